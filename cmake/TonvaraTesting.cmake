@@ -1,0 +1,27 @@
+# One helper both builds and registers a test, so no test program is built and forgotten.
+#
+#   tonvara_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib... [LABELS l...] [ENV K=V...])
+#   tonvara_add_qtest(NAME SOURCES a.cpp LIBS lib... [LABELS ...])   -- runs offscreen
+#   Label "e2e" marks tests that need the private sound server started by scripts/test.
+if(TONVARA_BUILD_TESTS)
+    find_package(GTest REQUIRED)
+    find_package(Qt6 REQUIRED COMPONENTS Test)
+endif()
+
+function(tonvara_add_gtest name)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "unit;${T_LABELS}" TIMEOUT 300
+                                            ENVIRONMENT "${T_ENV}")
+endfunction()
+
+function(tonvara_add_qtest name)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test Qt6::Widgets)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "qt;${T_LABELS}" TIMEOUT 300
+                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
+endfunction()

@@ -1,0 +1,14 @@
+#pragma once
+// In-memory metronome values that the settings load and the metronome dialog changes.
+
+namespace tonvara {
+
+struct MetronomeOptions {
+    int tempo = 120;  // beats per minute, 30..300
+    int meter = 0;    // meter index 0..6
+};
+
+// The program-wide instance.
+MetronomeOptions& MetronomeOpts();
+
+}  // namespace tonvara
