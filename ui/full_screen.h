@@ -1,0 +1,35 @@
+#pragma once
+// The visible part of the scale graph stretched over the whole screen, kept live while open.
+// Any key press or mouse click closes it. UI thread only.
+
+#include <QDialog>
+#include <QImage>
+#include <QRect>
+
+namespace tonvara {
+
+class CDlgFullScreen : public QDialog {
+    Q_OBJECT
+  public:
+    // source: the graph view's composite picture, which must outlive the dialog; sourceRect:
+    // the part of it to show, in canvas pixels (fixed while the dialog is open).
+    CDlgFullScreen(const QImage& source, QRect sourceRect, QWidget* parent = nullptr);
+    ~CDlgFullScreen() override;
+
+    QRect SourceRect() const { return sourceRect_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+  private:
+    const QImage& source_;
+    QRect sourceRect_;
+};
+
+// The open full-screen view, or null while none is open. The graph view, while this is set,
+// calls update() on it after composing each paint instead of drawing to its own window.
+CDlgFullScreen* OpenFullScreenView();
+
+}  // namespace tonvara

@@ -1,0 +1,50 @@
+#pragma once
+// What the graph's tool windows (control bar, full-screen view, harmonics dialog) need from the
+// scale graph view. The view implements this; the tools keep a pointer to it and never touch
+// the view's drawing. Every call is made on the UI thread.
+//
+// The setters only store the value: the caller marks the scale layer dirty
+// (Doreme().scaleDirty) and asks for a repaint itself, in the order its handler requires.
+
+#include <QImage>
+#include <QRect>
+
+class QWidget;
+
+namespace tonvara {
+
+class GraphViewControl {
+  public:
+    virtual ~GraphViewControl() = default;
+
+    // Movable key, 0..11: 0 is "1 = C", 11 is "1 = B".
+    virtual int MusicKey() const = 0;
+    virtual void SetMusicKey(int key) = 0;
+
+    // Amplitude index, 0..6, into the full-scale table {100, 50, 20, 10, 5, 2, 1} percent.
+    virtual int AmplitudeIndex() const = 0;
+    virtual void SetAmplitudeIndex(int index) = 0;
+
+    // Notation kind, 0..2: numbered, solfege, letters.
+    virtual int Notation() const = 0;
+    virtual void SetNotation(int kind) = 0;
+
+    virtual bool Is3DMode() const = 0;
+    virtual void Set3DMode(bool on) = 0;
+
+    // The picture of the last paint (2701 x 331 canvas pixels). The reference stays valid as
+    // long as the view lives; its content changes with every paint.
+    virtual const QImage& CompositeImage() const = 0;
+
+    // The part of the canvas the view shows now: its client rectangle moved by the current
+    // scroll position, in canvas pixels. May reach beyond the canvas when the view is larger.
+    virtual QRect VisibleCanvasRect() const = 0;
+
+    // Schedules a repaint of the whole view without erasing it.
+    virtual void InvalidateView() = 0;
+
+    // The view's widget: parent of the control bar and owner of the tool windows.
+    virtual QWidget* ViewWidget() = 0;
+};
+
+}  // namespace tonvara

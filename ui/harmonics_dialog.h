@@ -1,0 +1,54 @@
+#pragma once
+// "Select Fundamental Tone": chooses, for one open string, the fundamental whose natural
+// harmonics the graph marks, and whether markers show harmonic order or interval. Modeless,
+// at most one in the process, every change applied to the graph at once. UI thread only.
+
+#include <QDialog>
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace tonvara {
+
+class GraphViewControl;
+
+enum class HarmonicString { Outer = 0, Inner = 1 };
+
+class CDlgHarmonics : public QDialog {
+    Q_OBJECT
+  public:
+    CDlgHarmonics(GraphViewControl& view, HarmonicString string);
+    ~CDlgHarmonics() override;
+
+    HarmonicString String() const { return string_; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    int Base() const;
+    int& Shift() const;
+    void OnKindClicked(int kind);
+    void OnStep(int direction);
+    void OnNoteActivated(int index);
+
+    GraphViewControl& view_;
+    HarmonicString string_;
+    QButtonGroup* kindGroup_;
+    QPushButton* downButton_;
+    QComboBox* noteBox_;
+    QPushButton* upButton_;
+    QLabel* innerPicture_;
+    QLabel* outerPicture_;
+};
+
+// Opens the dialog for the string whose "H" marker was clicked, or, when one is already open,
+// only shows it again (it keeps its string). The view owns the dialog.
+void OpenHarmonicsDialog(GraphViewControl& view, HarmonicString string);
+
+// The open harmonics dialog, or null.
+CDlgHarmonics* HarmonicsDialog();
+
+}  // namespace tonvara

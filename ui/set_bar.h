@@ -1,0 +1,72 @@
+#pragma once
+// The control bar that drops down over the top of the scale graph: key, amplitude range and
+// notation boxes, the 3D toggle, and the MP3 player, full-screen and scale-training tools.
+// It writes its choices straight into the view and hides itself after the pointer has stayed
+// away for more than ten seconds. UI thread only.
+
+#include <QBasicTimer>
+#include <QPoint>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace tonvara {
+
+class GraphViewControl;
+
+// Openers of the tools that live outside the graph; the application fills them in. An empty
+// opener makes its button do nothing. Each receives the graph view's widget as parent.
+struct SetBarToolOpeners {
+    std::function<void(QWidget* parent)> openPlayer;
+    std::function<void(QWidget* parent)> openScaleTraining;
+};
+SetBarToolOpeners& SetBarTools();
+
+class CDlgSetBar : public QWidget {
+    Q_OBJECT
+  public:
+    // view may be null, in which case every handler does nothing. parent: the view's widget.
+    // The bar starts hidden; the view moves it to (0, 0), full width, 80 pixels high.
+    CDlgSetBar(GraphViewControl* view, QWidget* parent);
+    ~CDlgSetBar() override;
+
+    // Sets the three boxes from the view's key, amplitude index and notation. The view calls
+    // this just before it shows the bar.
+    void Synchronise();
+
+    // Auto-hide step, run by the bar's 1000 ms timer; public so tests can drive it.
+    void OnAutoHideTick();
+    // Consecutive ticks with the pointer outside the visible bar.
+    int AwayTicks() const { return awayTicks_; }
+
+    // Where the pointer is, in global coordinates, or nothing when it cannot be read.
+    using PointerSource = std::function<std::optional<QPoint>()>;
+    // Replaces the default source (QCursor::pos()); for tests.
+    void SetPointerSource(PointerSource source);
+
+  protected:
+    void timerEvent(QTimerEvent* event) override;
+
+  private:
+    void OnKeyChosen(int index);
+    void OnAmplitudeChosen(int index);
+    void OnNotationChosen(int index);
+    void OnThreeD();
+    void OnFullScreen();
+    void OpenTool(const std::function<void(QWidget*)>& opener);
+
+    GraphViewControl* view_;
+    QComboBox* keyBox_;
+    QComboBox* amplitudeBox_;
+    QComboBox* notationBox_;
+    QBasicTimer autoHideTimer_;
+    PointerSource pointer_;
+    int awayTicks_ = 0;
+};
+
+}  // namespace tonvara
