@@ -1,0 +1,26 @@
+#pragma once
+// The file player's feed to the analysis: while FilePlayerActive is set, sample intake analyses
+// PlayerAnalysisBlock instead of the microphone.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "analysis/analysis_sizes.h"
+
+namespace tonvara {
+
+struct FilePlayerFeed {
+    // 8192 samples at 44100 Hz mono that the file player is sounding now. Written by the
+    // playback thread and read by intake on the UI thread, both only under PlayerBlockMutex.
+    std::array<std::int16_t, kBlockSamples> PlayerAnalysisBlock{};
+    std::mutex PlayerBlockMutex;
+    // Set by the playback thread while it plays (also while paused), read by intake.
+    std::atomic<bool> FilePlayerActive{false};
+};
+
+// The program-wide feed.
+FilePlayerFeed& PlayerFeed();
+
+}  // namespace tonvara

@@ -1,0 +1,85 @@
+#pragma once
+// The analysis worker: one background thread that wakes for each block published by sample
+// intake, computes the noise-floor-free magnitude spectrum of the newest 8192 samples, tells the
+// registered receiver (the scale graph) that a spectrum is ready, runs the pitch estimator and
+// stores the reading.
+//
+// Publication: the worker writes each pass's spectrum into the back half of a double buffer and
+// swaps it to the front under a short lock; readers copy the front half under the same lock, so
+// a reader on another thread always sees one complete pass and the worker never waits for more
+// than one reader's copy. The PitchReading is published the same way. A pass allocates nothing.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <thread>
+
+#include "analysis/analysis_handoff.h"
+#include "analysis/analysis_sizes.h"
+#include "analysis/pitch_reading.h"
+
+namespace tonvara {
+
+// Told on the worker thread that a new spectrum is ready. PostSpectrumReady() must only post to
+// the receiver's own thread and return; it must not call back into the analyser. On its own
+// thread the receiver marks itself for repainting and then calls Analyzer().AcknowledgeSpectrum();
+// the worker waits for that acknowledgement (or a withdrawal, or a stop) before it goes on.
+class SpectrumReceiver {
+  public:
+    virtual void PostSpectrumReady() = 0;
+
+  protected:
+    ~SpectrumReceiver() = default;
+};
+
+class SpectrumAnalyzer {
+  public:
+    SpectrumAnalyzer();
+    ~SpectrumAnalyzer();  // stops the worker if it still runs
+    SpectrumAnalyzer(const SpectrumAnalyzer&) = delete;
+    SpectrumAnalyzer& operator=(const SpectrumAnalyzer&) = delete;
+
+    // UI thread, once per run, as capture starts: clears the spectrum and starts the worker
+    // (below the caller's scheduling priority). False when the thread cannot be created; the
+    // analysis then does not run.
+    bool StartAnalyzer();
+    // UI thread, at exit. An idle worker ends within about 10 ms, a busy one after its pass.
+    // A worker that has not ended within `limit` is detached, never cancelled: it keeps its own
+    // state alive and the exit proceeds without it.
+    void StopAnalyzer(std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
+    bool IsRunning() const;
+
+    // Where intake publishes blocks for the worker.
+    AnalysisHandoff& Handoff();
+
+    // Runs one whole pass on the calling thread (tests, headless analysis); only while the
+    // worker is not running. Samples are 16-bit sample values as doubles.
+    void RunPass(std::span<const double, kBlockSamples> samples);
+
+    // Any thread: a copy of the latest complete spectrum (magnitudes in sample units, noise
+    // floor removed, never negative); bin k stands for k * 44100 / 32768 Hz.
+    void ReadSpectrum(std::span<double, kSpectrumBins> out) const;
+    // Any thread: the latest reading.
+    PitchReading ReadPitchReading() const;
+    // Any thread: number of passes completed since construction.
+    std::uint64_t PassCount() const;
+
+    // UI thread, at any time, never blocks on a pass: registers the receiver (nullptr
+    // withdraws; a worker waiting for the withdrawn receiver goes on at once). The receiver must
+    // stay alive until it is withdrawn.
+    void RegisterSpectrumReceiver(SpectrumReceiver* receiver);
+    // The receiver's thread: the spectrum-ready notice has been handled.
+    void AcknowledgeSpectrum();
+
+  private:
+    struct Core;
+    std::shared_ptr<Core> core_;  // shared with the worker so a detached worker stays safe
+    std::thread worker_;
+};
+
+// The program-wide analyser.
+SpectrumAnalyzer& Analyzer();
+
+}  // namespace tonvara
