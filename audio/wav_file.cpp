@@ -1,0 +1,96 @@
+#include "audio/wav_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <filesystem>
+
+namespace tonvara {
+namespace {
+
+static_assert(std::endian::native == std::endian::little,
+              "samples are written in memory order, which WAV requires to be little-endian");
+
+void Put16(std::uint8_t* at, std::uint16_t value) {
+    at[0] = static_cast<std::uint8_t>(value);
+    at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void Put32(std::uint8_t* at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+void PutTag(std::uint8_t* at, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<std::uint8_t>(tag[i]);
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// The mode a newly created file would get: that of the file being replaced, else 0666 less
+// the umask.
+mode_t TargetMode(const std::string& path) {
+    struct stat existing;
+    if (::stat(path.c_str(), &existing) == 0)
+        return existing.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+std::array<std::uint8_t, kWavHeaderBytes> WavHeader(std::uint32_t sampleBytes) {
+    std::array<std::uint8_t, kWavHeaderBytes> h{};
+    PutTag(&h[0], "RIFF");
+    Put32(&h[4], sampleBytes + kWavHeaderBytes - 8);
+    PutTag(&h[8], "WAVE");
+    PutTag(&h[12], "fmt ");
+    Put32(&h[16], 18);
+    Put16(&h[20], 1);      // PCM
+    Put16(&h[22], 1);      // mono
+    Put32(&h[24], 44100);  // samples per second
+    Put32(&h[28], 88200);  // bytes per second
+    Put16(&h[32], 2);      // block alignment
+    Put16(&h[34], 16);     // bits per sample
+    Put16(&h[36], 0);      // extra format bytes
+    PutTag(&h[38], "data");
+    Put32(&h[42], sampleBytes);
+    return h;
+}
+
+WavWriteResult WriteWavFile(const std::string& path, std::span<const std::int16_t> samples) {
+    const std::filesystem::path target(path);
+    std::string temp =
+        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return WavWriteResult::CannotCreate;
+
+    const auto header = WavHeader(static_cast<std::uint32_t>(samples.size_bytes()));
+    bool ok = ::fchmod(fd, TargetMode(path)) == 0 && WriteAll(fd, header.data(), header.size()) &&
+              WriteAll(fd, samples.data(), samples.size_bytes()) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
+        return WavWriteResult::Ok;
+    ::unlink(temp.c_str());
+    return WavWriteResult::WriteFailed;
+}
+
+}  // namespace tonvara
