@@ -1,0 +1,141 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "app/ui_language.h"
+
+namespace tonvara {
+namespace {
+
+std::optional<double> ParseNumber(const std::string& text) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::uint16_t LanguageSwitch(const std::string& scanned) {
+    if (scanned.find("/c") != std::string::npos) {
+        return kLanguageCodeChinese;
+    }
+    if (scanned.find("/j") != std::string::npos) {
+        return kLanguageCodeJapanese;
+    }
+    if (scanned.find("/e") != std::string::npos) {
+        return kLanguageCodeEnglish;
+    }
+    return kNoLanguageOverride;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    bool help = false;
+    bool version = false;
+    bool analyze = false;
+    bool listen = false;
+    // The arguments that may carry the short switches, joined as one text.
+    std::string scanned;
+
+    auto fail = [&line](std::string message) {
+        if (line.error.empty()) {
+            line.error = std::move(message);
+        }
+    };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasNext = i + 1 < args.size();
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else if (arg == "--version") {
+            version = true;
+        } else if (arg == "--analyze") {
+            analyze = true;
+            if (!hasNext) {
+                fail("--analyze needs a file");
+                continue;
+            }
+            line.analyzePath = args[++i];
+        } else if (arg == "--a4") {
+            const std::optional<double> hz = hasNext ? ParseNumber(args[i + 1]) : std::nullopt;
+            if (!hz || *hz <= 0.0) {
+                fail("--a4 needs a frequency in Hz, e.g. --a4 442");
+                continue;
+            }
+            line.a4 = *hz;
+            ++i;
+        } else if (arg == "--listen") {
+            listen = true;
+            // The duration is optional: take the next argument only when it is a number.
+            if (hasNext) {
+                if (const std::optional<double> seconds = ParseNumber(args[i + 1])) {
+                    if (*seconds <= 0.0) {
+                        fail("--listen needs a positive number of seconds");
+                    }
+                    line.listenSeconds = seconds;
+                    ++i;
+                }
+            }
+        } else if (arg == "--input-file") {
+            if (!hasNext) {
+                fail("--input-file needs a WAV file");
+                continue;
+            }
+            line.inputFile = args[++i];
+        } else if (arg.starts_with("--")) {
+            fail("unknown option " + arg);
+        } else {
+            scanned += arg;
+            scanned += ' ';
+        }
+    }
+
+    line.allowSecondInstance = scanned.find("/m") != std::string::npos;
+    line.languageOverride = LanguageSwitch(scanned);
+
+    if (help) {
+        line.mode = RunMode::Help;
+    } else if (version) {
+        line.mode = RunMode::Version;
+    } else if (analyze && listen) {
+        fail("--analyze and --listen cannot be used together");
+    } else if (analyze) {
+        line.mode = RunMode::Analyze;
+    } else if (listen) {
+        line.mode = RunMode::Listen;
+    }
+    return line;
+}
+
+std::string HelpText() {
+    return "Usage: tonvara [switches] [options]\n"
+           "A tuner and practice companion for erhu and zhonghu.\n"
+           "\n"
+           "Switches (case-sensitive, anywhere in the arguments):\n"
+           "  /m                      allow a second instance\n"
+           "  /c                      Chinese texts\n"
+           "  /j                      Japanese texts\n"
+           "  /e                      English texts (the first of /c, /j, /e given wins)\n"
+           "\n"
+           "Options:\n"
+           "  --help                  show this text and exit\n"
+           "  --version               show the version and exit\n"
+           "  --analyze FILE [--a4 HZ]\n"
+           "                          print the pitch of a WAV recording, without a window;\n"
+           "                          --a4 sets the reference A4 (default 440)\n"
+           "  --listen [SECONDS]      terminal tuner: print the pitch heard by the microphone,\n"
+           "                          for SECONDS or until interrupted\n"
+           "  --input-file FILE.wav   take the sound from FILE.wav instead of the microphone\n";
+}
+
+std::string VersionText() {
+    return std::string("Tonvara ") + TONVARA_VERSION;
+}
+
+}  // namespace tonvara

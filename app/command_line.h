@@ -1,0 +1,38 @@
+#pragma once
+// What the player asked for on the command line. Plain data, no side effects.
+//
+// The short switches work as they always have: "/m" (allow a second instance), "/c", "/j",
+// "/e" (Chinese, Japanese, English) are case-sensitive substrings found anywhere in the
+// arguments, the first of c, j, e winning. The values of options that take a file or a
+// number are never searched for them, so "--analyze /home/me/c.wav" stays English.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tonvara {
+
+enum class RunMode { Gui, Help, Version, Analyze, Listen };
+
+struct CommandLine {
+    RunMode mode = RunMode::Gui;
+    bool allowSecondInstance = false;         // "/m"
+    std::uint16_t languageOverride = 0xFFFF;  // 4 "/c", 17 "/j", 9 "/e", else 0xFFFF
+    std::string analyzePath;                  // --analyze FILE
+    double a4 = 440.0;                        // --a4 HZ, with --analyze
+    std::optional<double> listenSeconds;      // --listen [SECONDS]; none: until stopped
+    std::string inputFile;                    // --input-file FILE.wav
+    std::string error;                        // non-empty when the arguments make no sense
+};
+
+// args excludes the program name.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The --help text, one line per switch, ending in a newline.
+std::string HelpText();
+
+// "Tonvara <version>".
+std::string VersionText();
+
+}  // namespace tonvara

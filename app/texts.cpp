@@ -1,0 +1,125 @@
+#include "app/texts.h"
+
+#include <array>
+#include <cstddef>
+
+namespace tonvara {
+namespace {
+
+struct TextRow {
+    TextId id;
+    std::string_view english;
+    std::string_view chinese;
+    std::string_view japanese;
+};
+
+// The English texts keep the wording (and spelling) the program has always shown.
+constexpr std::array kRows{
+    TextRow{TextId::MainWindowTitle, "Tonvara", "Tonvara 通娃拉", "Tonvara 通娃羅"},
+
+    TextRow{TextId::NotEnoughMemoryForRecording,
+            "No enough memory space for redording. \nPlease set the recording time shorter.",
+            "没有足够的录音用内存,请你把录音时间缩短。",
+            "録音用のメモリ容量が足りないので、録音時間を短くしてください。"},
+    TextRow{TextId::NoRecordedData, "No data recored.", "没有录音数据。",
+            "録音データはありません。"},
+    TextRow{TextId::RecordTimeSecondsSuffix, " Seconds", " 秒", " 秒"},
+    TextRow{TextId::RecordTimeMinuteSuffix, " Minute", " 分", " 分"},
+    TextRow{TextId::RecordTimeMinutesSuffix, " Minutes", " 分", " 分"},
+
+    TextRow{TextId::TooltipRecord, "Start Repeatable Recording", "开始循环录音", "繰返録音開始"},
+    TextRow{TextId::TooltipStopRecording, "Stop Recording", "停止录音", "録音停止"},
+    TextRow{TextId::TooltipPlayRecording, "Play Recorded data", "播放录音", "録音データ再生"},
+    TextRow{TextId::TooltipSaveRecording, "Save Recorded data", "保存录音", "ファイル保存"},
+    TextRow{TextId::TooltipInnerStringTone, "Play the sound of the inner string", "播放内弦空弦音",
+            "内弦の開放音を鳴らす"},
+    TextRow{TextId::TooltipOuterStringTone, "Play the sound of the outer string", "播放外弦空弦音",
+            "外弦の開放音を鳴らす"},
+    TextRow{TextId::TooltipMetronome, "Start the metronome", "启动节拍器", "メトロノーム開始"},
+    TextRow{TextId::TooltipParameters, "Set the parameters", "设定参数", "パラメータ設定"},
+    TextRow{TextId::TooltipAbout, "Show version", "版本信息", "バージョン情報"},
+
+    TextRow{TextId::HarmonicsTitle, "Select Fundamental Tone", "选择泛音基音",
+            "ハーモニクス基音選択"},
+    TextRow{TextId::HarmonicsByOrder, "Display Harmonics By Order", "用倍率显示泛音",
+            "倍率でハーモニクス表示"},
+    TextRow{TextId::HarmonicsByInterval, "Display Harmonics By Interval", "用音程显示泛音",
+            "音程でハーモニクス表示"},
+
+    TextRow{TextId::BarKey, "Key", "主调", "キー"},
+    TextRow{TextId::BarAmplitude, "Amplitude", "幅度", "振幅"},
+    TextRow{TextId::BarNotation, "Notation", "唱名", "移動ド表示"},
+    TextRow{TextId::BarFullScreen, "Full Screen", "全屏幕显示", "全画面表示"},
+    TextRow{TextId::BarScaleTraining, "Scale Training", "音阶训练", "音階訓練"},
+
+    TextRow{TextId::InnerOpenStringCaption, "(Inner Open String)", "(内弦空弦)", "(内弦開放弦)"},
+    TextRow{TextId::OuterOpenStringCaption, "(Outer Open String)", "(外弦空弦)", "(外弦開放弦)"},
+
+    TextRow{TextId::ParameterCaption, "Set Parameter", "设定参数", "パラメータ設定"},
+    TextRow{TextId::ParameterDefault, "Default", "默认", "デフォルト"},
+    TextRow{TextId::ParameterFrequencyOfA4, "Frequency of (A4) ", "频率(A4)", "周波数(A4)"},
+    TextRow{TextId::ParameterOpenStringTuning, "Open String Tuning", "空弦音高", "開放弦音高"},
+    TextRow{TextId::ParameterRecordTime, "Record Time", "录音时间", "録音時間"},
+    TextRow{TextId::ParameterRepeating, "Repeating", "循环录音", "繰返録音"},
+    TextRow{TextId::ParameterSetMicVolume, "Set Mic Volume", "設定麦克风音量", "マイク音量設定"},
+    TextRow{TextId::StringListInnerPrefix, "String Inner:", "内弦:", "内弦:"},
+    TextRow{TextId::StringListOuterPrefix, "Outer:", "外弦:", "外弦:"},
+    TextRow{TextId::StringListErhuMark, "  (Erhu)", "  (二胡)", "  (二胡)"},
+    TextRow{TextId::StringListZhonghuMark, "  (Zhonghu)", "  (中胡)", "  (中胡)"},
+
+    TextRow{TextId::MicVolumeCaption, "Set Volume", "設定麦克风音量", "マイク音量設定"},
+
+    TextRow{TextId::MetronomeCaption, "Metronome", "节拍器", "メトロノーム"},
+    TextRow{TextId::MetronomeTempo, "Tempo", "速度", "テンポ"},
+    TextRow{TextId::MetronomeMeter, "Meter", "拍子", "拍子"},
+    TextRow{TextId::MetronomeStart, "Start", "開始", "開始"},
+    TextRow{TextId::MetronomeStop, "Stop", "停止", "停止"},
+
+    TextRow{TextId::PlayerCaption, "MP3 Player", "MP3 播放器", "MP3 プレーヤー"},
+
+    TextRow{TextId::TrainingCaption, "Scale Training", "音阶训练", "音階訓練"},
+    TextRow{TextId::TrainingKey, "Key", "主调", "キー"},
+    TextRow{TextId::TrainingScale, "Scale", "音阶", "音階"},
+    TextRow{TextId::TrainingStart, "Start", "开始", "開始"},
+    TextRow{TextId::TrainingStop, "Stop", "停止", "停止"},
+    TextRow{TextId::TrainingSevenNotes, "7 Notes", "七音", "七音"},
+    TextRow{TextId::TrainingFiveNotes, "5 NOtes", "五音", "五音"},
+    TextRow{TextId::TrainingAverageFormat, "Average %d (cent)", "平均 %d (音分)", "平均 %d セント"},
+    TextRow{TextId::TrainingCentSuffix, "(cent)", "(音分)", "(セント)"},
+};
+
+// Row i must describe id i, so a lookup is one index and a missing or misplaced row fails
+// the build.
+constexpr bool RowsFollowIds() {
+    if (kRows.size() != static_cast<std::size_t>(TextId::Count)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kRows.size(); ++i) {
+        if (static_cast<std::size_t>(kRows[i].id) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(RowsFollowIds(), "one row per TextId, in TextId order");
+
+}  // namespace
+
+std::string_view Text(TextId id, UiLanguage language) {
+    const TextRow& row = kRows[static_cast<std::size_t>(id)];
+    switch (language) {
+        case UiLanguage::Chinese:
+            return row.chinese;
+        case UiLanguage::Japanese:
+            return row.japanese;
+        case UiLanguage::English:
+            break;
+    }
+    return row.english;
+}
+
+std::string_view Text(TextId id) {
+    return Text(id, ResolveUiLanguage());
+}
+
+}  // namespace tonvara

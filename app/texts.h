@@ -1,0 +1,98 @@
+#pragma once
+// Every text the program shows in more than one language, with its English, Chinese and
+// Japanese forms, looked up by id. Texts are UTF-8 with static storage; texts that read the
+// same in every language (note names, "MP3", "3D", "OK", "Hz", key and meter labels, the file
+// player's messages) are not listed. Safe to call from any thread.
+
+#include <string_view>
+
+#include "app/ui_language.h"
+
+namespace tonvara {
+
+enum class TextId {
+    // Main window title; also how a second instance recognises the first.
+    MainWindowTitle,
+
+    // Recording store and WAV saving: exclamation-icon warnings.
+    NotEnoughMemoryForRecording,
+    NoRecordedData,
+    // Record-time labels: "%d" followed by one of these suffixes (index 0, index 1, others).
+    RecordTimeSecondsSuffix,
+    RecordTimeMinuteSuffix,
+    RecordTimeMinutesSuffix,
+
+    // Control panel tooltips, in the order they are added.
+    TooltipRecord,
+    TooltipStopRecording,
+    TooltipPlayRecording,
+    TooltipSaveRecording,
+    TooltipInnerStringTone,
+    TooltipOuterStringTone,
+    TooltipMetronome,
+    TooltipParameters,
+    TooltipAbout,
+
+    // Harmonics dialog.
+    HarmonicsTitle,
+    HarmonicsByOrder,
+    HarmonicsByInterval,
+
+    // Control bar.
+    BarKey,
+    BarAmplitude,
+    BarNotation,
+    BarFullScreen,
+    BarScaleTraining,
+
+    // Scale graph: open-string captions.
+    InnerOpenStringCaption,
+    OuterOpenStringCaption,
+
+    // Parameter dialog.
+    ParameterCaption,
+    ParameterDefault,
+    ParameterFrequencyOfA4,
+    ParameterOpenStringTuning,
+    ParameterRecordTime,
+    ParameterRepeating,
+    ParameterSetMicVolume,
+    StringListInnerPrefix,
+    StringListOuterPrefix,
+    StringListErhuMark,
+    StringListZhonghuMark,
+
+    // Microphone level dialog.
+    MicVolumeCaption,
+
+    // Metronome dialog.
+    MetronomeCaption,
+    MetronomeTempo,
+    MetronomeMeter,
+    MetronomeStart,
+    MetronomeStop,
+
+    // File player dialog.
+    PlayerCaption,
+
+    // Scale training dialog.
+    TrainingCaption,
+    TrainingKey,
+    TrainingScale,
+    TrainingStart,
+    TrainingStop,
+    TrainingSevenNotes,
+    TrainingFiveNotes,
+    TrainingAverageFormat,  // printf format with one %d: the average deviation in cents
+    TrainingCentSuffix,
+
+    Count
+};
+
+// The text of id in the given language.
+std::string_view Text(TextId id, UiLanguage language);
+
+// The text of id in ResolveUiLanguage(); UI thread.
+std::string_view Text(TextId id);
+
+}  // namespace tonvara
