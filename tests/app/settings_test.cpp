@@ -184,12 +184,10 @@ TEST_F(SettingsTest, CorruptStoreReadsDefaultsAndKeepsTheOriginal) {
     EXPECT_LE(doreme_.FreqOfA4(), 445.0);
     SaveSettings(Holders(store));
 
-    // Whatever the parser made of it, the player's file is not lost.
+    // The parser keeps only part of it; the player's original file is not lost.
     QFile kept(StorePath() + ".unreadable");
-    if (kept.exists()) {
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_EQ(kept.readAll(), garbage);
-    }
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), garbage);
     ProfileStore reread(StorePath());
     EXPECT_EQ(reread.GetProfileInt(keys::kSetting, keys::kFreqOfA4, 0),
               EncodeFreqOfA4(doreme_.FreqOfA4()));

@@ -1,0 +1,88 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace tonvara {
+namespace {
+
+TEST(CommandLineTest, ShortSwitchesAreCaseSensitiveSubstringsFirstOfCJEWins) {
+    struct Case {
+        std::vector<std::string> args;
+        std::uint16_t language;
+        bool second;
+    };
+    const Case cases[] = {
+        {{}, 0xFFFF, false},         {{"/j", "/c"}, 4, false},  // c is tested first
+        {{"/e/j"}, 17, false},                                  // j before e
+        {{"/e"}, 9, false},          {{"/C", "/J", "/M"}, 0xFFFF, false},
+        {{"x/my", "/jx"}, 17, true},  // found anywhere, inside other text too
+        {{"/m"}, 0xFFFF, true},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = ParseCommandLine(c.args);
+        std::string joined;
+        for (const auto& a : c.args)
+            joined += a + " ";
+        EXPECT_EQ(line.languageOverride, c.language) << joined;
+        EXPECT_EQ(line.allowSecondInstance, c.second) << joined;
+        EXPECT_EQ(line.mode, RunMode::Gui) << joined;
+        EXPECT_TRUE(line.error.empty()) << joined;
+    }
+}
+
+TEST(CommandLineTest, OptionValuesAreNotScannedForSwitches) {
+    const CommandLine line =
+        ParseCommandLine({"--analyze", "/home/me/c.wav", "--a4", "442.5", "/j"});
+    EXPECT_EQ(line.mode, RunMode::Analyze);
+    EXPECT_EQ(line.analyzePath, "/home/me/c.wav");
+    EXPECT_DOUBLE_EQ(line.a4, 442.5);
+    EXPECT_EQ(line.languageOverride, 17);
+
+    const CommandLine input = ParseCommandLine({"--input-file", "/tmp/m/c/e.wav"});
+    EXPECT_EQ(input.mode, RunMode::Gui);
+    EXPECT_EQ(input.inputFile, "/tmp/m/c/e.wav");
+    EXPECT_FALSE(input.allowSecondInstance);
+    EXPECT_EQ(input.languageOverride, 0xFFFF);
+}
+
+TEST(CommandLineTest, ModesAndListenDuration) {
+    EXPECT_EQ(ParseCommandLine({"--version", "--listen"}).mode, RunMode::Version);
+    EXPECT_EQ(ParseCommandLine({"--analyze", "x.wav", "--help"}).mode, RunMode::Help);
+
+    const CommandLine forever = ParseCommandLine({"--listen", "/e"});
+    EXPECT_EQ(forever.mode, RunMode::Listen);
+    EXPECT_FALSE(forever.listenSeconds.has_value());
+    EXPECT_EQ(forever.languageOverride, 9);
+
+    const CommandLine timed = ParseCommandLine({"--listen", "2.5"});
+    ASSERT_TRUE(timed.listenSeconds.has_value());
+    EXPECT_DOUBLE_EQ(*timed.listenSeconds, 2.5);
+    EXPECT_DOUBLE_EQ(ParseCommandLine({"--analyze", "x.wav"}).a4, 440.0);
+}
+
+TEST(CommandLineTest, NonsenseIsReported) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--analyze"},
+             {"--analyze", "x.wav", "--a4"},
+             {"--analyze", "x.wav", "--a4", "loud"},
+             {"--analyze", "x.wav", "--a4", "-440"},
+             {"--listen", "-1"},
+             {"--input-file"},
+             {"--analyze", "x.wav", "--listen"},
+             {"--frobnicate"},
+         }) {
+        EXPECT_FALSE(ParseCommandLine(args).error.empty()) << args.front() << " " << args.size();
+    }
+}
+
+TEST(CommandLineTest, HelpListsEverySwitch) {
+    const std::string help = HelpText();
+    for (const char* name : {"/m", "/c", "/j", "/e", "--help", "--version", "--analyze", "--a4",
+                             "--listen", "--input-file"}) {
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+    }
+    EXPECT_EQ(VersionText(), std::string("Tonvara ") + TONVARA_VERSION);
+}
+
+}  // namespace
+}  // namespace tonvara
