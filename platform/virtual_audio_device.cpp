@@ -1,0 +1,269 @@
+#include "platform/virtual_audio_device.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace tonvara {
+namespace detail {
+
+struct VirtualRegistry {
+    std::vector<VirtualAudioInput*> inputs;
+    std::vector<VirtualAudioOutput*> outputs;
+    std::deque<std::uint32_t> inputFailures;
+    std::deque<std::uint32_t> outputFailures;
+
+    static std::uint32_t TakeFailure(std::deque<std::uint32_t>& failures) {
+        if (failures.empty()) {
+            return kAudioOk;
+        }
+        const std::uint32_t code = failures.front();
+        failures.pop_front();
+        return code;
+    }
+
+    template <typename T>
+    static void Forget(std::vector<T*>& list, T* device) {
+        list.erase(std::remove(list.begin(), list.end(), device), list.end());
+    }
+};
+
+}  // namespace detail
+
+VirtualAudioDevices::VirtualAudioDevices()
+    : registry_(std::make_shared<detail::VirtualRegistry>()) {}
+
+VirtualAudioDevices::~VirtualAudioDevices() = default;
+
+std::unique_ptr<AudioInput> VirtualAudioDevices::CreateInput() {
+    auto device = std::make_unique<VirtualAudioInput>(registry_);
+    registry_->inputs.push_back(device.get());
+    return device;
+}
+
+std::unique_ptr<AudioOutput> VirtualAudioDevices::CreateOutput() {
+    auto device = std::make_unique<VirtualAudioOutput>(registry_);
+    registry_->outputs.push_back(device.get());
+    return device;
+}
+
+void VirtualAudioDevices::FailNextOpen(DeviceDirection direction, std::uint32_t code) {
+    (direction == DeviceDirection::kInput ? registry_->inputFailures : registry_->outputFailures)
+        .push_back(code);
+}
+
+std::vector<VirtualAudioInput*> VirtualAudioDevices::Inputs() const {
+    return registry_->inputs;
+}
+
+std::vector<VirtualAudioOutput*> VirtualAudioDevices::Outputs() const {
+    return registry_->outputs;
+}
+
+VirtualAudioInput* VirtualAudioDevices::LastInput() const {
+    return registry_->inputs.empty() ? nullptr : registry_->inputs.back();
+}
+
+VirtualAudioOutput* VirtualAudioDevices::LastOutput() const {
+    return registry_->outputs.empty() ? nullptr : registry_->outputs.back();
+}
+
+// --- input ---
+
+VirtualAudioInput::VirtualAudioInput(std::shared_ptr<detail::VirtualRegistry> registry)
+    : registry_(std::move(registry)) {}
+
+VirtualAudioInput::~VirtualAudioInput() {
+    Close();
+    detail::VirtualRegistry::Forget(registry_->inputs, this);
+}
+
+AudioStatus VirtualAudioInput::Open(const PcmFormat& format, NoticeExecutor post,
+                                    BufferNotice onFilled) {
+    if (open_) {
+        return AudioStatus::Error(kAudioErrorFailed, "already open");
+    }
+    if (const auto code = detail::VirtualRegistry::TakeFailure(registry_->inputFailures)) {
+        return AudioStatus::Error(code);
+    }
+    format_ = format;
+    completion_ = BufferCompletion(std::move(post), std::move(onFilled));
+    open_ = true;
+    started_ = false;
+    return AudioStatus::Ok();
+}
+
+AudioStatus VirtualAudioInput::AddBuffer(AudioBuffer& buffer) {
+    if (!open_) {
+        return AudioStatus::Error(kAudioErrorNotOpen);
+    }
+    MarkQueued(buffer);
+    queue_.push_back(&buffer);
+    return AudioStatus::Ok();
+}
+
+void VirtualAudioInput::Start() {
+    if (open_) {
+        started_ = true;
+    }
+}
+
+void VirtualAudioInput::Reset() {
+    if (!open_) {
+        return;
+    }
+    ++resets_;
+    started_ = false;
+    ReturnAll();
+}
+
+void VirtualAudioInput::Close() {
+    if (!open_) {
+        return;
+    }
+    Reset();
+    ++closes_;
+    open_ = false;
+}
+
+void VirtualAudioInput::ReturnAll() {
+    while (!queue_.empty()) {
+        AudioBuffer* buffer = queue_.front();
+        queue_.pop_front();
+        completion_.Complete(*buffer);
+    }
+}
+
+std::size_t VirtualAudioInput::Inject(const std::int16_t* samples, std::size_t count) {
+    if (!started_) {
+        return 0;
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(samples);
+    std::size_t left = count * sizeof(std::int16_t);
+    std::size_t taken = 0;
+    while (left > 0 && !queue_.empty()) {
+        AudioBuffer& buffer = *queue_.front();
+        const std::size_t n = std::min(left, buffer.length - buffer.bytesRecorded);
+        std::memcpy(buffer.data + buffer.bytesRecorded, bytes + taken, n);
+        buffer.bytesRecorded += n;
+        taken += n;
+        left -= n;
+        if (buffer.bytesRecorded == buffer.length) {
+            queue_.pop_front();
+            completion_.Complete(buffer);
+        }
+    }
+    return taken / sizeof(std::int16_t);
+}
+
+// --- output ---
+
+VirtualAudioOutput::VirtualAudioOutput(std::shared_ptr<detail::VirtualRegistry> registry)
+    : registry_(std::move(registry)) {}
+
+VirtualAudioOutput::~VirtualAudioOutput() {
+    Close();
+    detail::VirtualRegistry::Forget(registry_->outputs, this);
+}
+
+AudioStatus VirtualAudioOutput::Open(const PcmFormat& format, NoticeExecutor post,
+                                     BufferNotice onPlayed) {
+    if (open_) {
+        return AudioStatus::Error(kAudioErrorFailed, "already open");
+    }
+    if (const auto code = detail::VirtualRegistry::TakeFailure(registry_->outputFailures)) {
+        return AudioStatus::Error(code);
+    }
+    format_ = format;
+    completion_ = BufferCompletion(std::move(post), std::move(onPlayed));
+    open_ = true;
+    paused_ = false;
+    bytesPlayed_ = 0;
+    return AudioStatus::Ok();
+}
+
+AudioStatus VirtualAudioOutput::Write(AudioBuffer& buffer) {
+    if (!open_) {
+        return AudioStatus::Error(kAudioErrorNotOpen);
+    }
+    MarkQueued(buffer);
+    queue_.push_back(&buffer);
+    return AudioStatus::Ok();
+}
+
+AudioStatus VirtualAudioOutput::Pause() {
+    if (!open_) {
+        return AudioStatus::Error(kAudioErrorNotOpen);
+    }
+    paused_ = true;
+    return AudioStatus::Ok();
+}
+
+AudioStatus VirtualAudioOutput::Restart() {
+    if (!open_) {
+        return AudioStatus::Error(kAudioErrorNotOpen);
+    }
+    paused_ = false;
+    return AudioStatus::Ok();
+}
+
+void VirtualAudioOutput::Reset() {
+    if (!open_) {
+        return;
+    }
+    ++resets_;
+    paused_ = false;
+    bytesPlayed_ = 0;
+    headOffset_ = 0;
+    while (!queue_.empty()) {
+        AudioBuffer* buffer = queue_.front();
+        queue_.pop_front();
+        completion_.Complete(*buffer);
+    }
+}
+
+void VirtualAudioOutput::Close() {
+    if (!open_) {
+        return;
+    }
+    Reset();
+    ++closes_;
+    open_ = false;
+}
+
+std::size_t VirtualAudioOutput::Play(std::size_t bytes) {
+    if (paused_) {
+        return 0;
+    }
+    std::size_t done = 0;
+    while (done < bytes && !queue_.empty()) {
+        AudioBuffer& buffer = *queue_.front();
+        const std::size_t n = std::min(bytes - done, buffer.length - headOffset_);
+        played_.insert(played_.end(), buffer.data + headOffset_, buffer.data + headOffset_ + n);
+        headOffset_ += n;
+        done += n;
+        if (headOffset_ == buffer.length) {
+            queue_.pop_front();
+            headOffset_ = 0;
+            completion_.Complete(buffer);
+        }
+    }
+    bytesPlayed_ += done;
+    return done;
+}
+
+bool VirtualAudioOutput::CompleteNext() {
+    if (paused_ || queue_.empty()) {
+        return false;
+    }
+    Play(queue_.front()->length - headOffset_);
+    return true;
+}
+
+std::vector<std::int16_t> VirtualAudioOutput::PlayedSamples() const {
+    std::vector<std::int16_t> samples(played_.size() / sizeof(std::int16_t));
+    std::memcpy(samples.data(), played_.data(), samples.size() * sizeof(std::int16_t));
+    return samples;
+}
+
+}  // namespace tonvara

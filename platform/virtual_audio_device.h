@@ -1,0 +1,126 @@
+#pragma once
+// Deterministic devices for tests. The test decides everything the sound server would: which
+// opens fail and with which code, what the microphone hears (Inject) and when played buffers
+// complete (Play, CompleteNext). Nothing happens on its own and no thread is started; notices
+// go to the executor the owner gave to Open, usually a NoticeQueue the test runs by hand.
+// All calls are made on the test's thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/audio_device.h"
+#include "platform/buffer_completion.h"
+
+namespace tonvara {
+
+enum class DeviceDirection { kInput, kOutput };
+
+class VirtualAudioInput;
+class VirtualAudioOutput;
+
+namespace detail {
+struct VirtualRegistry;
+}
+
+class VirtualAudioDevices final : public AudioDeviceFactory {
+  public:
+    VirtualAudioDevices();
+    ~VirtualAudioDevices() override;
+
+    std::unique_ptr<AudioInput> CreateInput() override;
+    std::unique_ptr<AudioOutput> CreateOutput() override;
+
+    // The next open in `direction` fails with `code`; calls queue up, one per open.
+    void FailNextOpen(DeviceDirection direction, std::uint32_t code);
+
+    // Devices alive now, in creation order; the last is the newest (nullptr if none).
+    std::vector<VirtualAudioInput*> Inputs() const;
+    std::vector<VirtualAudioOutput*> Outputs() const;
+    VirtualAudioInput* LastInput() const;
+    VirtualAudioOutput* LastOutput() const;
+
+  private:
+    std::shared_ptr<detail::VirtualRegistry> registry_;
+};
+
+class VirtualAudioInput final : public AudioInput {
+  public:
+    explicit VirtualAudioInput(std::shared_ptr<detail::VirtualRegistry> registry);
+    ~VirtualAudioInput() override;
+
+    AudioStatus Open(const PcmFormat& format, NoticeExecutor post, BufferNotice onFilled) override;
+    bool IsOpen() const override { return open_; }
+    AudioStatus AddBuffer(AudioBuffer& buffer) override;
+    void Start() override;
+    void Reset() override;
+    void Close() override;
+
+    // What the microphone hears: fills queued buffers in order while started, completing each
+    // one that becomes full. Returns the samples taken; the rest is lost, as with a real device
+    // that has no buffer queued.
+    std::size_t Inject(const std::int16_t* samples, std::size_t count);
+    std::size_t QueuedBuffers() const { return queue_.size(); }
+    bool IsStarted() const { return started_; }
+    const PcmFormat& Format() const { return format_; }
+    int ResetCount() const { return resets_; }
+    int CloseCount() const { return closes_; }
+
+  private:
+    void ReturnAll();
+
+    std::shared_ptr<detail::VirtualRegistry> registry_;
+    bool open_ = false;
+    bool started_ = false;
+    PcmFormat format_;
+    BufferCompletion completion_;
+    std::deque<AudioBuffer*> queue_;
+    int resets_ = 0;
+    int closes_ = 0;
+};
+
+class VirtualAudioOutput final : public AudioOutput {
+  public:
+    explicit VirtualAudioOutput(std::shared_ptr<detail::VirtualRegistry> registry);
+    ~VirtualAudioOutput() override;
+
+    AudioStatus Open(const PcmFormat& format, NoticeExecutor post, BufferNotice onPlayed) override;
+    bool IsOpen() const override { return open_; }
+    AudioStatus Write(AudioBuffer& buffer) override;
+    AudioStatus Pause() override;
+    AudioStatus Restart() override;
+    void Reset() override;
+    void Close() override;
+    std::uint64_t BytesPlayed() const override { return bytesPlayed_; }
+
+    // Plays up to `bytes` of the queued audio (nothing while paused), completing each buffer
+    // played to its end. Returns the bytes played.
+    std::size_t Play(std::size_t bytes);
+    // Plays the rest of the oldest queued buffer. False if none is queued or the device is paused.
+    bool CompleteNext();
+    // Everything played since the open, in order, across resets.
+    const std::vector<std::uint8_t>& Played() const { return played_; }
+    std::vector<std::int16_t> PlayedSamples() const;
+    std::size_t QueuedBuffers() const { return queue_.size(); }
+    bool IsPaused() const { return paused_; }
+    const PcmFormat& Format() const { return format_; }
+    int ResetCount() const { return resets_; }
+    int CloseCount() const { return closes_; }
+
+  private:
+    std::shared_ptr<detail::VirtualRegistry> registry_;
+    bool open_ = false;
+    bool paused_ = false;
+    PcmFormat format_;
+    BufferCompletion completion_;
+    std::deque<AudioBuffer*> queue_;
+    std::size_t headOffset_ = 0;  // bytes of the oldest buffer already played
+    std::uint64_t bytesPlayed_ = 0;
+    std::vector<std::uint8_t> played_;
+    int resets_ = 0;
+    int closes_ = 0;
+};
+
+}  // namespace tonvara
