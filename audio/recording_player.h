@@ -1,0 +1,75 @@
+#pragma once
+// The recording player: one output stream that either plays back the loop-recording store or
+// sounds a reference tone for an open string. Only one of these sounds at a time.
+//
+// UI thread only: commands start and stop it, and the device's completion notices arrive
+// through the executor given to SetNoticeExecutor (the UI loop in the application).
+
+#include <cstdint>
+#include <span>
+
+#include "audio/recording_store.h"
+#include "audio/tone_synth.h"
+#include "audio/two_block_output.h"
+#include "platform/audio_device.h"
+
+namespace tonvara {
+
+// What the player sounds. The tone codes are the nominal note indices of the open strings
+// (D4 inner, A4 outer); the tone sounds AudioOpts().openStringOffset semitones away.
+inline constexpr int kInnerStringTone = 41;
+inline constexpr int kOuterStringTone = 48;
+inline constexpr int kRecordingContent = 801;  // not a note index
+
+class RecordingPlayer {
+  public:
+    explicit RecordingPlayer(RecordingStore& store);
+    RecordingPlayer(const RecordingPlayer&) = delete;
+    RecordingPlayer& operator=(const RecordingPlayer&) = delete;
+
+    // Where device notices run; without one they are dropped and only the first two blocks
+    // play. Set once before the first start.
+    void SetNoticeExecutor(NoticeExecutor post);
+
+    // Set while closed, just before StartPlayer: kInnerStringTone, kOuterStringTone or
+    // kRecordingContent. Any other code plays silence.
+    void SetContent(int code) { content_ = code; }
+    int Content() const { return content_; }
+    // The panel sets 0 before starting a tone so it rises from silence.
+    void SetEnvelope(double level) { oscillator_.envelope = level; }
+    double Envelope() const { return oscillator_.envelope; }
+
+    // Opens the default output and queues the first two blocks; nothing if already open. A
+    // refused open shows the device error and leaves the player closed; an empty recording
+    // closes it again before anything is queued.
+    void StartPlayer();
+    // Stops at once and closes; the phase returns to 0 in any case.
+    void StopPlayer();
+    // One completion notice: refills and requeues the first finished block. Ignored while closed.
+    void OnOutputDone();
+
+    bool IsOpen() const { return open_; }
+    // True while playing the store back (open with kRecordingContent).
+    bool IsPlayingRecording() const { return open_ && content_ == kRecordingContent; }
+    // Which block (0 or 1) was filled from the store most recently; read by intake.
+    int LastBlock() const { return lastBlock_; }
+    std::span<const std::int16_t, kOutputBlockSamples> Block(int i) const {
+        return output_.Block(i);
+    }
+
+  private:
+    void FillBlock(int i);
+
+    RecordingStore& store_;
+    NoticeExecutor post_;
+    TwoBlockOutput output_;
+    ToneOscillator oscillator_;
+    bool open_ = false;
+    int content_ = kOuterStringTone;
+    int lastBlock_ = 0;
+};
+
+// The program-wide player, playing the program-wide store.
+RecordingPlayer& Player();
+
+}  // namespace tonvara

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/audio_device.h"
+
+namespace tonvara {
+
+// Reports an output device that refused to open: "Error = 0x%08x, : %s" with the device's
+// code and text, through Messages().Error. UI thread.
+void ShowWaveOutError(const AudioStatus& status);
+
+}  // namespace tonvara

@@ -1,0 +1,159 @@
+#include "ui/meter.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "ui/panel_resources.h"
+
+namespace tonvara {
+namespace {
+
+constexpr int kBevelWidth = 5;
+constexpr double kScaleEndCents = 50.0;
+const QColor kSilver(192, 192, 192);
+const QColor kShadow(96, 96, 96);
+const QColor kNeedleEdge(160, 160, 160);
+constexpr int kNumberCellHeight = 22;
+constexpr int kUnitCellHeight = 12;
+
+// One bevel ring, as a GDI path bottom-left -> top-left -> top-right (light) -> bottom-right
+// -> bottom-left (dark), where each segment leaves out its end point. Corners are inclusive
+// pixel coordinates.
+void DrawBevelRing(QPainter& p, int l, int t, int r, int b, const QColor& light,
+                   const QColor& dark) {
+    p.setPen(light);
+    p.drawLine(l, t, l, b);
+    p.drawLine(l, t, r - 1, t);
+    p.setPen(dark);
+    p.drawLine(r, t, r, b);
+    p.drawLine(l + 1, b, r, b);
+}
+
+QFont MeterFont(int cellHeight) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(PixelSizeForCellHeight(cellHeight));
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+QPixmap MakeSurface(const QSize& size, qreal ratio) {
+    QPixmap surface(size * ratio);
+    surface.setDevicePixelRatio(ratio);
+    return surface;
+}
+
+}  // namespace
+
+NeedleLine ComputeNeedle(const QRect& dial, double cents) {
+    // QRect's right()/bottom() are inclusive; the geometry is that of an exclusive rectangle.
+    const int left = dial.left(), top = dial.top();
+    const int right = dial.left() + dial.width(), bottom = dial.top() + dial.height();
+    const int cx = (left + right) / 2, cy = (top + bottom) / 2;
+    const double w = dial.width(), h = dial.height();
+    const double theta =
+        std::numbers::pi * std::clamp(cents, -kScaleEndCents, kScaleEndCents) / 60.0;
+    NeedleLine needle;
+    needle.tip = QPoint(static_cast<int>(cx + 0.375 * w * std::sin(theta)),
+                        static_cast<int>(cy - 0.375 * h * std::cos(theta) + 0.5));
+    needle.tail = QPoint(static_cast<int>(cx - 0.1 * w * std::sin(theta)),
+                         static_cast<int>(cy + 0.1 * h * std::cos(theta)));
+    if (DisplayedCents(cents) == 0) {
+        needle.tip.setX(cx);
+        needle.tail.setX(cx);
+    }
+    return needle;
+}
+
+double SmoothDeviation(double smoothed, double readingCents) {
+    if (!std::isfinite(readingCents))
+        return smoothed;
+    return (3.0 * smoothed + readingCents) / 4.0;
+}
+
+int DisplayedCents(double smoothed) {
+    constexpr double kLimit = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(std::trunc(smoothed), -kLimit, kLimit));
+}
+
+CMeter::CMeter(QWidget* parent) : QPushButton(parent) {
+    InitPanelResources();
+}
+
+void CMeter::paintEvent(QPaintEvent*) {
+    const QRect item = rect();
+    const qreal ratio = devicePixelRatioF();
+    if (!surfacesReady_)
+        background_ = MakeSurface(item.size(), ratio);
+    if (!surfacesReady_ || faceRebuild_)
+        DrawFace(item);
+    if (!surfacesReady_)
+        frame_ = MakeSurface(item.size(), ratio);
+    surfacesReady_ = true;
+    faceRebuild_ = false;
+
+    QPainter frame(&frame_);
+    frame.drawPixmap(0, 0, background_);
+    DrawNeedleAndText(frame, item);
+    frame.end();
+
+    QPainter window(this);
+    window.drawPixmap(0, 0, frame_);
+}
+
+void CMeter::DrawFace(const QRect& item) {
+    QPainter p(&background_);
+    p.fillRect(item, Qt::white);
+    // Raised outer rim, flat silver band, sunken inner edge: five one-pixel rings.
+    const struct {
+        QColor light, dark;
+    } rings[kBevelWidth] = {{kSilver, Qt::black},
+                            {Qt::white, kShadow},
+                            {kSilver, kSilver},
+                            {kShadow, Qt::white},
+                            {Qt::black, kSilver}};
+    int l = item.left(), t = item.top();
+    int r = item.left() + item.width() - 1, b = item.top() + item.height() - 1;
+    for (const auto& ring : rings) {
+        DrawBevelRing(p, l++, t++, r--, b--, ring.light, ring.dark);
+    }
+    const QRect dial = item.adjusted(kBevelWidth, kBevelWidth, -kBevelWidth, -kBevelWidth);
+    const QImage face = LoadPanelImage(panel_images::kMeterDial);
+    p.drawImage(dial.topLeft(), face, QRect(0, 0, 201, 201));
+}
+
+void CMeter::DrawNeedleAndText(QPainter& p, const QRect& item) {
+    smoothed_ = SmoothDeviation(smoothed_, deviationSource_());
+
+    const QRect dial = item.adjusted(kBevelWidth, kBevelWidth, -kBevelWidth, -kBevelWidth);
+    const int cx = (dial.left() + dial.left() + dial.width()) / 2;
+    const int cy = (dial.top() + dial.top() + dial.height()) / 2;
+    const NeedleLine needle = ComputeNeedle(dial, smoothed_);
+
+    p.setRenderHint(QPainter::Antialiasing, true);
+    // A white needle with a grey edge.
+    p.setPen(QPen(kNeedleEdge, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(needle.tip, needle.tail);
+    p.setPen(QPen(Qt::white, 1, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(needle.tip, needle.tail);
+
+    p.setPen(QPen(kNeedleEdge, 3));
+    p.setBrush(kNeedleEdge);
+    p.drawEllipse(QRect(cx - 8, cy - 8, 16, 16));
+    p.setPen(QPen(Qt::white, 1));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRect(cx - 7, cy - 7, 14, 14));
+    p.setRenderHint(QPainter::Antialiasing, false);
+
+    p.setPen(Qt::white);
+    p.setFont(MeterFont(kNumberCellHeight));
+    p.drawText(QRect(cx - 30, cy + 22, 60, 28), Qt::AlignCenter | Qt::TextSingleLine,
+               QString::number(DisplayedCents(smoothed_)));
+    p.setFont(MeterFont(kUnitCellHeight));
+    p.drawText(QRect(cx - 30, cy + 44, 60, 28),
+               Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("cents"));
+}
+
+}  // namespace tonvara

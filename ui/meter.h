@@ -1,0 +1,66 @@
+#pragma once
+// The circular tuning meter: a dial face from 0 at the top to 50 cents on either side, a
+// needle leaning left for flat and right for sharp, a hub, and the deviation in whole cents
+// under it. The needle is smoothed: each paint moves it a quarter of the way to the reading.
+//
+// UI thread only.
+
+#include <QPixmap>
+#include <QPoint>
+#include <QPushButton>
+#include <QRect>
+#include <functional>
+
+namespace tonvara {
+
+// The needle's two ends for a smoothed deviation `cents`, drawn about the centre of `dial`
+// (the meter's rectangle inside its 5-pixel bevel). 3 degrees per cent, clockwise from
+// straight up; the tip reaches 0.375 of the dial's size, the tail 0.1 behind the centre.
+// Under one cent either way the needle stands exactly upright. Beyond +-50 cents it rests
+// at the end of the scale.
+struct NeedleLine {
+    QPoint tip;
+    QPoint tail;
+};
+NeedleLine ComputeNeedle(const QRect& dial, double cents);
+
+// One smoothing step: (3 * smoothed + reading) / 4. A reading that is not a finite number
+// leaves the value unchanged.
+double SmoothDeviation(double smoothed, double readingCents);
+
+// The whole cents shown under the hub: the smoothed value truncated toward zero.
+int DisplayedCents(double smoothed);
+
+class CMeter : public QPushButton {
+    Q_OBJECT
+  public:
+    explicit CMeter(QWidget* parent = nullptr);
+
+    // Where each paint reads the current deviation in cents (any value; normally -50..50).
+    // The owner sets it; without one the reading is 0.
+    void SetDeviationSource(std::function<double()> source) {
+        deviationSource_ = std::move(source);
+    }
+
+    // Asks the next paint to redraw the dial face (after the parameters changed).
+    void RequestFaceRebuild() { faceRebuild_ = true; }
+
+    // The value the needle and the number show, in cents.
+    double SmoothedDeviation() const { return smoothed_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void DrawFace(const QRect& item);
+    void DrawNeedleAndText(QPainter& painter, const QRect& item);
+
+    QPixmap background_;
+    QPixmap frame_;
+    bool surfacesReady_ = false;
+    bool faceRebuild_ = true;
+    double smoothed_ = 0.0;
+    std::function<double()> deviationSource_ = [] { return 0.0; };
+};
+
+}  // namespace tonvara
