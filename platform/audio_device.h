@@ -28,18 +28,18 @@ namespace tonvara {
 
 // A linear PCM format. Samples are little-endian and signed, except 8-bit samples, which are
 // unsigned with 128 as silence.
-struct PcmFormat {
+struct DeviceFormat {
     int channels = 1;  // 1 or 2
     int samplesPerSecond = 44100;
     int bitsPerSample = 16;  // 8, 16, 24 or 32
 
     int BlockAlign() const { return channels * bitsPerSample / 8; }
     int BytesPerSecond() const { return samplesPerSecond * BlockAlign(); }
-    bool operator==(const PcmFormat&) const = default;
+    bool operator==(const DeviceFormat&) const = default;
 };
 
 // The analysis format: mono, 44100 Hz, 16 bits. Capture always uses it.
-inline constexpr PcmFormat kAnalysisFormat{1, 44100, 16};
+inline constexpr DeviceFormat kAnalysisFormat{1, 44100, 16};
 
 // One buffer handed to a device. The owner keeps the memory alive and does not touch data while
 // the buffer is queued (between AddBuffer/Write and the done flag).
@@ -97,7 +97,7 @@ class AudioInput {
     virtual ~AudioInput() = default;
     // Opens the default source in `format`; nothing is captured before Start. On failure nothing
     // stays open. Returns within a few seconds even if the server does not answer.
-    virtual AudioStatus Open(const PcmFormat& format, NoticeExecutor post,
+    virtual AudioStatus Open(const DeviceFormat& format, NoticeExecutor post,
                              BufferNotice onFilled) = 0;
     virtual bool IsOpen() const = 0;
     // Queues a buffer to be filled completely; clears its done flag and bytesRecorded.
@@ -117,7 +117,7 @@ class AudioOutput {
     virtual ~AudioOutput() = default;
     // Opens the default sink in `format`. On failure nothing stays open. Returns within a few
     // seconds even if the server does not answer.
-    virtual AudioStatus Open(const PcmFormat& format, NoticeExecutor post,
+    virtual AudioStatus Open(const DeviceFormat& format, NoticeExecutor post,
                              BufferNotice onPlayed) = 0;
     virtual bool IsOpen() const = 0;
     // Queues a buffer behind those already queued; it plays without a gap if queued before the

@@ -1,49 +1,75 @@
 #include "platform/pulse_audio_device.h"
 
+#include <atomic>
+#include <mutex>
+#include <utility>
+
+#include "platform/looped_capture_input.h"
+#include "platform/message_sink.h"
+#include "platform/pulse_audio_input.h"
+#include "platform/pulse_audio_output.h"
+
 namespace tonvara {
 namespace {
-
-class UnavailableInput final : public AudioInput {
-  public:
-    AudioStatus Open(const PcmFormat&, NoticeExecutor, BufferNotice) override {
-        return AudioStatus::Error(kAudioErrorNoServer);
-    }
-    bool IsOpen() const override { return false; }
-    AudioStatus AddBuffer(AudioBuffer&) override { return AudioStatus::Error(kAudioErrorNotOpen); }
-    void Start() override {}
-    void Reset() override {}
-    void Close() override {}
-};
-
-class UnavailableOutput final : public AudioOutput {
-  public:
-    AudioStatus Open(const PcmFormat&, NoticeExecutor, BufferNotice) override {
-        return AudioStatus::Error(kAudioErrorNoServer);
-    }
-    bool IsOpen() const override { return false; }
-    AudioStatus Write(AudioBuffer&) override { return AudioStatus::Error(kAudioErrorNotOpen); }
-    AudioStatus Pause() override { return AudioStatus::Error(kAudioErrorNotOpen); }
-    AudioStatus Restart() override { return AudioStatus::Error(kAudioErrorNotOpen); }
-    void Reset() override {}
-    void Close() override {}
-    std::uint64_t BytesPlayed() const override { return 0; }
-};
 
 class ServerFactory final : public AudioDeviceFactory {
   public:
     std::unique_ptr<AudioInput> CreateInput() override {
-        return std::make_unique<UnavailableInput>();
+        if (captureSamples && !captureSamples->empty()) {
+            return std::make_unique<LoopedCaptureInput>(captureSamples);
+        }
+        return std::make_unique<PulseAudioInput>();
     }
     std::unique_ptr<AudioOutput> CreateOutput() override {
-        return std::make_unique<UnavailableOutput>();
+        return std::make_unique<PulseAudioOutput>();
     }
+
+    std::shared_ptr<const std::vector<std::int16_t>> captureSamples;
 };
+
+ServerFactory& Factory() {
+    static ServerFactory factory;
+    return factory;
+}
+
+std::mutex lossMutex;
+NoticeExecutor lossExecutor;  // guarded by lossMutex
+std::atomic<bool> lossReported{false};
 
 }  // namespace
 
 AudioDeviceFactory& ServerAudioDevices() {
-    static ServerFactory factory;
-    return factory;
+    return Factory();
+}
+
+void UseCaptureSamples(std::vector<std::int16_t> samples) {
+    Factory().captureSamples =
+        std::make_shared<const std::vector<std::int16_t>>(std::move(samples));
+}
+
+void SetServerLossExecutor(NoticeExecutor post) {
+    std::lock_guard lock(lossMutex);
+    lossExecutor = std::move(post);
+}
+
+void ReportServerLost(const NoticeExecutor& ownerPost) {
+    // Every open device notices the loss; the player hears of it once.
+    if (lossReported.exchange(true)) {
+        return;
+    }
+    NoticeExecutor post;
+    {
+        std::lock_guard lock(lossMutex);
+        post = lossExecutor ? lossExecutor : ownerPost;
+    }
+    if (post) {
+        post(
+            [] { Messages().Error(FormatDeviceError(AudioStatus::Error(kAudioErrorServerLost))); });
+    }
+}
+
+void RearmServerLossReport() {
+    lossReported.store(false);
 }
 
 }  // namespace tonvara

@@ -78,7 +78,7 @@ VirtualAudioInput::~VirtualAudioInput() {
     detail::VirtualRegistry::Forget(registry_->inputs, this);
 }
 
-AudioStatus VirtualAudioInput::Open(const PcmFormat& format, NoticeExecutor post,
+AudioStatus VirtualAudioInput::Open(const DeviceFormat& format, NoticeExecutor post,
                                     BufferNotice onFilled) {
     if (open_) {
         return AudioStatus::Error(kAudioErrorFailed, "already open");
@@ -166,7 +166,7 @@ VirtualAudioOutput::~VirtualAudioOutput() {
     detail::VirtualRegistry::Forget(registry_->outputs, this);
 }
 
-AudioStatus VirtualAudioOutput::Open(const PcmFormat& format, NoticeExecutor post,
+AudioStatus VirtualAudioOutput::Open(const DeviceFormat& format, NoticeExecutor post,
                                      BufferNotice onPlayed) {
     if (open_) {
         return AudioStatus::Error(kAudioErrorFailed, "already open");

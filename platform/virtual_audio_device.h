@@ -51,7 +51,8 @@ class VirtualAudioInput final : public AudioInput {
     explicit VirtualAudioInput(std::shared_ptr<detail::VirtualRegistry> registry);
     ~VirtualAudioInput() override;
 
-    AudioStatus Open(const PcmFormat& format, NoticeExecutor post, BufferNotice onFilled) override;
+    AudioStatus Open(const DeviceFormat& format, NoticeExecutor post,
+                     BufferNotice onFilled) override;
     bool IsOpen() const override { return open_; }
     AudioStatus AddBuffer(AudioBuffer& buffer) override;
     void Start() override;
@@ -64,7 +65,7 @@ class VirtualAudioInput final : public AudioInput {
     std::size_t Inject(const std::int16_t* samples, std::size_t count);
     std::size_t QueuedBuffers() const { return queue_.size(); }
     bool IsStarted() const { return started_; }
-    const PcmFormat& Format() const { return format_; }
+    const DeviceFormat& Format() const { return format_; }
     int ResetCount() const { return resets_; }
     int CloseCount() const { return closes_; }
 
@@ -74,7 +75,7 @@ class VirtualAudioInput final : public AudioInput {
     std::shared_ptr<detail::VirtualRegistry> registry_;
     bool open_ = false;
     bool started_ = false;
-    PcmFormat format_;
+    DeviceFormat format_;
     BufferCompletion completion_;
     std::deque<AudioBuffer*> queue_;
     int resets_ = 0;
@@ -86,7 +87,8 @@ class VirtualAudioOutput final : public AudioOutput {
     explicit VirtualAudioOutput(std::shared_ptr<detail::VirtualRegistry> registry);
     ~VirtualAudioOutput() override;
 
-    AudioStatus Open(const PcmFormat& format, NoticeExecutor post, BufferNotice onPlayed) override;
+    AudioStatus Open(const DeviceFormat& format, NoticeExecutor post,
+                     BufferNotice onPlayed) override;
     bool IsOpen() const override { return open_; }
     AudioStatus Write(AudioBuffer& buffer) override;
     AudioStatus Pause() override;
@@ -105,7 +107,7 @@ class VirtualAudioOutput final : public AudioOutput {
     std::vector<std::int16_t> PlayedSamples() const;
     std::size_t QueuedBuffers() const { return queue_.size(); }
     bool IsPaused() const { return paused_; }
-    const PcmFormat& Format() const { return format_; }
+    const DeviceFormat& Format() const { return format_; }
     int ResetCount() const { return resets_; }
     int CloseCount() const { return closes_; }
 
@@ -113,7 +115,7 @@ class VirtualAudioOutput final : public AudioOutput {
     std::shared_ptr<detail::VirtualRegistry> registry_;
     bool open_ = false;
     bool paused_ = false;
-    PcmFormat format_;
+    DeviceFormat format_;
     BufferCompletion completion_;
     std::deque<AudioBuffer*> queue_;
     std::size_t headOffset_ = 0;  // bytes of the oldest buffer already played

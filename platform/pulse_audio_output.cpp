@@ -1,0 +1,265 @@
+#include "platform/pulse_audio_output.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/pulse_audio_device.h"
+#include "platform/pulse_stream_setup.h"
+
+namespace tonvara {
+namespace {
+
+// Audio the server holds ahead of the speaker: short, so a reset is heard to stop at once and a
+// buffer is reported played soon after it was.
+constexpr pa_usec_t kTargetLatencyUsec = 100000;
+constexpr pa_usec_t kTickUsec = 10000;
+
+void Forget(pa_operation* operation) {
+    if (operation) {
+        pa_operation_unref(operation);
+    }
+}
+
+}  // namespace
+
+PulseAudioOutput::~PulseAudioOutput() {
+    Close();
+}
+
+AudioStatus PulseAudioOutput::Open(const DeviceFormat& format, NoticeExecutor post,
+                                   BufferNotice onPlayed) {
+    if (connection_) {
+        return AudioStatus::Error(kAudioErrorFailed, "already open");
+    }
+    const auto spec = ToSampleSpec(format);
+    if (!spec) {
+        return AudioStatus::Error(kAudioErrorBadFormat);
+    }
+    auto connection = std::make_unique<PulseConnection>();
+    AudioStatus status =
+        connection->Connect("Tonvara playback", kServerConnectTimeout, [this] { OnLost(); });
+    if (!status.ok()) {
+        return status;
+    }
+    post_ = std::move(post);
+    completion_ = BufferCompletion(post_, std::move(onPlayed));
+    spec_ = *spec;
+
+    PulseConnection::Lock lock(*connection);
+    loop_ = connection->Loop();
+    stream_ = pa_stream_new(connection->Context(), "Playback", &spec_, nullptr);
+    if (!stream_) {
+        return AudioStatus::Error(kAudioErrorBadFormat, connection->LastErrorText());
+    }
+    pa_stream_set_state_callback(stream_, &PulseAudioOutput::OnStreamState, this);
+    pa_stream_set_write_callback(stream_, &PulseAudioOutput::OnWritable, this);
+    pa_buffer_attr attr{};
+    attr.maxlength = attr.prebuf = attr.minreq = attr.fragsize = static_cast<std::uint32_t>(-1);
+    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetLatencyUsec, &spec_));
+    const auto flags = static_cast<pa_stream_flags_t>(
+        PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+    status = pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0
+                 ? AudioStatus::Error(kAudioErrorFailed, connection->LastErrorText())
+                 : AwaitStream(*connection, stream_);
+    if (!status.ok()) {
+        pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        pa_stream_disconnect(stream_);
+        pa_stream_unref(stream_);
+        stream_ = nullptr;
+        return status;  // the connection goes with `connection`
+    }
+    writeIndex_ = writeOffset_ = 0;
+    written_ = headStart_ = lastPlayed_ = 0;
+    paused_ = lost_ = dryTriggered_ = false;
+    opened_ = true;
+    tick_ = pa_context_rttime_new(connection->Context(), pa_rtclock_now() + kTickUsec,
+                                  &PulseAudioOutput::OnTick, this);
+    connection_ = std::move(connection);
+    RearmServerLossReport();
+    return status;
+}
+
+AudioStatus PulseAudioOutput::Write(AudioBuffer& buffer) {
+    if (!connection_) {
+        return AudioStatus::Error(kAudioErrorNotOpen);
+    }
+    PulseConnection::Lock lock(*connection_);
+    if (lost_) {
+        return AudioStatus::Error(kAudioErrorServerLost);
+    }
+    MarkQueued(buffer);
+    if (!queue_.Push(&buffer)) {
+        return AudioStatus::Error(kAudioErrorQueueFull);
+    }
+    dryTriggered_ = false;
+    // The server may be waiting for data already; it will not ask again.
+    const size_t writable = pa_stream_writable_size(stream_);
+    if (writable != static_cast<size_t>(-1)) {
+        FeedServer(writable);
+    }
+    return AudioStatus::Ok();
+}
+
+AudioStatus PulseAudioOutput::Pause() {
+    if (!connection_) {
+        return AudioStatus::Error(kAudioErrorNotOpen);
+    }
+    PulseConnection::Lock lock(*connection_);
+    pa_operation* cork = pa_stream_cork(stream_, 1, nullptr, nullptr);
+    if (!cork) {
+        return AudioStatus::Error(lost_ ? kAudioErrorServerLost : kAudioErrorFailed);
+    }
+    pa_operation_unref(cork);
+    paused_ = true;
+    return AudioStatus::Ok();
+}
+
+AudioStatus PulseAudioOutput::Restart() {
+    if (!connection_) {
+        return AudioStatus::Error(kAudioErrorNotOpen);
+    }
+    PulseConnection::Lock lock(*connection_);
+    pa_operation* uncork = pa_stream_cork(stream_, 0, nullptr, nullptr);
+    if (!uncork) {
+        return AudioStatus::Error(lost_ ? kAudioErrorServerLost : kAudioErrorFailed);
+    }
+    pa_operation_unref(uncork);
+    paused_ = false;
+    return AudioStatus::Ok();
+}
+
+void PulseAudioOutput::Reset() {
+    if (!connection_) {
+        return;
+    }
+    PulseConnection::Lock lock(*connection_);
+    Forget(pa_stream_flush(stream_, nullptr, nullptr));
+    if (paused_) {
+        Forget(pa_stream_cork(stream_, 0, nullptr, nullptr));
+        paused_ = false;
+    }
+    while (!queue_.Empty()) {
+        completion_.Complete(*queue_.Pop());
+    }
+    writeIndex_ = writeOffset_ = 0;
+    written_ = headStart_ = lastPlayed_ = 0;
+    dryTriggered_ = false;
+}
+
+void PulseAudioOutput::Close() {
+    if (!connection_) {
+        return;
+    }
+    Reset();
+    {
+        PulseConnection::Lock lock(*connection_);
+        if (tick_) {
+            pa_threaded_mainloop_get_api(loop_)->time_free(tick_);
+            tick_ = nullptr;
+        }
+        pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        pa_stream_disconnect(stream_);
+        pa_stream_unref(stream_);
+        stream_ = nullptr;
+        opened_ = false;
+    }
+    connection_.reset();
+}
+
+std::uint64_t PulseAudioOutput::BytesPlayed() const {
+    if (!connection_) {
+        return 0;
+    }
+    PulseConnection::Lock lock(*connection_);
+    return PlayedBytes();
+}
+
+void PulseAudioOutput::OnStreamState(pa_stream* stream, void* self) {
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    if (pa_stream_get_state(stream) == PA_STREAM_FAILED) {
+        output->OnLost();
+    }
+    pa_threaded_mainloop_signal(output->loop_, 0);
+}
+
+void PulseAudioOutput::OnWritable(pa_stream*, size_t bytes, void* self) {
+    static_cast<PulseAudioOutput*>(self)->FeedServer(bytes);
+}
+
+void PulseAudioOutput::OnTick(pa_mainloop_api*, pa_time_event* event, const struct timeval*,
+                              void* self) {
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    if (output->lost_) {
+        return;
+    }
+    output->CompletePlayed();
+    pa_context_rttime_restart(output->connection_->Context(), event, pa_rtclock_now() + kTickUsec);
+}
+
+void PulseAudioOutput::FeedServer(std::size_t bytes) {
+    bool wrote = false;
+    while (bytes > 0 && writeIndex_ < queue_.Size()) {
+        AudioBuffer& buffer = *queue_.At(writeIndex_);
+        const std::size_t n = std::min(bytes, buffer.length - writeOffset_);
+        // Without a free callback the server library copies the data, so the owner's buffer
+        // is never read after it comes back.
+        if (n > 0 && pa_stream_write(stream_, buffer.data + writeOffset_, n, nullptr, 0,
+                                     PA_SEEK_RELATIVE) < 0) {
+            return;
+        }
+        wrote = wrote || n > 0;
+        writeOffset_ += n;
+        written_ += n;
+        bytes -= n;
+        if (writeOffset_ == buffer.length) {
+            ++writeIndex_;
+            writeOffset_ = 0;
+        }
+    }
+    // Everything queued is with the server: have it play now rather than wait for its prebuffer
+    // to fill, or a short last buffer would never sound.
+    if (wrote && writeIndex_ == queue_.Size() && !dryTriggered_) {
+        dryTriggered_ = true;
+        Forget(pa_stream_trigger(stream_, nullptr, nullptr));
+    }
+}
+
+std::uint64_t PulseAudioOutput::PlayedBytes() const {
+    pa_usec_t latency = 0;
+    int negative = 0;
+    if (pa_stream_get_latency(stream_, &latency, &negative) < 0) {
+        return lastPlayed_;  // no timing information yet (just opened or just reset)
+    }
+    // Latency is how long a byte written now waits to be heard; negative means the server ran
+    // dry and has played everything written.
+    const std::uint64_t waiting = negative ? 0 : pa_usec_to_bytes(latency, &spec_);
+    const std::uint64_t played = written_ > waiting ? written_ - waiting : 0;
+    lastPlayed_ = std::max(lastPlayed_, played);
+    return lastPlayed_;
+}
+
+void PulseAudioOutput::CompletePlayed() {
+    if (paused_ || queue_.Empty()) {
+        return;
+    }
+    const std::uint64_t played = PlayedBytes();
+    while (writeIndex_ > 0 && played >= headStart_ + queue_.At(0)->length) {
+        AudioBuffer& head = *queue_.Pop();
+        headStart_ += head.length;
+        --writeIndex_;
+        completion_.Complete(head);
+    }
+}
+
+void PulseAudioOutput::OnLost() {
+    if (lost_ || !opened_) {
+        return;
+    }
+    // Queued buffers stay with the device, unplayed; Reset or Close returns them.
+    lost_ = true;
+    ReportServerLost(post_);
+}
+
+}  // namespace tonvara

@@ -1,0 +1,65 @@
+#pragma once
+// Playback to the server's default sink. Queued buffers are streamed to the server as it asks
+// for data; a buffer is handed back once the server reports it played (checked every 10 ms).
+// Internal to the platform library; reach it through ServerAudioDevices().
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/audio_device.h"
+#include "platform/buffer_completion.h"
+#include "platform/buffer_ring.h"
+#include "platform/pulse_connection.h"
+
+namespace tonvara {
+
+class PulseAudioOutput final : public AudioOutput {
+  public:
+    ~PulseAudioOutput() override;
+
+    AudioStatus Open(const DeviceFormat& format, NoticeExecutor post,
+                     BufferNotice onPlayed) override;
+    bool IsOpen() const override { return connection_ != nullptr; }
+    AudioStatus Write(AudioBuffer& buffer) override;
+    AudioStatus Pause() override;
+    AudioStatus Restart() override;
+    void Reset() override;
+    void Close() override;
+    std::uint64_t BytesPlayed() const override;
+
+  private:
+    static void OnStreamState(pa_stream* stream, void* self);
+    static void OnWritable(pa_stream* stream, size_t bytes, void* self);
+    static void OnTick(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
+                       void* self);
+    // All below run with the server thread's lock held.
+    void FeedServer(std::size_t bytes);
+    std::uint64_t PlayedBytes() const;
+    void CompletePlayed();
+    void OnLost();
+
+    std::unique_ptr<PulseConnection> connection_;
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_stream* stream_ = nullptr;
+    pa_time_event* tick_ = nullptr;
+    pa_sample_spec spec_{};
+    NoticeExecutor post_;
+    BufferCompletion completion_;
+
+    // Guarded by the server thread's lock. Stream offsets count bytes since the open or reset:
+    //
+    //   |<- head ->|<- queue_[1] ->|<- queue_[2] ...
+    //   ^headStart_                       ^written_ (inside queue_[writeIndex_] at writeOffset_)
+    BufferRing queue_;
+    std::size_t writeIndex_ = 0;
+    std::size_t writeOffset_ = 0;
+    std::uint64_t written_ = 0;
+    std::uint64_t headStart_ = 0;
+    mutable std::uint64_t lastPlayed_ = 0;
+    bool dryTriggered_ = false;
+    bool paused_ = false;
+    bool opened_ = false;
+    bool lost_ = false;
+};
+
+}  // namespace tonvara

@@ -1,0 +1,63 @@
+#include "platform/pulse_stream_setup.h"
+
+#include "platform/pulse_audio_device.h"
+
+namespace tonvara {
+
+std::optional<pa_sample_spec> ToSampleSpec(const DeviceFormat& format) {
+    pa_sample_spec spec{};
+    switch (format.bitsPerSample) {
+        case 8:
+            spec.format = PA_SAMPLE_U8;
+            break;
+        case 16:
+            spec.format = PA_SAMPLE_S16LE;
+            break;
+        case 24:
+            spec.format = PA_SAMPLE_S24LE;
+            break;
+        case 32:
+            spec.format = PA_SAMPLE_S32LE;
+            break;
+        default:
+            return std::nullopt;
+    }
+    if (format.channels < 1 || format.channels > static_cast<int>(PA_CHANNELS_MAX) ||
+        format.samplesPerSecond < 1) {
+        return std::nullopt;
+    }
+    spec.rate = static_cast<std::uint32_t>(format.samplesPerSecond);
+    spec.channels = static_cast<std::uint8_t>(format.channels);
+    if (!pa_sample_spec_valid(&spec)) {
+        return std::nullopt;
+    }
+    return spec;
+}
+
+AudioStatus AwaitStream(PulseConnection& connection, pa_stream* stream) {
+    const auto deadline = std::chrono::steady_clock::now() + kServerConnectTimeout;
+    const bool settled = connection.WaitUntil(
+        [stream] {
+            const auto state = pa_stream_get_state(stream);
+            return state == PA_STREAM_READY || state == PA_STREAM_FAILED ||
+                   state == PA_STREAM_TERMINATED;
+        },
+        deadline);
+    if (!settled) {
+        return AudioStatus::Error(kAudioErrorTimeout);
+    }
+    if (pa_stream_get_state(stream) == PA_STREAM_READY) {
+        return AudioStatus::Ok();
+    }
+    switch (pa_context_errno(connection.Context())) {
+        case PA_ERR_NOENTITY:
+            return AudioStatus::Error(kAudioErrorNoDevice, connection.LastErrorText());
+        case PA_ERR_NOTSUPPORTED:
+        case PA_ERR_INVALID:
+            return AudioStatus::Error(kAudioErrorBadFormat, connection.LastErrorText());
+        default:
+            return AudioStatus::Error(kAudioErrorFailed, connection.LastErrorText());
+    }
+}
+
+}  // namespace tonvara
