@@ -1,0 +1,133 @@
+// Runs against the private sound server of scripts/with-pulse: the inner open-string tone is
+// played to the default sink through the real device, recorded from the sink's monitor by
+// parec, and the recording is analysed by the tuner's own headless analysis.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analysis/analyze_mode.h"
+#include "analysis/note_table.h"
+#include "audio/audio_options.h"
+#include "audio/recording_player.h"
+#include "audio/recording_store.h"
+#include "audio/wav_file.h"
+#include "platform/notice_queue.h"
+
+namespace tonvara {
+namespace {
+
+using namespace std::chrono_literals;
+
+// parec writing the sink's monitor as raw 16-bit mono samples into a file, for as long as the
+// object lives.
+class MonitorRecorder {
+  public:
+    explicit MonitorRecorder(const std::filesystem::path& rawFile) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int fd = ::open(rawFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(fd, STDOUT_FILENO);
+            ::execlp("parec", "parec", "-d", "tsink.monitor", "--latency-msec=20", "--format=s16le",
+                     "--rate=44100", "--channels=1", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~MonitorRecorder() { Stop(); }
+    bool Started() const { return pid_ > 0; }
+    void Stop() {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+std::vector<std::int16_t> ReadRaw(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::copy_n(bytes.data(), samples.size() * 2, reinterpret_cast<char*>(samples.data()));
+    return samples;
+}
+
+// Fundamentals of the blocks where a pitch was found, in order.
+std::vector<double> AnalysedFundamentals(const std::filesystem::path& wav) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunAnalyzeMode(wav.string(), 440.0, out, err), 0) << err.str();
+    std::istringstream lines(out.str());
+    std::string line;
+    std::getline(lines, line);  // column titles
+    std::vector<double> found;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string block, time, f0;
+        std::getline(fields, block, '\t');
+        std::getline(fields, time, '\t');
+        std::getline(fields, f0, '\t');
+        if (std::stod(f0) > 0.0)
+            found.push_back(std::stod(f0));
+    }
+    return found;
+}
+
+TEST(OpenStringToneOnTheServer, SoundsD4) {
+    char pattern[] = "/tmp/tonvara-tone-e2e-XXXXXX";
+    const std::filesystem::path dir = ::mkdtemp(pattern);
+    AudioOpts().openStringOffset = 0;
+
+    MonitorRecorder recorder(dir / "monitor.raw");
+    ASSERT_TRUE(recorder.Started());
+    std::this_thread::sleep_for(500ms);
+
+    NoticeQueue loop;
+    RecordingStore store(0);
+    RecordingPlayer player(store);
+    player.SetNoticeExecutor(loop.Executor());
+    player.SetEnvelope(0.0);
+    player.SetContent(kInnerStringTone);
+    player.StartPlayer();
+    ASSERT_TRUE(player.IsOpen());
+    const auto end = std::chrono::steady_clock::now() + 3s;
+    while (std::chrono::steady_clock::now() < end)
+        loop.RunOne(50ms);
+    player.StopPlayer();
+    loop.RunPending();
+    std::this_thread::sleep_for(300ms);
+    recorder.Stop();
+
+    const auto samples = ReadRaw(dir / "monitor.raw");
+    ASSERT_EQ(WriteWavFile((dir / "monitor.wav").string(), samples), WavWriteResult::Ok);
+    auto f0 = AnalysedFundamentals(dir / "monitor.wav");
+    std::filesystem::remove_all(dir);
+
+    // Three seconds hold about 16 blocks; leave out the rise and the blocks cut by the stop.
+    ASSERT_GE(f0.size(), 8u);
+    std::vector<double> steady(f0.begin() + 2, f0.end() - 2);
+    std::sort(steady.begin(), steady.end());
+    const double median = steady[steady.size() / 2];
+    std::cout << "median of " << steady.size() << " steady blocks: " << median << " Hz\n";
+    EXPECT_NEAR(CentsBetween(median, 293.665), 0.0, 2.0) << median << " Hz";
+    EXPECT_EQ(FrequencyToNoteIndex(median), 41);
+}
+
+}  // namespace
+}  // namespace tonvara
