@@ -121,7 +121,8 @@ void VirtualAudioInput::Close() {
     if (!open_) {
         return;
     }
-    Reset();
+    started_ = false;
+    ReturnAll();
     ++closes_;
     open_ = false;
 }
@@ -212,6 +213,10 @@ void VirtualAudioOutput::Reset() {
         return;
     }
     ++resets_;
+    ReturnAll();
+}
+
+void VirtualAudioOutput::ReturnAll() {
     paused_ = false;
     bytesPlayed_ = 0;
     headOffset_ = 0;
@@ -226,7 +231,7 @@ void VirtualAudioOutput::Close() {
     if (!open_) {
         return;
     }
-    Reset();
+    ReturnAll();
     ++closes_;
     open_ = false;
 }

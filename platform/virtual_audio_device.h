@@ -66,10 +66,12 @@ class VirtualAudioInput final : public AudioInput {
     std::size_t QueuedBuffers() const { return queue_.size(); }
     bool IsStarted() const { return started_; }
     const DeviceFormat& Format() const { return format_; }
+    // Explicit calls of Reset and Close (Close also hands buffers back, but is not a Reset).
     int ResetCount() const { return resets_; }
     int CloseCount() const { return closes_; }
 
   private:
+    // Hands back every queued buffer; what Reset and Close share.
     void ReturnAll();
 
     std::shared_ptr<detail::VirtualRegistry> registry_;
@@ -112,6 +114,9 @@ class VirtualAudioOutput final : public AudioOutput {
     int CloseCount() const { return closes_; }
 
   private:
+    // Hands back every queued buffer; what Reset and Close share.
+    void ReturnAll();
+
     std::shared_ptr<detail::VirtualRegistry> registry_;
     bool open_ = false;
     bool paused_ = false;

@@ -20,6 +20,7 @@ class CDlgFullScreen : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -27,6 +28,10 @@ class CDlgFullScreen : public QDialog {
     const QImage& source_;
     QRect sourceRect_;
 };
+
+// part of canvas (canvas pixels; may reach beyond it, where white is shown) stretched to
+// exactly target, aspect ratio not kept.
+QImage StretchCanvasPart(const QImage& canvas, QRect part, QSize target);
 
 // The open full-screen view, or null while none is open. The graph view, while this is set,
 // calls update() on it after composing each paint instead of drawing to its own window.

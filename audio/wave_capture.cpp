@@ -1,0 +1,116 @@
+#include "audio/wave_capture.h"
+
+#include <utility>
+
+#include "analysis/spectrum_analyzer.h"
+#include "audio/intake_links.h"
+#include "audio/recording_player.h"
+#include "audio/recording_store.h"
+#include "platform/message_sink.h"
+
+namespace tonvara {
+
+WaveCapture::WaveCapture(SampleIntake& intake) : intake_(intake) {
+    for (int i = 0; i < 2; ++i) {
+        headers_[i].data = reinterpret_cast<std::uint8_t*>(blocks_[i].data());
+        headers_[i].length = sizeof blocks_[i];
+    }
+}
+
+WaveCapture::~WaveCapture() {
+    CloseCapture();
+}
+
+void WaveCapture::Init(NoticeExecutor panelLoop, std::function<void()> afterRequeue) {
+    post_ = std::move(panelLoop);
+    afterRequeue_ = std::move(afterRequeue);
+    for (auto& block : blocks_) {
+        block.fill(0);
+    }
+    intake_.SetCaptureBlocks(blocks_[0].data(), blocks_[1].data());
+}
+
+AudioStatus WaveCapture::OpenCapture() {
+    if (open_) {
+        return AudioStatus::Ok();
+    }
+    device_ = AudioDevices().CreateInput();
+    // Without a loop to run them on, notices are dropped and capture stops after two blocks.
+    NoticeExecutor post = post_ ? post_ : [](std::function<void()>) {};
+    const AudioStatus status =
+        device_->Open(kAnalysisFormat, std::move(post), [this](AudioBuffer&) {
+            RequeueCaptureBlocks();
+            if (afterRequeue_) {
+                afterRequeue_();
+            }
+        });
+    if (!status.ok()) {
+        device_.reset();
+        ShowWaveInError(status);
+        return status;
+    }
+    for (auto& header : headers_) {
+        device_->AddBuffer(header);
+    }
+    device_->Start();
+    open_ = true;
+    return status;
+}
+
+void WaveCapture::RequeueCaptureBlocks() {
+    if (!open_) {
+        return;
+    }
+    // Both blocks are examined whatever the notice was for: one notice may find both done, and
+    // the next then finds none.
+    for (int i = 0; i < 2; ++i) {
+        if (!headers_[i].IsDone()) {
+            continue;
+        }
+        intake_.IntakeCaptureBlock(i);
+        if (observer_) {
+            observer_(i);
+        }
+        device_->AddBuffer(headers_[i]);
+    }
+}
+
+void WaveCapture::CloseCapture() {
+    if (!open_) {
+        return;
+    }
+    open_ = false;
+    device_->Reset();
+    device_->Close();
+    // The device object stays until the next open: notices of the reset may still be on their
+    // way, and they need nothing from it.
+}
+
+WaveCapture& Capture() {
+    static WaveCapture capture(Intake());
+    return capture;
+}
+
+void InitAudioEngine(NoticeExecutor panelLoop, const std::string& noMemoryWarning,
+                     std::function<void()> afterRequeue) {
+    Capture().Init(panelLoop, std::move(afterRequeue));
+    Player().SetNoticeExecutor(std::move(panelLoop));
+    Player().StopPlayer();  // closed already; returns the tone phase to 0
+    Store().ResizeStoreForRecordTime(noMemoryWarning);
+    ConnectAudioToIntake(Intake());
+    Analyzer().StartAnalyzer();
+}
+
+AudioStatus OpenCapture() {
+    return Capture().OpenCapture();
+}
+
+void CloseCapture() {
+    Capture().CloseCapture();
+}
+
+void ShowWaveInError(const AudioStatus& status) {
+    Messages().Error(FormatDeviceError(status));
+}
+
+}  // namespace tonvara

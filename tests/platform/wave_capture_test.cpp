@@ -1,0 +1,154 @@
+#include "audio/wave_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "audio/intake_links.h"
+#include "audio/recording_store.h"
+#include "platform/message_sink.h"
+#include "platform/notice_queue.h"
+#include "platform/virtual_audio_device.h"
+
+namespace tonvara {
+namespace {
+
+class RecordingSink final : public MessageSink {
+  public:
+    void Warning(const std::string& text) override { warnings.push_back(text); }
+    void Error(const std::string& text) override { errors.push_back(text); }
+    std::vector<std::string> warnings, errors;
+};
+
+std::vector<std::int16_t> BlockOf(std::int16_t value) {
+    return std::vector<std::int16_t>(kCaptureBlockSamples, value);
+}
+
+// Capture on a virtual microphone, feeding an intake whose recording store keeps every block,
+// so what reached intake can be read back in order.
+class WaveCaptureTest : public ::testing::Test {
+  protected:
+    WaveCaptureTest() : recorder(store), intake(handoff, feed), capture(intake) {
+        InstallAudioDevices(&devices);
+        InstallMessageSink(&messages);
+        store.AllocateStore(16);
+        store.SetRecordingOn(true);
+        intake.SetRecorder(&recorder);
+        capture.Init(loop.Executor());
+        capture.SetBlockObserver([this](int block) { intakeOrder.push_back(block); });
+    }
+    ~WaveCaptureTest() override {
+        capture.CloseCapture();
+        loop.RunPending();
+        InstallMessageSink(nullptr);
+        InstallAudioDevices(nullptr);
+    }
+
+    void Hear(std::int16_t value) {
+        const auto block = BlockOf(value);
+        devices.LastInput()->Inject(block.data(), block.size());
+    }
+    // First sample of every stored block, oldest first.
+    std::vector<std::int16_t> StoredBlocks() {
+        std::vector<std::int16_t> firsts;
+        store.LineariseStore();
+        const auto samples = store.LinearSamples();
+        for (std::size_t i = 0; i < samples.size(); i += kCaptureBlockSamples) {
+            firsts.push_back(samples[i]);
+        }
+        return firsts;
+    }
+
+    VirtualAudioDevices devices;
+    RecordingSink messages;
+    NoticeQueue loop;
+    AnalysisHandoff handoff;
+    FilePlayerFeed feed;
+    RecordingStore store;
+    StoreRecorder recorder;
+    SampleIntake intake;
+    WaveCapture capture;
+    std::vector<int> intakeOrder;
+};
+
+TEST_F(WaveCaptureTest, OpensTheDefaultSourceInTheAnalysisFormatWithBothBlocksQueued) {
+    ASSERT_TRUE(capture.OpenCapture().ok());
+    EXPECT_TRUE(capture.OpenCapture().ok());
+    ASSERT_EQ(devices.Inputs().size(), 1u) << "a second open does nothing";
+    VirtualAudioInput* mic = devices.LastInput();
+    EXPECT_EQ(mic->Format(), kAnalysisFormat);
+    EXPECT_EQ(mic->QueuedBuffers(), 2u);
+    EXPECT_TRUE(mic->IsStarted());
+}
+
+TEST_F(WaveCaptureTest, BlocksReachIntakeOnceEachInTheOrderCapturedAndAreRequeued) {
+    ASSERT_TRUE(capture.OpenCapture().ok());
+    for (std::int16_t value = 1; value <= 5; ++value) {
+        Hear(value);
+        loop.RunPending();
+    }
+    EXPECT_EQ(intakeOrder, (std::vector<int>{0, 1, 0, 1, 0}));
+    EXPECT_EQ(StoredBlocks(), (std::vector<std::int16_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(devices.LastInput()->QueuedBuffers(), 2u);
+
+    // The analysis window holds the newest block, converted exactly.
+    std::array<double, kBlockSamples> window{};
+    ASSERT_TRUE(handoff.WaitForBlock(std::chrono::milliseconds(0)));
+    handoff.Take(window);
+    EXPECT_EQ(window.front(), 5.0);
+}
+
+TEST_F(WaveCaptureTest, OneNoticeConsumesBothDoneBlocksInIndexOrderAndTheNextFindsNone) {
+    ASSERT_TRUE(capture.OpenCapture().ok());
+    Hear(-32768);
+    Hear(7);
+    EXPECT_TRUE(capture.IsBlockDone(0));
+    EXPECT_TRUE(capture.IsBlockDone(1));
+    ASSERT_EQ(loop.Pending(), 2u);
+
+    ASSERT_TRUE(loop.RunOne(std::chrono::milliseconds(0)));
+    EXPECT_EQ(intakeOrder, (std::vector<int>{0, 1}));
+    EXPECT_FALSE(capture.IsBlockDone(0));
+    EXPECT_FALSE(capture.IsBlockDone(1));
+    EXPECT_EQ(devices.LastInput()->QueuedBuffers(), 2u);
+
+    loop.RunPending();
+    EXPECT_EQ(intakeOrder, (std::vector<int>{0, 1}));
+    EXPECT_EQ(StoredBlocks(), (std::vector<std::int16_t>{-32768, 7}));
+}
+
+TEST_F(WaveCaptureTest, CloseResetsAndClosesTheDeviceOnceAndItsReturnedBlocksAreNotTaken) {
+    ASSERT_TRUE(capture.OpenCapture().ok());
+    Hear(3);
+    loop.RunPending();
+    VirtualAudioInput* mic = devices.LastInput();
+
+    capture.CloseCapture();
+    capture.CloseCapture();
+    EXPECT_FALSE(capture.IsOpen());
+    EXPECT_EQ(mic->ResetCount(), 1);
+    EXPECT_EQ(mic->CloseCount(), 1);
+    EXPECT_TRUE(capture.IsBlockDone(0));
+    EXPECT_TRUE(capture.IsBlockDone(1));
+    EXPECT_EQ(loop.RunPending(), 2u) << "the reset hands back both blocks with notices";
+    EXPECT_EQ(intakeOrder, (std::vector<int>{0}));
+    EXPECT_EQ(StoredBlocks(), (std::vector<std::int16_t>{3}));
+}
+
+TEST_F(WaveCaptureTest, RefusedOpenShowsTheDeviceErrorAndLeavesCaptureClosed) {
+    devices.FailNextOpen(DeviceDirection::kInput, kAudioErrorNoDevice);
+    EXPECT_EQ(capture.OpenCapture().code, kAudioErrorNoDevice);
+    EXPECT_FALSE(capture.IsOpen());
+    EXPECT_EQ(messages.errors, (std::vector<std::string>{
+                                   "Error = 0x00000002, : The sound server has no default audio "
+                                   "device."}));
+    capture.RequeueCaptureBlocks();
+    capture.CloseCapture();
+    EXPECT_TRUE(intakeOrder.empty());
+    EXPECT_EQ(store.Count(), 0);
+}
+
+}  // namespace
+}  // namespace tonvara

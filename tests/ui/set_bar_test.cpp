@@ -1,0 +1,288 @@
+// The control bar: its boxes write straight into the view (and the store where they persist),
+// 3D toggles, the tool buttons, the auto-hide count and the texts by language.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "analysis/note_table.h"
+#include "app/profile_store.h"
+#include "app/settings.h"
+#include "app/ui_language.h"
+#include "fake_graph_view.h"
+#include "ui/full_screen.h"
+#include "ui/set_bar.h"
+
+using namespace tonvara;
+
+class SetBarTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ProfileStore> store_;
+    std::unique_ptr<FakeGraphView> view_;
+    CDlgSetBar* bar_ = nullptr;
+    std::optional<QPoint> pointer_;
+
+    template <typename T>
+    T* Child(const char* name) {
+        auto* child = bar_->findChild<T*>(name);
+        if (child == nullptr) {
+            qFatal("no child %s", name);
+        }
+        return child;
+    }
+
+    // Shows the bar the way the view does: synchronise, then place and show.
+    void ShowBar() {
+        bar_->Synchronise();
+        bar_->setGeometry(0, 0, view_->width(), 80);
+        bar_->show();
+    }
+
+  private slots:
+    void init() {
+        SetLanguageOverride(kLanguageCodeEnglish);
+        dir_ = std::make_unique<QTemporaryDir>();
+        store_ = std::make_unique<ProfileStore>(dir_->filePath("profile.ini"));
+        InstallProfileStore(store_.get());
+        view_ = std::make_unique<FakeGraphView>();
+        view_->show();
+        bar_ = new CDlgSetBar(view_.get(), view_.get());
+        pointer_ = QPoint(-1000, -1000);
+        bar_->SetPointerSource([this] { return pointer_; });
+        Doreme().scaleDirty = false;
+    }
+
+    void cleanup() {
+        view_.reset();
+        InstallProfileStore(nullptr);
+        store_.reset();
+        SetBarTools() = {};
+    }
+
+    void boxesHoldTheirEntriesAndStartHidden() {
+        QVERIFY(!bar_->isVisibleTo(view_.get()));
+        auto* key = Child<QComboBox>("keyBox");
+        auto* amplitude = Child<QComboBox>("amplitudeBox");
+        auto* notation = Child<QComboBox>("notationBox");
+        QCOMPARE(key->count(), 12);
+        QCOMPARE(key->itemText(6), QString("1 = #F/bG"));
+        QCOMPARE(key->itemText(7), QString("1 = G"));
+        QCOMPARE(amplitude->count(), 7);
+        QCOMPARE(amplitude->itemText(6), QString("#######"));
+        QCOMPARE(notation->count(), 3);
+        QCOMPARE(notation->itemText(2), QString("c d e f g"));
+        QCOMPARE(key->currentIndex(), -1);  // nothing selected before the first synchronise
+    }
+
+    void synchroniseShowsTheViewsValues() {
+        view_->musicKey = 9;
+        view_->amplitudeIndex = 0;
+        view_->notation = 2;
+        ShowBar();
+        QCOMPARE(Child<QComboBox>("keyBox")->currentText(), QString("1 = A"));
+        QCOMPARE(Child<QComboBox>("amplitudeBox")->currentText(), QString("#"));
+        QCOMPARE(Child<QComboBox>("notationBox")->currentText(), QString("c d e f g"));
+        // A value with no entry shows no selection rather than a wrong one.
+        view_->musicKey = 12;
+        bar_->Synchronise();
+        QCOMPARE(Child<QComboBox>("keyBox")->currentIndex(), -1);
+    }
+
+    void choiceReachesViewAtOnce_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("storedName");  // empty: the choice is not stored
+        QTest::newRow("key") << "keyBox"
+                             << "MusicKey";
+        QTest::newRow("amplitude") << "amplitudeBox"
+                                   << "VerticalRatioKey";
+        QTest::newRow("notation") << "notationBox"
+                                  << "";
+    }
+    void choiceReachesViewAtOnce() {
+        QFETCH(QString, box);
+        QFETCH(QString, storedName);
+        view_->musicKey = 6;
+        view_->amplitudeIndex = 1;
+        view_->notation = 1;
+        ShowBar();
+        auto* combo = Child<QComboBox>(box.toLatin1().constData());
+        const int chosen = combo->currentIndex() + 1;
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);  // the user picks the next entry
+
+        const int viewValue = box == "keyBox"         ? view_->musicKey
+                              : box == "amplitudeBox" ? view_->amplitudeIndex
+                                                      : view_->notation;
+        QCOMPARE(viewValue, chosen);
+        QVERIFY(Doreme().scaleDirty);
+        QCOMPARE(view_->invalidations, 1);
+        if (!storedName.isEmpty()) {
+            ProfileStore reread(dir_->filePath("profile.ini"));
+            QCOMPARE(reread.GetProfileInt("Setting", storedName.toStdString(), -99), chosen);
+        } else {
+            QCOMPARE(store_->GetProfileInt("Setting", "Notation", -99), -99);
+        }
+    }
+
+    void chosenKeyIsWhatTheNextStartReads() {
+        view_->musicKey = 0;
+        ShowBar();
+        auto* key = Child<QComboBox>("keyBox");
+        key->setFocus();
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(key, Qt::Key_Down);
+        }
+        QCOMPARE(view_->musicKey, 7);
+        QCOMPARE(ReadMusicKey(), 7);
+    }
+
+    void synchronisingDoesNotCountAsAChoice() {
+        view_->musicKey = 4;
+        ShowBar();
+        QCOMPARE(view_->invalidations, 0);
+        QVERIFY(!Doreme().scaleDirty);
+        QCOMPARE(store_->GetProfileInt("Setting", "MusicKey", -99), -99);
+    }
+
+    void threeDTogglesAndTwiceRestores() {
+        ShowBar();
+        auto* button = Child<QPushButton>("threeDButton");
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(view_->threeD);
+        QVERIFY(Doreme().scaleDirty);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!view_->threeD);
+        QCOMPARE(view_->invalidations, 2);
+    }
+
+    void toolButtonsCallTheirOpenersWithTheView() {
+        QWidget* playerParent = nullptr;
+        QWidget* trainingParent = nullptr;
+        ShowBar();
+        // Before the application fills the openers the buttons do nothing.
+        QTest::mouseClick(Child<QPushButton>("mp3Button"), Qt::LeftButton);
+        SetBarTools().openPlayer = [&](QWidget* parent) { playerParent = parent; };
+        SetBarTools().openScaleTraining = [&](QWidget* parent) { trainingParent = parent; };
+        QTest::mouseClick(Child<QPushButton>("mp3Button"), Qt::LeftButton);
+        QCOMPARE(playerParent, view_.get());
+        QCOMPARE(trainingParent, nullptr);
+        QTest::mouseClick(Child<QPushButton>("trainingButton"), Qt::LeftButton);
+        QCOMPARE(trainingParent, view_.get());
+    }
+
+    void fullScreenShowsTheVisiblePartUntilAKey() {
+        ShowBar();
+        view_->visible = QRect(300, 0, 640, 331);
+        QRect shownPart;
+        bool closedOnKey = false;
+        QTimer::singleShot(0, [&] {
+            CDlgFullScreen* open = OpenFullScreenView();
+            QVERIFY(open != nullptr);
+            shownPart = open->SourceRect();
+            QTest::keyClick(open, Qt::Key_A);
+            closedOnKey = !open->isVisible();
+        });
+        QTest::mouseClick(Child<QPushButton>("fullScreenButton"), Qt::LeftButton);
+        QCOMPARE(shownPart, QRect(300, 0, 640, 331));
+        QVERIFY(closedOnKey);
+        QCOMPARE(OpenFullScreenView(), nullptr);
+    }
+
+    void withoutAViewEveryHandlerDoesNothing() {
+        auto* orphan = new CDlgSetBar(nullptr, view_.get());
+        SetBarTools().openPlayer = [](QWidget*) { QFAIL("opened without a view"); };
+        orphan->Synchronise();
+        orphan->show();
+        for (const char* name : {"mp3Button", "threeDButton", "fullScreenButton"}) {
+            QTest::mouseClick(orphan->findChild<QPushButton*>(name), Qt::LeftButton);
+        }
+        auto* key = orphan->findChild<QComboBox*>("keyBox");
+        key->setFocus();
+        QTest::keyClick(key, Qt::Key_Down);
+        QCOMPARE(store_->GetProfileInt("Setting", "MusicKey", -99), -99);
+        QVERIFY(!Doreme().scaleDirty);
+        QCOMPARE(OpenFullScreenView(), nullptr);
+    }
+
+    void hidesAtTheEleventhTickAway() {
+        ShowBar();
+        for (int tick = 1; tick <= 10; ++tick) {
+            bar_->OnAutoHideTick();
+        }
+        QVERIFY(bar_->isVisible());
+        QCOMPARE(bar_->AwayTicks(), 10);
+        QCOMPARE(view_->invalidations, 0);
+        bar_->OnAutoHideTick();
+        QVERIFY(!bar_->isVisible());
+        QCOMPARE(view_->invalidations, 1);
+        // Hidden, the count rests at 0.
+        bar_->OnAutoHideTick();
+        QCOMPARE(bar_->AwayTicks(), 0);
+    }
+
+    void pointerBackInsideRestartsTheCount() {
+        ShowBar();
+        for (int tick = 0; tick < 9; ++tick) {
+            bar_->OnAutoHideTick();
+        }
+        pointer_ = bar_->mapToGlobal(QPoint(5, 5));
+        bar_->OnAutoHideTick();
+        QCOMPARE(bar_->AwayTicks(), 0);
+        pointer_ = bar_->mapToGlobal(QPoint(5, 80));  // just below the bar
+        for (int tick = 0; tick < 10; ++tick) {
+            bar_->OnAutoHideTick();
+        }
+        QVERIFY(bar_->isVisible());
+        // An unreadable pointer neither counts nor resets.
+        pointer_.reset();
+        bar_->OnAutoHideTick();
+        QCOMPARE(bar_->AwayTicks(), 10);
+        QVERIFY(bar_->isVisible());
+    }
+
+    void ownTimerDrivesTheCount() {
+        ShowBar();
+        QTRY_COMPARE_WITH_TIMEOUT(bar_->AwayTicks(), 1, 2500);
+    }
+
+    void textsFollowTheLanguage_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("texts");  // labels, then Full Screen, Scale Training
+        QTest::newRow("english") << int(kLanguageCodeEnglish)
+                                 << QStringList{"Key", "Amplitude", "Notation", "Full Screen",
+                                                "Scale Training"};
+        QTest::newRow("chinese") << int(kLanguageCodeChinese)
+                                 << QStringList{"主调", "幅度", "唱名", "全屏幕显示", "音阶训练"};
+        QTest::newRow("japanese") << int(kLanguageCodeJapanese)
+                                  << QStringList{"キー", "振幅", "移動ド表示", "全画面表示",
+                                                 "音階訓練"};
+    }
+    void textsFollowTheLanguage() {
+        QFETCH(int, code);
+        QFETCH(QStringList, texts);
+        SetLanguageOverride(static_cast<std::uint16_t>(code));
+        CDlgSetBar bar(view_.get(), nullptr);
+        QCOMPARE(bar.findChild<QLabel*>("keyLabel")->text(), texts[0]);
+        QCOMPARE(bar.findChild<QLabel*>("amplitudeLabel")->text(), texts[1]);
+        QCOMPARE(bar.findChild<QLabel*>("notationLabel")->text(), texts[2]);
+        QCOMPARE(bar.findChild<QPushButton*>("fullScreenButton")->text(), texts[3]);
+        QCOMPARE(bar.findChild<QPushButton*>("trainingButton")->text(), texts[4]);
+        QCOMPARE(bar.findChild<QPushButton*>("mp3Button")->text(), QString("MP3"));
+        QCOMPARE(bar.findChild<QPushButton*>("threeDButton")->text(), QString("3D"));
+        QVERIFY(bar.findChild<QLabel*>("keyLabel")->font().bold());
+        QCOMPARE(bar.findChild<QLabel*>("keyLabel")->palette().color(QPalette::WindowText),
+                 QColor(0, 0, 255));
+        QVERIFY(!bar.autoFillBackground());
+    }
+};
+
+QTEST_MAIN(SetBarTest)
+#include "set_bar_test.moc"

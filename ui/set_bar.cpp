@@ -1,0 +1,261 @@
+#include "ui/set_bar.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimerEvent>
+
+#include <array>
+
+#include "analysis/note_table.h"
+#include "app/settings.h"
+#include "app/texts.h"
+#include "ui/full_screen.h"
+#include "ui/graph_view_control.h"
+
+namespace tonvara {
+namespace {
+
+constexpr int kAutoHidePeriodMs = 1000;
+// The bar hides at the first tick after this many ticks away, 10 to 11 seconds after the
+// pointer left it.
+constexpr int kAwayTicksBeforeHiding = 10;
+
+constexpr std::array<const char*, 12> kKeyEntries = {"1 = C",  "1 = bD", "1 = D",     "1 = bE",
+                                                     "1 = E",  "1 = F",  "1 = #F/bG", "1 = G",
+                                                     "1 = bA", "1 = A",  "1 = bB",    "1 = B"};
+constexpr std::array<const char*, 7> kAmplitudeEntries = {"#",     "##",     "###",    "####",
+                                                          "#####", "######", "#######"};
+constexpr std::array<const char*, 3> kNotationEntries = {"1 2 3 4 5", "do re mi fa so",
+                                                         "c d e f g"};
+
+QString Tr(TextId id) {
+    const std::string_view text = Text(id);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The bar keeps the proportions of its original layout, given in dialog units: a quarter of
+// the font's average character width across, an eighth of its height down.
+class DialogUnits {
+  public:
+    explicit DialogUnits(const QFontMetrics& metrics)
+        : baseX_(metrics.horizontalAdvance(
+                     QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+                 52.0),
+          baseY_(metrics.height()) {}
+
+    int X(int units) const { return qRound(units * baseX_ / 4.0); }
+    int Y(int units) const { return qRound(units * baseY_ / 8.0); }
+    QRect Rect(int x, int y, int width, int height) const {
+        return {X(x), Y(y), X(width), Y(height)};
+    }
+
+  private:
+    double baseX_;
+    int baseY_;
+};
+
+template <std::size_t N>
+QComboBox* MakeBox(const std::array<const char*, N>& entries, const char* name, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    for (const char* entry : entries) {
+        box->addItem(QString::fromUtf8(entry));
+    }
+    box->setCurrentIndex(-1);  // the view synchronises the boxes before the bar is first shown
+    return box;
+}
+
+}  // namespace
+
+SetBarToolOpeners& SetBarTools() {
+    static SetBarToolOpeners openers;
+    return openers;
+}
+
+CDlgSetBar::CDlgSetBar(GraphViewControl* view, QWidget* parent)
+    : QWidget(parent),
+      view_(view),
+      keyBox_(MakeBox(kKeyEntries, "keyBox", this)),
+      amplitudeBox_(MakeBox(kAmplitudeEntries, "amplitudeBox", this)),
+      notationBox_(MakeBox(kNotationEntries, "notationBox", this)),
+      pointer_([]() -> std::optional<QPoint> { return QCursor::pos(); }) {
+    setObjectName("setBar");
+    hide();
+    autoHideTimer_.start(kAutoHidePeriodMs, this);
+
+    // Bold blue labels drawn straight over the graph: neither the bar nor its labels paint a
+    // background of their own.
+    QFont labelFont = font();
+    labelFont.setWeight(QFont::Bold);
+    QPalette labelPalette = palette();
+    labelPalette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    auto makeLabel = [&](TextId id, const char* name) {
+        auto* label = new QLabel(Tr(id), this);
+        label->setObjectName(name);
+        label->setFont(labelFont);
+        label->setPalette(labelPalette);
+        return label;
+    };
+    QLabel* keyLabel = makeLabel(TextId::BarKey, "keyLabel");
+    QLabel* amplitudeLabel = makeLabel(TextId::BarAmplitude, "amplitudeLabel");
+    QLabel* notationLabel = makeLabel(TextId::BarNotation, "notationLabel");
+
+    auto makeButton = [this](const QString& text, const char* name) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(name);
+        return button;
+    };
+    QPushButton* mp3 = makeButton(QStringLiteral("MP3"), "mp3Button");
+    QPushButton* threeD = makeButton(QStringLiteral("3D"), "threeDButton");
+    QPushButton* fullScreen = makeButton(Tr(TextId::BarFullScreen), "fullScreenButton");
+    QPushButton* training = makeButton(Tr(TextId::BarScaleTraining), "trainingButton");
+
+    const DialogUnits du(fontMetrics());
+    // Labels may need more room than the original template gave them (bold CJK text), so
+    // they get their text's width when that is larger.
+    auto placeLabel = [&](QLabel* label, QRect rect) {
+        rect.setWidth(std::max(rect.width(), label->sizeHint().width()));
+        rect.setHeight(std::max(rect.height(), label->sizeHint().height()));
+        label->setGeometry(rect);
+    };
+    placeLabel(keyLabel, du.Rect(7, 8, 44, 8));
+    placeLabel(amplitudeLabel, du.Rect(71, 8, 57, 8));
+    placeLabel(notationLabel, du.Rect(135, 8, 51, 8));
+    // A drop-down list's template height includes its open list; the closed box is one line.
+    auto placeBox = [&](QComboBox* box, QRect rect) {
+        rect.setHeight(box->sizeHint().height());
+        box->setGeometry(rect);
+    };
+    placeBox(keyBox_, du.Rect(7, 17, 56, 72));
+    placeBox(amplitudeBox_, du.Rect(71, 17, 57, 72));
+    placeBox(notationBox_, du.Rect(135, 17, 68, 58));
+    // Buttons keep their left edges and grow to fit their text; the row shifts right as needed.
+    int nextFree = 0;
+    auto placeButton = [&](QPushButton* button, QRect rect) {
+        rect.moveLeft(std::max(rect.left(), nextFree));
+        rect.setWidth(std::max(rect.width(), button->sizeHint().width()));
+        rect.setHeight(std::max(rect.height(), button->sizeHint().height()));
+        button->setGeometry(rect);
+        nextFree = rect.right() + 1 + du.X(2);
+    };
+    placeButton(mp3, du.Rect(216, 7, 25, 12));
+    placeButton(threeD, du.Rect(243, 7, 25, 12));
+    placeButton(fullScreen, du.Rect(271, 7, 46, 12));
+    placeButton(training, du.Rect(320, 7, 52, 12));
+    resize(std::max(du.X(483), nextFree), du.Y(36));
+
+    connect(keyBox_, &QComboBox::activated, this, &CDlgSetBar::OnKeyChosen);
+    connect(amplitudeBox_, &QComboBox::activated, this, &CDlgSetBar::OnAmplitudeChosen);
+    connect(notationBox_, &QComboBox::activated, this, &CDlgSetBar::OnNotationChosen);
+    connect(mp3, &QPushButton::clicked, this, [this] { OpenTool(SetBarTools().openPlayer); });
+    connect(threeD, &QPushButton::clicked, this, &CDlgSetBar::OnThreeD);
+    connect(fullScreen, &QPushButton::clicked, this, &CDlgSetBar::OnFullScreen);
+    connect(training, &QPushButton::clicked, this,
+            [this] { OpenTool(SetBarTools().openScaleTraining); });
+}
+
+CDlgSetBar::~CDlgSetBar() = default;
+
+void CDlgSetBar::Synchronise() {
+    if (view_ == nullptr) {
+        return;
+    }
+    // An index with no entry leaves its box without a selection.
+    keyBox_->setCurrentIndex(view_->MusicKey());
+    amplitudeBox_->setCurrentIndex(view_->AmplitudeIndex());
+    notationBox_->setCurrentIndex(view_->Notation());
+}
+
+void CDlgSetBar::SetPointerSource(PointerSource source) {
+    pointer_ = std::move(source);
+}
+
+void CDlgSetBar::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == autoHideTimer_.timerId()) {
+        OnAutoHideTick();
+    } else {
+        QWidget::timerEvent(event);
+    }
+}
+
+void CDlgSetBar::OnAutoHideTick() {
+    if (!isVisible()) {
+        awayTicks_ = 0;
+        return;
+    }
+    const std::optional<QPoint> global = pointer_();
+    if (!global) {
+        return;
+    }
+    if (rect().contains(mapFromGlobal(*global))) {
+        awayTicks_ = 0;
+        return;
+    }
+    if (++awayTicks_ > kAwayTicksBeforeHiding) {
+        // Move the focus off a box that may have it, so a hidden bar keeps no keyboard input.
+        focusNextChild();
+        hide();
+        if (view_ != nullptr) {
+            view_->InvalidateView();
+        }
+    }
+}
+
+void CDlgSetBar::OnKeyChosen(int index) {
+    if (view_ == nullptr) {
+        return;
+    }
+    view_->SetMusicKey(index);
+    Doreme().scaleDirty = true;
+    view_->InvalidateView();
+    WriteMusicKey(index);
+}
+
+void CDlgSetBar::OnAmplitudeChosen(int index) {
+    if (view_ == nullptr) {
+        return;
+    }
+    view_->SetAmplitudeIndex(index);
+    Doreme().scaleDirty = true;
+    WriteVerticalRatioKey(index);
+    view_->InvalidateView();
+}
+
+void CDlgSetBar::OnNotationChosen(int index) {
+    if (view_ == nullptr) {
+        return;
+    }
+    // The notation lasts for this run only.
+    view_->SetNotation(index);
+    Doreme().scaleDirty = true;
+    view_->InvalidateView();
+}
+
+void CDlgSetBar::OnThreeD() {
+    if (view_ == nullptr) {
+        return;
+    }
+    view_->Set3DMode(!view_->Is3DMode());
+    Doreme().scaleDirty = true;
+    view_->InvalidateView();
+}
+
+void CDlgSetBar::OnFullScreen() {
+    if (view_ == nullptr) {
+        return;
+    }
+    // The shown part is fixed now: the view cannot scroll while the full screen covers it.
+    CDlgFullScreen fullScreen(view_->CompositeImage(), view_->VisibleCanvasRect(), window());
+    fullScreen.exec();
+}
+
+void CDlgSetBar::OpenTool(const std::function<void(QWidget*)>& opener) {
+    if (view_ != nullptr && opener) {
+        opener(view_->ViewWidget());
+    }
+}
+
+}  // namespace tonvara
