@@ -1,0 +1,84 @@
+// Capture from a fixed recording (the --input-file source): real-time pacing, looping, and the
+// terminal tuner naming the recording's note without any sound server.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <sstream>
+#include <vector>
+
+#include "audio/listen_mode.h"
+#include "platform/notice_queue.h"
+#include "platform/pulse_audio_device.h"
+
+namespace tonvara {
+namespace {
+
+using namespace std::chrono_literals;
+
+class LoopedCaptureTest : public ::testing::Test {
+  protected:
+    ~LoopedCaptureTest() override { UseCaptureSamples({}); }
+};
+
+TEST_F(LoopedCaptureTest, DeliversTheSamplesInRealTimeStartingOverAtTheEnd) {
+    std::vector<std::int16_t> ramp(1000);
+    for (int i = 0; i < 1000; ++i) {
+        ramp[i] = static_cast<std::int16_t>(i);
+    }
+    UseCaptureSamples(ramp);
+    auto input = ServerAudioDevices().CreateInput();
+    EXPECT_EQ(input->Open(DeviceFormat{1, 22050, 16}, {}, {}).code, kAudioErrorBadFormat);
+
+    NoticeQueue loop;
+    std::vector<std::int16_t> a(8192), b(8192);
+    AudioBuffer first{reinterpret_cast<std::uint8_t*>(a.data()), sizeof(std::int16_t) * a.size()};
+    AudioBuffer second{reinterpret_cast<std::uint8_t*>(b.data()), sizeof(std::int16_t) * b.size()};
+    std::vector<AudioBuffer*> done;
+    ASSERT_TRUE(
+        input->Open(kAnalysisFormat, loop.Executor(), [&](AudioBuffer& x) { done.push_back(&x); })
+            .ok());
+    input->AddBuffer(first);
+    input->AddBuffer(second);
+    const auto start = std::chrono::steady_clock::now();
+    input->Start();
+    while (done.size() < 2 && std::chrono::steady_clock::now() - start < 2s) {
+        loop.RunOne(20ms);
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    input->Close();
+
+    ASSERT_EQ(done, (std::vector<AudioBuffer*>{&first, &second}));
+    // Two blocks of 185.8 ms each, not delivered at once.
+    EXPECT_GE(took, 330ms);
+    for (std::size_t i = 0; i < 8192; ++i) {
+        ASSERT_EQ(a[i], static_cast<std::int16_t>(i % 1000)) << i;
+        ASSERT_EQ(b[i], static_cast<std::int16_t>((8192 + i) % 1000)) << i;
+    }
+}
+
+TEST_F(LoopedCaptureTest, TheTerminalTunerNamesTheNoteOfTheRecording) {
+    std::vector<std::int16_t> d4(44100);
+    for (std::size_t i = 0; i < d4.size(); ++i) {
+        d4[i] = static_cast<std::int16_t>(
+            10000 * std::sin(2 * std::numbers::pi * 293.665 * static_cast<double>(i) / 44100));
+    }
+    UseCaptureSamples(d4);
+    std::ostringstream out, err;
+    ASSERT_EQ(RunListenMode(1.6, out, err), 0) << err.str();
+
+    std::istringstream table(out.str());
+    std::string line;
+    std::getline(table, line);
+    int rows = 0, onD4 = 0;
+    while (std::getline(table, line)) {
+        ++rows;
+        onD4 += line.find("\t41\tD4\t") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_GE(rows, 7) << out.str();
+    EXPECT_GE(onD4, rows - 2) << out.str();
+}
+
+}  // namespace
+}  // namespace tonvara
