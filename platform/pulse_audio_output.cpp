@@ -134,6 +134,7 @@ void PulseAudioOutput::Reset() {
         return;
     }
     PulseConnection::Lock lock(*connection_);
+    CancelDrain();
     Forget(pa_stream_flush(stream_, nullptr, nullptr));
     if (paused_) {
         Forget(pa_stream_cork(stream_, 0, nullptr, nullptr));
@@ -219,10 +220,42 @@ void PulseAudioOutput::FeedServer(std::size_t bytes) {
         }
     }
     // Everything queued is with the server: have it play now rather than wait for its prebuffer
-    // to fill, or a short last buffer would never sound.
+    // to fill, or a short last buffer would never sound; and hear when it has all been played.
     if (wrote && writeIndex_ == queue_.Size() && !dryTriggered_) {
         dryTriggered_ = true;
         Forget(pa_stream_trigger(stream_, nullptr, nullptr));
+        if (!drain_) {
+            drain_ = pa_stream_drain(stream_, &PulseAudioOutput::OnDrained, this);
+        }
+    }
+}
+
+void PulseAudioOutput::OnDrained(pa_stream*, int success, void* self) {
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    if (output->drain_) {
+        pa_operation_unref(output->drain_);
+        output->drain_ = nullptr;
+    }
+    if (success) {
+        output->lastPlayed_ = std::max(output->lastPlayed_, output->written_);
+        output->CompleteWritten();
+    }
+}
+
+void PulseAudioOutput::CancelDrain() {
+    if (drain_) {
+        pa_operation_cancel(drain_);
+        pa_operation_unref(drain_);
+        drain_ = nullptr;
+    }
+}
+
+void PulseAudioOutput::CompleteWritten() {
+    while (writeIndex_ > 0) {
+        AudioBuffer& head = *queue_.Pop();
+        headStart_ += head.length;
+        --writeIndex_;
+        completion_.Complete(head);
     }
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // Playback to the server's default sink. Queued buffers are streamed to the server as it asks
 // for data; a buffer is handed back once the server reports it played (checked every 10 ms).
+// The server's clock trails the data by the sink's latency, so once everything queued has been
+// written the device also asks the server to report when it has run dry, and then hands back
+// what was written: otherwise the last buffer before a pause in the writing would never come
+// back.
 // Internal to the platform library; reach it through ServerAudioDevices().
 
 #include <cstdint>
@@ -30,18 +34,23 @@ class PulseAudioOutput final : public AudioOutput {
   private:
     static void OnStreamState(pa_stream* stream, void* self);
     static void OnWritable(pa_stream* stream, size_t bytes, void* self);
+    static void OnDrained(pa_stream* stream, int success, void* self);
     static void OnTick(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
                        void* self);
     // All below run with the server thread's lock held.
     void FeedServer(std::size_t bytes);
     std::uint64_t PlayedBytes() const;
     void CompletePlayed();
+    // Hands back every buffer written to the server in full.
+    void CompleteWritten();
+    void CancelDrain();
     void OnLost();
 
     std::unique_ptr<PulseConnection> connection_;
     pa_threaded_mainloop* loop_ = nullptr;
     pa_stream* stream_ = nullptr;
     pa_time_event* tick_ = nullptr;
+    pa_operation* drain_ = nullptr;  // waiting for the server to run dry
     pa_sample_spec spec_{};
     NoticeExecutor post_;
     BufferCompletion completion_;
@@ -56,7 +65,7 @@ class PulseAudioOutput final : public AudioOutput {
     std::uint64_t written_ = 0;
     std::uint64_t headStart_ = 0;
     mutable std::uint64_t lastPlayed_ = 0;
-    bool dryTriggered_ = false;
+    bool dryTriggered_ = false;  // playback was started for the data written so far
     bool paused_ = false;
     bool opened_ = false;
     bool lost_ = false;

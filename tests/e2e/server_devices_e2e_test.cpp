@@ -109,6 +109,40 @@ TEST(ServerDevices, ToneWrittenToTheSinkIsCapturedFromTheDefaultSource) {
     EXPECT_NEAR(ZeroCrossingHz(tail), 440.0, 1.0);
 }
 
+// The file player writes a whole clip as one buffer and learns of its end from the notice.
+TEST(ServerDevices, ALoneBufferComesBackOncePlayedAndNotWhilePaused) {
+    NoticeQueue loop;
+    std::vector<std::int16_t> clip(22050, 1000);  // 0.5 s
+    AudioBuffer buffer{reinterpret_cast<std::uint8_t*>(clip.data()), clip.size() * 2};
+    int notices = 0;
+    auto output = ServerAudioDevices().CreateOutput();
+    ASSERT_TRUE(
+        output->Open(kAnalysisFormat, loop.Executor(), [&](AudioBuffer&) { ++notices; }).ok());
+    const auto wait = [&](std::chrono::milliseconds span) {
+        const auto until = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < until) {
+            loop.RunOne(10ms);
+        }
+    };
+    ASSERT_TRUE(output->Write(buffer).ok());
+    wait(200ms);
+    ASSERT_TRUE(output->Pause().ok());
+    const std::uint64_t atPause = output->BytesPlayed();
+    EXPECT_GT(atPause, 0u);
+    wait(600ms);
+    EXPECT_EQ(notices, 0);
+    EXPECT_LT(output->BytesPlayed(), buffer.length);
+    ASSERT_TRUE(output->Restart().ok());
+    wait(1000ms);
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(buffer.IsDone());
+    EXPECT_EQ(output->BytesPlayed(), buffer.length);
+
+    output->Reset();
+    EXPECT_EQ(output->BytesPlayed(), 0u);
+    output->Close();
+}
+
 TEST(ServerDevices, UnreachableServerFailsTheOpenQuicklyWithAReadableText) {
     const std::string saved = std::getenv("PULSE_SERVER") ? std::getenv("PULSE_SERVER") : "";
     setenv("PULSE_SERVER", "unix:/nonexistent/socket", 1);
