@@ -1,0 +1,27 @@
+#pragma once
+// "About Tonvara": logo, version, author credit, the home page as a link button and OK.
+// Its texts are the same in every language. UI thread only.
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace tonvara {
+
+class CAboutDlg : public QDialog {
+    Q_OBJECT
+  public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+
+    QPushButton* LinkButton() const { return link_; }
+    QPushButton* OkButton() const { return ok_; }
+
+  private:
+    QPushButton* link_ = nullptr;
+    QPushButton* ok_ = nullptr;
+};
+
+// The version line under the logo, e.g. "Version 0.1.0 ".
+QString AboutVersionText();
+
+}  // namespace tonvara

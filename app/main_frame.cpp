@@ -1,0 +1,148 @@
+#include "app/main_frame.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <algorithm>
+
+#include "app/home_page.h"
+#include "app/profile_store.h"
+#include "app/settings.h"
+#include "app/texts.h"
+
+namespace tonvara {
+namespace {
+
+constexpr int kFirstRunHeight = 430;
+// The graph pane's initial width; it takes whatever the panel leaves.
+constexpr int kGraphPaneInitialWidth = 100;
+
+// "show" values, as the store has always held them.
+constexpr int kShowNormal = 1;
+constexpr int kShowMinimised = 2;
+constexpr int kShowMaximised = 3;
+
+QWidget* MakePane(const PaneFactory& factory, QWidget* parent) {
+    QWidget* pane = factory ? factory(parent) : nullptr;
+    return pane != nullptr ? pane : new QWidget(parent);
+}
+
+bool OnSomeScreen(const QRect& rect) {
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().intersects(rect)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(MainFramePanes panes, ProfileStore& store)
+    : store_(store), stopAudio_(std::move(panes.stopAudio)) {
+    setWindowTitle(QString::fromUtf8(Text(TextId::MainWindowTitle).data()));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setChildrenCollapsible(false);
+    splitter_->addWidget(MakePane(panes.makeControlPanel, splitter_));
+    splitter_->addWidget(MakePane(panes.makeGraphView, splitter_));
+    // Resizing the window changes only the graph's width; the panel keeps the user's width.
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({ReadMasterPaneWidth(store_), kGraphPaneInitialWidth});
+    setCentralWidget(splitter_);
+
+    BuildStatusBar();
+}
+
+CMainFrame::~CMainFrame() {
+    StoreAndStop();
+}
+
+QWidget* CMainFrame::ControlPanel() const {
+    return splitter_->widget(0);
+}
+
+QWidget* CMainFrame::GraphView() const {
+    return splitter_->widget(1);
+}
+
+void CMainFrame::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setSizeGripEnabled(false);
+    homePagePane_ = new QLabel(QString::fromLatin1(kHomePageUrl), bar);
+    homePagePane_->setCursor(Qt::PointingHandCursor);
+    homePagePane_->installEventFilter(this);
+    bar->addWidget(homePagePane_, 1);
+
+    emptyPane_ = new QLabel(bar);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    emptyPane_->setFixedWidth(screen != nullptr ? screen->geometry().width() / 4 : 0);
+    bar->addPermanentWidget(emptyPane_);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == homePagePane_ && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        // Like a button: the release must still be over the pane.
+        if (mouse->button() == Qt::LeftButton &&
+            homePagePane_->rect().contains(mouse->position().toPoint())) {
+            OpenHomePage();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::RestorePlacement() {
+    const WindowPlacement stored = ReadWindowPlacement(store_);
+    const QRect rect(stored.left, stored.top, stored.right - stored.left,
+                     stored.bottom - stored.top);
+    // A rectangle left on a screen that is no longer attached would open the window where
+    // nobody can see it; that counts as no placement.
+    if (!stored.IsEmpty() && OnSomeScreen(rect)) {
+        setGeometry(rect);
+        return;
+    }
+    // The system's default width: three quarters of the screen, as window systems commonly
+    // give a new window, unless the panes need more.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int systemWidth = screen != nullptr ? screen->availableGeometry().width() * 3 / 4 : 0;
+    resize(std::max(sizeHint().width(), systemWidth), kFirstRunHeight);
+}
+
+void CMainFrame::StoreAndStop() {
+    if (stored_) {
+        return;
+    }
+    stored_ = true;
+
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    WindowPlacement placement;
+    placement.left = normal.left();
+    placement.top = normal.top();
+    placement.right = normal.left() + normal.width();
+    placement.bottom = normal.top() + normal.height();
+    placement.show = isMinimized() ? kShowMinimised : isMaximized() ? kShowMaximised : kShowNormal;
+    WriteWindowPlacement(placement, store_);
+    WriteMasterPaneWidth(ControlPanel()->width(), store_);
+
+    if (stopAudio_) {
+        stopAudio_();
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted()) {
+        StoreAndStop();
+    }
+}
+
+}  // namespace tonvara

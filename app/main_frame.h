@@ -1,0 +1,64 @@
+#pragma once
+// The program's single top-level window: the control panel on the left and the scale graph on
+// the right of a splitter the user can drag, and a status bar whose first pane shows the home
+// page address and opens it when clicked. It has no menu and no maximise button; its title
+// follows the UI language. When it goes away it stores its placement and the panel's width,
+// then stops the audio. UI thread only.
+
+#include <QMainWindow>
+#include <functional>
+
+class QLabel;
+class QSplitter;
+
+namespace tonvara {
+
+class ProfileStore;
+
+// Builds one pane as a child of parent.
+using PaneFactory = std::function<QWidget*(QWidget* parent)>;
+
+struct MainFramePanes {
+    PaneFactory makeControlPanel;  // left pane
+    PaneFactory makeGraphView;     // right pane
+    // Stops recording playback, open-string tones and the microphone, each only if running.
+    std::function<void()> stopAudio;
+};
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+  public:
+    // Reads the panel's width from store; the store must outlive the frame.
+    CMainFrame(MainFramePanes panes, ProfileStore& store);
+    ~CMainFrame() override;
+
+    // Places the window from the stored "Window" rectangle, or, when none is stored (or it
+    // lies on no screen), where the system puts it, 430 pixels high.
+    void RestorePlacement();
+
+    // Stores placement and pane width, then stops the audio. Runs once, when the window
+    // closes or, failing that, when it is destroyed.
+    void StoreAndStop();
+
+    QSplitter* Splitter() const { return splitter_; }
+    QWidget* ControlPanel() const;
+    QWidget* GraphView() const;
+    QLabel* HomePagePane() const { return homePagePane_; }
+    QLabel* EmptyPane() const { return emptyPane_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BuildStatusBar();
+
+    ProfileStore& store_;
+    std::function<void()> stopAudio_;
+    QSplitter* splitter_ = nullptr;
+    QLabel* homePagePane_ = nullptr;
+    QLabel* emptyPane_ = nullptr;
+    bool stored_ = false;
+};
+
+}  // namespace tonvara

@@ -1,0 +1,26 @@
+#include "app/new_day.h"
+
+#include <cstdio>
+
+#include "app/settings.h"
+
+namespace tonvara {
+
+std::string DayText(const QDate& date) {
+    const bool valid = date.isValid();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d", valid ? date.year() : 0,
+                  valid ? date.month() : 0, valid ? date.day() : 0);
+    return text;
+}
+
+bool IsNewDay(ProfileStore& store, const QDate& today) {
+    const std::string todayText = DayText(today);
+    if (ReadToday(store) == todayText) {
+        return false;
+    }
+    WriteToday(todayText, store);
+    return true;
+}
+
+}  // namespace tonvara

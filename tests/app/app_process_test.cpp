@@ -1,0 +1,93 @@
+// The real program, started twice under a private runtime and configuration directory.
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/new_day.h"
+#include "app/profile_store.h"
+#include "app/settings.h"
+
+namespace tonvara {
+
+class AppProcessTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir runtime_;
+    QTemporaryDir config_;
+    std::vector<std::unique_ptr<QProcess>> processes_;
+
+    QProcess* Start(const QStringList& args) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_RUNTIME_DIR", runtime_.path());
+        env.insert("XDG_CONFIG_HOME", config_.path());
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(TONVARA_BINARY, args);
+        QProcess* raw = process.get();
+        processes_.push_back(std::move(process));
+        return raw;
+    }
+
+    bool LockHeld() const {
+        return !QDir(runtime_.path()).entryList({"*.lock"}, QDir::Files).isEmpty();
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(runtime_.isValid() && config_.isValid());
+        // Today's date is already stored, so no exit here opens a browser.
+        ProfileStore store(config_.filePath("Quillark/Tonvara.ini"));
+        WriteToday(DayText(QDate::currentDate()), store);
+    }
+    void cleanup() {
+        for (auto& process : processes_) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+        processes_.clear();
+    }
+
+    void secondInstanceStopsUnlessSlashM() {
+        QProcess* first = Start({});
+        QVERIFY(first->waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(LockHeld(), 10000);
+
+        QProcess* second = Start({"/j"});
+        QVERIFY(second->waitForFinished(10000));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 0);
+
+        QProcess* third = Start({"/m"});
+        QVERIFY(third->waitForStarted(5000));
+        QVERIFY(!third->waitForFinished(1500));  // runs its own window
+        QCOMPARE(first->state(), QProcess::Running);
+    }
+
+    void headlessModesNeedNoDisplay() {
+        QProcess process;
+        QProcessEnvironment env;
+        env.insert("PATH", qEnvironmentVariable("PATH"));
+        process.setProcessEnvironment(env);
+        process.start(TONVARA_BINARY, {"--version"});
+        QVERIFY(process.waitForFinished(5000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(process.readAllStandardOutput().trimmed(),
+                 QByteArray("Tonvara ") + TONVARA_VERSION);
+
+        process.start(TONVARA_BINARY, {});
+        QVERIFY(process.waitForFinished(5000));
+        QCOMPARE(process.exitCode(), 1);
+        const QByteArray message = process.readAllStandardError();
+        QCOMPARE(message.count('\n'), 1);
+        QVERIFY(message.contains("no display available"));
+    }
+};
+
+}  // namespace tonvara
+
+QTEST_GUILESS_MAIN(tonvara::AppProcessTest)
+#include "app_process_test.moc"

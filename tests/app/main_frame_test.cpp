@@ -1,0 +1,153 @@
+#include "app/main_frame.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/home_page.h"
+#include "app/profile_store.h"
+#include "app/settings.h"
+#include "app/ui_language.h"
+
+namespace tonvara {
+
+class MainFrameTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir dir_;
+    QStringList opened_;
+    int stops_ = 0;
+
+    QString StorePath() const { return dir_.filePath("Tonvara.ini"); }
+
+    MainFramePanes Panes() {
+        MainFramePanes panes;
+        panes.makeControlPanel = [](QWidget* parent) { return new QWidget(parent); };
+        panes.makeGraphView = [](QWidget* parent) { return new QWidget(parent); };
+        panes.stopAudio = [this] { ++stops_; };
+        return panes;
+    }
+
+    // A frame placed and shown as the application does it.
+    std::unique_ptr<CMainFrame> ShownFrame(ProfileStore& store) {
+        auto frame = std::make_unique<CMainFrame>(Panes(), store);
+        frame->RestorePlacement();
+        frame->show();
+        if (!QTest::qWaitForWindowExposed(frame.get())) {
+            qWarning("window not exposed");
+        }
+        return frame;
+    }
+
+  private slots:
+    void init() {
+        QFile::remove(StorePath());
+        opened_.clear();
+        stops_ = 0;
+        SetHomePageOpener([this](const QString& url) { opened_ << url; });
+    }
+    void cleanup() {
+        SetHomePageOpener({});
+        SetLanguageOverride(kNoLanguageOverride);
+    }
+
+    void titleFollowsLanguage_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("/c") << int(kLanguageCodeChinese) << QString::fromUtf8("Tonvara 通娃拉");
+        QTest::newRow("/j") << int(kLanguageCodeJapanese) << QString::fromUtf8("Tonvara 通娃羅");
+        QTest::newRow("/e") << int(kLanguageCodeEnglish) << QString("Tonvara");
+    }
+    void titleFollowsLanguage() {
+        QFETCH(int, code);
+        QFETCH(QString, title);
+        SetLanguageOverride(static_cast<std::uint16_t>(code));
+        ProfileStore store(StorePath());
+        CMainFrame frame(Panes(), store);
+        QCOMPARE(frame.windowTitle(), title);
+        QVERIFY(!(frame.windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+
+    void emptyStoreOpens430HighWithPanel215() {
+        ProfileStore store(StorePath());
+        auto frame = ShownFrame(store);
+        QCOMPARE(frame->height(), 430);
+        QCOMPARE(frame->ControlPanel()->width(), 215);
+        // The panel keeps its width when the window grows; the graph takes the rest.
+        frame->resize(frame->width() + 200, frame->height());
+        QTRY_COMPARE(frame->ControlPanel()->width(), 215);
+    }
+
+    void placementAndPaneWidthSurviveARestart() {
+        {
+            ProfileStore store(StorePath());
+            auto frame = ShownFrame(store);
+            frame->setGeometry(40, 50, 900, 500);
+            frame->Splitter()->setSizes({300, 600});  // the user drags the bar
+            QTRY_COMPARE(frame->ControlPanel()->width(), 300);
+            frame->close();
+            QCOMPARE(stops_, 1);
+        }
+        QCOMPARE(stops_, 1);  // destroying after closing stores and stops nothing more
+        ProfileStore store(StorePath());
+        const WindowPlacement stored = ReadWindowPlacement(store);
+        QCOMPARE(stored.right - stored.left, 900);
+        QCOMPARE(stored.bottom - stored.top, 500);
+        QCOMPARE(stored.show, 1);
+        QCOMPARE(ReadMasterPaneWidth(store), 300);
+
+        auto frame = ShownFrame(store);
+        QCOMPARE(frame->geometry(), QRect(stored.left, stored.top, 900, 500));
+        QTRY_COMPARE(frame->ControlPanel()->width(), 300);
+    }
+
+    void maximisedWindowStoresItsNormalRectangle() {
+        ProfileStore store(StorePath());
+        auto frame = ShownFrame(store);
+        frame->setGeometry(60, 70, 700, 400);
+        QTRY_COMPARE(frame->geometry(), QRect(60, 70, 700, 400));
+        frame->showMaximized();
+        QTRY_VERIFY(frame->isMaximized());
+        frame.reset();  // destroyed without a close
+        QCOMPARE(stops_, 1);
+        const WindowPlacement stored = ReadWindowPlacement(store);
+        QCOMPARE(
+            QRect(stored.left, stored.top, stored.right - stored.left, stored.bottom - stored.top),
+            QRect(60, 70, 700, 400));
+        QCOMPARE(stored.show, 3);
+    }
+
+    void placementOffEveryScreenIsIgnored() {
+        ProfileStore store(StorePath());
+        WriteWindowPlacement({-20000, -20000, -19000, -19500, 1}, store);
+        auto frame = ShownFrame(store);
+        QCOMPARE(frame->height(), 430);
+    }
+
+    void onlyTheFirstStatusPaneOpensTheHomePage() {
+        ProfileStore store(StorePath());
+        auto frame = ShownFrame(store);
+        QCOMPARE(frame->HomePagePane()->text(), QString(kHomePageUrl));
+        QCOMPARE(frame->HomePagePane()->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(frame->EmptyPane()->cursor().shape() != Qt::PointingHandCursor);
+        QVERIFY(frame->statusBar()->cursor().shape() != Qt::PointingHandCursor);
+
+        QTest::mouseClick(frame->EmptyPane(), Qt::LeftButton);
+        QTest::mouseClick(frame->statusBar(), Qt::LeftButton, {},
+                          frame->EmptyPane()->geometry().center());
+        QVERIFY(opened_.isEmpty());
+        QTest::mouseClick(frame->HomePagePane(), Qt::LeftButton);
+        QCOMPARE(opened_, QStringList{kHomePageUrl});
+        QTest::mouseClick(frame->HomePagePane(), Qt::RightButton);
+        QCOMPARE(opened_.size(), 1);
+    }
+};
+
+}  // namespace tonvara
+
+QTEST_MAIN(tonvara::MainFrameTest)
+#include "main_frame_test.moc"
