@@ -22,9 +22,9 @@ QImage Render(CBtnImage& button) {
     return button.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The loudspeaker's cone is orange when lit and grey otherwise.
+// The loudspeaker's cone (above the caption) is orange when lit and grey otherwise.
 bool ShowsLitSpeaker(CBtnImage& button) {
-    const QColor cone = Render(button).pixelColor(2 + 29, 1 + 24);
+    const QColor cone = Render(button).pixelColor(2 + 29, 1 + 12);
     return cone.red() - cone.blue() > 80;
 }
 

@@ -1,0 +1,333 @@
+// Control panel: layout, note name, the tone and recording buttons against the virtual output
+// device, and the commands that open other windows.
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/note_table.h"
+#include "analysis/pitch_reading.h"
+#include "app/app_commands.h"
+#include "app/profile_store.h"
+#include "app/settings.h"
+#include "app/ui_language.h"
+#include "audio/audio_options.h"
+#include "audio/recording_player.h"
+#include "audio/recording_store.h"
+#include "metronome/metronome_options.h"
+#include "platform/message_sink.h"
+#include "platform/virtual_audio_device.h"
+#include "ui/btn_image.h"
+#include "ui/control_panel.h"
+#include "ui/meter.h"
+
+using namespace tonvara;
+
+namespace {
+
+struct RecordedMessages final : MessageSink {
+    void Warning(const std::string& text) override { warnings.push_back(text); }
+    void Error(const std::string& text) override { errors.push_back(text); }
+    std::vector<std::string> warnings, errors;
+};
+
+// The loudspeaker's cone (above the caption) is orange when lit and grey otherwise.
+bool ShowsLitSpeaker(CBtnImage* button) {
+    const QColor cone = button->grab().toImage().pixelColor(2 + 29, 1 + 12);
+    return cone.red() - cone.blue() > 80;
+}
+
+std::vector<std::int16_t> BlockOf(std::int16_t value) {
+    return std::vector<std::int16_t>(kStoreBlockSamples, value);
+}
+
+}  // namespace
+
+class ControlPanelTest : public QObject {
+    Q_OBJECT
+
+    VirtualAudioDevices devices_;
+    RecordedMessages messages_;
+    QTemporaryDir dir_;
+    std::optional<ProfileStore> profile_;
+    PitchReading reading_;
+    std::optional<std::string> savePath_;
+    int saveDialogs_ = 0;
+    std::vector<ParameterDialogResult> parameterResults_;
+    int metronomeOpened_ = 0;
+    std::optional<CTonvaraDlg> panel_;
+
+  private slots:
+    void initTestCase() {
+        InstallAudioDevices(&devices_);
+        InstallMessageSink(&messages_);
+        SetLanguageOverride(kLanguageCodeEnglish);
+        profile_.emplace(dir_.filePath("profile.ini"));
+        InstallProfileStore(&*profile_);
+    }
+
+    void init() {
+        Player().StopPlayer();
+        QVERIFY(Store().AllocateStore(8));
+        Store().SetRecordingOn(true);
+        AudioOpts() = AudioOptions{};
+        messages_ = {};
+        reading_ = PitchReading{};
+        savePath_.reset();
+        saveDialogs_ = 0;
+        PanelHooks hooks;
+        hooks.startAudio = [](CTonvaraDlg&) {};
+        hooks.readPitch = [this] { return reading_; };
+        hooks.chooseSavePath = [this] {
+            ++saveDialogs_;
+            return savePath_;
+        };
+        hooks.runParameterDialog = [this] {
+            const ParameterDialogResult r = parameterResults_.front();
+            parameterResults_.erase(parameterResults_.begin());
+            return r;
+        };
+        hooks.openMetronome = [this] { ++metronomeOpened_; };
+        panel_.emplace(nullptr, std::move(hooks));
+        panel_->resize(215, 480);
+    }
+
+    void cleanup() {
+        panel_.reset();
+        Player().StopPlayer();
+    }
+
+    void layout() {
+        const CTonvaraDlg& p = *panel_;
+        const std::pair<QWidget*, QRect> places[] = {
+            {p.Meter(), {2, 2, 211, 211}},
+            {p.NoteName(), {2, 215, 211, 41}},
+            {p.InnerStringButton(), {2, 259, 51, 51}},
+            {p.OuterStringButton(), {55, 259, 51, 51}},
+            {p.MetronomeButton(), {108, 259, 51, 51}},
+            {p.ParametersButton(), {161, 259, 51, 51}},
+            {p.RecordButton(), {2, 313, 51, 51}},
+            {p.PlayButton(), {55, 313, 51, 51}},
+            {p.StopButton(), {108, 313, 51, 51}},
+            {p.SaveButton(), {161, 313, 51, 51}},
+            {p.HelpButton(), {2, 421, 51, 51}},
+        };
+        for (const auto& [widget, place] : places)
+            QCOMPARE(widget->geometry(), place);
+        QVERIFY(p.InnerStringButton()->ShowCaption());
+        QVERIFY(p.OuterStringButton()->ShowCaption());
+        QVERIFY(!p.RecordButton()->ShowCaption());
+        QCOMPARE(p.RecordButton()->toolTip(), QString("Start Repeatable Recording"));
+        QCOMPARE(p.HelpButton()->toolTip(), QString("Show version"));
+        QCOMPARE(p.Meter()->cursor().shape(), Qt::BitmapCursor);
+    }
+
+    void noteName_data() {
+        QTest::addColumn<int>("note");
+        QTest::addColumn<double>("cents");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+        const QColor green(0, 128, 0), orange(196, 96, 0), red(255, 0, 0);
+        QTest::newRow("D4 in tune") << 41 << 0.0 << "D4" << green;
+        QTest::newRow("just under 15 flat") << 41 << -14.99 << "D4" << green;
+        QTest::newRow("15 sharp") << 48 << 15.0 << "A4" << orange;
+        QTest::newRow("29.9 flat") << 0 << -29.9 << "A0" << orange;
+        QTest::newRow("30 sharp") << 87 << 30.0 << "C8" << red;
+        QTest::newRow("black key") << 42 << -49.0 << "#D/bE4" << red;
+        QTest::newRow("below the table") << -1 << 3.0 << "#G0" << green;
+        QTest::newRow("above the table") << 88 << 3.0 << "#C8" << green;
+        QTest::newRow("far above") << 175 << 3.0 << "#C8" << green;
+        QTest::newRow("no number") << 48 << qQNaN() << "A4" << red;
+    }
+    void noteName() {
+        QFETCH(int, note);
+        QFETCH(double, cents);
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+        reading_.noteIndex = note;
+        reading_.deviationCents = cents;
+        panel_->OnCaptureDone();
+        QCOMPARE(panel_->NoteName()->text(), text);
+        QCOMPARE(panel_->NoteName()->palette().color(QPalette::WindowText), colour);
+    }
+
+    void openStringTonesToggleAndReplaceEachOther() {
+        CBtnImage* d4 = panel_->InnerStringButton();
+        CBtnImage* a4 = panel_->OuterStringButton();
+        QTest::mouseClick(d4, Qt::LeftButton);
+        QVERIFY(Player().IsOpen());
+        QCOMPARE(Player().Content(), kInnerStringTone);
+        QCOMPARE(devices_.LastOutput()->QueuedBuffers(), std::size_t{2});
+        QVERIFY(ShowsLitSpeaker(d4));
+        QVERIFY(!ShowsLitSpeaker(a4));
+
+        QTest::mouseClick(a4, Qt::LeftButton);
+        QVERIFY(Player().IsOpen());
+        QCOMPARE(Player().Content(), kOuterStringTone);
+        QVERIFY(!ShowsLitSpeaker(d4));
+        QVERIFY(ShowsLitSpeaker(a4));
+
+        QTest::mouseClick(a4, Qt::LeftButton);
+        QVERIFY(!Player().IsOpen());
+        QVERIFY(!ShowsLitSpeaker(a4));
+
+        // The second tone also starts from silence.
+        QTest::mouseClick(d4, Qt::LeftButton);
+        QVERIFY(Player().Envelope() < 1.0);
+        QTest::mouseClick(d4, Qt::LeftButton);
+        QVERIFY(!Player().IsOpen());
+    }
+
+    void refusedOutputShowsTheErrorAndKeepsPicturesNormal() {
+        devices_.FailNextOpen(DeviceDirection::kOutput, kAudioErrorNoDevice);
+        QTest::mouseClick(panel_->InnerStringButton(), Qt::LeftButton);
+        QVERIFY(!Player().IsOpen());
+        QCOMPARE(messages_.errors.size(), std::size_t{1});
+        QVERIFY(QString::fromStdString(messages_.errors[0]).startsWith("Error = 0x00000002, : "));
+        QVERIFY(!ShowsLitSpeaker(panel_->InnerStringButton()));
+    }
+
+    void noteClickOnTheGraphStopsTheTone() {
+        QTest::mouseClick(panel_->OuterStringButton(), Qt::LeftButton);
+        QVERIFY(Player().IsOpen());
+        panel_->OnNoteClickStarts();
+        QVERIFY(!Player().IsOpen());
+        panel_->OnNoteClickStarts();  // nothing to stop
+        QVERIFY(!Player().IsOpen());
+    }
+
+    void recordingButtonsOnAnEmptyStore() {
+        QTest::mouseClick(panel_->PlayButton(), Qt::LeftButton);
+        QVERIFY(!Store().RecordingOn());
+        QVERIFY(!Player().IsOpen());  // nothing to play: it ends at once
+
+        QTest::mouseClick(panel_->SaveButton(), Qt::LeftButton);
+        QCOMPARE(saveDialogs_, 0);
+        QCOMPARE(messages_.warnings, std::vector<std::string>{"No data recored."});
+
+        QTest::mouseClick(panel_->RecordButton(), Qt::LeftButton);
+        QVERIFY(Store().RecordingOn());
+        QTest::mouseClick(panel_->StopButton(), Qt::LeftButton);
+        QVERIFY(!Store().RecordingOn());
+    }
+
+    void recordingButtonsOnAFilledStore() {
+        for (std::int16_t v : {1, 2, 3})
+            Store().AppendCaptureBlock(ConstStoreBlock(BlockOf(v).data(), kStoreBlockSamples));
+
+        QTest::mouseClick(panel_->PlayButton(), Qt::LeftButton);
+        QVERIFY(!Store().RecordingOn());
+        QVERIFY(Player().IsPlayingRecording());
+        QCOMPARE(devices_.LastOutput()->QueuedBuffers(), std::size_t{2});
+        QCOMPARE(devices_.LastOutput()->PlayedSamples().size(), std::size_t{0});
+
+        // SAVE stops the playback first, asks for a name and writes the blocks oldest first.
+        const QString path = dir_.filePath("take.wav");
+        savePath_ = path.toStdString();
+        QTest::mouseClick(panel_->SaveButton(), Qt::LeftButton);
+        QCOMPARE(saveDialogs_, 1);
+        QVERIFY(!Player().IsOpen());
+        QFile wav(path);
+        QVERIFY(wav.open(QIODevice::ReadOnly));
+        const QByteArray bytes = wav.readAll();
+        QCOMPARE(bytes.size(), 3 * 16384 + 46);
+        QCOMPARE(static_cast<int>(bytes[46]), 1);
+        QCOMPARE(static_cast<int>(bytes[46 + 2 * 16384]), 3);
+        QVERIFY(messages_.warnings.empty());
+
+        // A cancelled dialog writes nothing.
+        savePath_.reset();
+        QVERIFY(wav.remove());
+        QTest::mouseClick(panel_->SaveButton(), Qt::LeftButton);
+        QCOMPARE(saveDialogs_, 2);
+        QVERIFY(!QFile::exists(path));
+
+        QTest::mouseClick(panel_->PlayButton(), Qt::LeftButton);
+        QVERIFY(Player().IsPlayingRecording());
+        QTest::mouseClick(panel_->StopButton(), Qt::LeftButton);
+        QVERIFY(!Player().IsOpen());
+        QCOMPARE(Store().Count(), 3);
+
+        // REC during playback stops it and empties the store.
+        QTest::mouseClick(panel_->PlayButton(), Qt::LeftButton);
+        QTest::mouseClick(panel_->RecordButton(), Qt::LeftButton);
+        QVERIFY(!Player().IsOpen());
+        QVERIFY(Store().RecordingOn());
+        QCOMPARE(Store().Count(), 0);
+    }
+
+    void enterAndSpaceDoNotPressButtons() {
+        for (QPushButton* button : {static_cast<QPushButton*>(panel_->RecordButton()),
+                                    static_cast<QPushButton*>(panel_->Meter())}) {
+            QSignalSpy clicks(button, &QPushButton::clicked);
+            for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+                QTest::keyClick(button, key);
+            }
+            QCOMPARE(clicks.count(), 0);
+        }
+    }
+
+    void meterAndHelpButtonShowAbout() {
+        int abouts = 0;
+        SetShowAboutHandler([&] { ++abouts; });
+        QTest::mouseClick(panel_->Meter(), Qt::LeftButton);
+        QTest::mouseClick(panel_->HelpButton(), Qt::LeftButton);
+        SetShowAboutHandler({});
+        QCOMPARE(abouts, 2);
+    }
+
+    void parameterDefaultThenOk() {
+        Doreme().SetFreqOfA4(443.0);
+        BuildNoteTable(Doreme());
+        AudioOpts() = {5, 9, 0};
+        Doreme().scaleDirty = false;
+        parameterResults_ = {ParameterDialogResult::Default, ParameterDialogResult::Accepted};
+        QTest::mouseClick(panel_->ParametersButton(), Qt::LeftButton);
+        QVERIFY(parameterResults_.empty());
+        QCOMPARE(Doreme().FreqOfA4(), 440.0);
+        QCOMPARE(NoteFrequency(48), 440.0);
+        QCOMPARE(AudioOpts().openStringOffset, 0);
+        QCOMPARE(AudioOpts().recTimeIndex, 1);
+        QCOMPARE(AudioOpts().recRepeating, 1);
+        QVERIFY(Doreme().scaleDirty);
+        QCOMPARE(Store().Capacity(), 8);  // the store is not resized here
+
+        // Cancel changes nothing here.
+        Doreme().scaleDirty = false;
+        parameterResults_ = {ParameterDialogResult::Cancelled};
+        QTest::mouseClick(panel_->ParametersButton(), Qt::LeftButton);
+        QVERIFY(!Doreme().scaleDirty);
+    }
+
+    void metronomeGetsClampedStoredValues() {
+        Profile().WriteProfileInt("Metronome", "Tempo", 500);
+        Profile().WriteProfileInt("Metronome", "Rhythm", -2);
+        QTest::mouseClick(panel_->MetronomeButton(), Qt::LeftButton);
+        QCOMPARE(metronomeOpened_, 1);
+        QCOMPARE(MetronomeOpts().tempo, 300);
+        QCOMPARE(MetronomeOpts().meter, 0);
+        QCOMPARE(Profile().GetProfileInt("Metronome", "Tempo", 0), 300);
+        QCOMPARE(Profile().GetProfileInt("Metronome", "Rhythm", -1), 0);
+    }
+
+    void recordLampBlinksOnlyWhileRecording() {
+        panel_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&*panel_));
+        QVERIFY(panel_->RecordLampTimer().isActive());
+        QCOMPARE(panel_->RecordLampTimer().interval(), 500);
+        const int before = RecLampBlinkCounter();
+        QTRY_VERIFY_WITH_TIMEOUT(RecLampBlinkCounter() >= before + 2, 3000);
+        QTest::mouseClick(panel_->StopButton(), Qt::LeftButton);
+        QTest::qWait(50);
+        const int stopped = RecLampBlinkCounter();
+        QTest::qWait(1100);
+        QCOMPARE(RecLampBlinkCounter(), stopped);
+    }
+};
+
+QTEST_MAIN(ControlPanelTest)
+#include "control_panel_test.moc"

@@ -1,0 +1,323 @@
+#include "ui/control_panel.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <cmath>
+
+#include "analysis/note_table.h"
+#include "analysis/pitch_reading.h"
+#include "analysis/spectrum_analyzer.h"
+#include "app/app_commands.h"
+#include "app/settings.h"
+#include "app/texts.h"
+#include "audio/recording_player.h"
+#include "audio/recording_store.h"
+#include "metronome/metronome_options.h"
+#include "ui/btn_image.h"
+#include "ui/meter.h"
+#include "ui/panel_audio.h"
+#include "ui/panel_resources.h"
+
+namespace tonvara {
+namespace {
+
+// Below the tiled background the panel shows the colour of the tile's lower edge.
+const QColor kPanelColour(0xe3, 0xd7, 0xc1);
+constexpr int kNoteFontCellHeight = 32;
+constexpr int kRecordLampPeriodMs = 500;
+
+const QColor kInTune(0, 128, 0);
+const QColor kNearlyInTune(196, 96, 0);
+const QColor kOutOfTune(255, 0, 0);
+
+// Texts of the save command that the program's text table does not carry.
+std::string CannotCreateText(UiLanguage language) {
+    switch (language) {
+        case UiLanguage::Chinese:
+            return "无法创建文件。";
+        case UiLanguage::Japanese:
+            return "ファイルを作成できません。";
+        case UiLanguage::English:
+            break;
+    }
+    return "The file cannot be created.";
+}
+
+std::string WriteFailedText(UiLanguage language) {
+    switch (language) {
+        case UiLanguage::Chinese:
+            return "文件未能完整写入。";
+        case UiLanguage::Japanese:
+            return "ファイルを最後まで書き込めませんでした。";
+        case UiLanguage::English:
+            break;
+    }
+    return "The file could not be written completely.";
+}
+
+SaveRecordingTexts SaveTexts() {
+    const UiLanguage language = ResolveUiLanguage();
+    return {std::string(Text(TextId::NoRecordedData, language)), CannotCreateText(language),
+            WriteFailedText(language)};
+}
+
+// The save-file dialog: one "*.wav" filter, "wav" appended to a bare name, overwriting only
+// after the user confirmed it.
+std::optional<std::string> ChooseWavPath(QWidget* owner) {
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("WAV(*.wav) File (*.wav)"));
+    dialog.setDefaultSuffix(QStringLiteral("wav"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+bool IsActivationKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+}
+
+}  // namespace
+
+QString NoteNameText(int noteIndex) {
+    const std::string_view name = NoteDisplayName(noteIndex);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QColor NoteNameColour(double deviationCents) {
+    const double d = std::abs(deviationCents);
+    if (d < 15.0)
+        return kInTune;
+    if (d < 30.0)
+        return kNearlyInTune;
+    return kOutOfTune;
+}
+
+CTonvaraDlg::CTonvaraDlg(QWidget* parent, PanelHooks hooks)
+    : QWidget(parent), hooks_(std::move(hooks)) {
+    InitPanelResources();
+    if (!hooks_.chooseSavePath)
+        hooks_.chooseSavePath = [this] { return ChooseWavPath(window()); };
+    if (!hooks_.startAudio)
+        hooks_.startAudio = StartProgramAudio;
+    if (!hooks_.readPitch)
+        hooks_.readPitch = [] { return Analyzer().ReadPitchReading(); };
+
+    setWindowTitle(QStringLiteral("通娃羅"));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, kPanelColour);
+    setPalette(colours);
+
+    meter_ = new CMeter(this);
+    meter_->setGeometry(2, 2, 211, 211);
+    meter_->SetDeviationSource([this] { return hooks_.readPitch().deviationCents; });
+    meter_->setCursor(HelpCursor());
+    connect(meter_, &QPushButton::clicked, this, [] { ShowAbout(); });
+
+    noteName_ = new QLabel(QStringLiteral("A4"), this);
+    noteName_->setGeometry(2, 215, 211, 41);
+    noteName_->setAlignment(Qt::AlignCenter);
+    QFont noteFont(QStringLiteral("Arial"));
+    noteFont.setPixelSize(PixelSizeForCellHeight(kNoteFontCellHeight));
+    noteFont.setWeight(QFont::Bold);
+    noteName_->setFont(noteFont);
+
+    inner_ = AddButton(QStringLiteral("D4"), {2, 259, 51, 51});
+    outer_ = AddButton(QStringLiteral("A4"), {55, 259, 51, 51});
+    metronome_ = AddButton(QStringLiteral("M"), {108, 259, 51, 51});
+    parameters_ = AddButton(QStringLiteral("S"), {161, 259, 51, 51});
+    record_ = AddButton(QStringLiteral("REC"), {2, 313, 51, 51});
+    play_ = AddButton(QStringLiteral("PLAY"), {55, 313, 51, 51});
+    stop_ = AddButton(QStringLiteral("STOP"), {108, 313, 51, 51});
+    save_ = AddButton(QStringLiteral("SAVE"), {161, 313, 51, 51});
+    help_ = AddButton(QStringLiteral("H"), {2, 421, 51, 51});
+    inner_->SetShowCaption(true);
+    outer_->SetShowCaption(true);
+    SetToolTips();
+
+    connect(inner_, &QPushButton::clicked, this,
+            [this] { ToggleOpenStringTone(kInnerStringTone, outer_); });
+    connect(outer_, &QPushButton::clicked, this,
+            [this] { ToggleOpenStringTone(kOuterStringTone, inner_); });
+    connect(record_, &QPushButton::clicked, this, &CTonvaraDlg::Record);
+    connect(play_, &QPushButton::clicked, this, &CTonvaraDlg::Play);
+    connect(stop_, &QPushButton::clicked, this, &CTonvaraDlg::Stop);
+    connect(save_, &QPushButton::clicked, this, &CTonvaraDlg::Save);
+    connect(metronome_, &QPushButton::clicked, this, &CTonvaraDlg::OpenMetronome);
+    connect(parameters_, &QPushButton::clicked, this, &CTonvaraDlg::RunParameters);
+    connect(help_, &QPushButton::clicked, this, [] { ShowAbout(); });
+
+    meter_->installEventFilter(this);
+    recordLampTimer_.setInterval(kRecordLampPeriodMs);
+    connect(&recordLampTimer_, &QTimer::timeout, this, &CTonvaraDlg::RepaintLampWhileRecording);
+}
+
+CTonvaraDlg::~CTonvaraDlg() = default;
+
+CBtnImage* CTonvaraDlg::AddButton(const QString& caption, const QRect& place) {
+    auto* button = new CBtnImage(caption, this);
+    button->setGeometry(place);
+    button->SetStatusSource([] {
+        return ButtonStatus{Player().IsOpen(), Player().Content(), Store().RecordingOn()};
+    });
+    button->installEventFilter(this);
+    return button;
+}
+
+void CTonvaraDlg::SetToolTips() {
+    const struct {
+        CBtnImage* button;
+        TextId text;
+    } tips[] = {
+        {record_, TextId::TooltipRecord},
+        {stop_, TextId::TooltipStopRecording},
+        {play_, TextId::TooltipPlayRecording},
+        {save_, TextId::TooltipSaveRecording},
+        {inner_, TextId::TooltipInnerStringTone},
+        {outer_, TextId::TooltipOuterStringTone},
+        {metronome_, TextId::TooltipMetronome},
+        {parameters_, TextId::TooltipParameters},
+        {help_, TextId::TooltipAbout},
+    };
+    for (const auto& tip : tips) {
+        const std::string_view text = Text(tip.text);
+        tip.button->setToolTip(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+}
+
+void CTonvaraDlg::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (background_.isNull()) {
+        background_ = LoadPanelImage(panel_images::kBackground);
+        hooks_.startAudio(*this);
+        recordLampTimer_.start();
+    }
+}
+
+void CTonvaraDlg::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), kPanelColour);
+    if (background_.isNull() || background_.width() <= 0)
+        return;
+    for (int x = 0; x < width(); x += background_.width())
+        painter.drawImage(x, 0, background_);
+}
+
+bool CTonvaraDlg::eventFilter(QObject* watched, QEvent* event) {
+    // Enter and Space never press a focused button of the panel.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        if (IsActivationKey(static_cast<QKeyEvent*>(event)->key()))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CTonvaraDlg::OnCaptureDone() {
+    meter_->update();
+    RefreshNoteName();
+}
+
+void CTonvaraDlg::RefreshNoteName() {
+    const PitchReading reading = hooks_.readPitch();
+    QPalette colours = noteName_->palette();
+    colours.setColor(QPalette::WindowText, NoteNameColour(reading.deviationCents));
+    noteName_->setPalette(colours);
+    noteName_->setText(NoteNameText(reading.noteIndex));
+}
+
+void CTonvaraDlg::OnNoteClickStarts() {
+    if (!Player().IsOpen())
+        return;
+    Player().StopPlayer();
+    inner_->update();
+    outer_->update();
+}
+
+void CTonvaraDlg::StopAudio() {
+    Player().StopPlayer();
+    StopProgramCapture();
+}
+
+void CTonvaraDlg::ToggleOpenStringTone(int tone, CBtnImage* other) {
+    RecordingPlayer& player = Player();
+    if (player.IsOpen() && player.Content() == tone) {
+        player.StopPlayer();
+        other->update();
+        return;
+    }
+    if (player.IsOpen())
+        player.StopPlayer();
+    player.SetEnvelope(0.0);
+    player.SetContent(tone);
+    player.StartPlayer();
+    // The other string's loudspeaker may still be lit from a tone that just ended.
+    other->update();
+}
+
+void CTonvaraDlg::Record() {
+    Player().StopPlayer();
+    Store().SetRecordingOn(true);
+    record_->update();
+    Store().ResetStore();
+}
+
+void CTonvaraDlg::Play() {
+    Store().SetRecordingOn(false);
+    record_->update();
+    Player().StopPlayer();
+    Player().SetContent(kRecordingContent);
+    Store().RewindPlayback();
+    Player().StartPlayer();
+    inner_->update();
+    outer_->update();
+}
+
+void CTonvaraDlg::Stop() {
+    Store().SetRecordingOn(false);
+    record_->update();
+    Player().StopPlayer();
+}
+
+void CTonvaraDlg::Save() {
+    SaveRecording(Store(), Player(), hooks_.chooseSavePath, SaveTexts());
+    record_->update();
+}
+
+void CTonvaraDlg::OpenMetronome() {
+    MetronomeOptions& metronome = MetronomeOpts();
+    metronome.tempo = ReadMetronomeTempo();
+    metronome.meter = ReadMetronomeRhythm();
+    if (hooks_.openMetronome)
+        hooks_.openMetronome();
+    WriteMetronomeTempo(metronome.tempo);
+    WriteMetronomeRhythm(metronome.meter);
+}
+
+void CTonvaraDlg::RunParameters() {
+    if (!hooks_.runParameterDialog)
+        return;
+    ParameterDialogResult result = hooks_.runParameterDialog();
+    // Default restores the factory values and shows the dialog again; the store keeps its size.
+    while (result == ParameterDialogResult::Default) {
+        RestoreDefaultParameters();
+        result = hooks_.runParameterDialog();
+    }
+    if (result != ParameterDialogResult::Accepted)
+        return;
+    meter_->RequestFaceRebuild();
+    meter_->update();
+    Doreme().scaleDirty = true;
+    inner_->update();
+    outer_->update();
+}
+
+void CTonvaraDlg::RepaintLampWhileRecording() {
+    if (Store().RecordingOn())
+        record_->update();
+}
+
+}  // namespace tonvara

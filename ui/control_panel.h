@@ -1,0 +1,113 @@
+#pragma once
+// The control panel: the left pane of the main window. From top to bottom the tuning meter,
+// the name of the note being played in coloured letters, the open-string tone, metronome and
+// parameter buttons, the loop-recording buttons and the help button. It drives the recording
+// player and the loop recording, and refreshes the note name for every captured block.
+//
+// UI thread only.
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include "audio/save_recording.h"
+
+class QLabel;
+
+namespace tonvara {
+
+class CBtnImage;
+class CMeter;
+struct PitchReading;
+
+// How the parameter dialog ended.
+enum class ParameterDialogResult { Accepted, Default, Cancelled };
+
+// What the panel opens or asks for but does not own. Unset members do nothing (the parameter
+// dialog then counts as cancelled); the defaults are set by CTonvaraDlg's constructor.
+struct PanelHooks {
+    // Runs the parameter dialog modally; it reads and changes the settings itself.
+    std::function<ParameterDialogResult()> runParameterDialog;
+    // Opens (or only shows) the modeless metronome window and returns at once.
+    std::function<void()> openMetronome;
+    // Asks for the WAV file to save the recording to; default: a save-file dialog.
+    SavePathChooser chooseSavePath;
+    // Brings the audio engine up the first time a panel is shown in this process (store
+    // sized, analysis started, capture opened); default: the program's engine.
+    std::function<void(class CTonvaraDlg&)> startAudio;
+    // The latest pitch reading; default: the analyser's.
+    std::function<PitchReading()> readPitch;
+};
+
+// The note-name text for a note index: its full name, "#G0" below the table, "#C8" above it.
+QString NoteNameText(int noteIndex);
+// Green within 15 cents, orange from 15 to under 30, red from 30 (and for no number at all).
+QColor NoteNameColour(double deviationCents);
+
+class CTonvaraDlg : public QWidget {
+    Q_OBJECT
+  public:
+    explicit CTonvaraDlg(QWidget* parent = nullptr, PanelHooks hooks = {});
+    ~CTonvaraDlg() override;
+
+    // Capture has handed back a block (or both) and intake has taken it: the meter and the
+    // note name follow the latest reading.
+    void OnCaptureDone();
+    // The scale graph starts sounding a clicked note: a reference tone or recording playback
+    // stops.
+    void OnNoteClickStarts();
+    // The main window goes away: playback, tones and capture stop, each only if running.
+    void StopAudio();
+
+    // The panel's children, for the frame and for tests.
+    CMeter* Meter() const { return meter_; }
+    QLabel* NoteName() const { return noteName_; }
+    CBtnImage* InnerStringButton() const { return inner_; }
+    CBtnImage* OuterStringButton() const { return outer_; }
+    CBtnImage* MetronomeButton() const { return metronome_; }
+    CBtnImage* ParametersButton() const { return parameters_; }
+    CBtnImage* RecordButton() const { return record_; }
+    CBtnImage* PlayButton() const { return play_; }
+    CBtnImage* StopButton() const { return stop_; }
+    CBtnImage* SaveButton() const { return save_; }
+    CBtnImage* HelpButton() const { return help_; }
+    QTimer& RecordLampTimer() { return recordLampTimer_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    CBtnImage* AddButton(const QString& caption, const QRect& place);
+    void SetToolTips();
+    void RefreshNoteName();
+    void ToggleOpenStringTone(int tone, CBtnImage* other);
+    void Record();
+    void Play();
+    void Stop();
+    void Save();
+    void OpenMetronome();
+    void RunParameters();
+    void RepaintLampWhileRecording();
+
+    PanelHooks hooks_;
+    QImage background_;
+    CMeter* meter_ = nullptr;
+    QLabel* noteName_ = nullptr;
+    CBtnImage* inner_ = nullptr;
+    CBtnImage* outer_ = nullptr;
+    CBtnImage* metronome_ = nullptr;
+    CBtnImage* parameters_ = nullptr;
+    CBtnImage* record_ = nullptr;
+    CBtnImage* play_ = nullptr;
+    CBtnImage* stop_ = nullptr;
+    CBtnImage* save_ = nullptr;
+    CBtnImage* help_ = nullptr;
+    QTimer recordLampTimer_;
+};
+
+}  // namespace tonvara
