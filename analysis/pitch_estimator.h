@@ -36,8 +36,11 @@ class PitchEstimator {
 
     // Largest magnitude in bins first..last; ties keep the lowest bin; first when first > last.
     static SpectrumPeak PeakSearch(Spectrum magnitude, int first, int last);
-    // The frequency in fc - 4.0 .. fc + 4.0 Hz (0.1 Hz steps) with the most sine-windowed power;
-    // ties keep the lowest, no power at all gives fc.
+    static constexpr int kFineTrials = 81;  // fc + 0.1 k Hz, k = -40..40
+    // The sine-windowed power |sum_j x_j sin(pi j / 8192) e^(i 2 pi f j / 44100)|^2 at each
+    // trial frequency f = fc + 0.1 k, k = -40..40, in sample units squared.
+    void FinePowers(Samples samples, double fc, std::span<double, kFineTrials> powers);
+    // The trial frequency with the most power; ties keep the lowest, no power at all gives fc.
     double FineSearch(Samples samples, double fc);
     // Which harmonic (1..4) of a note the peak at `bin` most likely is.
     static CombChoice HarmonicComb(Spectrum magnitude, int bin);
@@ -48,6 +51,7 @@ class PitchEstimator {
     std::vector<double> tPowers_;   // per-offset powers of the in-block position
     std::vector<double> carrierRe_, carrierIm_;
     std::vector<double> momentRe_, momentIm_;
+    std::array<double, kFineTrials> powers_{};
 };
 
 }  // namespace tonvara

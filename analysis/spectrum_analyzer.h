@@ -57,6 +57,9 @@ class SpectrumAnalyzer {
     // Runs one whole pass on the calling thread (tests, headless analysis); only while the
     // worker is not running. Samples are 16-bit sample values as doubles.
     void RunPass(std::span<const double, kBlockSamples> samples);
+    // The worker's step, on the calling thread: waits up to `wait` for a block published to
+    // Handoff() and runs a pass on it. False when none came. Only while the worker is not running.
+    bool RunPendingPass(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
 
     // Any thread: a copy of the latest complete spectrum (magnitudes in sample units, noise
     // floor removed, never negative); bin k stands for k * 44100 / 32768 Hz.
@@ -66,9 +69,9 @@ class SpectrumAnalyzer {
     // Any thread: number of passes completed since construction.
     std::uint64_t PassCount() const;
 
-    // UI thread, at any time, never blocks on a pass: registers the receiver (nullptr
-    // withdraws; a worker waiting for the withdrawn receiver goes on at once). The receiver must
-    // stay alive until it is withdrawn.
+    // UI thread, at any time: registers the receiver (nullptr withdraws; a worker waiting for
+    // the withdrawn receiver goes on at once). Waits at most for a PostSpectrumReady() call in
+    // progress, never for a pass. The receiver must stay alive until it is withdrawn.
     void RegisterSpectrumReceiver(SpectrumReceiver* receiver);
     // The receiver's thread: the spectrum-ready notice has been handled.
     void AcknowledgeSpectrum();

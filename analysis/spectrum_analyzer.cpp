@@ -1,0 +1,236 @@
+#include "analysis/spectrum_analyzer.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+
+#include "analysis/note_table.h"
+#include "analysis/padded_transform.h"
+#include "analysis/pitch_estimator.h"
+
+namespace tonvara {
+namespace {
+
+constexpr double kMagnitudeScale = 4096.0;  // a bin-centred sine of amplitude A peaks near A
+constexpr double kQuietLimit = 655.0;       // about 2 % of full scale: below it a bin learns
+constexpr double kFloorRate = 0.005;        // share of a quiet bin's magnitude learned per pass
+constexpr auto kIdleWait = std::chrono::milliseconds(10);
+constexpr int kWorkerNiceStep = 5;  // below the UI thread, which keeps the default
+
+}  // namespace
+
+// Everything the worker touches, shared so that a detached worker never outlives its state.
+struct SpectrumAnalyzer::Core {
+    AnalysisHandoff handoff;
+
+    // Worker-only pass state; the big arrays are allocated here, once.
+    PaddedTransform transform;
+    PitchEstimator estimator;
+    std::array<double, kBlockSamples> block{};  // taken from the handoff
+    std::array<double, kBlockSamples> EstimatorWindow{};
+    std::array<double, kSpectrumBins> re{}, im{};
+    std::array<double, kSpectrumBins> NoiseFloor{};
+    PitchReading working;
+
+    // Published results: the worker fills spectra[1 - front] unlocked and swaps under the lock.
+    mutable std::mutex publishMutex;
+    std::array<std::array<double, kSpectrumBins>, 2> spectra{};
+    int front = 0;
+    PitchReading published;
+    std::atomic<std::uint64_t> passes{0};
+
+    // Receiver registration and the wait for its acknowledgement.
+    std::mutex receiverMutex;
+    std::condition_variable receiverCv;
+    SpectrumReceiver* receiver = nullptr;
+    bool awaitingAck = false;
+    bool inCall = false;  // PostSpectrumReady() is running
+
+    std::atomic<bool> running{false};
+    std::mutex exitMutex;
+    std::condition_variable exitCv;
+    bool workerAlive = false;  // from start until the worker's last step, detached or not
+
+    void RunPass(std::span<const double, kBlockSamples> samples);
+    bool RunPendingPass(std::chrono::milliseconds wait);
+    void NotifyReceiver();
+    void WorkerLoop();
+    void Wake();
+};
+
+void SpectrumAnalyzer::Core::RunPass(std::span<const double, kBlockSamples> samples) {
+    std::ranges::copy(samples, EstimatorWindow.begin());
+    transform.Forward(EstimatorWindow, re, im);
+
+    std::array<double, kSpectrumBins>& magnitude = spectra[1 - front];
+    for (std::size_t k = 0; k < kSpectrumBins; ++k) {
+        const double m = std::sqrt(re[k] * re[k] + im[k] * im[k]) / kMagnitudeScale;
+        // A bin learns its floor only while quiet; a bin carrying a note keeps its old floor.
+        if (m < kQuietLimit)
+            NoiseFloor[k] = kFloorRate * m + (1.0 - kFloorRate) * NoiseFloor[k];
+        magnitude[k] = std::max(m - NoiseFloor[k], 0.0);
+    }
+    {
+        std::lock_guard lock(publishMutex);
+        front = 1 - front;
+    }
+    NotifyReceiver();
+
+    const double f0 = estimator.EstimateFundamental(magnitude, EstimatorWindow, working);
+    std::shift_left(working.history.begin(), working.history.end(), 1);
+    working.history.back() = f0;
+    working.noteIndex = FrequencyToNoteIndex(f0);
+    {
+        std::lock_guard lock(publishMutex);
+        published = working;
+    }
+    passes.fetch_add(1);
+}
+
+bool SpectrumAnalyzer::Core::RunPendingPass(std::chrono::milliseconds wait) {
+    // A time-out is no error: the caller only re-checks whether to go on.
+    if (!handoff.WaitForBlock(wait))
+        return false;
+    handoff.Take(block);
+    RunPass(block);
+    return true;
+}
+
+void SpectrumAnalyzer::Core::NotifyReceiver() {
+    std::unique_lock lock(receiverMutex);
+    SpectrumReceiver* notified = receiver;
+    if (!notified)
+        return;
+    awaitingAck = true;
+    // The call is made unlocked so that a stop never waits for it; a withdrawal waits until it
+    // has returned, so the receiver cannot be freed during the call.
+    inCall = true;
+    lock.unlock();
+    notified->PostSpectrumReady();
+    lock.lock();
+    inCall = false;
+    receiverCv.notify_all();
+    receiverCv.wait(lock, [&] { return !awaitingAck || receiver != notified || !running; });
+    awaitingAck = false;
+}
+
+void SpectrumAnalyzer::Core::WorkerLoop() {
+    // Threads have their own nice value on Linux; raising ours keeps the UI thread ahead on a
+    // single core without yielding at every step of the transform.
+    const int tid = static_cast<int>(gettid());
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, tid);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, tid, nice + kWorkerNiceStep);
+
+    while (running.load())
+        RunPendingPass(kIdleWait);
+    std::lock_guard lock(exitMutex);
+    workerAlive = false;
+    exitCv.notify_all();
+}
+
+void SpectrumAnalyzer::Core::Wake() {
+    std::lock_guard lock(receiverMutex);
+    receiverCv.notify_all();
+}
+
+SpectrumAnalyzer::SpectrumAnalyzer() : core_(std::make_shared<Core>()) {}
+
+SpectrumAnalyzer::~SpectrumAnalyzer() {
+    StopAnalyzer();
+}
+
+bool SpectrumAnalyzer::StartAnalyzer() {
+    std::lock_guard exitLock(core_->exitMutex);
+    // Started already, or a detached worker still holds the state.
+    if (core_->workerAlive)
+        return worker_.joinable();
+    {
+        std::lock_guard lock(core_->publishMutex);
+        for (auto& spectrum : core_->spectra)
+            spectrum.fill(0.0);
+    }
+    core_->running.store(true);
+    try {
+        worker_ = std::thread([core = core_] { core->WorkerLoop(); });
+    } catch (const std::system_error&) {
+        core_->running.store(false);
+        return false;
+    }
+    core_->workerAlive = true;
+    return true;
+}
+
+void SpectrumAnalyzer::StopAnalyzer(std::chrono::milliseconds limit) {
+    if (!worker_.joinable())
+        return;
+    core_->running.store(false);
+    core_->Wake();  // a worker waiting for its receiver goes on at once
+    std::unique_lock lock(core_->exitMutex);
+    if (core_->exitCv.wait_for(lock, limit, [&] { return !core_->workerAlive; })) {
+        lock.unlock();
+        worker_.join();
+    } else {
+        // Cancelling a thread is unsafe here; the worker holds its own reference to the core,
+        // so it may still finish on its own or end with the process.
+        lock.unlock();
+        worker_.detach();
+    }
+}
+
+bool SpectrumAnalyzer::IsRunning() const {
+    return worker_.joinable();
+}
+
+AnalysisHandoff& SpectrumAnalyzer::Handoff() {
+    return core_->handoff;
+}
+
+void SpectrumAnalyzer::RunPass(std::span<const double, kBlockSamples> samples) {
+    core_->RunPass(samples);
+}
+
+void SpectrumAnalyzer::ReadSpectrum(std::span<double, kSpectrumBins> out) const {
+    std::lock_guard lock(core_->publishMutex);
+    std::ranges::copy(core_->spectra[core_->front], out.begin());
+}
+
+PitchReading SpectrumAnalyzer::ReadPitchReading() const {
+    std::lock_guard lock(core_->publishMutex);
+    return core_->published;
+}
+
+bool SpectrumAnalyzer::RunPendingPass(std::chrono::milliseconds wait) {
+    return core_->RunPendingPass(wait);
+}
+
+std::uint64_t SpectrumAnalyzer::PassCount() const {
+    return core_->passes.load();
+}
+
+void SpectrumAnalyzer::RegisterSpectrumReceiver(SpectrumReceiver* receiver) {
+    std::unique_lock lock(core_->receiverMutex);
+    core_->receiverCv.wait(lock, [&] { return !core_->inCall; });
+    core_->receiver = receiver;
+    core_->receiverCv.notify_all();
+}
+
+void SpectrumAnalyzer::AcknowledgeSpectrum() {
+    std::lock_guard lock(core_->receiverMutex);
+    core_->awaitingAck = false;
+    core_->receiverCv.notify_all();
+}
+
+SpectrumAnalyzer& Analyzer() {
+    static SpectrumAnalyzer analyzer;
+    return analyzer;
+}
+
+}  // namespace tonvara

@@ -1,0 +1,118 @@
+#include "analysis/sample_intake.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tonvara {
+namespace {
+
+using Samples = std::array<std::int16_t, kBlockSamples>;
+
+Samples Filled(std::int16_t value) {
+    Samples s;
+    s.fill(value);
+    return s;
+}
+
+class RecorderSpy : public CaptureRecorder {
+  public:
+    bool RecordingOn() const override { return on; }
+    void AppendCaptureBlock(const std::int16_t* block) override { appended.push_back(block[0]); }
+    bool on = false;
+    std::vector<std::int16_t> appended;  // first sample of each block stored
+};
+
+class PlaybackStub : public RecordingPlaybackState {
+  public:
+    bool IsOpen() const override { return open; }
+    bool IsPlayingRecording() const override { return recording; }
+    int LastFilledBlock() const override { return last; }
+    const std::int16_t* PlaybackBlock(int index) const override { return blocks[index].data(); }
+    bool open = false, recording = false;
+    int last = 0;
+    std::array<Samples, 2> blocks{Filled(21), Filled(22)};
+};
+
+struct IntakeFixture : testing::Test {
+    IntakeFixture() : intake(handoff, feed) {
+        intake.SetCaptureBlocks(capture[0].data(), capture[1].data());
+        intake.SetRecorder(&recorder);
+        intake.SetRecordingPlayback(&playback);
+        feed.PlayerAnalysisBlock = Filled(31);
+    }
+    // The first sample the worker would take next, or nothing when no block is pending.
+    std::optional<double> Analysed() {
+        if (!handoff.WaitForBlock(std::chrono::milliseconds(0)))
+            return std::nullopt;
+        auto window = std::make_unique<std::array<double, kBlockSamples>>();
+        handoff.Take(*window);
+        return (*window)[0];
+    }
+    AnalysisHandoff handoff;
+    FilePlayerFeed feed;
+    std::array<Samples, 2> capture{Filled(11), Filled(12)};
+    RecorderSpy recorder;
+    PlaybackStub playback;
+    SampleIntake intake;
+};
+
+struct SourceCase {
+    std::string name;
+    bool fileActive, playerOpen, playingRecording, recording;
+    double analysed;
+    std::vector<std::int16_t> stored;
+};
+
+class IntakeSources : public IntakeFixture, public testing::WithParamInterface<SourceCase> {};
+
+TEST_P(IntakeSources, AnalysisFollowsTheSourceAndTheStoreTheMicrophone) {
+    const SourceCase& c = GetParam();
+    feed.FilePlayerActive = c.fileActive;
+    playback.open = c.playerOpen;
+    playback.recording = c.playingRecording;
+    playback.last = 1;
+    recorder.on = c.recording;
+    intake.IntakeCaptureBlock(1);
+    EXPECT_EQ(Analysed(), c.analysed);
+    EXPECT_EQ(recorder.appended, c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, IntakeSources,
+    testing::Values(SourceCase{"Microphone", false, false, false, false, 12, {}},
+                    SourceCase{"MicrophoneRecorded", false, false, false, true, 12, {12}},
+                    SourceCase{"FileWhileRecording", true, true, true, true, 31, {12}},
+                    SourceCase{"PlaybackWhileRecording", false, true, true, true, 22, {12}},
+                    SourceCase{"OpenStringTone", false, true, false, false, 12, {}},
+                    SourceCase{"PlayerClosed", false, false, true, false, 12, {}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(IntakeFixture, FullScaleSampleArrivesUnscaled) {
+    capture[0][0] = -32768;
+    intake.IntakeCaptureBlock(0);
+    EXPECT_EQ(Analysed(), -32768.0);
+}
+
+TEST_F(IntakeFixture, TwoBlocksBeforeTheWorkerWakesLeaveOneWakeUpForTheNewer) {
+    intake.IntakeCaptureBlock(0);
+    intake.IntakeCaptureBlock(1);
+    EXPECT_EQ(Analysed(), 12.0);
+    EXPECT_EQ(Analysed(), std::nullopt);
+}
+
+TEST_F(IntakeFixture, PlaybackIsFollowedBlockByBlock) {
+    playback.open = playback.recording = true;
+    for (int last : {0, 1, 0}) {
+        playback.last = last;
+        intake.IntakeCaptureBlock(0);
+        EXPECT_EQ(Analysed(), 21.0 + last);
+    }
+}
+
+}  // namespace
+}  // namespace tonvara

@@ -1,0 +1,305 @@
+#include "analysis/spectrum_analyzer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "analysis/padded_transform.h"
+#include "test_signals.h"
+#include "textbook_dsp.h"
+
+namespace tonvara {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Block;
+using Spectrum = std::array<double, kSpectrumBins>;
+
+std::unique_ptr<Spectrum> SpectrumOf(const SpectrumAnalyzer& analyzer) {
+    auto spectrum = std::make_unique<Spectrum>();
+    analyzer.ReadSpectrum(*spectrum);
+    return spectrum;
+}
+
+template <typename Predicate>
+bool WaitUntil(Predicate done, std::chrono::milliseconds limit = 2000ms) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+TEST(PaddedTransform, MatchesTheTextbookTransform) {
+    PaddedTransform transform;
+    for (const Block& signal :
+         {test::Sine(441.0, 10000), test::HarmonicTone(293.66, {3000, 9000, 4000, 2000, 1000})}) {
+        std::vector<double> re(kTransformSize), im(kTransformSize);
+        std::copy(signal.begin(), signal.end(), re.begin());
+        test::TextbookTransform(re, im);
+        std::vector<double> fastRe(kSpectrumBins), fastIm(kSpectrumBins);
+        transform.Forward(signal, std::span<double, kSpectrumBins>(fastRe),
+                          std::span<double, kSpectrumBins>(fastIm));
+        double strongest = 0.0;
+        for (std::size_t k = 0; k < kSpectrumBins; ++k)
+            strongest = std::max(strongest, std::hypot(re[k], im[k]));
+        for (std::size_t k = 0; k < kSpectrumBins; ++k) {
+            ASSERT_NEAR(fastRe[k], re[k], 1e-9 * strongest) << "bin " << k;
+            ASSERT_NEAR(fastIm[k], im[k], 1e-9 * strongest) << "bin " << k;
+        }
+    }
+}
+
+TEST(SpectrumAnalyzer, SilenceGivesAnAllZeroSpectrum) {
+    SpectrumAnalyzer analyzer;
+    analyzer.RunPass(test::Constant(0.0));
+    const auto spectrum = SpectrumOf(analyzer);
+    EXPECT_TRUE(std::ranges::all_of(*spectrum, [](double m) { return m == 0.0; }));
+}
+
+TEST(SpectrumAnalyzer, SinePeaksNearItsAmplitudeAndKeepsItsFloor) {
+    SpectrumAnalyzer analyzer;
+    const Block tone = test::Sine(441.0, 10000);  // 327.68 bins
+    analyzer.RunPass(tone);
+    const auto first = SpectrumOf(analyzer);
+    EXPECT_EQ(std::ranges::max_element(*first) - first->begin(), 328);
+    EXPECT_NEAR((*first)[328], 9900, 50);
+    EXPECT_NEAR((*first)[327], 9550, 50);
+    for (int pass = 0; pass < 5; ++pass)
+        analyzer.RunPass(tone);
+    const auto later = SpectrumOf(analyzer);
+    EXPECT_EQ((*later)[328], (*first)[328]);
+    EXPECT_EQ((*later)[327], (*first)[327]);
+}
+
+TEST(SpectrumAnalyzer, QuietBinsLearnTheirFloorAndLoudOnesDoNot) {
+    // A constant block puts 2 * value into bin 0 exactly: 654 learns, 655 does not.
+    struct Case {
+        double sample;
+        double afterOne;
+        double afterHundred;
+    };
+    for (const Case& c :
+         {Case{327.0, 654 * 0.995, 654 * std::pow(0.995, 100)}, Case{327.5, 655.0, 655.0}}) {
+        SpectrumAnalyzer analyzer;
+        const Block block = test::Constant(c.sample);
+        analyzer.RunPass(block);
+        EXPECT_NEAR((*SpectrumOf(analyzer))[0], c.afterOne, 1e-9) << c.sample;
+        for (int pass = 1; pass < 100; ++pass)
+            analyzer.RunPass(block);
+        EXPECT_NEAR((*SpectrumOf(analyzer))[0], c.afterHundred, 1e-6) << c.sample;
+    }
+}
+
+TEST(SpectrumAnalyzer, ReadingKeepsTwentyFundamentalsNewestLast) {
+    SpectrumAnalyzer analyzer;
+    EXPECT_EQ(analyzer.ReadPitchReading().noteIndex, 48);
+    for (int pass = 0; pass < 25; ++pass) {
+        analyzer.RunPass(pass == 24 ? test::Sine(440.0, 10000) : test::Constant(0.0));
+    }
+    const PitchReading reading = analyzer.ReadPitchReading();
+    EXPECT_NEAR(reading.history[18], 109.01, 0.01);
+    EXPECT_NEAR(reading.history[19], 439.98, 0.01);
+    EXPECT_EQ(reading.noteIndex, 48);
+    EXPECT_EQ(analyzer.PassCount(), 25u);
+}
+
+TEST(SpectrumAnalyzer, IdleWorkerStopsWithinAboutTenMilliseconds) {
+    SpectrumAnalyzer analyzer;
+    ASSERT_TRUE(analyzer.StartAnalyzer());
+    std::this_thread::sleep_for(30ms);
+    const auto start = std::chrono::steady_clock::now();
+    analyzer.StopAnalyzer();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);  // 10 ms plus a busy machine
+    EXPECT_FALSE(analyzer.IsRunning());
+}
+
+TEST(SpectrumAnalyzer, TwoBlocksBeforeAWakeGiveOnePassOnTheNewer) {
+    SpectrumAnalyzer analyzer;
+    analyzer.Handoff().Publish(test::Constant(0.0));
+    analyzer.Handoff().Publish(test::Sine(440.0, 10000));
+    ASSERT_TRUE(analyzer.StartAnalyzer());
+    ASSERT_TRUE(WaitUntil([&] { return analyzer.PassCount() == 1; }));
+    std::this_thread::sleep_for(40ms);
+    analyzer.StopAnalyzer();
+    EXPECT_EQ(analyzer.PassCount(), 1u);
+    EXPECT_NEAR(analyzer.ReadPitchReading().Current(), 439.98, 0.01);
+}
+
+// Stands for the graph view: the notice is posted to a "UI" thread of its own, which
+// acknowledges it unless told to hold back.
+class PostingReceiver : public SpectrumReceiver {
+  public:
+    explicit PostingReceiver(SpectrumAnalyzer& analyzer) : analyzer_(analyzer) {
+        ui_ = std::thread([this] { Run(); });
+    }
+    ~PostingReceiver() {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        cv_.notify_all();
+        ui_.join();
+    }
+    void PostSpectrumReady() override {
+        std::lock_guard lock(mutex_);
+        ++posted_;
+        cv_.notify_all();
+    }
+    void HoldAcknowledgements(bool hold) {
+        std::lock_guard lock(mutex_);
+        hold_ = hold;
+        cv_.notify_all();
+    }
+    int Posted() {
+        std::lock_guard lock(mutex_);
+        return posted_;
+    }
+
+  private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            cv_.wait(lock, [this] { return quit_ || (!hold_ && handled_ < posted_); });
+            if (quit_)
+                return;
+            ++handled_;
+            analyzer_.AcknowledgeSpectrum();
+        }
+    }
+    SpectrumAnalyzer& analyzer_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    int posted_ = 0, handled_ = 0;
+    bool hold_ = false, quit_ = false;
+    std::thread ui_;
+};
+
+TEST(SpectrumAnalyzer, WorkerWaitsForTheReceiverThenGoesOn) {
+    SpectrumAnalyzer analyzer;
+    PostingReceiver receiver(analyzer);
+    analyzer.RegisterSpectrumReceiver(&receiver);
+    ASSERT_TRUE(analyzer.StartAnalyzer());
+    for (int block = 0; block < 3; ++block) {
+        analyzer.Handoff().Publish(test::Sine(440.0, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return analyzer.PassCount() == block + 1u; }));
+    }
+    EXPECT_EQ(receiver.Posted(), 3);
+
+    // While the notice goes unanswered the pass does not finish; a withdrawal releases it.
+    receiver.HoldAcknowledgements(true);
+    analyzer.Handoff().Publish(test::Constant(0.0));
+    ASSERT_TRUE(WaitUntil([&] { return receiver.Posted() == 4; }));
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(analyzer.PassCount(), 3u);
+    analyzer.RegisterSpectrumReceiver(nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return analyzer.PassCount() == 4u; }));
+    analyzer.StopAnalyzer();
+}
+
+TEST(SpectrumAnalyzer, StopWhileWaitingForTheReceiverEndsPromptly) {
+    SpectrumAnalyzer analyzer;
+    PostingReceiver receiver(analyzer);
+    receiver.HoldAcknowledgements(true);
+    analyzer.RegisterSpectrumReceiver(&receiver);
+    ASSERT_TRUE(analyzer.StartAnalyzer());
+    analyzer.Handoff().Publish(test::Constant(0.0));
+    ASSERT_TRUE(WaitUntil([&] { return receiver.Posted() == 1; }));
+    const auto start = std::chrono::steady_clock::now();
+    analyzer.StopAnalyzer();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+    analyzer.RegisterSpectrumReceiver(nullptr);
+}
+
+// A receiver that blocks inside the notice, breaking its contract, until released.
+class StuckReceiver : public SpectrumReceiver {
+  public:
+    void PostSpectrumReady() override {
+        std::unique_lock lock(mutex_);
+        entered_ = true;
+        cv_.notify_all();
+        cv_.wait(lock, [this] { return released_; });
+    }
+    void WaitEntered() {
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [this] { return entered_; });
+    }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        cv_.notify_all();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool entered_ = false, released_ = false;
+};
+
+TEST(SpectrumAnalyzer, WorkerStuckPastTheLimitIsLeftBehindSafely) {
+    auto receiver = std::make_shared<StuckReceiver>();
+    {
+        SpectrumAnalyzer analyzer;
+        analyzer.RegisterSpectrumReceiver(receiver.get());
+        ASSERT_TRUE(analyzer.StartAnalyzer());
+        analyzer.Handoff().Publish(test::Sine(440.0, 10000));
+        receiver->WaitEntered();
+        const auto start = std::chrono::steady_clock::now();
+        analyzer.StopAnalyzer(50ms);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+        EXPECT_FALSE(analyzer.IsRunning());
+        EXPECT_FALSE(analyzer.StartAnalyzer());  // the detached worker still owns the state
+    }
+    // The analyser is gone; the detached worker finishes its pass on its own state.
+    receiver->Release();
+    std::this_thread::sleep_for(50ms);
+}
+
+TEST(SpectrumAnalyzer, ReadersSeeOneWholePass) {
+    // Two tones alternate. A spectrum copied halfway through a pass would show both peaks or
+    // neither; a whole pass shows exactly one.
+    const Block low = test::Sine(300.0, 10000), high = test::Sine(1200.0, 10000);
+    const int lowPeak = 223, highPeak = 892;  // f * 32768 / 44100, rounded
+    constexpr double kLoud = 5000.0;
+
+    SpectrumAnalyzer analyzer;
+    ASSERT_TRUE(analyzer.StartAnalyzer());
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int pass = 0; pass < 40; ++pass) {
+            analyzer.Handoff().Publish(pass % 2 ? high : low);
+            WaitUntil([&] { return analyzer.PassCount() == pass + 1u; });
+        }
+        done = true;
+    });
+    auto seen = std::make_unique<Spectrum>();
+    int reads = 0, mixed = 0;
+    while (!done) {
+        const bool passed = analyzer.PassCount() > 0;
+        analyzer.ReadSpectrum(*seen);
+        std::this_thread::sleep_for(100us);
+        if (!passed)
+            continue;
+        ++reads;
+        if (((*seen)[lowPeak] > kLoud) == ((*seen)[highPeak] > kLoud))
+            ++mixed;
+    }
+    writer.join();
+    analyzer.StopAnalyzer();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(mixed, 0);
+}
+
+}  // namespace
+}  // namespace tonvara
