@@ -142,7 +142,7 @@ void CBtnImage::paintEvent(QPaintEvent*) {
 void CBtnImage::DrawFace(QPainter& painter, bool pressed) {
     const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.fillRect(rect(), palette().color(QPalette::Active, QPalette::Window));
 
     QLinearGradient shade(bounds.topLeft(), bounds.bottomLeft());
     if (pressed) {

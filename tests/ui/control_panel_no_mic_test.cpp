@@ -1,0 +1,67 @@
+// The control panel brought up when the microphone cannot be opened: the device error is
+// shown once, and the panel works on without a pitch reading and with an empty store.
+#include <QLabel>
+#include <QtTest>
+#include <vector>
+
+#include "app/ui_language.h"
+#include "audio/recording_player.h"
+#include "audio/recording_store.h"
+#include "audio/wave_capture.h"
+#include "platform/message_sink.h"
+#include "platform/virtual_audio_device.h"
+#include "ui/btn_image.h"
+#include "ui/control_panel.h"
+
+using namespace tonvara;
+
+namespace {
+
+struct RecordedMessages final : MessageSink {
+    void Warning(const std::string& text) override { warnings.push_back(text); }
+    void Error(const std::string& text) override { errors.push_back(text); }
+    std::vector<std::string> warnings, errors;
+};
+
+}  // namespace
+
+class ControlPanelNoMicTest : public QObject {
+    Q_OBJECT
+    VirtualAudioDevices devices_;
+    RecordedMessages messages_;
+
+  private slots:
+    void initTestCase() {
+        InstallAudioDevices(&devices_);
+        InstallMessageSink(&messages_);
+        SetLanguageOverride(kLanguageCodeEnglish);
+    }
+
+    void refusedMicrophoneLeavesAWorkingPanel() {
+        devices_.FailNextOpen(DeviceDirection::kInput, kAudioErrorNoDevice);
+        CTonvaraDlg panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QCOMPARE(messages_.errors.size(), std::size_t{1});
+        QVERIFY(QString::fromStdString(messages_.errors[0]).startsWith("Error = 0x00000002, : "));
+        QVERIFY(!Capture().IsOpen());
+
+        // A second showing does not try again.
+        panel.hide();
+        panel.show();
+        QCOMPARE(messages_.errors.size(), std::size_t{1});
+
+        QTest::mouseClick(panel.PlayButton(), Qt::LeftButton);
+        QVERIFY(!Player().IsOpen());
+        QTest::mouseClick(panel.SaveButton(), Qt::LeftButton);
+        QCOMPARE(messages_.warnings, std::vector<std::string>{"No data recored."});
+        QTest::mouseClick(panel.OuterStringButton(), Qt::LeftButton);
+        QVERIFY(Player().IsOpen());
+        panel.StopAudio();
+        QVERIFY(!Player().IsOpen());
+        QCOMPARE(panel.NoteName()->text(), QString("A4"));
+    }
+};
+
+QTEST_MAIN(ControlPanelNoMicTest)
+#include "control_panel_no_mic_test.moc"
