@@ -14,8 +14,8 @@ constexpr int kQuarter = static_cast<int>(kSpectrumBins) / 4;  // bins per resid
 
 PaddedTransform::PaddedTransform()
     : bitReversed_(kPoints),
-      twiddleRe_(kPoints / 2),
-      twiddleIm_(kPoints / 2),
+      twiddleRe_(kPoints),
+      twiddleIm_(kPoints),
       shiftRe_(2 * kPoints),
       shiftIm_(2 * kPoints),
       re_(kPoints),
@@ -27,9 +27,13 @@ PaddedTransform::PaddedTransform()
             r |= ((n >> b) & 1) << (kLog2Points - 1 - b);
         bitReversed_[n] = r;
     }
-    for (int k = 0; k < kPoints / 2; ++k) {
-        twiddleRe_[k] = std::cos(twoPi * k / kPoints);
-        twiddleIm_[k] = -std::sin(twoPi * k / kPoints);
+    // Stage by stage, so each stage reads its twiddles contiguously: the stage joining halves
+    // of length h finds e^(-2 pi i j / 2h), j < h, at h + j.
+    for (int half = 1; half < kPoints; half *= 2) {
+        for (int j = 0; j < half; ++j) {
+            twiddleRe_[half + j] = std::cos(twoPi * j / (2 * half));
+            twiddleIm_[half + j] = -std::sin(twoPi * j / (2 * half));
+        }
     }
     for (int n = 0; n < 2 * kPoints; ++n) {
         shiftRe_[n] = std::cos(twoPi * n / static_cast<double>(kTransformSize));
@@ -70,14 +74,15 @@ void PaddedTransform::RunButterflies() {
     for (int half = 2, stage = 1; half < kPoints; half *= 2, ++stage) {
         if (stage % 3 == 0)
             std::this_thread::yield();
-        const int stride = kPoints / (2 * half);
+        const double* wRe = twiddleRe_.data() + half;
+        const double* wIm = twiddleIm_.data() + half;
         for (int start = 0; start < kPoints; start += 2 * half) {
             double* xr = re + start;
             double* xi = im + start;
             double* yr = xr + half;
             double* yi = xi + half;
             for (int j = 0; j < half; ++j) {
-                const double wr = twiddleRe_[j * stride], wi = twiddleIm_[j * stride];
+                const double wr = wRe[j], wi = wIm[j];
                 const double tr = yr[j] * wr - yi[j] * wi;
                 const double ti = yr[j] * wi + yi[j] * wr;
                 yr[j] = xr[j] - tr;

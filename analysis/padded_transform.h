@@ -31,7 +31,7 @@ class PaddedTransform {
     void LoadShifted(std::span<const double, kBlockSamples> input, int r);
 
     std::vector<int> bitReversed_;
-    std::vector<double> twiddleRe_, twiddleIm_;  // e^(-2 pi i k / 8192), k < 4096
+    std::vector<double> twiddleRe_, twiddleIm_;  // per stage, see the constructor
     std::vector<double> shiftRe_, shiftIm_;      // e^(-2 pi i n / 32768), n < 16384
     std::vector<double> re_, im_;
 };
