@@ -2,7 +2,10 @@
 // windowed tuner.
 
 #include <QApplication>
+#include <QMetaObject>
+#include <QPointer>
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -12,27 +15,60 @@
 #include "app/message_box_sink.h"
 #include "app/profile_store.h"
 #include "app/tonvara_app.h"
+#include "audio/listen_mode.h"
+#include "platform/mic_volume.h"
+#include "platform/pulse_audio_device.h"
+#include "player/wav_reader.h"
+#include "ui/control_panel.h"
+#include "ui/graph_view.h"
+#include "ui/panel_resources.h"
+#include "ui/scale_layer.h"
 
 namespace {
 
 using namespace tonvara;
 
-int RunListen(const CommandLine& line) {
-    // The terminal tuner lives in platform/listen_mode.h; until it is wired here, say so.
-    (void)line;
-    std::fputs("tonvara: --listen is not available in this build\n", stderr);
-    return 1;
+// --input-file: capture hears the file, looped, instead of the microphone. False (with one
+// line on stderr) when the file cannot be used.
+bool UseInputFile(const std::string& path) {
+    if (path.empty()) {
+        return true;
+    }
+    std::string error;
+    std::optional<std::vector<std::int16_t>> samples = ReadWavAsAnalysisSamples(path, error);
+    if (!samples || samples->empty()) {
+        std::fprintf(stderr, "tonvara: %s: %s\n", path.c_str(),
+                     samples ? "no samples" : error.c_str());
+        return false;
+    }
+    UseCaptureSamples(std::move(*samples));
+    return true;
 }
 
-// The panes of the main window and what stops the audio when it closes.
+// The panes of the main window, and the audio stop and start-up level around them.
 AppHooks WindowHooks() {
+    // Both panes live as long as the frame, which the hooks never outlive.
+    auto panel = std::make_shared<QPointer<CTonvaraDlg>>();
     AppHooks hooks;
-    // Left: the control panel; right: the scale graph. An empty factory gives an empty pane.
-    hooks.panes.makeControlPanel = {};
-    hooks.panes.makeGraphView = {};
-    hooks.panes.stopAudio = {};
-    // Start-up recording level of every capture device (platform/mic_volume.h).
-    hooks.applyStartupLevel = {};
+    hooks.panes.makeControlPanel = [panel](QWidget* parent) {
+        *panel = new CTonvaraDlg(parent);
+        return panel->data();
+    };
+    hooks.panes.makeGraphView = [panel](QWidget* parent) {
+        auto* graph = new CGraphView(parent);
+        graph->SetNoteClickListener([panel] {
+            if (*panel) {
+                (*panel)->OnNoteClickStarts();
+            }
+        });
+        return graph;
+    };
+    hooks.panes.stopAudio = [panel] {
+        if (*panel) {
+            (*panel)->StopAudio();
+        }
+    };
+    hooks.applyStartupLevel = [] { CMicVolume().ApplyStartupLevel(); };
     return hooks;
 }
 
@@ -41,9 +77,18 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
         std::fprintf(stderr, "%s\n", kNoDisplayMessage);
         return 1;
     }
+    if (!UseInputFile(line.inputFile)) {
+        return 1;
+    }
     QApplication qtApp(argc, argv);
+    InitPanelResources();
+    InitGraphResources();
     MessageBoxSink boxes;
     InstallMessageSink(&boxes);
+    // A lost sound server is reported from the UI thread, whichever thread notices it.
+    SetServerLossExecutor([](std::function<void()> notice) {
+        QMetaObject::invokeMethod(qApp, std::move(notice), Qt::QueuedConnection);
+    });
 
     int status = 0;
     {
@@ -75,7 +120,10 @@ int main(int argc, char** argv) {
         case RunMode::Analyze:
             return RunAnalyzeMode(line.analyzePath, line.a4);
         case RunMode::Listen:
-            return RunListen(line);
+            if (!UseInputFile(line.inputFile)) {
+                return 1;
+            }
+            return RunListenMode(line.listenSeconds, std::cout, std::cerr);
         case RunMode::Gui:
             break;
     }
