@@ -6,9 +6,10 @@
 namespace tonvara {
 namespace {
 
-constexpr int kPoints = static_cast<int>(kBlockSamples);  // length of each sub-transform
-constexpr int kLog2Points = 13;
-constexpr int kQuarter = static_cast<int>(kSpectrumBins) / 4;  // bins per residue class
+constexpr int kPoints = static_cast<int>(kBlockSamples) / 2;  // length of each sub-transform
+constexpr int kLog2Points = 12;
+constexpr int kPacked = static_cast<int>(kSpectrumBins);  // length of the packed transform Z
+constexpr int kRoots = static_cast<int>(kTransformSize);
 
 }  // namespace
 
@@ -16,10 +17,12 @@ PaddedTransform::PaddedTransform()
     : bitReversed_(kPoints),
       twiddleRe_(kPoints),
       twiddleIm_(kPoints),
-      shiftRe_(2 * kPoints),
-      shiftIm_(2 * kPoints),
-      re_(kPoints),
-      im_(kPoints) {
+      rootRe_(kRoots),
+      rootIm_(kRoots),
+      workRe_(kPoints),
+      workIm_(kPoints),
+      packedRe_(kPacked),
+      packedIm_(kPacked) {
     const double twoPi = 8.0 * std::atan(1.0);
     for (int n = 0; n < kPoints; ++n) {
         int r = 0;
@@ -35,33 +38,27 @@ PaddedTransform::PaddedTransform()
             twiddleIm_[half + j] = -std::sin(twoPi * j / (2 * half));
         }
     }
-    for (int n = 0; n < 2 * kPoints; ++n) {
-        shiftRe_[n] = std::cos(twoPi * n / static_cast<double>(kTransformSize));
-        shiftIm_[n] = -std::sin(twoPi * n / static_cast<double>(kTransformSize));
+    for (int s = 0; s < kRoots; ++s) {
+        rootRe_[s] = std::cos(twoPi * s / kRoots);
+        rootIm_[s] = -std::sin(twoPi * s / kRoots);
     }
 }
 
 void PaddedTransform::LoadShifted(std::span<const double, kBlockSamples> input, int r) {
-    if (r == 0) {
-        for (int n = 0; n < kPoints; ++n) {
-            re_[bitReversed_[n]] = input[n];
-            im_[bitReversed_[n]] = 0.0;
-        }
-        return;
-    }
-    // r * n reaches 2 * 8191, inside the 16384-entry table.
     for (int n = 0; n < kPoints; ++n) {
-        const int s = r * n;
-        re_[bitReversed_[n]] = input[n] * shiftRe_[s];
-        im_[bitReversed_[n]] = input[n] * shiftIm_[s];
+        const double a = input[2 * n], b = input[2 * n + 1];
+        // e^(-2 pi i r n / 16384) is root 2 r n of 32768; r n stays below 12288.
+        const double c = rootRe_[2 * r * n], s = rootIm_[2 * r * n];
+        workRe_[bitReversed_[n]] = a * c - b * s;
+        workIm_[bitReversed_[n]] = a * s + b * c;
     }
 }
 
 void PaddedTransform::RunButterflies() {
-    double* re = re_.data();
-    double* im = im_.data();
-    // Give a single-core machine's UI thread a chance at every third of the 13 stages: 15
-    // yields a pass over the three sub-transforms, as many as the textbook transform has stages.
+    double* re = workRe_.data();
+    double* im = workIm_.data();
+    // Give a single-core machine's UI thread a chance: at the start and every third of the 12
+    // stages, 4 times per sub-transform, 16 times a pass (the textbook transform has 15 stages).
     std::this_thread::yield();
     // Length-2 stage has the trivial twiddle 1.
     for (int k = 0; k < kPoints; k += 2) {
@@ -82,9 +79,8 @@ void PaddedTransform::RunButterflies() {
             double* yr = xr + half;
             double* yi = xi + half;
             for (int j = 0; j < half; ++j) {
-                const double wr = wRe[j], wi = wIm[j];
-                const double tr = yr[j] * wr - yi[j] * wi;
-                const double ti = yr[j] * wi + yi[j] * wr;
+                const double tr = yr[j] * wRe[j] - yi[j] * wIm[j];
+                const double ti = yr[j] * wIm[j] + yi[j] * wRe[j];
                 yr[j] = xr[j] - tr;
                 yi[j] = xi[j] - ti;
                 xr[j] += tr;
@@ -97,24 +93,25 @@ void PaddedTransform::RunButterflies() {
 void PaddedTransform::Forward(std::span<const double, kBlockSamples> input,
                               std::span<double, kSpectrumBins> re,
                               std::span<double, kSpectrumBins> im) {
-    // r = 0 and r = 2: bins 4m and 4m + 2 for m < 4096.
-    for (int r : {0, 2}) {
+    for (int r = 0; r < 4; ++r) {
         LoadShifted(input, r);
         RunButterflies();
-        for (int m = 0; m < kQuarter; ++m) {
-            re[4 * m + r] = re_[m];
-            im[4 * m + r] = im_[m];
+        for (int m = 0; m < kPoints; ++m) {
+            packedRe_[4 * m + r] = workRe_[m];
+            packedIm_[4 * m + r] = workIm_[m];
         }
     }
-    // r = 1 gives bins 4m + 1 from its lower half and, mirrored and conjugated, bins 4m + 3
-    // from its upper half: X[4m + 3] = conj(X[32768 - 4m - 3]) = conj(Y1[8191 - m]).
-    LoadShifted(input, 1);
-    RunButterflies();
-    for (int m = 0; m < kQuarter; ++m) {
-        re[4 * m + 1] = re_[m];
-        im[4 * m + 1] = im_[m];
-        re[4 * m + 3] = re_[kPoints - 1 - m];
-        im[4 * m + 3] = -im_[kPoints - 1 - m];
+    // Unpack the even and odd samples' transforms and join them.
+    for (int k = 0; k < kPacked; ++k) {
+        const int mirror = (kPacked - k) & (kPacked - 1);  // -k modulo 16384
+        const double zr = packedRe_[k], zi = packedIm_[k];
+        const double mr = packedRe_[mirror], mi = -packedIm_[mirror];  // conj Z[-k]
+        const double er = 0.5 * (zr + mr), ei = 0.5 * (zi + mi);
+        // (Z - conj Z[-k]) / 2i
+        const double orr = 0.5 * (zi - mi), oi = -0.5 * (zr - mr);
+        const double wr = rootRe_[k], wi = rootIm_[k];
+        re[k] = er + orr * wr - oi * wi;
+        im[k] = ei + orr * wi + oi * wr;
     }
 }
 

@@ -3,11 +3,14 @@
 //   X[k] = sum_n x[n] e^(-2 pi i k n / 32768)
 // of 8192 real samples zero-padded to 32768 points.
 //
-// Only the first quarter of the input is non-zero, so X[4m + r] is an 8192-point DFT of
-// x[n] e^(-2 pi i r n / 32768): three of those (r = 0, 1, 2) give every bin we need, r = 3
-// coming from r = 1 by the real-input symmetry X[32768 - k] = conj(X[k]). This does about a
-// fifth of the work of the full transform and keeps its data in cache. Tables are built once;
-// Forward() allocates nothing. One instance per thread.
+// Two savings over the textbook transform, neither changing the result beyond rounding:
+// - Real input: the even and odd samples are packed as z[n] = x[2n] + i x[2n+1], whose
+//   16384-point transform Z gives X[k] = E[k] + e^(-2 pi i k / 32768) O[k] with
+//   E[k] = (Z[k] + conj Z[-k]) / 2 and O[k] = (Z[k] - conj Z[-k]) / 2i.
+// - Zero padding: z is non-zero only in its first quarter (4096 points), so Z[4m + r] is the
+//   4096-point transform of z[n] e^(-2 pi i r n / 16384), for r = 0..3.
+// So a pass runs four 4096-point transforms whose data stays in cache. Tables are built
+// once; Forward() allocates nothing. One instance per thread.
 
 #include <span>
 #include <vector>
@@ -25,15 +28,16 @@ class PaddedTransform {
                  std::span<double, kSpectrumBins> im);
 
   private:
-    // In-place 8192-point DFT of (re_, im_), whose input was stored in bit-reversed order.
-    void RunButterflies();
-    // Fills (re_, im_) with input * e^(-2 pi i r n / 32768), bit-reversed.
+    // Loads z[n] e^(-2 pi i r n / 16384) in bit-reversed order into the work buffers.
     void LoadShifted(std::span<const double, kBlockSamples> input, int r);
+    // In-place 4096-point DFT of the work buffers.
+    void RunButterflies();
 
     std::vector<int> bitReversed_;
     std::vector<double> twiddleRe_, twiddleIm_;  // per stage, see the constructor
-    std::vector<double> shiftRe_, shiftIm_;      // e^(-2 pi i n / 32768), n < 16384
-    std::vector<double> re_, im_;
+    std::vector<double> rootRe_, rootIm_;        // e^(-2 pi i s / 32768), s < 32768
+    std::vector<double> workRe_, workIm_;        // one 4096-point transform
+    std::vector<double> packedRe_, packedIm_;    // Z, all 16384 points
 };
 
 }  // namespace tonvara
