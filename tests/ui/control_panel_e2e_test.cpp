@@ -1,0 +1,68 @@
+// The control panel on the real sound server (run inside scripts/with-pulse, whose default
+// source hears the default sink): the D4 button's tone comes back through the microphone and
+// the panel names it.
+#include <QLabel>
+#include <QtTest>
+#include <cmath>
+#include <vector>
+
+#include "analysis/spectrum_analyzer.h"
+#include "app/ui_language.h"
+#include "audio/recording_player.h"
+#include "audio/wave_capture.h"
+#include "platform/message_sink.h"
+#include "ui/btn_image.h"
+#include "ui/control_panel.h"
+#include "ui/meter.h"
+
+using namespace tonvara;
+
+namespace {
+
+struct RecordedMessages final : MessageSink {
+    void Warning(const std::string& text) override { warnings.push_back(text); }
+    void Error(const std::string& text) override { errors.push_back(text); }
+    std::vector<std::string> warnings, errors;
+};
+
+}  // namespace
+
+class ControlPanelE2eTest : public QObject {
+    Q_OBJECT
+    RecordedMessages messages_;
+
+  private slots:
+    void initTestCase() {
+        InstallMessageSink(&messages_);
+        SetLanguageOverride(kLanguageCodeEnglish);
+    }
+
+    void innerStringToneIsHeardAsD4() {
+        CTonvaraDlg panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY2(Capture().IsOpen(), messages_.errors.empty() ? "" : messages_.errors[0].c_str());
+
+        QTest::mouseClick(panel.InnerStringButton(), Qt::LeftButton);
+        QVERIFY(Player().IsOpen());
+        QTRY_COMPARE_WITH_TIMEOUT(panel.NoteName()->text(), QString("D4"), 15000);
+        // Once the tone has settled the reading stays in tune.
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(Analyzer().ReadPitchReading().deviationCents) < 5.0,
+                                 5000);
+        QTest::qWait(1500);
+        QCOMPARE(panel.NoteName()->text(), QString("D4"));
+        QCOMPARE(panel.NoteName()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+        QVERIFY(std::abs(panel.Meter()->SmoothedDeviation()) < 5.0);
+
+        QTest::mouseClick(panel.InnerStringButton(), Qt::LeftButton);
+        QVERIFY(!Player().IsOpen());
+        panel.StopAudio();
+        QVERIFY(!Capture().IsOpen());
+        QVERIFY(messages_.errors.empty());
+    }
+
+    void cleanupTestCase() { Analyzer().StopAnalyzer(); }
+};
+
+QTEST_MAIN(ControlPanelE2eTest)
+#include "control_panel_e2e_test.moc"
