@@ -97,6 +97,8 @@ CDlgSetBar::CDlgSetBar(GraphViewControl* view, QWidget* parent)
         label->setObjectName(name);
         label->setFont(labelFont);
         label->setPalette(labelPalette);
+        // Under a scroll area's viewport the inherited roles would pick the Text colour.
+        label->setForegroundRole(QPalette::WindowText);
         return label;
     };
     QLabel* keyLabel = makeLabel(TextId::BarKey, "keyLabel");

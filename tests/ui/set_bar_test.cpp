@@ -253,6 +253,26 @@ class SetBarTest : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(bar_->AwayTicks(), 1, 2500);
     }
 
+    void labelsDrawBlueOverTheGraph() {
+        // The view's drawing area takes the Base role, as a scroll area's viewport does.
+        QWidget viewport;
+        viewport.setBackgroundRole(QPalette::Base);
+        viewport.setAutoFillBackground(true);
+        CDlgSetBar bar(view_.get(), &viewport);
+        bar.show();
+        const QImage label = bar.findChild<QLabel*>("keyLabel")->grab().toImage();
+        int blue = 0;
+        int dark = 0;
+        for (int y = 0; y < label.height(); ++y) {
+            for (int x = 0; x < label.width(); ++x) {
+                const QColor c = label.pixelColor(x, y);
+                blue += c.blue() > 200 && c.red() < 80 && c.green() < 80;
+                dark += c.blue() < 80 && c.red() < 80 && c.green() < 80;
+            }
+        }
+        QVERIFY2(blue > 10 && dark == 0, qPrintable(QString("%1 %2").arg(blue).arg(dark)));
+    }
+
     void textsFollowTheLanguage_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<QStringList>("texts");  // labels, then Full Screen, Scale Training
