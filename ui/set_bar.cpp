@@ -252,6 +252,8 @@ void CDlgSetBar::OnFullScreen() {
     // The shown part is fixed now: the view cannot scroll while the full screen covers it.
     CDlgFullScreen fullScreen(view_->CompositeImage(), view_->VisibleCanvasRect(), window());
     fullScreen.exec();
+    // While the full screen was up the view skipped drawing to its own window.
+    view_->InvalidateView();
 }
 
 void CDlgSetBar::OpenTool(const std::function<void(QWidget*)>& opener) {

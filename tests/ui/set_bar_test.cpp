@@ -194,6 +194,7 @@ class SetBarTest : public QObject {
         QCOMPARE(shownPart, QRect(300, 0, 640, 331));
         QVERIFY(closedOnKey);
         QCOMPARE(OpenFullScreenView(), nullptr);
+        QCOMPARE(view_->invalidations, 1);  // the view draws itself again
     }
 
     void withoutAViewEveryHandlerDoesNothing() {
