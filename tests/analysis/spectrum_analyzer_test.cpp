@@ -248,13 +248,14 @@ class StuckReceiver : public SpectrumReceiver {
 };
 
 TEST(SpectrumAnalyzer, WorkerStuckPastTheLimitIsLeftBehindSafely) {
-    auto receiver = std::make_shared<StuckReceiver>();
+    // Lives to the end of the process, as the detached worker may still use it.
+    static StuckReceiver receiver;
     {
         SpectrumAnalyzer analyzer;
-        analyzer.RegisterSpectrumReceiver(receiver.get());
+        analyzer.RegisterSpectrumReceiver(&receiver);
         ASSERT_TRUE(analyzer.StartAnalyzer());
         analyzer.Handoff().Publish(test::Sine(440.0, 10000));
-        receiver->WaitEntered();
+        receiver.WaitEntered();
         const auto start = std::chrono::steady_clock::now();
         analyzer.StopAnalyzer(50ms);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
@@ -262,8 +263,7 @@ TEST(SpectrumAnalyzer, WorkerStuckPastTheLimitIsLeftBehindSafely) {
         EXPECT_FALSE(analyzer.StartAnalyzer());  // the detached worker still owns the state
     }
     // The analyser is gone; the detached worker finishes its pass on its own state.
-    receiver->Release();
-    std::this_thread::sleep_for(50ms);
+    receiver.Release();
 }
 
 TEST(SpectrumAnalyzer, ReadersSeeOneWholePass) {
