@@ -20,6 +20,7 @@ namespace {
 constexpr double kMagnitudeScale = 4096.0;  // a bin-centred sine of amplitude A peaks near A
 constexpr double kQuietLimit = 655.0;       // about 2 % of full scale: below it a bin learns
 constexpr double kFloorRate = 0.005;        // share of a quiet bin's magnitude learned per pass
+constexpr double kFloorKept = 0.995;        // share of the old floor kept
 constexpr auto kIdleWait = std::chrono::milliseconds(10);
 constexpr int kWorkerNiceStep = 5;  // below the UI thread, which keeps the default
 
@@ -73,7 +74,7 @@ void SpectrumAnalyzer::Core::RunPass(std::span<const double, kBlockSamples> samp
         const double m = std::sqrt(re[k] * re[k] + im[k] * im[k]) / kMagnitudeScale;
         // A bin learns its floor only while quiet; a bin carrying a note keeps its old floor.
         if (m < kQuietLimit)
-            NoiseFloor[k] = kFloorRate * m + (1.0 - kFloorRate) * NoiseFloor[k];
+            NoiseFloor[k] = kFloorRate * m + kFloorKept * NoiseFloor[k];
         magnitude[k] = std::max(m - NoiseFloor[k], 0.0);
     }
     {
