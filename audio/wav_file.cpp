@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 
 namespace tonvara {
@@ -76,6 +77,9 @@ std::array<std::uint8_t, kWavHeaderBytes> WavHeader(std::uint32_t sampleBytes) {
 }
 
 WavWriteResult WriteWavFile(const std::string& path, std::span<const std::int16_t> samples) {
+    // The RIFF size field counts everything after it; more would wrap into a corrupt file.
+    if (samples.size_bytes() > UINT32_MAX - (kWavHeaderBytes - 8))
+        return WavWriteResult::WriteFailed;
     const std::filesystem::path target(path);
     std::string temp =
         (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();

@@ -23,7 +23,8 @@ std::array<std::uint8_t, kWavHeaderBytes> WavHeader(std::uint32_t sampleBytes);
 
 // Writes samples as a WAV file at path. The file is written beside the target under a
 // temporary name and renamed over it only when complete, so a failure leaves an existing file
-// at path untouched. samples.size() * 2 must stay below 4 GiB - 46 (30 minutes is ~152 MiB).
+// at path untouched. More than 4 GiB - 38 sample bytes cannot be described by the header and
+// fails as WriteFailed (30 minutes of recording is ~152 MiB).
 // Any thread; blocking file I/O.
 WavWriteResult WriteWavFile(const std::string& path, std::span<const std::int16_t> samples);
 
