@@ -142,6 +142,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
     if (event->isAccepted()) {
         StoreAndStop();
+        emit Closed();
     }
 }
 

@@ -46,6 +46,10 @@ class CMainFrame : public QMainWindow {
     QLabel* HomePagePane() const { return homePagePane_; }
     QLabel* EmptyPane() const { return emptyPane_; }
 
+  signals:
+    // The user closed the window; the program ends even if tool windows are still open.
+    void Closed();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -40,6 +40,7 @@ ProfileStore::~ProfileStore() = default;
 // QSettings rewrites a file it could not parse with only what it understood, so the first
 // write would destroy whatever the user had; keep the original beside it first.
 void ProfileStore::KeepCopyOfUnreadableFile() {
+    settings_->childGroups();  // the file is parsed lazily; the status is known only after
     if (settings_->status() != QSettings::FormatError) {
         return;
     }

@@ -1,5 +1,7 @@
 #include "app/tonvara_app.h"
 
+#include <QCoreApplication>
+
 #include "app/about_dialog.h"
 #include "app/app_commands.h"
 #include "app/home_page.h"
@@ -44,6 +46,7 @@ bool CTonvaraApp::InitInstance() {
     settingsLoaded_ = true;
 
     frame_ = std::make_unique<CMainFrame>(hooks_.panes, store_);
+    connect(frame_.get(), &CMainFrame::Closed, qApp, &QCoreApplication::quit);
     SetShowAboutHandler([this] {
         CAboutDlg about(frame_.get());
         about.exec();

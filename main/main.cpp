@@ -14,6 +14,7 @@
 #include "app/display_check.h"
 #include "app/message_box_sink.h"
 #include "app/profile_store.h"
+#include "app/termination_signals.h"
 #include "app/tonvara_app.h"
 #include "audio/listen_mode.h"
 #include "platform/mic_volume.h"
@@ -93,7 +94,21 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
     int status = 0;
     {
         CTonvaraApp app(line, WindowHooks(), Profile());
-        if (app.InitInstance()) {
+        // In place before start-up. A signal may arrive while a message box of start-up waits
+        // for an answer (no sound server, say): it is dismissed, and the loop never starts.
+        bool terminated = false;
+        const TerminationSignals closeOnSignal([&app, &terminated] {
+            terminated = true;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->isModal() && window->isVisible()) {
+                    window->close();
+                }
+            }
+            if (app.MainFrame() != nullptr) {
+                app.MainFrame()->close();
+            }
+        });
+        if (app.InitInstance() && !terminated) {
             QApplication::exec();
         }
         status = app.ExitInstance();

@@ -49,6 +49,10 @@ class AppProcessTest : public QObject {
             process->waitForFinished(5000);
         }
         processes_.clear();
+        // A killed instance leaves its lock file behind (taken over by the next one).
+        for (const QString& lock : QDir(runtime_.path()).entryList({"*.lock"}, QDir::Files)) {
+            QFile::remove(runtime_.filePath(lock));
+        }
     }
 
     void secondInstanceStopsUnlessSlashM() {
@@ -65,6 +69,24 @@ class AppProcessTest : public QObject {
         QVERIFY(third->waitForStarted(5000));
         QVERIFY(!third->waitForFinished(1500));  // runs its own window
         QCOMPARE(first->state(), QProcess::Running);
+    }
+
+    void terminationSignalClosesInOrder() {
+        QProcess* app = Start({});
+        QVERIFY(app->waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(LockHeld(), 10000);
+        // The lock is taken after the signal handler is in place.
+        app->terminate();
+        QVERIFY(app->waitForFinished(10000));
+        QCOMPARE(app->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app->exitCode(), 0);
+        QVERIFY(!LockHeld());
+
+        // Window placement and the settings reached the store.
+        ProfileStore store(config_.filePath("Quillark/Tonvara.ini"));
+        QCOMPARE(ReadMasterPaneWidth(store), 215);
+        QCOMPARE(store.GetProfileInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 0), 4400);
+        QVERIFY(!ReadWindowPlacement(store).IsEmpty());
     }
 
     void headlessModesNeedNoDisplay() {

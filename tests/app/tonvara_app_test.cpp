@@ -1,9 +1,12 @@
 #include "app/tonvara_app.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/about_dialog.h"
+#include "app/app_commands.h"
 #include "app/home_page.h"
 #include "app/new_day.h"
 #include "app/profile_store.h"
@@ -121,6 +124,40 @@ class TonvaraAppTest : public QObject {
         QVERIFY(again.InitInstance());
         again.ExitInstance();
         QCOMPARE(opened_.size(), 1);
+    }
+
+    void aboutLinkOpensHomePageAndStaysOpen() {
+        CAboutDlg about;  // the logo may be missing here; the dialog copes
+        about.show();
+        QCOMPARE(about.windowTitle(), QString("About Tonvara"));
+        QCOMPARE(about.LinkButton()->text(), QString(kHomePageUrl));
+        QCOMPARE(about.LinkButton()->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(about.cursor().shape() != Qt::PointingHandCursor);
+
+        QTest::mouseClick(about.LinkButton(), Qt::LeftButton);
+        QCOMPARE(opened_, QStringList{kHomePageUrl});
+        QVERIFY(about.isVisible());
+        QTest::mouseClick(about.OkButton(), Qt::LeftButton);
+        QVERIFY(!about.isVisible());
+        QCOMPARE(about.result(), int(QDialog::Accepted));
+    }
+
+    void aboutRequestsReachTheRunningApplication() {
+        ProfileStore store(StorePath());
+        WriteToday(DayText(QDate::currentDate()), store);
+        CTonvaraApp app(Line({}), {}, store, runtime_.path());
+        QVERIFY(app.InitInstance());
+        bool shown = false;
+        QTimer::singleShot(0, [&shown] {
+            if (auto* dialog = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget())) {
+                shown = true;
+                dialog->accept();
+            }
+        });
+        ShowAbout();  // returns once the modal dialog is closed
+        QVERIFY(shown);
+        app.ExitInstance();
+        ShowAbout();  // after exit: nothing to show, nothing blocks
     }
 };
 
