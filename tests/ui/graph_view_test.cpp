@@ -1,0 +1,276 @@
+// The scale graph view: hit test, mouse handling, control bar, 3D paints and stored values.
+
+#include <QComboBox>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "analysis/note_table.h"
+#include "app/profile_store.h"
+#include "app/settings.h"
+#include "audio/audio_options.h"
+#include "audio/tone_player.h"
+#include "platform/virtual_audio_device.h"
+#include "ui/graph_canvas.h"
+#include "ui/graph_geometry.h"
+#include "ui/graph_view.h"
+#include "ui/harmonics_dialog.h"
+#include "ui/set_bar.h"
+
+using namespace tonvara;
+
+class GraphViewTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<ProfileStore> store_;
+    VirtualAudioDevices devices_;
+    std::unique_ptr<CGraphView> view_;
+
+    QWidget* Client() { return view_->viewport(); }
+
+    // A shown view, scrolled to scrollX, whose scale layer (and so its marker areas) is drawn.
+    void MakeView(int scrollX = 0) {
+        view_ = std::make_unique<CGraphView>();
+        view_->resize(800, 400);
+        view_->show();
+        QCoreApplication::processEvents();  // the queued scroll restore
+        view_->horizontalScrollBar()->setValue(scrollX);
+        Paint();
+    }
+
+    void Paint() { view_->viewport()->grab(); }
+
+    // Client point on canvas (x, y) with the current scroll position.
+    QPoint At(int canvasX, int y) { return {canvasX - view_->horizontalScrollBar()->value(), y}; }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        store_ = std::make_unique<ProfileStore>(dir_.filePath("profile.ini"));
+        InstallProfileStore(store_.get());
+        InstallAudioDevices(&devices_);
+        Doreme().SetFreqOfA4(440.0);
+        BuildNoteTable(Doreme());
+        AudioOpts().openStringOffset = 0;
+    }
+
+    void cleanup() {
+        view_.reset();
+        Tones().StopTone();
+        Doreme().innerHarmonicShift = 0;
+        Doreme().outerHarmonicShift = 0;
+    }
+
+    void cleanupTestCase() {
+        InstallAudioDevices(nullptr);
+        InstallProfileStore(nullptr);
+    }
+
+    void noteAtPoint_data() {
+        QTest::addColumn<int>("canvasX");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("note");
+        QTest::newRow("on the line") << NoteLineX(30) << 200 << 30;
+        QTest::newRow("12 px right") << NoteLineX(30) + 12 << 200 << 30;
+        QTest::newRow("12 px left") << NoteLineX(30) - 12 << 200 << 30;
+        QTest::newRow("13 px right") << NoteLineX(30) + 13 << 200 << -1;
+        QTest::newRow("18 px right is the next zone") << NoteLineX(30) + 18 << 200 << 31;
+        QTest::newRow("y 10") << NoteLineX(30) << 10 << -1;
+        QTest::newRow("y 11") << NoteLineX(30) << 11 << 30;
+        QTest::newRow("y 329") << NoteLineX(30) << 329 << 30;
+        QTest::newRow("y 330") << NoteLineX(30) << 330 << -1;
+        QTest::newRow("left of A0") << 37 << 200 << -1;
+        // Markers of the outer string (A4): position 7 rises 12, the "H" adds nothing.
+        QTest::newRow("outer marker at 7") << NoteLineX(55) << 50 << 48 + 19;
+        QTest::newRow("outer H") << NoteLineX(48) << 50 << 48;
+        QTest::newRow("inner marker at 4") << NoteLineX(45) + 8 << 84 << 45 + 24;
+        QTest::newRow("below the marker") << NoteLineX(55) << 58 << 55;
+    }
+    void noteAtPoint() {
+        QFETCH(int, canvasX);
+        QFETCH(int, y);
+        QFETCH(int, note);
+        MakeView(0);
+        QCOMPARE(view_->NoteAtPoint(canvasX, y), note);
+        // The same canvas point hits the same note when scrolled.
+        view_->horizontalScrollBar()->setValue(500);
+        if (canvasX >= 500) {
+            QCOMPARE(view_->NoteAtPoint(canvasX - 500, y), note);
+        }
+    }
+
+    void borderLineSoundsButShowsTheArrow() {
+        MakeView(kCanvasWidth);  // scrolled to the right end
+        QCOMPARE(view_->NoteAtPoint(At(kPlotRight, 200).x(), 200), kBorderNote);
+        QTest::mouseMove(Client(), At(kPlotRight, 200));
+        QCOMPARE(Client()->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(view_->HoverNote(), -1);
+        QTest::mouseMove(Client(), At(NoteLineX(87) + 5, 200));
+        QCOMPARE(Client()->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(view_->HoverNote(), 87);
+        QTest::mousePress(Client(), Qt::LeftButton, {}, At(kPlotRight, 200));
+        QVERIFY(Tones().IsPlaying());
+        QCOMPARE(Tones().ToneNote(), kBorderNote);
+        QCOMPARE(NoteFrequency(Tones().ToneNote()), NoteFrequency(88));
+        QVERIFY(qAbs(NoteFrequency(88) - 4434.92) < 0.01);
+        QTest::mouseRelease(Client(), Qt::LeftButton, {}, At(kPlotRight, 200));
+        QVERIFY(!Tones().IsPlaying());
+    }
+
+    void markerShowsTheMarkerCursor() {
+        MakeView(1000);
+        QTest::mouseMove(Client(), At(NoteLineX(55), 50));
+        QCOMPARE(Client()->cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(Client()->cursor().hotSpot(), QPoint(9, 1));
+    }
+
+    void pressSoundsAndTellsThePanelFirst() {
+        MakeView(1000);
+        int clicks = 0;
+        view_->SetNoteClickListener([&] {
+            ++clicks;
+            QVERIFY(!Tones().IsPlaying());  // the panel is told before the tone starts
+        });
+        QTest::mousePress(Client(), Qt::LeftButton, {}, At(NoteLineX(55), 50));
+        QCOMPARE(clicks, 1);
+        QVERIFY(Tones().IsPlaying());
+        QCOMPARE(Tones().ToneNote(), 48 + 19);
+        QTest::mouseRelease(Client(), Qt::LeftButton, {}, At(NoteLineX(55), 50));
+        QVERIFY(!Tones().IsPlaying());
+        // A press between the zones does nothing.
+        QTest::mousePress(Client(), Qt::LeftButton, {}, At(NoteLineX(50) + 15, 200));
+        QCOMPARE(clicks, 1);
+        QVERIFY(!Tones().IsPlaying());
+        QTest::mouseRelease(Client(), Qt::LeftButton, {}, At(NoteLineX(50) + 15, 200));
+    }
+
+    void innerHSoundsTheFundamentalAndOpensTheDialog() {
+        MakeView(1000);
+        const QPoint h = At(NoteLineX(41), 75);
+        QTest::mousePress(Client(), Qt::LeftButton, {}, h);
+        QCOMPARE(Tones().ToneNote(), 41);
+        QVERIFY(Tones().IsPlaying());
+        QVERIFY(view_->InnerHHit());
+        QTest::mouseRelease(Client(), Qt::LeftButton, {}, h);
+        QVERIFY(HarmonicsDialog() != nullptr);
+        QCOMPARE(HarmonicsDialog()->String(), HarmonicString::Inner);
+        delete HarmonicsDialog();
+
+        // Released elsewhere, nothing opens.
+        QTest::mousePress(Client(), Qt::LeftButton, {}, h);
+        QTest::mouseMove(Client(), At(NoteLineX(43), 200));
+        QTest::mouseRelease(Client(), Qt::LeftButton, {}, At(NoteLineX(43), 200));
+        QVERIFY(HarmonicsDialog() == nullptr);
+
+        // The outer "H" opens it for the outer string.
+        QTest::mouseClick(Client(), Qt::LeftButton, {}, At(NoteLineX(48), 50));
+        QVERIFY(HarmonicsDialog() != nullptr);
+        QCOMPARE(HarmonicsDialog()->String(), HarmonicString::Outer);
+        delete HarmonicsDialog();
+    }
+
+    void dragChangesTheNoteWithoutRestarting() {
+        MakeView(1000);
+        QTest::mousePress(Client(), Qt::LeftButton, {}, At(NoteLineX(40), 200));
+        VirtualAudioOutput* output = devices_.LastOutput();
+        QVERIFY(output != nullptr);
+        QCOMPARE(Tones().ToneNote(), 40);
+        QTest::mouseMove(Client(), At(NoteLineX(41) - 3, 200));
+        QCOMPARE(Tones().ToneNote(), 41);
+        QCOMPARE(view_->DragNote(), 41);
+        QTest::mouseMove(Client(), At(NoteLineX(41) + 15, 200));  // gap: keeps the note
+        QCOMPARE(Tones().ToneNote(), 41);
+        QVERIFY(Tones().IsPlaying());
+        QCOMPARE(devices_.LastOutput(), output);  // same stream, not reopened
+        QCOMPARE(output->ResetCount(), 0);
+        QTest::mouseRelease(Client(), Qt::LeftButton, {}, At(NoteLineX(41) + 15, 200));
+        QVERIFY(!Tones().IsPlaying());
+        QCOMPARE(view_->DragNote(), -1);
+    }
+
+    void controlBarDropsDownAtTheTop() {
+        MakeView(0);
+        view_->SetMusicKey(7);
+        view_->SetAmplitudeIndex(5);
+        view_->SetNotation(2);
+        QTest::mouseMove(Client(), QPoint(300, 10));
+        QVERIFY(view_->ControlBar() == nullptr);
+        QTest::mouseMove(Client(), QPoint(300, 9));
+        CDlgSetBar* bar = view_->ControlBar();
+        QVERIFY(bar != nullptr);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->geometry(), QRect(0, 0, Client()->width(), kControlBarHeight));
+        const auto boxes = bar->findChildren<QComboBox*>();
+        QCOMPARE(boxes.size(), 3);
+        QList<int> selected;
+        for (QComboBox* box : boxes) {
+            selected << box->currentIndex();
+        }
+        std::sort(selected.begin(), selected.end());
+        QCOMPARE(selected, (QList<int>{2, 5, 7}));
+        QTest::mouseMove(Client(), QPoint(300, 120));
+        QVERIFY(!bar->isVisible());
+        QTest::mouseMove(Client(), QPoint(300, 0));
+        QCOMPARE(view_->ControlBar(), bar);  // created once, then only shown and hidden
+        QVERIFY(bar->isVisible());
+    }
+
+    void reliefRisesSixRowsPerPaintWithoutMarkers() {
+        MakeView(1000);
+        view_->Set3DMode(true);
+        Doreme().scaleDirty = true;
+        const QColor grey(96, 96, 96);
+        Paint();  // silence: the relief is a grey line along the baseline
+        QCOMPARE(view_->Canvas().HistorySurface().pixelColor(1500, 280), grey);
+        Paint();
+        Paint();
+        QCOMPARE(view_->Canvas().HistorySurface().pixelColor(1500, 280 - 12), grey);
+        QCOMPARE(view_->CompositeImage().pixelColor(1500, 280 - 6), grey);
+        for (int r = 0; r < kHarmonicRowCount; ++r) {
+            QVERIFY(view_->Canvas().HitAreas().upper[r].isEmpty());
+            QVERIFY(view_->Canvas().HitAreas().lower[r].isEmpty());
+        }
+        QCOMPARE(view_->NoteAtPoint(At(NoteLineX(55), 50).x(), 50), 55);
+        QTest::mouseMove(Client(), At(NoteLineX(55), 50));
+        QCOMPARE(Client()->cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    void storedKeyIsBroughtIntoRange_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("key");
+        QTest::newRow("12 reads as B") << 12 << 11;
+        QTest::newRow("-3 reads as C") << -3 << 0;
+        QTest::newRow("7 stays") << 7 << 7;
+    }
+    void storedKeyIsBroughtIntoRange() {
+        QFETCH(int, stored);
+        QFETCH(int, key);
+        store_->WriteProfileInt("Setting", "MusicKey", stored);
+        store_->WriteProfileInt("Setting", "VerticalRatioKey", 9);
+        MakeView();
+        QCOMPARE(view_->MusicKey(), key);
+        QCOMPARE(view_->AmplitudeIndex(), 3);
+    }
+
+    void scrollPositionSurvivesARestart() {
+        view_ = std::make_unique<CGraphView>();
+        view_->resize(800, 400);
+        view_->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(view_->horizontalScrollBar()->value(), ReadScrollPos());
+        view_->horizontalScrollBar()->setValue(777);
+        view_.reset();
+        QCOMPARE(ReadScrollPos(), 777);
+        view_ = std::make_unique<CGraphView>();
+        view_->resize(800, 400);
+        view_->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(view_->horizontalScrollBar()->value(), 777);
+        QCOMPARE(view_->VisibleCanvasRect().left(), 777);
+    }
+};
+
+QTEST_MAIN(GraphViewTest)
+#include "graph_view_test.moc"

@@ -1,0 +1,62 @@
+#include "ui/graph_canvas.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ui/graph_geometry.h"
+#include "ui/hover_box.h"
+
+namespace tonvara {
+
+void AndCombine(QImage& dst, const QImage& src) {
+    const int width = std::min(dst.width(), src.width());
+    const int height = std::min(dst.height(), src.height());
+    for (int y = 0; y < height; ++y) {
+        auto* d = reinterpret_cast<quint32*>(dst.scanLine(y));
+        const auto* s = reinterpret_cast<const quint32*>(src.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            d[x] &= s[x];
+        }
+    }
+}
+
+void ScrollUp(QImage& image, int rows) {
+    if (rows <= 0 || rows >= image.height()) {
+        return;
+    }
+    const qsizetype stride = image.bytesPerLine();
+    uchar* bits = image.bits();
+    std::memmove(bits, bits + rows * stride, (image.height() - rows) * stride);
+}
+
+GraphCanvas::GraphCanvas()
+    : scale_(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32),
+      composite_(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32),
+      history_(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32) {
+    scale_.fill(Qt::white);
+    composite_.fill(Qt::white);
+    history_.fill(Qt::white);
+}
+
+void GraphCanvas::Compose(const ScaleLayerParams& params, bool& scaleDirty,
+                          std::span<const double> spectrum, std::span<const double> history,
+                          int hoverNote) {
+    if (scaleDirty) {
+        DrawScaleLayer(scale_, params, hits_);
+        scaleDirty = false;
+    }
+    if (params.threeD) {
+        // Every paint moves the relief, whatever caused it.
+        ScrollUp(history_, kReliefStep);
+        live_.DrawRelief(history_, spectrum, params.amplitudeIndex);
+        // White AND history is the history itself: a plain copy does both steps at once.
+        std::memcpy(composite_.bits(), history_.constBits(), history_.sizeInBytes());
+    } else {
+        composite_.fill(Qt::white);
+        live_.DrawFlat(composite_, spectrum, history, params.amplitudeIndex);
+    }
+    AndCombine(composite_, scale_);
+    DrawHoverBox(composite_, hoverNote);
+}
+
+}  // namespace tonvara

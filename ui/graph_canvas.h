@@ -1,0 +1,49 @@
+#pragma once
+// The three off-screen surfaces of the scale graph and the composition of one picture:
+//
+//   scale surface    grid, labels and markers; redrawn only when the scale is dirty
+//   history surface  the 3D relief, moved up 6 rows per paint
+//   composite        the picture of the last paint, what the screen (or full screen) shows
+//
+// The layers meet by a bitwise AND, so white is transparent and per channel the darker pixel
+// wins. No widgets: usable from tests and benchmarks with a QGuiApplication. UI thread only.
+
+#include <QImage>
+#include <span>
+
+#include "ui/live_layer.h"
+#include "ui/scale_layer.h"
+
+namespace tonvara {
+
+// dst &= src, pixel by pixel over the common area; both RGB32.
+void AndCombine(QImage& dst, const QImage& src);
+// Moves every row up by `rows`; the bottom `rows` rows keep their old content.
+void ScrollUp(QImage& image, int rows);
+
+class GraphCanvas {
+  public:
+    GraphCanvas();  // three white 2701 x 331 surfaces
+
+    // Composes one picture into the composite. Redraws the scale layer first when scaleDirty
+    // is set, and clears it. spectrum: 16384 magnitudes; history: 20 Hz values, oldest first;
+    // hoverNote: -1 or 0..87.
+    void Compose(const ScaleLayerParams& params, bool& scaleDirty, std::span<const double> spectrum,
+                 std::span<const double> history, int hoverNote);
+
+    const QImage& Composite() const { return composite_; }
+    const QImage& ScaleSurface() const { return scale_; }
+    const QImage& HistorySurface() const { return history_; }
+    // Marker hit areas of the last scale redraw (canvas coordinates).
+    const HarmonicHitAreas& HitAreas() const { return hits_; }
+    const LiveLayer& Live() const { return live_; }
+
+  private:
+    QImage scale_;
+    QImage composite_;
+    QImage history_;
+    HarmonicHitAreas hits_;
+    LiveLayer live_;
+};
+
+}  // namespace tonvara

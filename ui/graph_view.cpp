@@ -1,0 +1,307 @@
+#include "ui/graph_view.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <cstdlib>
+
+#include "app/settings.h"
+#include "app/texts.h"
+#include "audio/audio_options.h"
+#include "audio/tone_player.h"
+#include "ui/full_screen.h"
+#include "ui/graph_canvas.h"
+#include "ui/graph_geometry.h"
+#include "ui/harmonics_dialog.h"
+#include "ui/set_bar.h"
+
+namespace tonvara {
+namespace {
+
+CGraphView* programGraphView = nullptr;
+
+// First line 0..lastNote within 12 px of canvas x, or -1.
+int LineNear(int canvasX, int lastNote) {
+    for (int i = 0; i <= lastNote; ++i) {
+        if (std::abs(canvasX - NoteLineX(i)) <= kNoteZoneHalfWidth) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool InHitBand(int clientY) {
+    return clientY >= kHitTopY && clientY <= kHitBottomY;
+}
+
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+CGraphView* ProgramGraphView() {
+    return programGraphView;
+}
+
+CGraphView::CGraphView(QWidget* parent)
+    : QAbstractScrollArea(parent),
+      canvas_(std::make_unique<GraphCanvas>()),
+      spectrum_(kSpectrumBins, 0.0) {
+    InitGraphResources();
+    markerCursor_ = QCursor(QPixmap(QStringLiteral(":/images/marker_cursor.png")), 9, 1);
+    viewport()->setMouseTracking(true);
+    // The composite always covers the whole canvas, so nothing needs erasing first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAttribute(Qt::WA_NoSystemBackground);
+    horizontalScrollBar()->setSingleStep(kPixelsPerSemitone);
+}
+
+CGraphView::~CGraphView() {
+    if (initialised_) {
+        Analyzer().RegisterSpectrumReceiver(nullptr);
+        WriteScrollPos(horizontalScrollBar()->value());
+        Tones().StopTone();
+    }
+    if (programGraphView == this) {
+        programGraphView = nullptr;
+    }
+}
+
+void CGraphView::OnInitialUpdate() {
+    // The framework may show a view more than once; the set-up belongs to the first time only.
+    if (initialised_) {
+        return;
+    }
+    initialised_ = true;
+    Analyzer().RegisterSpectrumReceiver(this);
+    programGraphView = this;
+    UpdateScrollBars();
+    // Restoring the scroll position waits until the window has its final size, or the
+    // scroll range would cut the stored position short.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            horizontalScrollBar()->setValue(ReadScrollPos());
+            InvalidateView();
+        },
+        Qt::QueuedConnection);
+    Doreme().scaleDirty = true;
+    musicKey_ = ReadMusicKey();
+    amplitudeIndex_ = ReadVerticalRatioKey();
+    // The tone player's notices only touch the tone player, so the application object, which
+    // outlives every window, carries them to the UI thread.
+    Tones().InitTonePlayer([](std::function<void()> task) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task),
+                                  Qt::QueuedConnection);
+    });
+}
+
+void CGraphView::SetNoteClickListener(std::function<void()> listener) {
+    noteClickListener_ = std::move(listener);
+}
+
+void CGraphView::SetMusicKey(int key) {
+    musicKey_ = std::clamp(key, 0, kMusicKeyCount - 1);
+}
+
+void CGraphView::SetAmplitudeIndex(int index) {
+    amplitudeIndex_ = ClampVerticalRatioKey(index);
+}
+
+void CGraphView::SetNotation(int kind) {
+    notationKind_ = std::clamp(kind, 0, kNotationKindCount - 1);
+}
+
+QPoint CGraphView::ScrollPosition() const {
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+const QImage& CGraphView::CompositeImage() const {
+    return canvas_->Composite();
+}
+
+QRect CGraphView::VisibleCanvasRect() const {
+    return viewport()->rect().translated(ScrollPosition());
+}
+
+void CGraphView::InvalidateView() {
+    viewport()->update();
+}
+
+void CGraphView::PostSpectrumReady() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            InvalidateView();
+            Analyzer().AcknowledgeSpectrum();
+        },
+        Qt::QueuedConnection);
+}
+
+void CGraphView::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    OnInitialUpdate();
+}
+
+void CGraphView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void CGraphView::UpdateScrollBars() {
+    const QSize page = viewport()->size();
+    horizontalScrollBar()->setPageStep(page.width());
+    horizontalScrollBar()->setRange(0, std::max(0, kCanvasWidth - page.width()));
+    verticalScrollBar()->setPageStep(page.height());
+    verticalScrollBar()->setRange(0, std::max(0, kCanvasHeight - page.height()));
+}
+
+ScaleLayerParams CGraphView::CurrentScaleParams() const {
+    ScaleLayerParams params;
+    params.musicKey = musicKey_;
+    params.notationKind = notationKind_;
+    params.amplitudeIndex = amplitudeIndex_;
+    params.threeD = threeD_;
+    params.openStringOffset = AudioOpts().openStringOffset;
+    params.harmonicsKind = Doreme().harmonicsKind;
+    params.innerHarmonicShift = Doreme().innerHarmonicShift;
+    params.outerHarmonicShift = Doreme().outerHarmonicShift;
+    params.innerCaption = Utf8(Text(TextId::InnerOpenStringCaption));
+    params.outerCaption = Utf8(Text(TextId::OuterOpenStringCaption));
+    return params;
+}
+
+void CGraphView::ComposePaint() {
+    Analyzer().ReadSpectrum(std::span<double, kSpectrumBins>(spectrum_.data(), kSpectrumBins));
+    reading_ = Analyzer().ReadPitchReading();
+    canvas_->Compose(CurrentScaleParams(), Doreme().scaleDirty, spectrum_, reading_.history,
+                     hoverNote_);
+}
+
+void CGraphView::paintEvent(QPaintEvent*) {
+    ComposePaint();
+    if (CDlgFullScreen* fullScreen = OpenFullScreenView()) {
+        fullScreen->update();
+        return;
+    }
+    QPainter painter(viewport());
+    const QPoint origin = -ScrollPosition();
+    painter.drawImage(origin, canvas_->Composite());
+    // A window larger than the canvas shows white beyond it.
+    const QRegion outside =
+        QRegion(viewport()->rect()) - QRegion(QRect(origin, QSize(kCanvasWidth, kCanvasHeight)));
+    for (const QRect& r : outside) {
+        painter.fillRect(r, Qt::white);
+    }
+}
+
+int CGraphView::NoteAtPoint(int x, int y) {
+    innerHHit_ = false;
+    outerHHit_ = false;
+    if (!InHitBand(y)) {
+        return -1;
+    }
+    const QPoint scroll = ScrollPosition();
+    const int note = LineNear(x + scroll.x(), kBorderNote);
+    if (note < 0) {
+        return -1;
+    }
+    const auto hit = canvas_->HitAreas().At(QPoint(x, y) + scroll);
+    if (hit.row < 0) {
+        return note;
+    }
+    if (hit.row == kFundamentalRow) {
+        (hit.upper ? outerHHit_ : innerHHit_) = true;
+    }
+    return note + kHarmonicTable[hit.row].rise;
+}
+
+void CGraphView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const QPoint p = event->position().toPoint();
+        dragNote_ = NoteAtPoint(p.x(), p.y());
+        // Qt grabs the mouse for the press on its own; moves and the release come here.
+        if (dragNote_ != -1) {
+            if (noteClickListener_) {
+                noteClickListener_();
+            }
+            Tones().SetToneNote(dragNote_);
+            Tones().PlayTone();
+        }
+    }
+    event->accept();
+}
+
+void CGraphView::ShowOrHideControlBar(int y) {
+    if (y < kControlBarTriggerY) {
+        if (controlBar_ == nullptr) {
+            controlBar_ = new CDlgSetBar(this, viewport());
+            // The bar's own empty areas must not pass the pointer on to the view below, which
+            // would take it for a pointer below the bar and hide it.
+            controlBar_->setAttribute(Qt::WA_NoMousePropagation);
+            controlBar_->hide();
+        }
+        if (!controlBar_->isVisible()) {
+            controlBar_->Synchronise();
+            controlBar_->setGeometry(0, 0, viewport()->width(), kControlBarHeight);
+            controlBar_->show();
+        }
+    } else if (controlBar_ != nullptr && controlBar_->isVisible()) {
+        controlBar_->hide();
+        InvalidateView();
+    }
+}
+
+void CGraphView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    ShowOrHideControlBar(p.y());
+    if (dragNote_ != -1) {
+        // Between the lines' zones the tone keeps its last note.
+        if (const int n = NoteAtPoint(p.x(), p.y()); n != -1) {
+            dragNote_ = n;
+            Tones().SetToneNote(n);
+        }
+    } else if (event->buttons() == Qt::NoButton) {
+        UpdateCursor(p);
+    }
+    event->accept();
+}
+
+void CGraphView::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    dragNote_ = -1;
+    Tones().StopTone();
+    const QPoint p = event->position().toPoint();
+    NoteAtPoint(p.x(), p.y());
+    if (innerHHit_) {
+        OpenHarmonicsDialog(*this, HarmonicString::Inner);
+    } else if (outerHHit_) {
+        OpenHarmonicsDialog(*this, HarmonicString::Outer);
+    }
+}
+
+void CGraphView::UpdateCursor(QPoint client) {
+    hoverNote_ = -1;
+    const QPoint canvasPoint = client + ScrollPosition();
+    if (canvas_->HitAreas().At(canvasPoint).row >= 0) {
+        viewport()->setCursor(markerCursor_);
+        return;
+    }
+    if (InHitBand(client.y())) {
+        // The border line 88 sounds when clicked but is not a note to hover.
+        if (const int i = LineNear(canvasPoint.x(), kLastNamedNote); i >= 0) {
+            viewport()->setCursor(Qt::PointingHandCursor);
+            hoverNote_ = i;
+            return;
+        }
+    }
+    viewport()->unsetCursor();
+}
+
+}  // namespace tonvara

@@ -1,0 +1,109 @@
+#pragma once
+// The scale graph pane: a sideways-scrolling view over the 2701 x 331 canvas showing the note
+// axis with degree labels, the live spectrum and pitch trace, and the open strings' harmonic
+// markers. Clicking or dragging along the axis sounds notes; an "H" marker opens the harmonics
+// dialog; the pointer at the top edge brings down the control bar. UI thread only.
+
+#include <QAbstractScrollArea>
+#include <QCursor>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "analysis/pitch_reading.h"
+#include "analysis/spectrum_analyzer.h"
+#include "ui/graph_view_control.h"
+
+namespace tonvara {
+
+class CDlgSetBar;
+// Kept out of this header: the canvas brings the graph's geometry names, which must not meet
+// the other windows' names in the translation unit that gathers every window's moc output.
+class GraphCanvas;
+struct ScaleLayerParams;
+
+class CGraphView : public QAbstractScrollArea, public GraphViewControl, public SpectrumReceiver {
+    Q_OBJECT
+  public:
+    explicit CGraphView(QWidget* parent = nullptr);
+    // Withdraws the spectrum receiver, stores the scroll position ("GraphView"/"ScrollPos")
+    // and stops the tone.
+    ~CGraphView() override;
+
+    // First-show set-up; runs once per view (also called by the first show): registers as the
+    // spectrum receiver and as the program's graph view, marks the scale dirty, reads the
+    // stored key and amplitude, sets up the tone player and queues the scroll restore.
+    void OnInitialUpdate();
+
+    // Note under a client point (x, y), or -1: the first line 0..88 within 12 px of x plus the
+    // scroll position, for y in 11..329, raised by the rise of a harmonic marker under the
+    // point. Sets or clears the "H" hit flags. Result 0..112.
+    int NoteAtPoint(int x, int y);
+    bool InnerHHit() const { return innerHHit_; }
+    bool OuterHHit() const { return outerHHit_; }
+
+    // Note under the pointer (0..87, for the hover box) or -1; note held down or -1.
+    int HoverNote() const { return hoverNote_; }
+    int DragNote() const { return dragNote_; }
+    // The control bar, or null until the pointer first reached the top edge.
+    CDlgSetBar* ControlBar() const { return controlBar_; }
+    const GraphCanvas& Canvas() const { return *canvas_; }
+
+    // Called when a note click starts, before the tone: the control panel stops a sounding
+    // recording or open-string tone. Set by the main frame.
+    void SetNoteClickListener(std::function<void()> listener);
+
+    // GraphViewControl
+    int MusicKey() const override { return musicKey_; }
+    void SetMusicKey(int key) override;
+    int AmplitudeIndex() const override { return amplitudeIndex_; }
+    void SetAmplitudeIndex(int index) override;
+    int Notation() const override { return notationKind_; }
+    void SetNotation(int kind) override;
+    bool Is3DMode() const override { return threeD_; }
+    void Set3DMode(bool on) override { threeD_ = on; }
+    const QImage& CompositeImage() const override;
+    QRect VisibleCanvasRect() const override;
+    void InvalidateView() override;
+    QWidget* ViewWidget() override { return this; }
+
+    // SpectrumReceiver: worker thread; only posts to the UI thread.
+    void PostSpectrumReady() override;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    ScaleLayerParams CurrentScaleParams() const;
+    void ComposePaint();
+    void UpdateScrollBars();
+    void ShowOrHideControlBar(int y);
+    void UpdateCursor(QPoint client);
+    QPoint ScrollPosition() const;
+
+    CDlgSetBar* controlBar_ = nullptr;
+    QCursor markerCursor_;
+    std::unique_ptr<GraphCanvas> canvas_;
+    std::vector<double> spectrum_;
+    PitchReading reading_;
+    int musicKey_ = 0;
+    int hoverNote_ = -1;
+    int notationKind_ = 0;
+    int amplitudeIndex_ = 3;
+    int dragNote_ = -1;
+    bool innerHHit_ = false;
+    bool outerHHit_ = false;
+    bool threeD_ = false;
+    bool initialised_ = false;
+    std::function<void()> noteClickListener_;
+};
+
+// The program's graph view once it has been shown, else null.
+CGraphView* ProgramGraphView();
+
+}  // namespace tonvara

@@ -1,0 +1,23 @@
+#include "ui/hover_box.h"
+
+#include <QPainter>
+
+#include "analysis/note_table.h"
+#include "ui/graph_geometry.h"
+#include "ui/graph_text.h"
+
+namespace tonvara {
+
+void DrawHoverBox(QImage& surface, int hoverNote) {
+    if (hoverNote < 0) {
+        return;
+    }
+    const int x = NoteLineX(hoverNote);
+    QPainter painter(&surface);
+    painter.setFont(GraphFont(12, 700));
+    DrawOpaqueText(painter, QRect(x - 40, 264, 80, 16), Qt::AlignCenter,
+                   QString::asprintf("%.2f HZ", NoteFrequency(ClampNoteIndex(hoverNote))),
+                   QColor(0, 128, 128), QColor(238, 238, 238));
+}
+
+}  // namespace tonvara
