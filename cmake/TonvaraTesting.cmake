@@ -8,6 +8,14 @@ if(TONVARA_BUILD_TESTS)
     find_package(Qt6 REQUIRED COMPONENTS Test)
 endif()
 
+# End-to-end tests share the private server's one sink: run side by side, one test's tone would
+# be heard by another's capture, so they take turns.
+function(tonvara_lock_test_sink name labels)
+    if("e2e" IN_LIST labels)
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK tsink)
+    endif()
+endfunction()
+
 function(tonvara_add_gtest name)
     cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
     add_executable(${name} ${T_SOURCES})
@@ -15,6 +23,7 @@ function(tonvara_add_gtest name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "unit;${T_LABELS}" TIMEOUT 300
                                             ENVIRONMENT "${T_ENV}")
+    tonvara_lock_test_sink(${name} "${T_LABELS}")
 endfunction()
 
 function(tonvara_add_qtest name)
@@ -24,4 +33,5 @@ function(tonvara_add_qtest name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "qt;${T_LABELS}" TIMEOUT 300
                          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
+    tonvara_lock_test_sink(${name} "${T_LABELS}")
 endfunction()
