@@ -1,0 +1,217 @@
+// The harmonics dialog: the fundamental it selects for each string, the "<" / ">" steps and
+// their limits, the note list, the order/interval switch, a single instance, and Enter and
+// Escape leaving it open.
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+#include "analysis/note_table.h"
+#include "app/ui_language.h"
+#include "audio/audio_options.h"
+#include "fake_graph_view.h"
+#include "ui/harmonics_dialog.h"
+
+using namespace tonvara;
+
+class HarmonicsDialogTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<FakeGraphView> view_;
+
+    template <typename T>
+    static T* Child(const char* name) {
+        QWidget* dialog = HarmonicsDialog();
+        if (dialog == nullptr) {
+            qFatal("no harmonics dialog");
+        }
+        auto* child = dialog->findChild<T*>(name);
+        if (child == nullptr) {
+            qFatal("no child %s", name);
+        }
+        return child;
+    }
+    static QComboBox* NoteBox() { return Child<QComboBox>("noteBox"); }
+    static void Click(const char* name) { QTest::mouseClick(Child<QWidget>(name), Qt::LeftButton); }
+    // The user picks an entry from the list.
+    static void Choose(int index) {
+        NoteBox()->setCurrentIndex(index);
+        emit NoteBox()->activated(index);
+    }
+    void ResetMarks() {
+        Doreme().scaleDirty = false;
+        view_->invalidations = 0;
+    }
+
+  private slots:
+    void init() {
+        SetLanguageOverride(kLanguageCodeEnglish);
+        AudioOpts().openStringOffset = 0;
+        Doreme().harmonicsKind = 0;
+        Doreme().innerHarmonicShift = 0;
+        Doreme().outerHarmonicShift = 0;
+        view_ = std::make_unique<FakeGraphView>();
+        view_->show();
+    }
+
+    void cleanup() {
+        view_.reset();  // owns the dialog
+        QCOMPARE(HarmonicsDialog(), nullptr);
+    }
+
+    void outerStringOpensOnA4AndStepsUp() {
+        OpenHarmonicsDialog(*view_, HarmonicString::Outer);
+        QCOMPARE(NoteBox()->count(), 88);
+        QCOMPARE(NoteBox()->currentText(), QString("A4"));
+        QVERIFY(Child<QLabel>("outerPicture")->isVisible());
+        QVERIFY(!Child<QLabel>("innerPicture")->isVisible());
+        ResetMarks();
+        for (int i = 0; i < 3; ++i) {
+            Click("stepUp");
+        }
+        QCOMPARE(NoteBox()->currentText(), QString("C5"));
+        QCOMPARE(Doreme().outerHarmonicShift, 3);
+        QCOMPARE(Doreme().innerHarmonicShift, 0);
+        QVERIFY(Doreme().scaleDirty);
+        QCOMPARE(view_->invalidations, 3);
+        Click("stepDown");
+        QCOMPARE(Doreme().outerHarmonicShift, 2);
+    }
+
+    void retunedInnerStringFollowsTheList() {
+        AudioOpts().openStringOffset = -2;
+        OpenHarmonicsDialog(*view_, HarmonicString::Inner);
+        QCOMPARE(NoteBox()->currentText(), QString("C4"));
+        QVERIFY(Child<QLabel>("innerPicture")->isVisible());
+        QVERIFY(!Child<QLabel>("outerPicture")->isVisible());
+        ResetMarks();
+        Choose(41);  // D4
+        // The inner "H" marker stands on note 41 + offset + shift.
+        QCOMPARE(41 + AudioOpts().openStringOffset + Doreme().innerHarmonicShift, 41);
+        QVERIFY(Doreme().scaleDirty);
+        QCOMPARE(view_->invalidations, 1);
+    }
+
+    void stepsStopAtTheEndsOfTheList_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("below A0") << 0 << "stepDown";
+        QTest::newRow("above C8") << 87 << "stepUp";
+    }
+    void stepsStopAtTheEndsOfTheList() {
+        QFETCH(int, start);
+        QFETCH(QString, button);
+        OpenHarmonicsDialog(*view_, HarmonicString::Outer);
+        Choose(start);
+        const int shift = Doreme().outerHarmonicShift;
+        ResetMarks();
+        Click(button.toLatin1().constData());
+        QCOMPARE(NoteBox()->currentIndex(), start);
+        QCOMPARE(Doreme().outerHarmonicShift, shift);
+        QVERIFY(!Doreme().scaleDirty);
+        QCOMPARE(view_->invalidations, 0);
+    }
+
+    void fundamentalOffTheListHasNothingToStepFrom() {
+        // C8 chosen, then the open strings retuned up: the fundamental lies above the list.
+        Doreme().outerHarmonicShift = 39;
+        AudioOpts().openStringOffset = 5;
+        OpenHarmonicsDialog(*view_, HarmonicString::Outer);
+        QCOMPARE(NoteBox()->currentIndex(), -1);
+        ResetMarks();
+        Click("stepDown");
+        Click("stepUp");
+        QCOMPARE(Doreme().outerHarmonicShift, 39);
+        QCOMPARE(view_->invalidations, 0);
+    }
+
+    void stepAfterRetuningFollowsTheListAgain() {
+        OpenHarmonicsDialog(*view_, HarmonicString::Outer);
+        AudioOpts().openStringOffset = 2;  // the parameter dialog retunes while it is open
+        Click("stepUp");                   // from A4 in the list
+        QCOMPARE(48 + AudioOpts().openStringOffset + Doreme().outerHarmonicShift, 49);
+        QCOMPARE(NoteBox()->currentIndex(), 49);
+    }
+
+    void kindSwitchAppliesToBothStringsAtOnce() {
+        Doreme().harmonicsKind = 1;
+        OpenHarmonicsDialog(*view_, HarmonicString::Inner);
+        QVERIFY(Child<QRadioButton>("byInterval")->isChecked());
+        ResetMarks();
+        Click("byOrder");
+        QCOMPARE(Doreme().harmonicsKind, 0);
+        QVERIFY(Doreme().scaleDirty);
+        QCOMPARE(view_->invalidations, 1);
+        Click("byInterval");
+        QCOMPARE(Doreme().harmonicsKind, 1);
+        QCOMPARE(Doreme().innerHarmonicShift, 0);
+    }
+
+    void onlyOneDialogKeepingItsString() {
+        OpenHarmonicsDialog(*view_, HarmonicString::Outer);
+        CDlgHarmonics* first = HarmonicsDialog();
+        OpenHarmonicsDialog(*view_, HarmonicString::Inner);
+        QCOMPARE(HarmonicsDialog(), first);
+        QCOMPARE(first->String(), HarmonicString::Outer);
+        QVERIFY(Child<QLabel>("outerPicture")->isVisible());
+        QCOMPARE(view_->findChildren<CDlgHarmonics*>().size(), 1);
+    }
+
+    void enterAndEscapeLeaveItOpen() {
+        OpenHarmonicsDialog(*view_, HarmonicString::Outer);
+        QWidget* dialog = HarmonicsDialog();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        for (const char* focus : {"stepUp", "noteBox", "byInterval"}) {
+            Child<QWidget>(focus)->setFocus();
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+                QTest::keyClick(Child<QWidget>(focus), key);
+            }
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(HarmonicsDialog(), dialog);
+        // Enter did not press the focused ">" button.
+        QCOMPARE(Doreme().outerHarmonicShift, 0);
+    }
+
+    void closeBoxDestroysItAndANewOneCanOpen() {
+        OpenHarmonicsDialog(*view_, HarmonicString::Outer);
+        HarmonicsDialog()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(HarmonicsDialog(), nullptr);
+        OpenHarmonicsDialog(*view_, HarmonicString::Inner);
+        QCOMPARE(HarmonicsDialog()->String(), HarmonicString::Inner);
+    }
+
+    void textsFollowTheLanguage_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("texts");  // title, by order, by interval
+        QTest::newRow("english") << int(kLanguageCodeEnglish)
+                                 << QStringList{"Select Fundamental Tone",
+                                                "Display Harmonics By Order",
+                                                "Display Harmonics By Interval"};
+        QTest::newRow("chinese") << int(kLanguageCodeChinese)
+                                 << QStringList{"选择泛音基音", "用倍率显示泛音", "用音程显示泛音"};
+        QTest::newRow("japanese") << int(kLanguageCodeJapanese)
+                                  << QStringList{"ハーモニクス基音選択", "倍率でハーモニクス表示",
+                                                 "音程でハーモニクス表示"};
+    }
+    void textsFollowTheLanguage() {
+        QFETCH(int, code);
+        QFETCH(QStringList, texts);
+        SetLanguageOverride(static_cast<std::uint16_t>(code));
+        OpenHarmonicsDialog(*view_, HarmonicString::Outer);
+        QCOMPARE(HarmonicsDialog()->windowTitle(), texts[0]);
+        QCOMPARE(Child<QRadioButton>("byOrder")->text(), texts[1]);
+        QCOMPARE(Child<QRadioButton>("byInterval")->text(), texts[2]);
+    }
+};
+
+QTEST_MAIN(HarmonicsDialogTest)
+#include "harmonics_dialog_test.moc"

@@ -1,0 +1,182 @@
+#include "ui/harmonics_dialog.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "analysis/note_table.h"
+#include "app/texts.h"
+#include "audio/audio_options.h"
+#include "ui/graph_view_control.h"
+
+namespace tonvara {
+namespace {
+
+CDlgHarmonics* openDialog = nullptr;
+
+// Nominal open-string notes before the open-string offset: D4 (inner) and A4 (outer).
+constexpr int kInnerStringNote = 41;
+constexpr int kOuterStringNote = 48;
+
+QString Tr(TextId id) {
+    const std::string_view text = Text(id);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The string's "H" marker tile as the graph draws it.
+QLabel* MarkerPicture(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(QPixmap(QStringLiteral(":/images/marker_%1.png").arg(name)));
+    return label;
+}
+
+}  // namespace
+
+CDlgHarmonics* HarmonicsDialog() {
+    return openDialog;
+}
+
+void OpenHarmonicsDialog(GraphViewControl& view, HarmonicString string) {
+    if (openDialog == nullptr) {
+        openDialog = new CDlgHarmonics(view, string);
+    }
+    openDialog->show();
+    openDialog->raise();
+    openDialog->activateWindow();
+}
+
+CDlgHarmonics::CDlgHarmonics(GraphViewControl& view, HarmonicString string)
+    : QDialog(view.ViewWidget(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      view_(view),
+      string_(string),
+      kindGroup_(new QButtonGroup(this)),
+      downButton_(new QPushButton(QStringLiteral("<"), this)),
+      noteBox_(new QComboBox(this)),
+      upButton_(new QPushButton(QStringLiteral(">"), this)),
+      innerPicture_(MarkerPicture("red_H", this)),
+      outerPicture_(MarkerPicture("green_H", this)) {
+    setObjectName("harmonicsDialog");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(Tr(TextId::HarmonicsTitle));
+
+    auto* byOrder = new QRadioButton(Tr(TextId::HarmonicsByOrder), this);
+    auto* byInterval = new QRadioButton(Tr(TextId::HarmonicsByInterval), this);
+    byOrder->setObjectName("byOrder");
+    byInterval->setObjectName("byInterval");
+    kindGroup_->addButton(byOrder, 0);
+    kindGroup_->addButton(byInterval, 1);
+    kindGroup_->button(Doreme().harmonicsKind == 1 ? 1 : 0)->setChecked(true);
+
+    // Enter on a focused button must not press it: neither key acts as a dialog key here.
+    downButton_->setAutoDefault(false);
+    upButton_->setAutoDefault(false);
+    downButton_->setObjectName("stepDown");
+    upButton_->setObjectName("stepUp");
+    noteBox_->setObjectName("noteBox");
+    noteBox_->setMaxVisibleItems(20);
+    // List index equals note index.
+    for (int note = kFirstNamedNote; note <= kLastNamedNote; ++note) {
+        const std::string_view name = Doreme().Row(note).FullName();
+        noteBox_->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    const int fundamental = Base() + AudioOpts().openStringOffset + Shift();
+    const bool named = fundamental >= kFirstNamedNote && fundamental <= kLastNamedNote;
+    noteBox_->setCurrentIndex(named ? fundamental : -1);
+    innerPicture_->setObjectName("innerPicture");
+    outerPicture_->setObjectName("outerPicture");
+    innerPicture_->setVisible(string_ == HarmonicString::Inner);
+    outerPicture_->setVisible(string_ == HarmonicString::Outer);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(byOrder, 0, 0, 1, 4);
+    layout->addWidget(byInterval, 1, 0, 1, 4);
+    layout->addWidget(downButton_, 2, 0);
+    layout->addWidget(noteBox_, 2, 1);
+    layout->addWidget(upButton_, 2, 2);
+    // Both pictures share one cell; only the one for this string is shown.
+    layout->addWidget(innerPicture_, 2, 3);
+    layout->addWidget(outerPicture_, 2, 3);
+    layout->setColumnStretch(1, 1);
+    downButton_->setFixedWidth(downButton_->sizeHint().height() + 4);
+    upButton_->setFixedWidth(upButton_->sizeHint().height() + 4);
+
+    connect(kindGroup_, &QButtonGroup::idClicked, this, &CDlgHarmonics::OnKindClicked);
+    connect(downButton_, &QPushButton::clicked, this, [this] { OnStep(-1); });
+    connect(upButton_, &QPushButton::clicked, this, [this] { OnStep(+1); });
+    connect(noteBox_, &QComboBox::activated, this, &CDlgHarmonics::OnNoteActivated);
+
+    // Centred on the view when created; afterwards it stays where the user puts it.
+    adjustSize();
+    if (QWidget* owner = view.ViewWidget()) {
+        const QPoint centre = owner->mapToGlobal(owner->rect().center());
+        move(centre - rect().center());
+    }
+}
+
+CDlgHarmonics::~CDlgHarmonics() {
+    if (openDialog == this) {
+        openDialog = nullptr;
+    }
+}
+
+int CDlgHarmonics::Base() const {
+    return string_ == HarmonicString::Inner ? kInnerStringNote : kOuterStringNote;
+}
+
+int& CDlgHarmonics::Shift() const {
+    return string_ == HarmonicString::Inner ? Doreme().innerHarmonicShift
+                                            : Doreme().outerHarmonicShift;
+}
+
+void CDlgHarmonics::OnKindClicked(int kind) {
+    Doreme().harmonicsKind = kind;
+    Doreme().scaleDirty = true;
+    view_.InvalidateView();
+}
+
+void CDlgHarmonics::OnStep(int direction) {
+    const int selected = noteBox_->currentIndex();
+    // With no selection (the fundamental was moved off the named range by a later open-string
+    // change) there is no note to step from; leave the fundamental where it is.
+    if (selected < 0) {
+        return;
+    }
+    // The shift is taken from the list first, so a fundamental displaced by an open-string
+    // change follows the list again.
+    Shift() = selected - Base() - AudioOpts().openStringOffset;
+    const int target = selected + direction;
+    if (target < kFirstNamedNote || target > kLastNamedNote) {
+        return;
+    }
+    Shift() += direction;
+    noteBox_->setCurrentIndex(target);
+    Doreme().scaleDirty = true;
+    view_.InvalidateView();
+}
+
+void CDlgHarmonics::OnNoteActivated(int index) {
+    Shift() = index - Base() - AudioOpts().openStringOffset;
+    Doreme().scaleDirty = true;
+    view_.InvalidateView();
+}
+
+void CDlgHarmonics::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            // The focused control has had the key like any other; the dialog neither closes
+            // nor presses a default button.
+            event->ignore();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+    }
+}
+
+}  // namespace tonvara
