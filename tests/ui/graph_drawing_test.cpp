@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/note_table.h"
+#include "ui/graph_canvas.h"
 #include "ui/graph_geometry.h"
 #include "ui/hover_box.h"
 #include "ui/live_layer.h"
@@ -312,6 +313,33 @@ class GraphDrawingTest : public QObject {
             blue = blue || ColumnHas(image, x, qRgb(0, 0, 255), 288, 306);
         }
         QVERIFY(blue);
+    }
+
+    void layersMeetByBitwiseAnd() {
+        QImage dst(3, 1, QImage::Format_RGB32);
+        QImage src(3, 1, QImage::Format_RGB32);
+        dst.setPixel(0, 0, qRgb(200, 100, 50));
+        src.setPixel(0, 0, qRgb(255, 255, 255));  // white leaves the pixel as it is
+        dst.setPixel(1, 0, qRgb(200, 100, 50));
+        src.setPixel(1, 0, qRgb(128, 128, 128));
+        dst.setPixel(2, 0, qRgb(255, 255, 255));
+        src.setPixel(2, 0, qRgb(0, 0, 255));
+        AndCombine(dst, src);
+        QCOMPARE(dst.pixel(0, 0), qRgb(200, 100, 50));
+        QCOMPARE(dst.pixel(1, 0), qRgb(200 & 128, 100 & 128, 50 & 128));
+        QCOMPARE(dst.pixel(2, 0), qRgb(0, 0, 255));
+    }
+
+    void reliefScrollKeepsTheBottomRows() {
+        QImage image(2, 10, QImage::Format_RGB32);
+        for (int y = 0; y < 10; ++y) {
+            image.setPixel(0, y, qRgb(y, y, y));
+        }
+        ScrollUp(image, 6);
+        QCOMPARE(qRed(image.pixel(0, 0)), 6);
+        QCOMPARE(qRed(image.pixel(0, 3)), 9);
+        QCOMPARE(qRed(image.pixel(0, 4)), 4);  // rows 4..9 keep their old content
+        QCOMPARE(qRed(image.pixel(0, 9)), 9);
     }
 
     void hoverBox() {

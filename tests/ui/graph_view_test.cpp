@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <thread>
 
 #include "analysis/note_table.h"
 #include "app/profile_store.h"
@@ -235,6 +236,16 @@ class GraphViewTest : public QObject {
         QCOMPARE(view_->NoteAtPoint(At(NoteLineX(55), 50).x(), 50), 55);
         QTest::mouseMove(Client(), At(NoteLineX(55), 50));
         QCOMPARE(Client()->cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    void spectrumReadyFromTheWorkerRepaints() {
+        MakeView(1000);
+        view_->Set3DMode(true);
+        Paint();  // relief baseline at 280
+        std::thread worker([this] { view_->PostSpectrumReady(); });
+        worker.join();
+        QTRY_COMPARE(view_->Canvas().HistorySurface().pixelColor(1500, 280 - 6),
+                     QColor(96, 96, 96));
     }
 
     void storedKeyIsBroughtIntoRange_data() {
