@@ -12,16 +12,14 @@
 #include "analysis/note_table.h"
 #include "app/texts.h"
 #include "audio/audio_options.h"
+#include "ui/graph_geometry.h"
 #include "ui/graph_view_control.h"
+#include "ui/scale_layer.h"
 
 namespace tonvara {
 namespace {
 
 CDlgHarmonics* openDialog = nullptr;
-
-// Nominal open-string notes before the open-string offset: D4 (inner) and A4 (outer).
-constexpr int kInnerStringNote = 41;
-constexpr int kOuterStringNote = 48;
 
 QString Tr(TextId id) {
     const std::string_view text = Text(id);
@@ -29,9 +27,11 @@ QString Tr(TextId id) {
 }
 
 // The string's "H" marker tile as the graph draws it.
-QLabel* MarkerPicture(const char* name, QWidget* parent) {
+QLabel* MarkerPicture(std::string_view name, QWidget* parent) {
+    InitGraphResources();
     auto* label = new QLabel(parent);
-    label->setPixmap(QPixmap(QStringLiteral(":/images/marker_%1.png").arg(name)));
+    label->setPixmap(QPixmap(QStringLiteral(":/images/marker_%1.png")
+                                 .arg(QLatin1String(name.data(), qsizetype(name.size())))));
     return label;
 }
 
@@ -58,8 +58,8 @@ CDlgHarmonics::CDlgHarmonics(GraphViewControl& view, HarmonicString string)
       downButton_(new QPushButton(QStringLiteral("<"), this)),
       noteBox_(new QComboBox(this)),
       upButton_(new QPushButton(QStringLiteral(">"), this)),
-      innerPicture_(MarkerPicture("red_H", this)),
-      outerPicture_(MarkerPicture("green_H", this)) {
+      innerPicture_(MarkerPicture(kHarmonicTable[kFundamentalRow].lowerPicture[0], this)),
+      outerPicture_(MarkerPicture(kHarmonicTable[kFundamentalRow].upperPicture[0], this)) {
     setObjectName("harmonicsDialog");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Tr(TextId::HarmonicsTitle));

@@ -71,6 +71,9 @@ class HarmonicsDialogTest : public QObject {
         QCOMPARE(NoteBox()->currentText(), QString("A4"));
         QVERIFY(Child<QLabel>("outerPicture")->isVisible());
         QVERIFY(!Child<QLabel>("innerPicture")->isVisible());
+        // The tiles are the graph's own "H" markers.
+        QCOMPARE(Child<QLabel>("outerPicture")->pixmap().size(), QSize(15, 16));
+        QCOMPARE(Child<QLabel>("innerPicture")->pixmap().size(), QSize(15, 16));
         ResetMarks();
         for (int i = 0; i < 3; ++i) {
             Click("stepUp");
