@@ -12,8 +12,6 @@
 #include <optional>
 
 class QComboBox;
-class QLabel;
-class QPushButton;
 
 namespace tonvara {
 
