@@ -128,7 +128,9 @@ class SetBarTest : public QObject {
             ProfileStore reread(dir_->filePath("profile.ini"));
             QCOMPARE(reread.GetProfileInt("Setting", storedName.toStdString(), -99), chosen);
         } else {
-            QCOMPARE(store_->GetProfileInt("Setting", "Notation", -99), -99);
+            // Nothing reaches the store: the next start shows the first notation again.
+            QCOMPARE(store_->GetProfileInt("Setting", "MusicKey", -99), -99);
+            QCOMPARE(store_->GetProfileInt("Setting", "VerticalRatioKey", -99), -99);
         }
     }
 
