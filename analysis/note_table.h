@@ -16,6 +16,9 @@ inline constexpr int kNoteCount = 176;
 inline constexpr int kFirstNamedNote = 0;
 inline constexpr int kLastNamedNote = 87;
 inline constexpr int kA4Index = 48;
+// Nominal open-string notes of the erhu (inner D4, outer A4) before the open-string offset.
+inline constexpr int kInnerStringNote = 41;
+inline constexpr int kOuterStringNote = 48;
 inline constexpr std::string_view kBelowRangeName = "#G0";
 inline constexpr std::string_view kAboveRangeName = "#C8";
 
@@ -32,7 +35,7 @@ struct NoteEntry {
 
 // Owner of the reference A4 and the note table; one program-wide instance (Doreme()).
 class CDoreme {
-public:
+  public:
     CDoreme();
     virtual ~CDoreme() = default;
     CDoreme(const CDoreme&) = delete;
@@ -50,7 +53,7 @@ public:
     int outerHarmonicShift = 0;
     bool scaleDirty = true;
 
-private:
+  private:
     friend void BuildNoteTable(CDoreme&);
     std::atomic<double> freqOfA4_{440.0};
     std::array<NoteEntry, kNoteCount> table_;

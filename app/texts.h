@@ -17,6 +17,8 @@ enum class TextId {
     // Recording store and WAV saving: exclamation-icon warnings.
     NotEnoughMemoryForRecording,
     NoRecordedData,
+    SaveCannotCreateFile,
+    SaveWriteIncomplete,
     // Record-time labels: "%d" followed by one of these suffixes (index 0, index 1, others).
     RecordTimeSecondsSuffix,
     RecordTimeMinuteSuffix,

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "analysis/note_table.h"
 #include "audio/recording_store.h"
 #include "audio/tone_synth.h"
 #include "audio/two_block_output.h"
@@ -17,8 +18,8 @@ namespace tonvara {
 
 // What the player sounds. The tone codes are the nominal note indices of the open strings
 // (D4 inner, A4 outer); the tone sounds AudioOpts().openStringOffset semitones away.
-inline constexpr int kInnerStringTone = 41;
-inline constexpr int kOuterStringTone = 48;
+inline constexpr int kInnerStringTone = kInnerStringNote;
+inline constexpr int kOuterStringTone = kOuterStringNote;
 inline constexpr int kRecordingContent = 801;  // not a note index
 
 class RecordingPlayer {

@@ -10,6 +10,8 @@
 #include <QString>
 #include <functional>
 
+#include "analysis/note_table.h"
+
 namespace tonvara {
 
 // What the pictures depend on, read at every paint.
@@ -19,11 +21,6 @@ struct ButtonStatus {
     bool recording = false;   // loop recording is on
 };
 using ButtonStatusSource = std::function<ButtonStatus()>;
-
-// Nominal notes of the two open strings (D4 inner, A4 outer): the tones the "D4" and "A4"
-// buttons light up for, whatever the open-string offset.
-inline constexpr int kInnerStringNote = 41;
-inline constexpr int kOuterStringNote = 48;
 
 // The REC lamp's blink counter: process-wide, starts at 0, never reset; only paints of a
 // recording REC button advance it.

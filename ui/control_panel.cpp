@@ -33,35 +33,11 @@ const QColor kInTune(0, 128, 0);
 const QColor kNearlyInTune(196, 96, 0);
 const QColor kOutOfTune(255, 0, 0);
 
-// Texts of the save command that the program's text table does not carry.
-std::string CannotCreateText(UiLanguage language) {
-    switch (language) {
-        case UiLanguage::Chinese:
-            return "无法创建文件。";
-        case UiLanguage::Japanese:
-            return "ファイルを作成できません。";
-        case UiLanguage::English:
-            break;
-    }
-    return "The file cannot be created.";
-}
-
-std::string WriteFailedText(UiLanguage language) {
-    switch (language) {
-        case UiLanguage::Chinese:
-            return "文件未能完整写入。";
-        case UiLanguage::Japanese:
-            return "ファイルを最後まで書き込めませんでした。";
-        case UiLanguage::English:
-            break;
-    }
-    return "The file could not be written completely.";
-}
-
 SaveRecordingTexts SaveTexts() {
     const UiLanguage language = ResolveUiLanguage();
-    return {std::string(Text(TextId::NoRecordedData, language)), CannotCreateText(language),
-            WriteFailedText(language)};
+    return {std::string(Text(TextId::NoRecordedData, language)),
+            std::string(Text(TextId::SaveCannotCreateFile, language)),
+            std::string(Text(TextId::SaveWriteIncomplete, language))};
 }
 
 // The save-file dialog: one "*.wav" filter, "wav" appended to a bare name, overwriting only

@@ -9,6 +9,8 @@
 #include <array>
 #include <string_view>
 
+#include "analysis/note_table.h"
+
 namespace tonvara {
 
 inline constexpr int kCanvasWidth = 2701;
@@ -70,10 +72,6 @@ extern const std::array<HarmonicRow, kHarmonicRowCount> kHarmonicTable;
 
 // First row whose position equals the given one, or -1.
 int HarmonicRowAt(int position);
-
-// Nominal open-string notes (inner D4, outer A4) before the open-string offset.
-inline constexpr int kInnerStringNote = 41;
-inline constexpr int kOuterStringNote = 48;
 
 // Marker bands (top y) and tile size.
 inline constexpr int kOuterMarkerTop = 42;
