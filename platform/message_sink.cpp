@@ -6,7 +6,7 @@ namespace tonvara {
 namespace {
 
 class StderrSink final : public MessageSink {
-public:
+  public:
     void Warning(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
     void Error(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
 };
@@ -20,8 +20,12 @@ MessageSink* installed = nullptr;
 
 }  // namespace
 
-MessageSink& Messages() { return installed ? *installed : DefaultSink(); }
+MessageSink& Messages() {
+    return installed ? *installed : DefaultSink();
+}
 
-void InstallMessageSink(MessageSink* sink) { installed = sink; }
+void InstallMessageSink(MessageSink* sink) {
+    installed = sink;
+}
 
 }  // namespace tonvara

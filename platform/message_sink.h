@@ -7,7 +7,7 @@
 namespace tonvara {
 
 class MessageSink {
-public:
+  public:
     virtual ~MessageSink() = default;
     // An exclamation-icon warning in the UI language (no data recorded, not enough memory...).
     virtual void Warning(const std::string& text) = 0;

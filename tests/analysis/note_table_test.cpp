@@ -8,7 +8,7 @@ namespace tonvara {
 namespace {
 
 class NoteTableTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { SetA4(440.0); }
     static void SetA4(double hz) {
         Doreme().SetFreqOfA4(hz);
@@ -44,8 +44,8 @@ TEST_F(NoteTableTest, OctaveNumberChangesAtC) {
 
 TEST_F(NoteTableTest, EveryBlackKeyHasTheOneCharacterShortName) {
     for (int i = 0; i < kNoteCount; ++i) {
-        const bool black = (i % 12 == 1 || i % 12 == 4 || i % 12 == 6 || i % 12 == 9 ||
-                            i % 12 == 11);
+        const bool black =
+            (i % 12 == 1 || i % 12 == 4 || i % 12 == 6 || i % 12 == 9 || i % 12 == 11);
         if (black) {
             EXPECT_EQ(Doreme().Row(i).ShortName(), "#") << "row " << i;
         } else {
