@@ -13,12 +13,6 @@ namespace {
 // Fragment size asked of the server: small, so a block is handed back soon after its last sample.
 constexpr pa_usec_t kFragmentUsec = 20000;
 
-void Forget(pa_operation* operation) {
-    if (operation) {
-        pa_operation_unref(operation);
-    }
-}
-
 }  // namespace
 
 PulseAudioInput::~PulseAudioInput() {
@@ -61,11 +55,7 @@ AudioStatus PulseAudioInput::Open(const DeviceFormat& format, NoticeExecutor pos
                  ? AudioStatus::Error(kAudioErrorFailed, connection->LastErrorText())
                  : AwaitStream(*connection, stream_);
     if (!status.ok()) {
-        pa_stream_set_state_callback(stream_, nullptr, nullptr);
-        pa_stream_set_read_callback(stream_, nullptr, nullptr);
-        pa_stream_disconnect(stream_);
-        pa_stream_unref(stream_);
-        stream_ = nullptr;
+        ReleaseStream(stream_);
         return status;  // the connection goes with `connection`
     }
     started_ = false;
@@ -97,7 +87,7 @@ void PulseAudioInput::Start() {
     }
     PulseConnection::Lock lock(*connection_);
     started_ = true;
-    Forget(pa_stream_cork(stream_, 0, nullptr, nullptr));
+    ForgetOperation(pa_stream_cork(stream_, 0, nullptr, nullptr));
 }
 
 void PulseAudioInput::Reset() {
@@ -106,8 +96,8 @@ void PulseAudioInput::Reset() {
     }
     PulseConnection::Lock lock(*connection_);
     started_ = false;
-    Forget(pa_stream_cork(stream_, 1, nullptr, nullptr));
-    Forget(pa_stream_flush(stream_, nullptr, nullptr));
+    ForgetOperation(pa_stream_cork(stream_, 1, nullptr, nullptr));
+    ForgetOperation(pa_stream_flush(stream_, nullptr, nullptr));
     while (!queue_.Empty()) {
         completion_.Complete(*queue_.Pop());
     }
@@ -120,11 +110,7 @@ void PulseAudioInput::Close() {
     Reset();
     {
         PulseConnection::Lock lock(*connection_);
-        pa_stream_set_state_callback(stream_, nullptr, nullptr);
-        pa_stream_set_read_callback(stream_, nullptr, nullptr);
-        pa_stream_disconnect(stream_);
-        pa_stream_unref(stream_);
-        stream_ = nullptr;
+        ReleaseStream(stream_);
         opened_ = false;
     }
     connection_.reset();

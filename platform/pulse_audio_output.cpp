@@ -14,12 +14,6 @@ namespace {
 constexpr pa_usec_t kTargetLatencyUsec = 100000;
 constexpr pa_usec_t kTickUsec = 10000;
 
-void Forget(pa_operation* operation) {
-    if (operation) {
-        pa_operation_unref(operation);
-    }
-}
-
 }  // namespace
 
 PulseAudioOutput::~PulseAudioOutput() {
@@ -62,11 +56,7 @@ AudioStatus PulseAudioOutput::Open(const DeviceFormat& format, NoticeExecutor po
                  ? AudioStatus::Error(kAudioErrorFailed, connection->LastErrorText())
                  : AwaitStream(*connection, stream_);
     if (!status.ok()) {
-        pa_stream_set_state_callback(stream_, nullptr, nullptr);
-        pa_stream_set_write_callback(stream_, nullptr, nullptr);
-        pa_stream_disconnect(stream_);
-        pa_stream_unref(stream_);
-        stream_ = nullptr;
+        ReleaseStream(stream_);
         return status;  // the connection goes with `connection`
     }
     writeIndex_ = writeOffset_ = 0;
@@ -135,9 +125,9 @@ void PulseAudioOutput::Reset() {
     }
     PulseConnection::Lock lock(*connection_);
     CancelDrain();
-    Forget(pa_stream_flush(stream_, nullptr, nullptr));
+    ForgetOperation(pa_stream_flush(stream_, nullptr, nullptr));
     if (paused_) {
-        Forget(pa_stream_cork(stream_, 0, nullptr, nullptr));
+        ForgetOperation(pa_stream_cork(stream_, 0, nullptr, nullptr));
         paused_ = false;
     }
     while (!queue_.Empty()) {
@@ -159,11 +149,7 @@ void PulseAudioOutput::Close() {
             pa_threaded_mainloop_get_api(loop_)->time_free(tick_);
             tick_ = nullptr;
         }
-        pa_stream_set_state_callback(stream_, nullptr, nullptr);
-        pa_stream_set_write_callback(stream_, nullptr, nullptr);
-        pa_stream_disconnect(stream_);
-        pa_stream_unref(stream_);
-        stream_ = nullptr;
+        ReleaseStream(stream_);
         opened_ = false;
     }
     connection_.reset();
@@ -223,7 +209,7 @@ void PulseAudioOutput::FeedServer(std::size_t bytes) {
     // to fill, or a short last buffer would never sound; and hear when it has all been played.
     if (wrote && writeIndex_ == queue_.Size() && !dryTriggered_) {
         dryTriggered_ = true;
-        Forget(pa_stream_trigger(stream_, nullptr, nullptr));
+        ForgetOperation(pa_stream_trigger(stream_, nullptr, nullptr));
         if (!drain_) {
             drain_ = pa_stream_drain(stream_, &PulseAudioOutput::OnDrained, this);
         }

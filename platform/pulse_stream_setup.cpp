@@ -60,4 +60,19 @@ AudioStatus AwaitStream(PulseConnection& connection, pa_stream* stream) {
     }
 }
 
+void ForgetOperation(pa_operation* operation) {
+    if (operation) {
+        pa_operation_unref(operation);
+    }
+}
+
+void ReleaseStream(pa_stream*& stream) {
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_set_read_callback(stream, nullptr, nullptr);
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
+    stream = nullptr;
+}
+
 }  // namespace tonvara

@@ -18,4 +18,10 @@ std::optional<pa_sample_spec> ToSampleSpec(const DeviceFormat& format);
 // Waits, lock held, for a connecting stream to become ready or fail, up to the connect timeout.
 AudioStatus AwaitStream(PulseConnection& connection, pa_stream* stream);
 
+// Drops our reference to an operation whose completion nobody waits for.
+void ForgetOperation(pa_operation* operation);
+
+// Lock held: detaches our callbacks, disconnects and releases the stream, and clears the pointer.
+void ReleaseStream(pa_stream*& stream);
+
 }  // namespace tonvara
