@@ -11,19 +11,9 @@
 #include "audio/audio_options.h"
 #include "audio/recording_store.h"
 #include "platform/message_sink.h"
+#include "tests/support/recorded_messages.h"
 
 namespace tonvara::test {
-
-class RecordedMessages final : public MessageSink {
-  public:
-    RecordedMessages() { InstallMessageSink(this); }
-    ~RecordedMessages() override { InstallMessageSink(nullptr); }
-    void Warning(const std::string& text) override { warnings.push_back(text); }
-    void Error(const std::string& text) override { errors.push_back(text); }
-
-    std::vector<std::string> warnings;
-    std::vector<std::string> errors;
-};
 
 // Restores the program-wide audio options when the test ends.
 class ScopedAudioOptions {

@@ -14,14 +14,9 @@
 
 namespace tonvara::test {
 
-// Fundamental in Hz of each whole 8192-sample block of samples (0 where none was found).
-inline std::vector<double> BlockFundamentals(const std::vector<std::int16_t>& samples,
-                                             const std::filesystem::path& scratchFile) {
-    if (WriteWavFile(scratchFile.string(), samples) != WavWriteResult::Ok)
-        return {};
-    std::ostringstream out, err;
-    RunAnalyzeMode(scratchFile.string(), Doreme().FreqOfA4(), out, err);
-    std::istringstream lines(out.str());
+// The f0_hz column of a headless analysis table, one value per block.
+inline std::vector<double> F0Column(const std::string& table) {
+    std::istringstream lines(table);
     std::string line;
     std::getline(lines, line);  // column titles
     std::vector<double> fundamentals;
@@ -34,6 +29,16 @@ inline std::vector<double> BlockFundamentals(const std::vector<std::int16_t>& sa
         fundamentals.push_back(std::stod(f0));
     }
     return fundamentals;
+}
+
+// Fundamental in Hz of each whole 8192-sample block of samples (0 where none was found).
+inline std::vector<double> BlockFundamentals(const std::vector<std::int16_t>& samples,
+                                             const std::filesystem::path& scratchFile) {
+    if (WriteWavFile(scratchFile.string(), samples) != WavWriteResult::Ok)
+        return {};
+    std::ostringstream out, err;
+    RunAnalyzeMode(scratchFile.string(), Doreme().FreqOfA4(), out, err);
+    return F0Column(out.str());
 }
 
 }  // namespace tonvara::test

@@ -27,6 +27,7 @@
 #include "audio/recording_store.h"
 #include "audio/wav_file.h"
 #include "platform/notice_queue.h"
+#include "tests/audio/tone_measure.h"
 
 namespace tonvara {
 namespace {
@@ -73,18 +74,10 @@ std::vector<std::int16_t> ReadRaw(const std::filesystem::path& path) {
 std::vector<double> AnalysedFundamentals(const std::filesystem::path& wav) {
     std::ostringstream out, err;
     EXPECT_EQ(RunAnalyzeMode(wav.string(), 440.0, out, err), 0) << err.str();
-    std::istringstream lines(out.str());
-    std::string line;
-    std::getline(lines, line);  // column titles
     std::vector<double> found;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string block, time, f0;
-        std::getline(fields, block, '\t');
-        std::getline(fields, time, '\t');
-        std::getline(fields, f0, '\t');
-        if (std::stod(f0) > 0.0)
-            found.push_back(std::stod(f0));
+    for (double f0 : test::F0Column(out.str())) {
+        if (f0 > 0.0)
+            found.push_back(f0);
     }
     return found;
 }

@@ -16,18 +16,12 @@
 #include "platform/message_sink.h"
 #include "platform/notice_queue.h"
 #include "platform/pulse_audio_device.h"
+#include "tests/support/recorded_messages.h"
 
 namespace tonvara {
 namespace {
 
 using namespace std::chrono_literals;
-
-class RecordingSink final : public MessageSink {
-  public:
-    void Warning(const std::string& text) override { warnings.push_back(text); }
-    void Error(const std::string& text) override { errors.push_back(text); }
-    std::vector<std::string> warnings, errors;
-};
 
 // A daemon on its own socket with a null sink whose monitor is the default source.
 class DoomedServer {
@@ -78,7 +72,7 @@ TEST(ServerLoss, CaptureAndPlaybackStopQuietlyAfterOneReportAndTheRecordingIsKep
     const std::string saved = std::getenv("PULSE_SERVER") ? std::getenv("PULSE_SERVER") : "";
     setenv("PULSE_SERVER", server.Address().c_str(), 1);
 
-    RecordingSink messages;
+    test::RecordedMessages messages;
     InstallMessageSink(&messages);
     NoticeQueue loop;
     AnalysisHandoff handoff;

@@ -11,16 +11,10 @@
 #include "platform/message_sink.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
+#include "tests/support/recorded_messages.h"
 
 namespace tonvara {
 namespace {
-
-class RecordingSink final : public MessageSink {
-  public:
-    void Warning(const std::string& text) override { warnings.push_back(text); }
-    void Error(const std::string& text) override { errors.push_back(text); }
-    std::vector<std::string> warnings, errors;
-};
 
 std::vector<std::int16_t> BlockOf(std::int16_t value) {
     return std::vector<std::int16_t>(kCaptureBlockSamples, value);
@@ -62,7 +56,7 @@ class WaveCaptureTest : public ::testing::Test {
     }
 
     VirtualAudioDevices devices;
-    RecordingSink messages;
+    test::RecordedMessages messages;
     NoticeQueue loop;
     AnalysisHandoff handoff;
     FilePlayerFeed feed;

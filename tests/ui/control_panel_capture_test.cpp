@@ -12,18 +12,13 @@
 #include "audio/wave_capture.h"
 #include "platform/message_sink.h"
 #include "platform/virtual_audio_device.h"
+#include "tests/support/recorded_messages.h"
 #include "ui/control_panel.h"
 #include "ui/meter.h"
 
 using namespace tonvara;
 
 namespace {
-
-struct RecordedMessages final : MessageSink {
-    void Warning(const std::string& text) override { warnings.push_back(text); }
-    void Error(const std::string& text) override { errors.push_back(text); }
-    std::vector<std::string> warnings, errors;
-};
 
 // A bowed-string-like D4: 293.665 Hz with its second and third harmonics.
 std::vector<std::int16_t> D4Tone(std::size_t count) {
@@ -43,7 +38,7 @@ std::vector<std::int16_t> D4Tone(std::size_t count) {
 class ControlPanelCaptureTest : public QObject {
     Q_OBJECT
     VirtualAudioDevices devices_;
-    RecordedMessages messages_;
+    test::RecordedMessages messages_;
 
   private slots:
     void initTestCase() {

@@ -11,25 +11,16 @@
 #include "audio/recording_player.h"
 #include "audio/wave_capture.h"
 #include "platform/message_sink.h"
+#include "tests/support/recorded_messages.h"
 #include "ui/btn_image.h"
 #include "ui/control_panel.h"
 #include "ui/meter.h"
 
 using namespace tonvara;
 
-namespace {
-
-struct RecordedMessages final : MessageSink {
-    void Warning(const std::string& text) override { warnings.push_back(text); }
-    void Error(const std::string& text) override { errors.push_back(text); }
-    std::vector<std::string> warnings, errors;
-};
-
-}  // namespace
-
 class ControlPanelE2eTest : public QObject {
     Q_OBJECT
-    RecordedMessages messages_;
+    test::RecordedMessages messages_;
 
   private slots:
     void initTestCase() {

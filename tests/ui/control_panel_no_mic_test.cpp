@@ -10,25 +10,16 @@
 #include "audio/wave_capture.h"
 #include "platform/message_sink.h"
 #include "platform/virtual_audio_device.h"
+#include "tests/support/recorded_messages.h"
 #include "ui/btn_image.h"
 #include "ui/control_panel.h"
 
 using namespace tonvara;
 
-namespace {
-
-struct RecordedMessages final : MessageSink {
-    void Warning(const std::string& text) override { warnings.push_back(text); }
-    void Error(const std::string& text) override { errors.push_back(text); }
-    std::vector<std::string> warnings, errors;
-};
-
-}  // namespace
-
 class ControlPanelNoMicTest : public QObject {
     Q_OBJECT
     VirtualAudioDevices devices_;
-    RecordedMessages messages_;
+    test::RecordedMessages messages_;
 
   private slots:
     void initTestCase() {

@@ -21,6 +21,7 @@
 #include "metronome/metronome_options.h"
 #include "platform/message_sink.h"
 #include "platform/virtual_audio_device.h"
+#include "tests/support/recorded_messages.h"
 #include "ui/btn_image.h"
 #include "ui/control_panel.h"
 #include "ui/meter.h"
@@ -28,12 +29,6 @@
 using namespace tonvara;
 
 namespace {
-
-struct RecordedMessages final : MessageSink {
-    void Warning(const std::string& text) override { warnings.push_back(text); }
-    void Error(const std::string& text) override { errors.push_back(text); }
-    std::vector<std::string> warnings, errors;
-};
 
 // The loudspeaker's cone (above the caption) is orange when lit and grey otherwise.
 bool ShowsLitSpeaker(CBtnImage* button) {
@@ -51,7 +46,7 @@ class ControlPanelTest : public QObject {
     Q_OBJECT
 
     VirtualAudioDevices devices_;
-    RecordedMessages messages_;
+    test::RecordedMessages messages_;
     QTemporaryDir dir_;
     std::optional<ProfileStore> profile_;
     PitchReading reading_;
@@ -75,7 +70,7 @@ class ControlPanelTest : public QObject {
         QVERIFY(Store().AllocateStore(8));
         Store().SetRecordingOn(true);
         AudioOpts() = AudioOptions{};
-        messages_ = {};
+        messages_.Clear();
         reading_ = PitchReading{};
         savePath_.reset();
         saveDialogs_ = 0;
