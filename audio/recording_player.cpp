@@ -5,7 +5,7 @@
 
 #include "analysis/note_table.h"
 #include "audio/audio_options.h"
-#include "audio/wave_out_error.h"
+#include "platform/wave_out_error.h"
 
 namespace tonvara {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "analysis/note_table.h"
-#include "audio/wave_out_error.h"
+#include "platform/wave_out_error.h"
 
 namespace tonvara {
 
