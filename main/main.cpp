@@ -17,11 +17,14 @@
 #include "app/termination_signals.h"
 #include "app/tonvara_app.h"
 #include "audio/listen_mode.h"
+#include "metronome/metronome_engine.h"
+#include "metronome/metronome_options.h"
 #include "platform/mic_volume.h"
 #include "platform/pulse_audio_device.h"
 #include "player/wav_reader.h"
 #include "ui/control_panel.h"
 #include "ui/graph_view.h"
+#include "ui/metronome_dialog.h"
 #include "ui/panel_resources.h"
 #include "ui/scale_layer.h"
 
@@ -46,13 +49,21 @@ bool UseInputFile(const std::string& path) {
     return true;
 }
 
-// The panes of the main window, and the audio stop and start-up level around them.
-AppHooks WindowHooks() {
+// The panes of the main window, the tool windows the panel opens, and the audio stop and
+// start-up level around them. The metronome engine outlives the hooks.
+AppHooks WindowHooks(MetronomeEngine& metronome) {
     // Both panes live as long as the frame, which the hooks never outlive.
     auto panel = std::make_shared<QPointer<CTonvaraDlg>>();
+    auto metronomeWindow = std::make_shared<QPointer<CChachachachaDlg>>();
     AppHooks hooks;
-    hooks.panes.makeControlPanel = [panel](QWidget* parent) {
-        *panel = new CTonvaraDlg(parent);
+    hooks.panes.makeControlPanel = [panel, metronomeWindow, &metronome](QWidget* parent) {
+        PanelHooks panelHooks;
+        panelHooks.openMetronome = [panel, metronomeWindow, &metronome] {
+            if (*panel) {
+                OpenMetronomeDialog(*metronomeWindow, metronome, (*panel)->window());
+            }
+        };
+        *panel = new CTonvaraDlg(parent, std::move(panelHooks));
         return panel->data();
     };
     hooks.panes.makeGraphView = [panel](QWidget* parent) {
@@ -91,9 +102,11 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
         QMetaObject::invokeMethod(qApp, std::move(notice), Qt::QueuedConnection);
     });
 
+    // Outlives every window that drives it.
+    MetronomeEngine metronome(MetronomeOpts());
     int status = 0;
     {
-        CTonvaraApp app(line, WindowHooks(), Profile());
+        CTonvaraApp app(line, WindowHooks(metronome), Profile());
         // In place before start-up. A signal may arrive while a message box of start-up waits
         // for an answer (no sound server, say): it is dismissed, and the loop never starts.
         bool terminated = false;
