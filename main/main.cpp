@@ -6,10 +6,12 @@
 #include <QPointer>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/analyze_mode.h"
+#include "analysis/spectrum_analyzer.h"
 #include "app/command_line.h"
 #include "app/display_check.h"
 #include "app/message_box_sink.h"
@@ -19,6 +21,7 @@
 #include "audio/listen_mode.h"
 #include "metronome/metronome_engine.h"
 #include "metronome/metronome_options.h"
+#include "audio/tone_player.h"
 #include "platform/mic_volume.h"
 #include "platform/pulse_audio_device.h"
 #include "player/wav_reader.h"
@@ -27,6 +30,8 @@
 #include "ui/metronome_dialog.h"
 #include "ui/panel_resources.h"
 #include "ui/scale_layer.h"
+#include "ui/scale_train_dialog.h"
+#include "ui/set_bar.h"
 
 namespace {
 
@@ -84,6 +89,16 @@ AppHooks WindowHooks(MetronomeEngine& metronome) {
     return hooks;
 }
 
+// The tools the control bar opens. Each keeps its one window in a pointer of its own, emptied
+// when the window goes.
+void InstallToolOpeners() {
+    auto scaleTraining = std::make_shared<QPointer<CDlgScaleTrain>>();
+    SetBarTools().openScaleTraining = [scaleTraining](QWidget* parent) {
+        OpenScaleTraining(
+            *scaleTraining, Tones(), [] { return Analyzer().ReadPitchReading(); }, parent);
+    };
+}
+
 int RunWindowed(int argc, char** argv, const CommandLine& line) {
     if (!DisplayAvailable()) {
         std::fprintf(stderr, "%s\n", kNoDisplayMessage);
@@ -97,6 +112,7 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
     InitGraphResources();
     MessageBoxSink boxes;
     InstallMessageSink(&boxes);
+    InstallToolOpeners();
     // A lost sound server is reported from the UI thread, whichever thread notices it.
     SetServerLossExecutor([](std::function<void()> notice) {
         QMetaObject::invokeMethod(qApp, std::move(notice), Qt::QueuedConnection);

@@ -1,26 +1,19 @@
 #pragma once
-// Layouts kept in the proportions of their original templates, which were given in dialog
-// units: a quarter of the font's average character width across, an eighth of its height down.
+// Dialog layouts given in dialog units, placed with the widget's own font: a quarter of the
+// font's average character width across, an eighth of its height down.
 
 #include <QFontMetrics>
 #include <QRect>
-#include <QString>
 
 namespace tonvara {
 
 class DialogUnits {
   public:
-    explicit DialogUnits(const QFontMetrics& metrics)
-        : baseX_(metrics.horizontalAdvance(
-                     QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-                 52.0),
-          baseY_(metrics.height()) {}
+    explicit DialogUnits(const QFontMetrics& metrics);
 
-    int X(int units) const { return qRound(units * baseX_ / 4.0); }
-    int Y(int units) const { return qRound(units * baseY_ / 8.0); }
-    QRect Rect(int x, int y, int width, int height) const {
-        return {X(x), Y(y), X(width), Y(height)};
-    }
+    int X(int units) const;
+    int Y(int units) const;
+    QRect Rect(int x, int y, int width, int height) const;
 
   private:
     double baseX_;

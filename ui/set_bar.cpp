@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QCursor>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimerEvent>
