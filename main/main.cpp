@@ -17,6 +17,7 @@
 #include "app/termination_signals.h"
 #include "app/tonvara_app.h"
 #include "audio/listen_mode.h"
+#include "desktop/desktop_identity.h"
 #include "platform/mic_volume.h"
 #include "platform/pulse_audio_device.h"
 #include "player/wav_reader.h"
@@ -82,6 +83,7 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
         return 1;
     }
     QApplication qtApp(argc, argv);
+    PresentToDesktop();
     InitPanelResources();
     InitGraphResources();
     MessageBoxSink boxes;
