@@ -19,9 +19,10 @@
 #include "app/termination_signals.h"
 #include "app/tonvara_app.h"
 #include "audio/listen_mode.h"
+#include "audio/tone_player.h"
+#include "desktop/desktop_identity.h"
 #include "metronome/metronome_engine.h"
 #include "metronome/metronome_options.h"
-#include "audio/tone_player.h"
 #include "platform/mic_volume.h"
 #include "platform/pulse_audio_device.h"
 #include "player/wav_reader.h"
@@ -108,6 +109,7 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
         return 1;
     }
     QApplication qtApp(argc, argv);
+    PresentToDesktop();
     InitPanelResources();
     InitGraphResources();
     MessageBoxSink boxes;

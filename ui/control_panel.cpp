@@ -179,7 +179,10 @@ void CTonvaraDlg::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), kPanelColour);
     if (background_.isNull() || background_.width() <= 0)
         return;
-    for (int x = 0; x < width(); x += background_.width())
+    if (background_.devicePixelRatio() != devicePixelRatioF())
+        background_ = LoadPanelImage(panel_images::kBackground, devicePixelRatioF());
+    const int tileWidth = static_cast<int>(background_.deviceIndependentSize().width());
+    for (int x = 0; x < width(); x += tileWidth)
         painter.drawImage(x, 0, background_);
 }
 

@@ -175,6 +175,9 @@ ScaleLayerParams CGraphView::CurrentScaleParams() const {
 }
 
 void CGraphView::ComposePaint() {
+    if (canvas_->SetDevicePixelRatio(viewport()->devicePixelRatioF())) {
+        Doreme().scaleDirty = true;
+    }
     Analyzer().ReadSpectrum(std::span<double, kSpectrumBins>(spectrum_.data(), kSpectrumBins));
     reading_ = Analyzer().ReadPitchReading();
     canvas_->Compose(CurrentScaleParams(), Doreme().scaleDirty, spectrum_, reading_.history,
