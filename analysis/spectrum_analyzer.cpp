@@ -10,8 +10,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "analysis/block_transform.h"
 #include "analysis/note_table.h"
-#include "analysis/padded_transform.h"
 #include "analysis/pitch_estimator.h"
 
 namespace tonvara {
@@ -31,11 +31,10 @@ struct SpectrumAnalyzer::Core {
     AnalysisHandoff handoff;
 
     // Worker-only pass state; the big arrays are allocated here, once.
-    PaddedTransform transform;
+    BlockTransform transform;
     PitchEstimator estimator;
     std::array<double, kBlockSamples> block{};  // taken from the handoff
     std::array<double, kBlockSamples> EstimatorWindow{};
-    std::array<double, kSpectrumBins> re{}, im{};
     std::array<double, kSpectrumBins> NoiseFloor{};
     PitchReading working;
 
@@ -67,11 +66,12 @@ struct SpectrumAnalyzer::Core {
 
 void SpectrumAnalyzer::Core::RunPass(std::span<const double, kBlockSamples> samples) {
     std::ranges::copy(samples, EstimatorWindow.begin());
-    transform.Forward(EstimatorWindow, re, im);
+    const auto bins = transform.Forward(EstimatorWindow);
 
     std::array<double, kSpectrumBins>& magnitude = spectra[1 - front];
     for (std::size_t k = 0; k < kSpectrumBins; ++k) {
-        const double m = std::sqrt(re[k] * re[k] + im[k] * im[k]) / kMagnitudeScale;
+        const double re = bins[k].real(), im = bins[k].imag();
+        const double m = std::sqrt(re * re + im * im) / kMagnitudeScale;
         // A bin learns its floor only while quiet; a bin carrying a note keeps its old floor.
         if (m < kQuietLimit)
             NoiseFloor[k] = kFloorRate * m + kFloorKept * NoiseFloor[k];

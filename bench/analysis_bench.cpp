@@ -1,5 +1,5 @@
 // Cost of one analysis pass and of its two heavy steps. The budget is one capture block
-// (185.8 ms); the target for a whole pass is under 1 ms.
+// (185.8 ms); the target for a whole pass is 0.2 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-#include "analysis/padded_transform.h"
+#include "analysis/block_transform.h"
 #include "analysis/pitch_estimator.h"
 #include "analysis/spectrum_analyzer.h"
 
@@ -39,13 +39,9 @@ BENCHMARK(WholePass)->Unit(benchmark::kMicrosecond);
 
 void Transform(benchmark::State& state) {
     const auto tone = Tone();
-    PaddedTransform transform;
-    auto re = std::make_unique<std::array<double, kSpectrumBins>>();
-    auto im = std::make_unique<std::array<double, kSpectrumBins>>();
-    for (auto _ : state) {
-        transform.Forward(*tone, *re, *im);
-        benchmark::DoNotOptimize(re->data());
-    }
+    BlockTransform transform;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(transform.Forward(*tone).data());
 }
 BENCHMARK(Transform)->Unit(benchmark::kMicrosecond);
 
