@@ -12,8 +12,10 @@
 
 namespace tonvara {
 
-void WriteAnalysisTable(std::span<const std::int16_t> samples, std::ostream& out) {
+void WriteAnalysisTable(std::span<const std::int16_t> samples, std::ostream& out,
+                        AnalysisMode mode) {
     auto analyzer = std::make_unique<SpectrumAnalyzer>();
+    analyzer->SetAnalysisMode(mode);
     auto playerFeed = std::make_unique<FilePlayerFeed>();
     SampleIntake intake(analyzer->Handoff(), *playerFeed);
     // The file stands in for the microphone, its blocks alternating between the two capture
@@ -29,11 +31,12 @@ void WriteAnalysisTable(std::span<const std::int16_t> samples, std::ostream& out
         intake.IntakeCaptureBlock(static_cast<int>(i % 2));
         analyzer->RunPendingPass();
         const PitchReading reading = analyzer->ReadPitchReading();
+        const std::string name =
+            reading.hasPitch ? std::string(NoteDisplayName(reading.noteIndex)) : "-";
         char line[160];
         std::snprintf(line, sizeof line, "%zu\t%.6f\t%.3f\t%d\t%s\t%.3f\n", i,
                       static_cast<double>(i * kBlockSamples) / kSampleRate, reading.Current(),
-                      reading.noteIndex, std::string(NoteDisplayName(reading.noteIndex)).c_str(),
-                      reading.deviationCents);
+                      reading.noteIndex, name.c_str(), reading.deviationCents);
         out << line;
     }
 }

@@ -79,11 +79,14 @@ void PitchEstimator::FinePowers(Samples samples, double fc, std::span<double, kF
         const double* x = weighted_.data() + b * kBlockLength;
         for (int p = 0; p < kTerms; ++p) {
             const double* tp = tPowers_.data() + p * kBlockLength;
+            const double* carrierRe = carrierRe_.data();
+            const double* carrierIm = carrierIm_.data();
             double sumRe = 0.0, sumIm = 0.0;
+#pragma omp simd reduction(+ : sumRe, sumIm)
             for (int i = 0; i < kBlockLength; ++i) {
                 const double v = x[i] * tp[i];
-                sumRe += v * carrierRe_[i];
-                sumIm += v * carrierIm_[i];
+                sumRe += v * carrierRe[i];
+                sumIm += v * carrierIm[i];
             }
             momentRe_[b * kTerms + p] = sumRe;
             momentIm_[b * kTerms + p] = sumIm;

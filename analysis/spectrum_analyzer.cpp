@@ -13,6 +13,7 @@
 #include "analysis/block_transform.h"
 #include "analysis/note_table.h"
 #include "analysis/pitch_estimator.h"
+#include "analysis/precision_estimator.h"
 
 namespace tonvara {
 namespace {
@@ -33,10 +34,13 @@ struct SpectrumAnalyzer::Core {
     // Worker-only pass state; the big arrays are allocated here, once.
     BlockTransform transform;
     PitchEstimator estimator;
+    PrecisionEstimator precisionEstimator;
     std::array<double, kBlockSamples> block{};  // taken from the handoff
     std::array<double, kBlockSamples> EstimatorWindow{};
+    std::array<double, kSpectrumBins> heard{};  // magnitudes before the floor is removed
     std::array<double, kSpectrumBins> NoiseFloor{};
     PitchReading working;
+    std::atomic<AnalysisMode> mode{AnalysisMode::Classic};
 
     // Published results: the worker fills spectra[1 - front] unlocked and swaps under the lock.
     mutable std::mutex publishMutex;
@@ -58,6 +62,8 @@ struct SpectrumAnalyzer::Core {
     bool workerAlive = false;  // from start until the worker's last step, detached or not
 
     void RunPass(std::span<const double, kBlockSamples> samples);
+    void ReadPrecisionPitch(const PrecisionPitch& pitch);
+    void LearnFloor();
     bool RunPendingPass(std::chrono::milliseconds wait);
     void NotifyReceiver();
     void WorkerLoop();
@@ -65,33 +71,64 @@ struct SpectrumAnalyzer::Core {
 };
 
 void SpectrumAnalyzer::Core::RunPass(std::span<const double, kBlockSamples> samples) {
+    // The precision analysis learns the floor afterwards, and only when it heard no note.
+    const bool precision = mode.load() == AnalysisMode::Precision;
     std::ranges::copy(samples, EstimatorWindow.begin());
     const auto bins = transform.Forward(EstimatorWindow);
 
     std::array<double, kSpectrumBins>& magnitude = spectra[1 - front];
     for (std::size_t k = 0; k < kSpectrumBins; ++k) {
         const double re = bins[k].real(), im = bins[k].imag();
-        const double m = std::sqrt(re * re + im * im) / kMagnitudeScale;
-        // A bin learns its floor only while quiet; a bin carrying a note keeps its old floor.
-        if (m < kQuietLimit)
-            NoiseFloor[k] = kFloorRate * m + kFloorKept * NoiseFloor[k];
-        magnitude[k] = std::max(m - NoiseFloor[k], 0.0);
+        heard[k] = std::sqrt(re * re + im * im) / kMagnitudeScale;
     }
+    if (!precision)
+        LearnFloor();
+    for (std::size_t k = 0; k < kSpectrumBins; ++k)
+        magnitude[k] = std::max(heard[k] - NoiseFloor[k], 0.0);
     {
         std::lock_guard lock(publishMutex);
         front = 1 - front;
     }
     NotifyReceiver();
 
-    const double f0 = estimator.EstimateFundamental(magnitude, EstimatorWindow, working);
     std::shift_left(working.history.begin(), working.history.end(), 1);
-    working.history.back() = f0;
-    working.noteIndex = FrequencyToNoteIndex(f0);
+    if (precision) {
+        const PrecisionPitch pitch = precisionEstimator.Estimate(bins, magnitude, EstimatorWindow);
+        ReadPrecisionPitch(pitch);
+        if (!pitch.voiced)
+            LearnFloor();
+    } else {
+        const double f0 = estimator.EstimateFundamental(magnitude, EstimatorWindow, working);
+        working.history.back() = f0;
+        working.noteIndex = FrequencyToNoteIndex(f0);
+        working.hasPitch = true;
+        working.vibratoRateHz = 0.0;
+        working.vibratoWidthCents = 0.0;
+    }
     {
         std::lock_guard lock(publishMutex);
         published = working;
     }
     passes.fetch_add(1);
+}
+
+void SpectrumAnalyzer::Core::ReadPrecisionPitch(const PrecisionPitch& pitch) {
+    working.hasPitch = pitch.voiced;
+    working.history.back() = pitch.voiced ? pitch.hz : 0.0;
+    working.noteIndex = pitch.voiced ? FrequencyToNoteIndex(pitch.hz) : kNoNote;
+    working.deviationCents =
+        pitch.voiced ? CentsBetween(pitch.hz, NoteFrequency(ClampNoteIndex(working.noteIndex)))
+                     : 0.0;
+    working.vibratoRateHz = pitch.vibrato.rateHz;
+    working.vibratoWidthCents = pitch.vibrato.widthCents;
+}
+
+void SpectrumAnalyzer::Core::LearnFloor() {
+    // A bin learns its floor only while quiet; a bin carrying a note keeps its old floor.
+    for (std::size_t k = 0; k < kSpectrumBins; ++k) {
+        const double learned = kFloorRate * heard[k] + kFloorKept * NoiseFloor[k];
+        NoiseFloor[k] = heard[k] < kQuietLimit ? learned : NoiseFloor[k];
+    }
 }
 
 bool SpectrumAnalyzer::Core::RunPendingPass(std::chrono::milliseconds wait) {
@@ -184,6 +221,14 @@ void SpectrumAnalyzer::StopAnalyzer(std::chrono::milliseconds limit) {
         lock.unlock();
         worker_.detach();
     }
+}
+
+void SpectrumAnalyzer::SetAnalysisMode(AnalysisMode mode) {
+    core_->mode.store(mode);
+}
+
+AnalysisMode SpectrumAnalyzer::Mode() const {
+    return core_->mode.load();
 }
 
 bool SpectrumAnalyzer::IsRunning() const {

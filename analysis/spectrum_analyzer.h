@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "analysis/analysis_handoff.h"
+#include "analysis/analysis_mode.h"
 #include "analysis/analysis_sizes.h"
 #include "analysis/pitch_reading.h"
 
@@ -50,6 +51,10 @@ class SpectrumAnalyzer {
     // state alive and the exit proceeds without it.
     void StopAnalyzer(std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
     bool IsRunning() const;
+
+    // Any thread: how the next passes read the pitch (classic until set).
+    void SetAnalysisMode(AnalysisMode mode);
+    AnalysisMode Mode() const;
 
     // Where intake publishes blocks for the worker.
     AnalysisHandoff& Handoff();

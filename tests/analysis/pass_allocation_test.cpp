@@ -31,8 +31,11 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace tonvara {
 namespace {
 
-TEST(AnalysisPass, IntakeAndPassAllocateNothing) {
+class AnalysisPass : public testing::TestWithParam<AnalysisMode> {};
+
+TEST_P(AnalysisPass, IntakeAndPassAllocateNothing) {
     auto analyzer = std::make_unique<SpectrumAnalyzer>();
+    analyzer->SetAnalysisMode(GetParam());
     auto feed = std::make_unique<FilePlayerFeed>();
     SampleIntake intake(analyzer->Handoff(), *feed);
     auto capture = std::make_unique<std::array<std::int16_t, kBlockSamples>>();
@@ -47,6 +50,9 @@ TEST(AnalysisPass, IntakeAndPassAllocateNothing) {
     }
     EXPECT_EQ(allocations.load() - before, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModes, AnalysisPass,
+                         testing::Values(AnalysisMode::Classic, AnalysisMode::Precision));
 
 }  // namespace
 }  // namespace tonvara
