@@ -5,7 +5,7 @@
 namespace tonvara {
 namespace {
 
-constexpr double kLeastPeak = 15.0;
+constexpr double kLeastPeak = 8.0;
 constexpr double kAboveMedian = 10.0;
 constexpr int kReach = 256;
 constexpr int kFirstBin = 2, kLastBin = static_cast<int>(kSpectrumBins) - 3;  // of the window

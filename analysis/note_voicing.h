@@ -15,8 +15,9 @@ class NoteVoicing {
   public:
     NoteVoicing();  // nothing is allocated per pass
 
-    // True when the partial at `bin`, of windowed magnitude `peak`, is at least 15 and at least
-    // 10 times the median of the windowed magnitudes within 256 bins either side.
+    // True when the partial at `bin`, of windowed magnitude `peak`, is at least 8 and at least
+    // 10 times the median of the windowed magnitudes within 256 bins either side. (A quiet
+    // note's vibrato spreads its partials thinly: a partial of amplitude 50 shows about 12.)
     bool HearsNote(TransformBins bins, int bin, double peak);
 
   private:

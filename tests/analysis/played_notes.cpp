@@ -42,6 +42,7 @@ Recording Play(const PlayedNote& note, double leadSeconds, double tailSeconds, d
     std::vector<double> phases(note.partials.size());
     std::ranges::generate(phases, [&] { return anyPhase(random); });
     const double vibratoPhase = anyPhase(random);
+    const double swellPhase = anyPhase(random);
 
     // Cents from note.hz at time t from the note's start.
     auto centsAt = [&](double t) {
@@ -53,11 +54,14 @@ Recording Play(const PlayedNote& note, double leadSeconds, double tailSeconds, d
     for (std::size_t i = 0; i < length; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
         const double f = note.hz * std::exp2(centsAt(t) / 1200.0);
+        const double loudness =
+            1.0 + note.tremolo * std::sin(kTwoPi * note.vibratoHz * t + vibratoPhase) +
+            note.swell * std::sin(kTwoPi * 0.7 * t + swellPhase);
         double v = 0.0;
         for (std::size_t h = 0; h < note.partials.size(); ++h) {
             if ((h + 1) * f >= kSampleRate / 2.0)
                 break;
-            const double amplitude = note.strongest * note.partials[h] / loudest;
+            const double amplitude = loudness * note.strongest * note.partials[h] / loudest;
             v += amplitude * std::sin(kTwoPi * (h + 1) * cycles + phases[h]);
         }
         signal[lead + i] = v;

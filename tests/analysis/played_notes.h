@@ -17,6 +17,8 @@ struct PlayedNote {
     double vibratoHz = 0.0;            // rate
     double vibratoCents = 0.0;         // width either side of the centre
     double glideCentsPerSecond = 0.0;  // steady slide of the whole note
+    double tremolo = 0.0;              // loudness swing in step with the vibrato, share of it
+    double swell = 0.0;                // the bow's slow loudness swing (0.7 Hz), share of it
     double snrDb = 200.0;              // white noise against the note's power (200: none)
     double seconds = 3.0;
 };

@@ -4,9 +4,9 @@
 // The set: notes from G3 to A6, detuned by up to 45 cents, with bowed, bright, weak-fundamental
 // and reed-like spectra (the strongest partial below C8, the top of the analysed range), each
 // steady, with a 5-7 Hz vibrato of +-30 cents, gliding a semitone per second up or down, under
-// white noise at 20 dB SNR, or quiet (strongest partial 50-300); each between stretches of silence
-// or room noise. And recordings with no note at all: digital silence, room noise and loud white
-// noise.
+// white noise at 20 dB SNR, or quiet (strongest partial 50-300); the bow's loudness swells slowly
+// and, with vibrato, in step with it; each note lies between stretches of silence or room noise.
+// And recordings with no note at all: digital silence, room noise and loud white noise.
 
 #include <gtest/gtest.h>
 
@@ -77,17 +77,19 @@ std::vector<Take> EvaluationSet() {
     unsigned seed = 1;
     for (const Spectrum& spectrum : Spectra()) {
         for (Playing playing : kPlayings) {
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < 4; ++i) {
                 PlayedNote note;
                 note.partials = spectrum.partials;
                 note.hz = lowest * std::pow(spectrum.highestHz / lowest, unit(random)) *
                           std::exp2((unit(random) - 0.5) * 90.0 / 1200.0);
                 note.seconds = 2.5;
                 note.strongest = 2000.0 + 10000.0 * unit(random);
+                note.swell = 0.2 * unit(random);
                 double background = 3.0 * unit(random);
                 if (HasVibrato(playing)) {
                     note.vibratoHz = 5.0 + 2.0 * unit(random);
                     note.vibratoCents = 30.0;
+                    note.tremolo = 0.15 * unit(random);
                 }
                 if (playing == Playing::GlideUp)
                     note.glideCentsPerSecond = 100.0;
