@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "analysis/analysis_mode.h"
+
 namespace tonvara {
 
 inline constexpr std::size_t kPitchHistoryLength = 20;
@@ -25,6 +27,8 @@ struct PitchReading {
     // its width in cents either side of the centre, which is the reading.
     double vibratoRateHz = 0.0;
     double vibratoWidthCents = 0.0;
+    // The analysis that made this reading.
+    AnalysisMode mode = AnalysisMode::Classic;
 
     double Current() const { return history.back(); }
 };

@@ -92,6 +92,7 @@ void SpectrumAnalyzer::Core::RunPass(std::span<const double, kBlockSamples> samp
     NotifyReceiver();
 
     std::shift_left(working.history.begin(), working.history.end(), 1);
+    working.mode = precision ? AnalysisMode::Precision : AnalysisMode::Classic;
     if (precision) {
         const PrecisionPitch pitch = precisionEstimator.Estimate(bins, magnitude, EstimatorWindow);
         ReadPrecisionPitch(pitch);
