@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace tonvara {
 namespace {
@@ -46,6 +47,7 @@ TEST_F(SettingsTest, EmptyStoreGivesEveryDefault) {
     EXPECT_EQ(ReadScrollPos(store), 1160);
     EXPECT_EQ(ReadMetronomeTempo(store), 120);
     EXPECT_EQ(ReadMetronomeRhythm(store), 0);
+    EXPECT_EQ(ReadAnalysisMode(store), AnalysisMode::Classic);
     EXPECT_EQ(ReadMasterPaneWidth(store), 215);
     EXPECT_TRUE(ReadWindowPlacement(store).IsEmpty());
     EXPECT_EQ(ReadToday(store), "----/--/--");
@@ -93,6 +95,9 @@ TEST_F(SettingsTest, ClampsOnRead) {
         {keys::kMetronome, keys::kTempo, 299, 299},
         {keys::kMetronome, keys::kRhythm, -1, 0},
         {keys::kMetronome, keys::kRhythm, 9, 6},
+        {keys::kSetting, keys::kAnalysisMode, 1, 1},
+        {keys::kSetting, keys::kAnalysisMode, 2, 1},
+        {keys::kSetting, keys::kAnalysisMode, -1, 0},
         {keys::kSetting, keys::kRecTimeIndex, 40, 40},  // limited where the store uses it
     };
     for (const Case& c : cases) {
@@ -113,6 +118,8 @@ TEST_F(SettingsTest, ClampsOnRead) {
             read = ReadVerticalRatioKey(store);
         } else if (name == keys::kTempo) {
             read = ReadMetronomeTempo(store);
+        } else if (name == keys::kAnalysisMode) {
+            read = static_cast<int>(ReadAnalysisMode(store));
         } else {
             read = ReadMetronomeRhythm(store);
         }
@@ -139,6 +146,13 @@ TEST_F(SettingsTest, SaveThenLoadRoundTripsThroughTheFile) {
     EXPECT_EQ(loadedAudio.recTimeIndex, 4);
     EXPECT_EQ(loadedAudio.recRepeating, 0);
     EXPECT_EQ(loaded.harmonicsKind, 1);
+}
+
+TEST_F(SettingsTest, AnalysisModeReachesTheFileAtOnce) {
+    ProfileStore store(StorePath());
+    WriteAnalysisMode(AnalysisMode::Precision, store);
+    EXPECT_EQ(ReadAnalysisMode(*std::make_unique<ProfileStore>(StorePath())),
+              AnalysisMode::Precision);
 }
 
 TEST_F(SettingsTest, DefaultActionThenSaveStoresDefaultsWhateverWasStored) {
