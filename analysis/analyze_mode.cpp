@@ -16,7 +16,8 @@ constexpr double kHighestA4 = 445.0;
 
 }  // namespace
 
-int RunAnalyzeMode(const std::string& path, double a4, std::ostream& out, std::ostream& err) {
+int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::ostream& out,
+                   std::ostream& err) {
     if (!std::isfinite(a4) || a4 < kLowestA4 || a4 > kHighestA4) {
         err << "tonvara: the reference A4 must lie between 435 and 445 Hz.\n";
         return 1;
@@ -29,13 +30,13 @@ int RunAnalyzeMode(const std::string& path, double a4, std::ostream& out, std::o
     }
     Doreme().SetFreqOfA4(a4);
     BuildNoteTable(Doreme());
-    WriteAnalysisTable(*samples, out);
+    WriteAnalysisTable(*samples, out, mode);
     out.flush();
     return out ? 0 : 1;
 }
 
-int RunAnalyzeMode(const std::string& path, double a4) {
-    return RunAnalyzeMode(path, a4, std::cout, std::cerr);
+int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode) {
+    return RunAnalyzeMode(path, a4, mode, std::cout, std::cerr);
 }
 
 }  // namespace tonvara

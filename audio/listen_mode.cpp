@@ -8,9 +8,9 @@
 #include <ostream>
 #include <string>
 
-#include "analysis/note_table.h"
 #include "analysis/sample_intake.h"
 #include "analysis/spectrum_analyzer.h"
+#include "analysis/table_line.h"
 #include "audio/wave_capture.h"
 #include "platform/message_sink.h"
 #include "platform/notice_queue.h"
@@ -58,7 +58,8 @@ class StreamSink final : public MessageSink {
 
 }  // namespace
 
-int RunListenMode(std::optional<double> seconds, std::ostream& out, std::ostream& err) {
+int RunListenMode(std::optional<double> seconds, AnalysisMode mode, std::ostream& out,
+                  std::ostream& err) {
     StreamSink sink(err);
     MessageSink& previousSink = Messages();
     InstallMessageSink(&sink);
@@ -66,6 +67,7 @@ int RunListenMode(std::optional<double> seconds, std::ostream& out, std::ostream
 
     // Its own analyser, run on this thread right after each block, so every block gets its line.
     auto analyzer = std::make_unique<SpectrumAnalyzer>();
+    analyzer->SetAnalysisMode(mode);
     auto playerFeed = std::make_unique<FilePlayerFeed>();
     SampleIntake intake(analyzer->Handoff(), *playerFeed);
     NoticeQueue loop;
@@ -75,20 +77,13 @@ int RunListenMode(std::optional<double> seconds, std::ostream& out, std::ostream
     std::size_t block = 0;
     capture->SetBlockObserver([&](int) {
         analyzer->RunPendingPass();
-        const PitchReading reading = analyzer->ReadPitchReading();
-        char line[160];
-        std::snprintf(
-            line, sizeof line, "%zu\t%.6f\t%.3f\t%d\t%s\t%.3f\n", block,
-            static_cast<double>(block * kCaptureBlockSamples) / kAnalysisFormat.samplesPerSecond,
-            reading.Current(), reading.noteIndex,
-            std::string(NoteDisplayName(reading.noteIndex)).c_str(), reading.deviationCents);
-        out << line << std::flush;
+        out << AnalysisTableLine(block, analyzer->ReadPitchReading()) << std::flush;
         ++block;
     });
 
     int status = 0;
     if (capture->OpenCapture().ok()) {
-        out << "block\ttime\tf0_hz\tnote\tname\tcents\n" << std::flush;
+        out << kAnalysisTableHeader << std::flush;
         using Clock = std::chrono::steady_clock;
         const auto until = seconds ? Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                         std::chrono::duration<double>(*seconds))

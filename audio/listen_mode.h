@@ -7,10 +7,14 @@
 #include <iosfwd>
 #include <optional>
 
+#include "analysis/analysis_mode.h"
+
 namespace tonvara {
 
-// Listens for `seconds` (none: until SIGINT or SIGTERM), then closes capture and returns 0. A
-// capture device that does not open gets its error line on `err` and 1.
-int RunListenMode(std::optional<double> seconds, std::ostream& out, std::ostream& err);
+// Listens for `seconds` (none: until SIGINT or SIGTERM), reading the pitch as `mode` says, then
+// closes capture and returns 0. A capture device that does not open gets its error line on
+// `err` and 1.
+int RunListenMode(std::optional<double> seconds, AnalysisMode mode, std::ostream& out,
+                  std::ostream& err);
 
 }  // namespace tonvara

@@ -16,6 +16,7 @@
 #include "app/display_check.h"
 #include "app/message_box_sink.h"
 #include "app/profile_store.h"
+#include "app/settings.h"
 #include "app/termination_signals.h"
 #include "app/tonvara_app.h"
 #include "audio/listen_mode.h"
@@ -120,6 +121,7 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
         QMetaObject::invokeMethod(qApp, std::move(notice), Qt::QueuedConnection);
     });
 
+    Analyzer().SetAnalysisMode(ReadAnalysisMode());
     // Outlives every window that drives it.
     MetronomeEngine metronome(MetronomeOpts());
     int status = 0;
@@ -164,12 +166,12 @@ int main(int argc, char** argv) {
             std::printf("%s\n", VersionText().c_str());
             return 0;
         case RunMode::Analyze:
-            return RunAnalyzeMode(line.analyzePath, line.a4);
+            return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode);
         case RunMode::Listen:
             if (!UseInputFile(line.inputFile)) {
                 return 1;
             }
-            return RunListenMode(line.listenSeconds, std::cout, std::cerr);
+            return RunListenMode(line.listenSeconds, line.analysisMode, std::cout, std::cerr);
         case RunMode::Gui:
             break;
     }

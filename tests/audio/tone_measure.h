@@ -37,7 +37,7 @@ inline std::vector<double> BlockFundamentals(const std::vector<std::int16_t>& sa
     if (WriteWavFile(scratchFile.string(), samples) != WavWriteResult::Ok)
         return {};
     std::ostringstream out, err;
-    RunAnalyzeMode(scratchFile.string(), Doreme().FreqOfA4(), out, err);
+    RunAnalyzeMode(scratchFile.string(), Doreme().FreqOfA4(), AnalysisMode::Classic, out, err);
     return F0Column(out.str());
 }
 

@@ -43,7 +43,7 @@ TEST(ListenMode, NamesTheNoteOfAToneHeardThroughTheDefaultSource) {
     ToneInSink tone(440.0);
     std::ostringstream out, err;
     ASSERT_TRUE(tone.Opened());
-    ASSERT_EQ(RunListenMode(3.0, out, err), 0) << err.str();
+    ASSERT_EQ(RunListenMode(3.0, AnalysisMode::Classic, out, err), 0) << err.str();
     const auto rows = Rows(out.str());
     // 3 s hold about 16 blocks of 185.8 ms.
     ASSERT_GE(rows.size(), 12u) << out.str();
@@ -60,7 +60,7 @@ TEST(ListenMode, UnreachableServerPrintsTheDeviceErrorAndFails) {
     const std::string saved = std::getenv("PULSE_SERVER") ? std::getenv("PULSE_SERVER") : "";
     setenv("PULSE_SERVER", "unix:/nonexistent/socket", 1);
     std::ostringstream out, err;
-    const int status = RunListenMode(3.0, out, err);
+    const int status = RunListenMode(3.0, AnalysisMode::Classic, out, err);
     setenv("PULSE_SERVER", saved.c_str(), 1);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(out.str(), "");

@@ -32,7 +32,7 @@ using namespace std::chrono_literals;
 // Fundamentals of the blocks where a pitch was found, in order.
 std::vector<double> AnalysedFundamentals(const std::filesystem::path& wav) {
     std::ostringstream out, err;
-    EXPECT_EQ(RunAnalyzeMode(wav.string(), 440.0, out, err), 0) << err.str();
+    EXPECT_EQ(RunAnalyzeMode(wav.string(), 440.0, AnalysisMode::Classic, out, err), 0) << err.str();
     std::vector<double> found;
     for (double f0 : test::F0Column(out.str())) {
         if (f0 > 0.0)

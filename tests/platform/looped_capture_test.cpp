@@ -66,7 +66,7 @@ TEST_F(LoopedCaptureTest, TheTerminalTunerNamesTheNoteOfTheRecording) {
     }
     UseCaptureSamples(d4);
     std::ostringstream out, err;
-    ASSERT_EQ(RunListenMode(1.6, out, err), 0) << err.str();
+    ASSERT_EQ(RunListenMode(1.6, AnalysisMode::Classic, out, err), 0) << err.str();
 
     std::istringstream table(out.str());
     std::string line;

@@ -1,0 +1,20 @@
+#include "analysis/table_line.h"
+
+#include <cstdio>
+
+#include "analysis/analysis_sizes.h"
+#include "analysis/note_table.h"
+
+namespace tonvara {
+
+std::string AnalysisTableLine(std::size_t block, const PitchReading& reading) {
+    const std::string name =
+        reading.hasPitch ? std::string(NoteDisplayName(reading.noteIndex)) : "-";
+    char line[160];
+    std::snprintf(line, sizeof line, "%zu\t%.6f\t%.3f\t%d\t%s\t%.3f\n", block,
+                  static_cast<double>(block * kBlockSamples) / kSampleRate, reading.Current(),
+                  reading.noteIndex, name.c_str(), reading.deviationCents);
+    return line;
+}
+
+}  // namespace tonvara
