@@ -8,16 +8,8 @@
 #include "player/wav_reader.h"
 
 namespace tonvara {
-namespace {
-
-// The range the parameter dialog allows for the reference A4.
-constexpr double kLowestA4 = 435.0;
-constexpr double kHighestA4 = 445.0;
-
-}  // namespace
-
 int RunAnalyzeMode(const std::string& path, double a4, std::ostream& out, std::ostream& err) {
-    if (!std::isfinite(a4) || a4 < kLowestA4 || a4 > kHighestA4) {
+    if (!std::isfinite(a4) || a4 < kLowestFreqOfA4 || a4 > kHighestFreqOfA4) {
         err << "tonvara: the reference A4 must lie between 435 and 445 Hz.\n";
         return 1;
     }

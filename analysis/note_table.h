@@ -13,6 +13,10 @@
 namespace tonvara {
 
 inline constexpr int kNoteCount = 176;
+// The reference A4 in Hz: its default and the range the player may choose from.
+inline constexpr double kDefaultFreqOfA4 = 440.0;
+inline constexpr double kLowestFreqOfA4 = 435.0;
+inline constexpr double kHighestFreqOfA4 = 445.0;
 inline constexpr int kFirstNamedNote = 0;
 inline constexpr int kLastNamedNote = 87;
 inline constexpr int kA4Index = 48;
@@ -55,7 +59,7 @@ class CDoreme {
 
   private:
     friend void BuildNoteTable(CDoreme&);
-    std::atomic<double> freqOfA4_{440.0};
+    std::atomic<double> freqOfA4_{kDefaultFreqOfA4};
     std::array<NoteEntry, kNoteCount> table_;
 };
 

@@ -38,7 +38,7 @@ PitchEstimator::PitchEstimator()
       momentIm_(kBlockCount * kTerms) {
     const double pi = 4.0 * std::atan(1.0);
     for (std::size_t j = 0; j < kBlockSamples; ++j)
-        window_[j] = std::sin(pi * j / 8192.0);
+        window_[j] = std::sin(pi * j / static_cast<double>(kBlockSamples));
     // tPowers_[p][i] = t^p / p! with t = (i - 256) / 256, the scaled offset from the block centre.
     for (int i = 0; i < kBlockLength; ++i) {
         const double t = static_cast<double>(i - kHalfBlock) / kHalfBlock;

@@ -13,11 +13,11 @@ AppSettings ProgramSettings() {
 
 double DecodeFreqOfA4(int tenths) {
     const double hz = tenths * 0.1;
-    if (!(hz > 435.0)) {
-        return 435.0;
+    if (!(hz > kLowestFreqOfA4)) {
+        return kLowestFreqOfA4;
     }
-    if (!(hz < 445.0)) {
-        return 445.0;
+    if (!(hz < kHighestFreqOfA4)) {
+        return kHighestFreqOfA4;
     }
     return hz;
 }

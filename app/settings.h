@@ -42,7 +42,7 @@ inline constexpr char kToday[] = "Today";
 // Defaults of the store (also the in-memory values before loading).
 namespace setting_defaults {
 inline constexpr int kFreqOfA4Tenths = 4400;
-inline constexpr double kFreqOfA4 = 440.0;
+inline constexpr double kFreqOfA4 = kDefaultFreqOfA4;
 inline constexpr int kOpenStringOffset = 0;
 inline constexpr int kRecTimeIndex = 1;
 inline constexpr int kRecRepeating = 1;
@@ -75,7 +75,7 @@ void SaveSettings(const AppSettings& settings = ProgramSettings());
 // record-time index 1, loop recording on. Touches nothing else and writes nothing.
 void RestoreDefaultParameters(const AppSettings& settings = ProgramSettings());
 
-// Stored tenths of a hertz -> A4 in Hz within [435.0, 445.0].
+// Stored tenths of a hertz -> A4 in Hz within [kLowestFreqOfA4, kHighestFreqOfA4].
 double DecodeFreqOfA4(int tenths);
 // A4 in Hz -> tenths of a hertz, halves going up (441.25 -> 4413).
 int EncodeFreqOfA4(double hz);

@@ -10,7 +10,7 @@ bool StoreRecorder::RecordingOn() const {
 }
 
 void StoreRecorder::AppendCaptureBlock(const std::int16_t* block) {
-    store_.AppendCaptureBlock(ConstStoreBlock(block, kStoreBlockSamples));
+    store_.AppendCaptureBlock(ConstStoreBlock(block, kBlockSamples));
 }
 
 bool PlayerPlaybackState::IsOpen() const {

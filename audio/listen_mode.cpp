@@ -77,11 +77,11 @@ int RunListenMode(std::optional<double> seconds, std::ostream& out, std::ostream
         analyzer->RunPendingPass();
         const PitchReading reading = analyzer->ReadPitchReading();
         char line[160];
-        std::snprintf(
-            line, sizeof line, "%zu\t%.6f\t%.3f\t%d\t%s\t%.3f\n", block,
-            static_cast<double>(block * kCaptureBlockSamples) / kAnalysisFormat.samplesPerSecond,
-            reading.Current(), reading.noteIndex,
-            std::string(NoteDisplayName(reading.noteIndex)).c_str(), reading.deviationCents);
+        std::snprintf(line, sizeof line, "%zu\t%.6f\t%.3f\t%d\t%s\t%.3f\n", block,
+                      static_cast<double>(block * kBlockSamples) / kAnalysisFormat.samplesPerSecond,
+                      reading.Current(), reading.noteIndex,
+                      std::string(NoteDisplayName(reading.noteIndex)).c_str(),
+                      reading.deviationCents);
         out << line << std::flush;
         ++block;
     });

@@ -54,9 +54,7 @@ class RecordingPlayer {
     bool IsPlayingRecording() const { return open_ && content_ == kRecordingContent; }
     // Which block (0 or 1) was filled from the store most recently; read by intake.
     int LastBlock() const { return lastBlock_; }
-    std::span<const std::int16_t, kOutputBlockSamples> Block(int i) const {
-        return output_.Block(i);
-    }
+    std::span<const std::int16_t, kBlockSamples> Block(int i) const { return output_.Block(i); }
 
   private:
     void FillBlock(int i);

@@ -18,7 +18,7 @@ RecordingStore& Store() {
 }
 
 std::int16_t* RecordingStore::BlockAt(int ringPosition) const {
-    return buffer_.get() + static_cast<std::size_t>(ringPosition) * kStoreBlockSamples;
+    return buffer_.get() + static_cast<std::size_t>(ringPosition) * kBlockSamples;
 }
 
 bool RecordingStore::AllocateStore(int blocks) {
@@ -29,7 +29,7 @@ bool RecordingStore::AllocateStore(int blocks) {
     if (blocks < 0)
         return false;
     // Twice the ring: the second half is LineariseStore's scratch space.
-    const std::size_t samples = 2 * static_cast<std::size_t>(blocks) * kStoreBlockSamples;
+    const std::size_t samples = 2 * static_cast<std::size_t>(blocks) * kBlockSamples;
     if (samples > allocationLimit_ / sizeof(std::int16_t))
         return false;
     // Left uninitialised on purpose: 30 minutes is ~600 MiB that would otherwise be touched.
@@ -110,7 +110,7 @@ std::span<const std::int16_t> RecordingStore::LinearSamples() const {
     std::lock_guard lock(mutex_);
     if (!buffer_)
         return {};
-    return {buffer_.get(), static_cast<std::size_t>(count_) * kStoreBlockSamples};
+    return {buffer_.get(), static_cast<std::size_t>(count_) * kBlockSamples};
 }
 
 void RecordingStore::SetRecordingOn(bool on) {

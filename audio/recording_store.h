@@ -20,13 +20,14 @@
 #include <span>
 #include <string>
 
+#include "analysis/analysis_sizes.h"
+
 namespace tonvara {
 
-inline constexpr int kStoreBlockSamples = 8192;
-inline constexpr std::size_t kStoreBlockBytes = kStoreBlockSamples * sizeof(std::int16_t);
+inline constexpr std::size_t kStoreBlockBytes = kBlockSamples * sizeof(std::int16_t);
 
-using ConstStoreBlock = std::span<const std::int16_t, kStoreBlockSamples>;
-using StoreBlock = std::span<std::int16_t, kStoreBlockSamples>;
+using ConstStoreBlock = std::span<const std::int16_t, kBlockSamples>;
+using StoreBlock = std::span<std::int16_t, kBlockSamples>;
 
 class RecordingStore {
   public:

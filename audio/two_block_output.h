@@ -9,11 +9,10 @@
 #include <memory>
 #include <span>
 
+#include "analysis/analysis_sizes.h"
 #include "platform/audio_device.h"
 
 namespace tonvara {
-
-inline constexpr int kOutputBlockSamples = 8192;
 
 class TwoBlockOutput {
   public:
@@ -33,11 +32,11 @@ class TwoBlockOutput {
     // The first of block 0 and block 1 whose done flag is set, or -1.
     int FirstDone() const;
 
-    std::span<std::int16_t, kOutputBlockSamples> Block(int i) { return blocks_[i]; }
-    std::span<const std::int16_t, kOutputBlockSamples> Block(int i) const { return blocks_[i]; }
+    std::span<std::int16_t, kBlockSamples> Block(int i) { return blocks_[i]; }
+    std::span<const std::int16_t, kBlockSamples> Block(int i) const { return blocks_[i]; }
 
   private:
-    std::array<std::array<std::int16_t, kOutputBlockSamples>, 2> blocks_{};
+    std::array<std::array<std::int16_t, kBlockSamples>, 2> blocks_{};
     std::array<AudioBuffer, 2> headers_;
     // Kept after closing until the next open, so notices of the last reset stay harmless and
     // a test can still read what the device played.

@@ -12,12 +12,11 @@
 #include <span>
 #include <string>
 
+#include "analysis/analysis_sizes.h"
 #include "analysis/sample_intake.h"
 #include "platform/audio_device.h"
 
 namespace tonvara {
-
-inline constexpr int kCaptureBlockSamples = 8192;
 
 class WaveCapture {
   public:
@@ -46,7 +45,7 @@ class WaveCapture {
     void CloseCapture();
 
     bool IsOpen() const { return open_; }
-    std::span<const std::int16_t, kCaptureBlockSamples> Block(int i) const { return blocks_[i]; }
+    std::span<const std::int16_t, kBlockSamples> Block(int i) const { return blocks_[i]; }
     bool IsBlockDone(int i) const { return headers_[i].IsDone(); }
     // Called with each block index right after intake has taken it (terminal tuner, tests).
     void SetBlockObserver(std::function<void(int block)> observer) {
@@ -58,7 +57,7 @@ class WaveCapture {
     NoticeExecutor post_;
     std::function<void()> afterRequeue_;
     std::function<void(int)> observer_;
-    std::array<std::array<std::int16_t, kCaptureBlockSamples>, 2> blocks_{};
+    std::array<std::array<std::int16_t, kBlockSamples>, 2> blocks_{};
     std::array<AudioBuffer, 2> headers_;
     std::unique_ptr<AudioInput> device_;
     bool open_ = false;

@@ -15,7 +15,7 @@ namespace {
 
 void BM_ToneBlock(benchmark::State& state) {
     ToneOscillator oscillator;
-    std::array<std::int16_t, kStoreBlockSamples> block{};
+    std::array<std::int16_t, kBlockSamples> block{};
     for (auto _ : state) {
         SynthesizeTone(oscillator, 293.665, block);
         benchmark::DoNotOptimize(block.data());
@@ -28,7 +28,7 @@ void BM_AppendAndReadBlock(benchmark::State& state) {
     AudioOpts().recRepeating = 1;
     RecordingStore store;
     store.AllocateStore(166);
-    std::vector<std::int16_t> block(kStoreBlockSamples, 1);
+    std::vector<std::int16_t> block(kBlockSamples, 1);
     for (int b = 0; b < 166; ++b)
         store.AppendCaptureBlock(ConstStoreBlock(block.data(), block.size()));
     for (auto _ : state) {
@@ -45,7 +45,7 @@ void BM_LineariseWrappedStore(benchmark::State& state) {
     const int blocks = static_cast<int>(state.range(0));
     RecordingStore store;
     store.AllocateStore(blocks);
-    std::vector<std::int16_t> block(kStoreBlockSamples, 1);
+    std::vector<std::int16_t> block(kBlockSamples, 1);
     for (int b = 0; b < blocks; ++b)
         store.AppendCaptureBlock(ConstStoreBlock(block.data(), block.size()));
     for (auto _ : state) {

@@ -24,13 +24,15 @@
 #include <memory>
 #include <string>
 
+#include "analysis/analysis_sizes.h"
+
 namespace tonvara {
 
 // A linear PCM format. Samples are little-endian and signed, except 8-bit samples, which are
 // unsigned with 128 as silence.
 struct DeviceFormat {
     int channels = 1;  // 1 or 2
-    int samplesPerSecond = 44100;
+    int samplesPerSecond = kSampleRate;
     int bitsPerSample = 16;  // 8, 16, 24 or 32
 
     int BlockAlign() const { return channels * bitsPerSample / 8; }
@@ -39,7 +41,7 @@ struct DeviceFormat {
 };
 
 // The analysis format: mono, 44100 Hz, 16 bits. Capture always uses it.
-inline constexpr DeviceFormat kAnalysisFormat{1, 44100, 16};
+inline constexpr DeviceFormat kAnalysisFormat{1, kSampleRate, 16};
 
 // One buffer handed to a device. The owner keeps the memory alive and does not touch data while
 // the buffer is queued (between AddBuffer/Write and the done flag).

@@ -11,7 +11,7 @@
 namespace tonvara {
 namespace {
 
-constexpr double kHzPerBin = 1.3458251953125;  // 44100 / 32768
+constexpr double kHzPerBin = static_cast<double>(kSampleRate) / kTransformSize;
 // 270 / 327.68: a magnitude of 327.68 * F (F percent of 32768) reaches the top of the axis.
 constexpr double kPixelsPerPercentMagnitude = 0.823974609375;
 constexpr double kReliefPhaseStep = 0.2;

@@ -27,12 +27,12 @@ class ScopedAudioOptions {
 
 // A block whose every sample is `marker`, so a stored block shows where it came from.
 inline std::vector<std::int16_t> MarkedBlock(int marker) {
-    return std::vector<std::int16_t>(kStoreBlockSamples, static_cast<std::int16_t>(marker));
+    return std::vector<std::int16_t>(kBlockSamples, static_cast<std::int16_t>(marker));
 }
 
 inline void AppendMarked(RecordingStore& store, int marker) {
     const auto block = MarkedBlock(marker);
-    store.AppendCaptureBlock(ConstStoreBlock(block.data(), kStoreBlockSamples));
+    store.AppendCaptureBlock(ConstStoreBlock(block.data(), kBlockSamples));
 }
 
 // A fresh folder under the system's temporary folder, removed with its contents at the end.

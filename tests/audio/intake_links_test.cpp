@@ -42,7 +42,7 @@ class IntakeLinksTest : public ::testing::Test {
     // The first sample the analysis receives after intake takes microphone block 0.
     double AnalysedAfterIntake() {
         intake_.IntakeCaptureBlock(0);
-        std::array<double, kStoreBlockSamples> window{};
+        std::array<double, kBlockSamples> window{};
         handoff_.Take(window);
         return window[0];
     }

@@ -17,8 +17,8 @@ using test::ScopedAudioOptions;
 // Marker of each block ReadNextBlock hands out, until it runs dry.
 std::vector<int> PlayBack(RecordingStore& store) {
     std::vector<int> markers;
-    std::vector<std::int16_t> block(kStoreBlockSamples, -1);
-    while (store.ReadNextBlock(StoreBlock(block.data(), kStoreBlockSamples))) {
+    std::vector<std::int16_t> block(kBlockSamples, -1);
+    while (store.ReadNextBlock(StoreBlock(block.data(), kBlockSamples))) {
         markers.push_back(block.front());
     }
     return markers;
@@ -57,10 +57,10 @@ TEST_F(RecordingStoreTest, LoopModeKeepsTheNewestBlocksAndLinearisesOldestFirst)
     EXPECT_EQ(store.ReadPosition(), 0);
     EXPECT_EQ(store.WritePosition(), 0);
     const auto samples = store.LinearSamples();
-    ASSERT_EQ(samples.size(), 166u * kStoreBlockSamples);
+    ASSERT_EQ(samples.size(), 166u * kBlockSamples);
     for (int k = 0; k < 166; ++k) {
-        ASSERT_EQ(samples[k * kStoreBlockSamples], 34 + k) << "block " << k;
-        ASSERT_EQ(samples[(k + 1) * kStoreBlockSamples - 1], 34 + k) << "block " << k;
+        ASSERT_EQ(samples[k * kBlockSamples], 34 + k) << "block " << k;
+        ASSERT_EQ(samples[(k + 1) * kBlockSamples - 1], 34 + k) << "block " << k;
     }
     // The playback cursor is not touched by putting the ring in order.
     EXPECT_EQ(store.PlaybackCursor(), 166);
@@ -96,8 +96,8 @@ TEST_F(RecordingStoreTest, LinearisingAStoreThatNeverWrappedMovesNothing) {
     ASSERT_TRUE(store.LineariseStore());
     EXPECT_EQ(store.WritePosition(), 3);
     const auto samples = store.LinearSamples();
-    ASSERT_EQ(samples.size(), 3u * kStoreBlockSamples);
-    EXPECT_EQ(samples[2 * kStoreBlockSamples], 12);
+    ASSERT_EQ(samples.size(), 3u * kBlockSamples);
+    EXPECT_EQ(samples[2 * kBlockSamples], 12);
 }
 
 TEST_F(RecordingStoreTest, ResetEmptiesAndRewindReplaysFromTheOldestBlock) {
@@ -107,8 +107,8 @@ TEST_F(RecordingStoreTest, ResetEmptiesAndRewindReplaysFromTheOldestBlock) {
     for (int b = 0; b < 5; ++b)
         AppendMarked(store, b);
 
-    std::vector<std::int16_t> block(kStoreBlockSamples);
-    ASSERT_TRUE(store.ReadNextBlock(StoreBlock(block.data(), kStoreBlockSamples)));
+    std::vector<std::int16_t> block(kBlockSamples);
+    ASSERT_TRUE(store.ReadNextBlock(StoreBlock(block.data(), kBlockSamples)));
     EXPECT_EQ(block.front(), 2);
     store.RewindPlayback();
     EXPECT_EQ(PlayBack(store), Range(2, 4));

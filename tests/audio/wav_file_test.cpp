@@ -48,9 +48,9 @@ std::vector<int> BlockMarkers(const std::vector<std::uint8_t>& file) {
 
 TEST(WriteWavFile, OneBlockGivesTheExact46ByteHeaderAndTheSamples) {
     ScratchDir dir;
-    std::vector<std::int16_t> samples(kStoreBlockSamples);
-    for (int i = 0; i < kStoreBlockSamples; ++i)
-        samples[i] = static_cast<std::int16_t>(i * 7 - 28000);
+    std::vector<std::int16_t> samples(kBlockSamples);
+    for (std::size_t i = 0; i < kBlockSamples; ++i)
+        samples[i] = static_cast<std::int16_t>(static_cast<int>(i) * 7 - 28000);
     const auto path = dir.path() / "one.wav";
 
     ASSERT_EQ(WriteWavFile(path, samples), WavWriteResult::Ok);

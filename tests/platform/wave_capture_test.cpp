@@ -17,7 +17,7 @@ namespace tonvara {
 namespace {
 
 std::vector<std::int16_t> BlockOf(std::int16_t value) {
-    return std::vector<std::int16_t>(kCaptureBlockSamples, value);
+    return std::vector<std::int16_t>(kBlockSamples, value);
 }
 
 // Capture on a virtual microphone, feeding an intake whose recording store keeps every block,
@@ -49,7 +49,7 @@ class WaveCaptureTest : public ::testing::Test {
         std::vector<std::int16_t> firsts;
         store.LineariseStore();
         const auto samples = store.LinearSamples();
-        for (std::size_t i = 0; i < samples.size(); i += kCaptureBlockSamples) {
+        for (std::size_t i = 0; i < samples.size(); i += kBlockSamples) {
             firsts.push_back(samples[i]);
         }
         return firsts;

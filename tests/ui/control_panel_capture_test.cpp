@@ -60,11 +60,11 @@ class ControlPanelCaptureTest : public QObject {
         QVERIFY(Capture().IsOpen());
         QVERIFY(messages_.errors.empty());
 
-        const std::vector<std::int16_t> tone = D4Tone(kCaptureBlockSamples * 8);
+        const std::vector<std::int16_t> tone = D4Tone(kBlockSamples * 8);
         for (int block = 0; block < 8; ++block) {
             const std::uint64_t passes = Analyzer().PassCount();
-            QCOMPARE(mic->Inject(tone.data() + block * kCaptureBlockSamples, kCaptureBlockSamples),
-                     std::size_t(kCaptureBlockSamples));
+            QCOMPARE(mic->Inject(tone.data() + block * kBlockSamples, kBlockSamples),
+                     std::size_t(kBlockSamples));
             // The notice runs on the UI loop; the analysis follows on its worker.
             QTRY_VERIFY_WITH_TIMEOUT(Analyzer().PassCount() > passes, 5000);
             QTest::qWait(20);

@@ -37,7 +37,7 @@ bool ShowsLitSpeaker(CBtnImage* button) {
 }
 
 std::vector<std::int16_t> BlockOf(std::int16_t value) {
-    return std::vector<std::int16_t>(kStoreBlockSamples, value);
+    return std::vector<std::int16_t>(kBlockSamples, value);
 }
 
 }  // namespace
@@ -212,7 +212,7 @@ class ControlPanelTest : public QObject {
 
     void recordingButtonsOnAFilledStore() {
         for (std::int16_t v : {1, 2, 3})
-            Store().AppendCaptureBlock(ConstStoreBlock(BlockOf(v).data(), kStoreBlockSamples));
+            Store().AppendCaptureBlock(ConstStoreBlock(BlockOf(v).data(), kBlockSamples));
 
         QTest::mouseClick(panel_->PlayButton(), Qt::LeftButton);
         QVERIFY(!Store().RecordingOn());
