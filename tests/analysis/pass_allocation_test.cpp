@@ -9,7 +9,7 @@
 
 #include "analysis/sample_intake.h"
 #include "analysis/spectrum_analyzer.h"
-#include "test_signals.h"
+#include "tests/support/test_signals.h"
 
 namespace {
 std::atomic<long> allocations{0};

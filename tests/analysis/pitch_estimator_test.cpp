@@ -9,7 +9,7 @@
 
 #include "analysis/note_table.h"
 #include "analysis/spectrum_analyzer.h"
-#include "test_signals.h"
+#include "tests/support/test_signals.h"
 #include "textbook_dsp.h"
 
 namespace tonvara {

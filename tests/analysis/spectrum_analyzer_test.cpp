@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "analysis/padded_transform.h"
-#include "test_signals.h"
+#include "tests/support/test_signals.h"
 #include "textbook_dsp.h"
 
 namespace tonvara {
