@@ -13,7 +13,7 @@
 namespace tonvara {
 
 void WriteAnalysisTable(std::span<const std::int16_t> samples, std::ostream& out) {
-    auto analyzer = std::make_unique<SpectrumAnalyzer>();
+    auto analyzer = std::make_unique<SpectrumAnalyzer>(Doreme());
     auto playerFeed = std::make_unique<FilePlayerFeed>();
     SampleIntake intake(analyzer->Handoff(), *playerFeed);
     // The file stands in for the microphone, its blocks alternating between the two capture

@@ -65,7 +65,7 @@ int RunListenMode(std::optional<double> seconds, std::ostream& out, std::ostream
     StopSignals signals;
 
     // Its own analyser, run on this thread right after each block, so every block gets its line.
-    auto analyzer = std::make_unique<SpectrumAnalyzer>();
+    auto analyzer = std::make_unique<SpectrumAnalyzer>(Doreme());
     auto playerFeed = std::make_unique<FilePlayerFeed>();
     SampleIntake intake(analyzer->Handoff(), *playerFeed);
     NoticeQueue loop;

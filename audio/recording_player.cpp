@@ -76,7 +76,7 @@ void RecordingPlayer::FillBlock(int i) {
         case kInnerStringTone:
         case kOuterStringTone: {
             const int note = ClampNoteIndex(content_ + AudioOpts().openStringOffset);
-            SynthesizeTone(oscillator_, NoteFrequency(note), block);
+            SynthesizeTone(oscillator_, Doreme().Table().NoteFrequency(note), block);
             break;
         }
         default:

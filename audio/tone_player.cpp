@@ -56,7 +56,8 @@ void TonePlayer::FillToneBlock(int i) {
     if (!playing_)
         return;
     // Unlike the open-string tones, no open-string offset: the note sounds as asked.
-    SynthesizeTone(oscillator_, NoteFrequency(ClampNoteIndex(toneNote_)), output_.Block(i));
+    SynthesizeTone(oscillator_, Doreme().Table().NoteFrequency(ClampNoteIndex(toneNote_)),
+                   output_.Block(i));
 }
 
 }  // namespace tonvara

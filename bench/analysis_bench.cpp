@@ -22,7 +22,8 @@ test::Block Tone() {
 
 void WholePass(benchmark::State& state) {
     const test::Block tone = Tone();
-    SpectrumAnalyzer analyzer;
+    const CDoreme reference;
+    SpectrumAnalyzer analyzer(reference);
     for (auto _ : state)
         analyzer.RunPass(tone);
 }

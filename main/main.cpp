@@ -47,16 +47,24 @@ bool UseInputFile(const std::string& path) {
 }
 
 // The panes of the main window, and the audio stop and start-up level around them.
-AppHooks WindowHooks() {
+AppHooks WindowHooks(GraphOptions& graphOptions) {
     // Both panes live as long as the frame, which the hooks never outlive.
     auto panel = std::make_shared<QPointer<CTonvaraDlg>>();
+    auto graphView = std::make_shared<QPointer<CGraphView>>();
     AppHooks hooks;
-    hooks.panes.makeControlPanel = [panel](QWidget* parent) {
-        *panel = new CTonvaraDlg(parent);
+    hooks.panes.makeControlPanel = [panel, graphView](QWidget* parent) {
+        PanelHooks panelHooks;
+        panelHooks.scaleChanged = [graphView] {
+            if (*graphView) {
+                (*graphView)->MarkScaleDirty();
+            }
+        };
+        *panel = new CTonvaraDlg(parent, std::move(panelHooks));
         return panel->data();
     };
-    hooks.panes.makeGraphView = [panel](QWidget* parent) {
-        auto* graph = new CGraphView(parent);
+    hooks.panes.makeGraphView = [panel, graphView, &graphOptions](QWidget* parent) {
+        auto* graph = new CGraphView(graphOptions, parent);
+        *graphView = graph;
         graph->SetNoteClickListener([panel] {
             if (*panel) {
                 (*panel)->OnNoteClickStarts();
@@ -93,7 +101,9 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
 
     int status = 0;
     {
-        CTonvaraApp app(line, WindowHooks(), Profile());
+        GraphOptions graphOptions;
+        CTonvaraApp app(line, WindowHooks(graphOptions),
+                        AppSettings{&Profile(), &Doreme(), &AudioOpts(), &graphOptions});
         // In place before start-up. A signal may arrive while a message box of start-up waits
         // for an answer (no sound server, say): it is dismissed, and the loop never starts.
         bool terminated = false;

@@ -279,14 +279,15 @@ void CTonvaraDlg::RunParameters() {
     ParameterDialogResult result = hooks_.runParameterDialog();
     // Default restores the factory values and shows the dialog again; the store keeps its size.
     while (result == ParameterDialogResult::Default) {
-        RestoreDefaultParameters();
+        RestoreDefaultParameters(Doreme(), AudioOpts());
         result = hooks_.runParameterDialog();
     }
     if (result != ParameterDialogResult::Accepted)
         return;
     meter_->RequestFaceRebuild();
     meter_->update();
-    Doreme().scaleDirty = true;
+    if (hooks_.scaleChanged)
+        hooks_.scaleChanged();
     inner_->update();
     outer_->update();
 }

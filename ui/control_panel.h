@@ -40,6 +40,9 @@ struct PanelHooks {
     std::function<void(class CTonvaraDlg&)> startAudio;
     // The latest pitch reading; default: the analyser's.
     std::function<PitchReading()> readPitch;
+    // What the graph's scale layer shows has changed (reference, open strings): it is redrawn
+    // at its next paint.
+    std::function<void()> scaleChanged;
 };
 
 // The note-name text for a note index: its full name, "#G0" below the table, "#C8" above it.

@@ -20,8 +20,6 @@
 namespace tonvara {
 namespace {
 
-CGraphView* programGraphView = nullptr;
-
 // First line 0..lastNote within 12 px of canvas x, or -1.
 int LineNear(int canvasX, int lastNote) {
     for (int i = 0; i <= lastNote; ++i) {
@@ -42,12 +40,9 @@ QString Utf8(std::string_view text) {
 
 }  // namespace
 
-CGraphView* ProgramGraphView() {
-    return programGraphView;
-}
-
-CGraphView::CGraphView(QWidget* parent)
+CGraphView::CGraphView(GraphOptions& options, QWidget* parent)
     : QAbstractScrollArea(parent),
+      options_(options),
       canvas_(std::make_unique<GraphCanvas>()),
       spectrum_(kSpectrumBins, 0.0) {
     InitGraphResources();
@@ -65,9 +60,6 @@ CGraphView::~CGraphView() {
         WriteScrollPos(horizontalScrollBar()->value());
         Tones().StopTone();
     }
-    if (programGraphView == this) {
-        programGraphView = nullptr;
-    }
 }
 
 void CGraphView::OnInitialUpdate() {
@@ -77,7 +69,6 @@ void CGraphView::OnInitialUpdate() {
     }
     initialised_ = true;
     Analyzer().RegisterSpectrumReceiver(this);
-    programGraphView = this;
     UpdateScrollBars();
     // Restoring the scroll position waits until the window has its final size, or the
     // scroll range would cut the stored position short.
@@ -88,7 +79,7 @@ void CGraphView::OnInitialUpdate() {
             InvalidateView();
         },
         Qt::QueuedConnection);
-    Doreme().scaleDirty = true;
+    scaleDirty_ = true;
     musicKey_ = ReadMusicKey();
     amplitudeIndex_ = ReadVerticalRatioKey();
     // The tone player's notices only touch the tone player, so the application object, which
@@ -97,6 +88,18 @@ void CGraphView::OnInitialUpdate() {
         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task),
                                   Qt::QueuedConnection);
     });
+}
+
+int CGraphView::HarmonicShift(HarmonicString string) const {
+    return string == HarmonicString::Inner ? innerHarmonicShift_ : outerHarmonicShift_;
+}
+
+void CGraphView::SetHarmonicShift(HarmonicString string, int semitones) {
+    (string == HarmonicString::Inner ? innerHarmonicShift_ : outerHarmonicShift_) = semitones;
+}
+
+int CGraphView::OpenStringOffset() const {
+    return AudioOpts().openStringOffset;
 }
 
 void CGraphView::SetNoteClickListener(std::function<void()> listener) {
@@ -165,20 +168,20 @@ ScaleLayerParams CGraphView::CurrentScaleParams() const {
     params.notationKind = notationKind_;
     params.amplitudeIndex = amplitudeIndex_;
     params.threeD = threeD_;
-    params.openStringOffset = AudioOpts().openStringOffset;
-    params.harmonicsKind = Doreme().harmonicsKind;
-    params.innerHarmonicShift = Doreme().innerHarmonicShift;
-    params.outerHarmonicShift = Doreme().outerHarmonicShift;
+    params.openStringOffset = OpenStringOffset();
+    params.harmonicsKind = options_.harmonicsKind;
+    params.innerHarmonicShift = innerHarmonicShift_;
+    params.outerHarmonicShift = outerHarmonicShift_;
     params.innerCaption = Utf8(Text(TextId::InnerOpenStringCaption));
     params.outerCaption = Utf8(Text(TextId::OuterOpenStringCaption));
     return params;
 }
 
 void CGraphView::ComposePaint() {
-    Analyzer().ReadSpectrum(std::span<double, kSpectrumBins>(spectrum_.data(), kSpectrumBins));
-    reading_ = Analyzer().ReadPitchReading();
-    canvas_->Compose(CurrentScaleParams(), Doreme().scaleDirty, spectrum_, reading_.history,
-                     hoverNote_);
+    Analyzer().ReadPass(std::span<double, kSpectrumBins>(spectrum_.data(), kSpectrumBins),
+                        reading_);
+    canvas_->Compose(CurrentScaleParams(), Doreme().Table(), scaleDirty_, spectrum_,
+                     reading_.history, hoverNote_);
 }
 
 void CGraphView::paintEvent(QPaintEvent*) {

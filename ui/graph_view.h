@@ -12,6 +12,7 @@
 
 #include "analysis/pitch_reading.h"
 #include "analysis/spectrum_analyzer.h"
+#include "app/settings.h"
 #include "ui/graph_view_control.h"
 
 namespace tonvara {
@@ -25,7 +26,8 @@ struct ScaleLayerParams;
 class CGraphView : public QAbstractScrollArea, public GraphViewControl, public SpectrumReceiver {
     Q_OBJECT
   public:
-    explicit CGraphView(QWidget* parent = nullptr);
+    // options: the harmonics kind, kept across runs; must outlive the view.
+    explicit CGraphView(GraphOptions& options, QWidget* parent = nullptr);
     // Withdraws the spectrum receiver, stores the scroll position ("GraphView"/"ScrollPos")
     // and stops the tone.
     ~CGraphView() override;
@@ -62,6 +64,12 @@ class CGraphView : public QAbstractScrollArea, public GraphViewControl, public S
     void SetNotation(int kind) override;
     bool Is3DMode() const override { return threeD_; }
     void Set3DMode(bool on) override { threeD_ = on; }
+    int HarmonicsKind() const override { return options_.harmonicsKind; }
+    void SetHarmonicsKind(int kind) override { options_.harmonicsKind = kind; }
+    int HarmonicShift(HarmonicString string) const override;
+    void SetHarmonicShift(HarmonicString string, int semitones) override;
+    int OpenStringOffset() const override;
+    void MarkScaleDirty() override { scaleDirty_ = true; }
     const QImage& CompositeImage() const override;
     QRect VisibleCanvasRect() const override;
     void InvalidateView() override;
@@ -86,6 +94,7 @@ class CGraphView : public QAbstractScrollArea, public GraphViewControl, public S
     void UpdateCursor(QPoint client);
     QPoint ScrollPosition() const;
 
+    GraphOptions& options_;
     CDlgSetBar* controlBar_ = nullptr;
     QCursor markerCursor_;
     std::unique_ptr<GraphCanvas> canvas_;
@@ -96,14 +105,14 @@ class CGraphView : public QAbstractScrollArea, public GraphViewControl, public S
     int notationKind_ = 0;
     int amplitudeIndex_ = 3;
     int dragNote_ = -1;
+    int innerHarmonicShift_ = 0;
+    int outerHarmonicShift_ = 0;
+    bool scaleDirty_ = true;
     bool innerHHit_ = false;
     bool outerHHit_ = false;
     bool threeD_ = false;
     bool initialised_ = false;
     std::function<void()> noteClickListener_;
 };
-
-// The program's graph view once it has been shown, else null.
-CGraphView* ProgramGraphView();
 
 }  // namespace tonvara

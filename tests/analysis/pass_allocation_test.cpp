@@ -32,7 +32,8 @@ namespace tonvara {
 namespace {
 
 TEST(AnalysisPass, IntakeAndPassAllocateNothing) {
-    auto analyzer = std::make_unique<SpectrumAnalyzer>();
+    const CDoreme reference;
+    auto analyzer = std::make_unique<SpectrumAnalyzer>(reference);
     auto feed = std::make_unique<FilePlayerFeed>();
     SampleIntake intake(analyzer->Handoff(), *feed);
     auto capture = std::make_unique<std::array<std::int16_t, kBlockSamples>>();

@@ -119,7 +119,7 @@ TEST(OpenStringToneOnTheServer, SoundsD4) {
     const double median = steady[steady.size() / 2];
     std::cout << "median of " << steady.size() << " steady blocks: " << median << " Hz\n";
     EXPECT_NEAR(CentsBetween(median, 293.665), 0.0, 2.0) << median << " Hz";
-    EXPECT_EQ(FrequencyToNoteIndex(median), 41);
+    EXPECT_EQ(NoteTable().FrequencyToNoteIndex(median), 41);
 }
 
 }  // namespace

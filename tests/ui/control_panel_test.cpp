@@ -54,6 +54,7 @@ class ControlPanelTest : public QObject {
     int saveDialogs_ = 0;
     std::vector<ParameterDialogResult> parameterResults_;
     int metronomeOpened_ = 0;
+    int scaleChanges_ = 0;
     std::optional<CTonvaraDlg> panel_;
 
   private slots:
@@ -87,6 +88,7 @@ class ControlPanelTest : public QObject {
             return r;
         };
         hooks.openMetronome = [this] { ++metronomeOpened_; };
+        hooks.scaleChanged = [this] { ++scaleChanges_; };
         panel_.emplace(nullptr, std::move(hooks));
         panel_->resize(215, 480);
     }
@@ -279,23 +281,22 @@ class ControlPanelTest : public QObject {
         Doreme().SetFreqOfA4(443.0);
         BuildNoteTable(Doreme());
         AudioOpts() = {5, 9, 0};
-        Doreme().scaleDirty = false;
+        scaleChanges_ = 0;
         parameterResults_ = {ParameterDialogResult::Default, ParameterDialogResult::Accepted};
         QTest::mouseClick(panel_->ParametersButton(), Qt::LeftButton);
         QVERIFY(parameterResults_.empty());
         QCOMPARE(Doreme().FreqOfA4(), 440.0);
-        QCOMPARE(NoteFrequency(48), 440.0);
+        QCOMPARE(Doreme().Table().NoteFrequency(48), 440.0);
         QCOMPARE(AudioOpts().openStringOffset, 0);
         QCOMPARE(AudioOpts().recTimeIndex, 1);
         QCOMPARE(AudioOpts().recRepeating, 1);
-        QVERIFY(Doreme().scaleDirty);
+        QCOMPARE(scaleChanges_, 1);
         QCOMPARE(Store().Capacity(), 8);  // the store is not resized here
 
         // Cancel changes nothing here.
-        Doreme().scaleDirty = false;
         parameterResults_ = {ParameterDialogResult::Cancelled};
         QTest::mouseClick(panel_->ParametersButton(), Qt::LeftButton);
-        QVERIFY(!Doreme().scaleDirty);
+        QCOMPARE(scaleChanges_, 1);
     }
 
     void metronomeGetsClampedStoredValues() {

@@ -27,13 +27,14 @@ class GraphViewTest : public QObject {
     QTemporaryDir dir_;
     std::unique_ptr<ProfileStore> store_;
     VirtualAudioDevices devices_;
+    GraphOptions graphOptions_;
     std::unique_ptr<CGraphView> view_;
 
     QWidget* Client() { return view_->viewport(); }
 
     // A shown view, scrolled to scrollX, whose scale layer (and so its marker areas) is drawn.
     void MakeView(int scrollX = 0) {
-        view_ = std::make_unique<CGraphView>();
+        view_ = std::make_unique<CGraphView>(graphOptions_);
         view_->resize(800, 400);
         view_->show();
         QCoreApplication::processEvents();  // the queued scroll restore
@@ -60,8 +61,6 @@ class GraphViewTest : public QObject {
     void cleanup() {
         view_.reset();
         Tones().StopTone();
-        Doreme().innerHarmonicShift = 0;
-        Doreme().outerHarmonicShift = 0;
     }
 
     void cleanupTestCase() {
@@ -114,8 +113,9 @@ class GraphViewTest : public QObject {
         QTest::mousePress(Client(), Qt::LeftButton, {}, At(kPlotRight, 200));
         QVERIFY(Tones().IsPlaying());
         QCOMPARE(Tones().ToneNote(), kBorderNote);
-        QCOMPARE(NoteFrequency(Tones().ToneNote()), NoteFrequency(88));
-        QVERIFY(qAbs(NoteFrequency(88) - 4434.92) < 0.01);
+        QCOMPARE(Doreme().Table().NoteFrequency(Tones().ToneNote()),
+                 Doreme().Table().NoteFrequency(88));
+        QVERIFY(qAbs(Doreme().Table().NoteFrequency(88) - 4434.92) < 0.01);
         QTest::mouseRelease(Client(), Qt::LeftButton, {}, At(kPlotRight, 200));
         QVERIFY(!Tones().IsPlaying());
     }
@@ -221,7 +221,7 @@ class GraphViewTest : public QObject {
     void reliefRisesSixRowsPerPaintWithoutMarkers() {
         MakeView(1000);
         view_->Set3DMode(true);
-        Doreme().scaleDirty = true;
+        view_->MarkScaleDirty();
         const QColor grey(96, 96, 96);
         Paint();  // silence: the relief is a grey line along the baseline
         QCOMPARE(view_->Canvas().HistorySurface().pixelColor(1500, 280), grey);
@@ -266,7 +266,7 @@ class GraphViewTest : public QObject {
     }
 
     void scrollPositionSurvivesARestart() {
-        view_ = std::make_unique<CGraphView>();
+        view_ = std::make_unique<CGraphView>(graphOptions_);
         view_->resize(800, 400);
         view_->show();
         QCoreApplication::processEvents();
@@ -274,7 +274,7 @@ class GraphViewTest : public QObject {
         view_->horizontalScrollBar()->setValue(777);
         view_.reset();
         QCOMPARE(ReadScrollPos(), 777);
-        view_ = std::make_unique<CGraphView>();
+        view_ = std::make_unique<CGraphView>(graphOptions_);
         view_->resize(800, 400);
         view_->show();
         QCoreApplication::processEvents();
