@@ -9,8 +9,8 @@ bool StoreRecorder::RecordingOn() const {
     return store_.RecordingOn();
 }
 
-void StoreRecorder::AppendCaptureBlock(const std::int16_t* block) {
-    store_.AppendCaptureBlock(ConstStoreBlock(block, kBlockSamples));
+void StoreRecorder::AppendCaptureBlock(std::span<const std::int16_t, kBlockSamples> block) {
+    store_.AppendCaptureBlock(block);
 }
 
 bool PlayerPlaybackState::IsOpen() const {
@@ -25,8 +25,8 @@ int PlayerPlaybackState::LastFilledBlock() const {
     return player_.LastBlock();
 }
 
-const std::int16_t* PlayerPlaybackState::PlaybackBlock(int index) const {
-    return player_.Block(index).data();
+std::span<const std::int16_t, kBlockSamples> PlayerPlaybackState::PlaybackBlock(int index) const {
+    return player_.Block(index);
 }
 
 void ConnectAudioToIntake(SampleIntake& intake) {

@@ -14,7 +14,7 @@ class StoreRecorder final : public CaptureRecorder {
   public:
     explicit StoreRecorder(RecordingStore& store) : store_(store) {}
     bool RecordingOn() const override;
-    void AppendCaptureBlock(const std::int16_t* block) override;
+    void AppendCaptureBlock(std::span<const std::int16_t, kBlockSamples> block) override;
 
   private:
     RecordingStore& store_;
@@ -27,7 +27,7 @@ class PlayerPlaybackState final : public RecordingPlaybackState {
     bool IsOpen() const override;
     bool IsPlayingRecording() const override;
     int LastFilledBlock() const override;
-    const std::int16_t* PlaybackBlock(int index) const override;
+    std::span<const std::int16_t, kBlockSamples> PlaybackBlock(int index) const override;
 
   private:
     const RecordingPlayer& player_;

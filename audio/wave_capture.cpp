@@ -10,7 +10,7 @@
 
 namespace tonvara {
 
-WaveCapture::WaveCapture(SampleIntake& intake) : intake_(intake) {
+WaveCapture::WaveCapture(CaptureBlockHandler onBlock) : onBlock_(std::move(onBlock)) {
     for (int i = 0; i < 2; ++i) {
         headers_[i].data = reinterpret_cast<std::uint8_t*>(blocks_[i].data());
         headers_[i].length = sizeof blocks_[i];
@@ -27,7 +27,6 @@ void WaveCapture::Init(NoticeExecutor panelLoop, std::function<void()> afterRequ
     for (auto& block : blocks_) {
         block.fill(0);
     }
-    intake_.SetCaptureBlocks(blocks_[0].data(), blocks_[1].data());
 }
 
 AudioStatus WaveCapture::OpenCapture() {
@@ -67,10 +66,7 @@ void WaveCapture::RequeueCaptureBlocks() {
         if (!headers_[i].IsDone()) {
             continue;
         }
-        intake_.IntakeCaptureBlock(i);
-        if (observer_) {
-            observer_(i);
-        }
+        onBlock_(i, blocks_[i]);
         device_->AddBuffer(headers_[i]);
     }
 }
@@ -87,7 +83,9 @@ void WaveCapture::CloseCapture() {
 }
 
 WaveCapture& Capture() {
-    static WaveCapture capture(Intake());
+    static WaveCapture capture([](int, std::span<const std::int16_t, kBlockSamples> block) {
+        Intake().IntakeBlock(block);
+    });
     return capture;
 }
 

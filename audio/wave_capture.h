@@ -1,7 +1,8 @@
 #pragma once
 // Microphone capture: the default source, opened once when the control panel is first shown,
 // kept running with two alternating blocks of 8192 samples until the main window closes. Each
-// filled block is handed to sample intake on the UI thread and queued again.
+// filled block is handed to the owner's block handler (sample intake, in the program) on the UI
+// thread and queued again.
 //
 // UI thread only; the device's notices run on the loop given to Init (the control panel's).
 
@@ -13,22 +14,24 @@
 #include <string>
 
 #include "analysis/analysis_sizes.h"
-#include "analysis/sample_intake.h"
 #include "platform/audio_device.h"
 
 namespace tonvara {
 
+// Receives each filled block: its index (0 or 1) and its samples, valid during the call.
+using CaptureBlockHandler =
+    std::function<void(int index, std::span<const std::int16_t, kBlockSamples> block)>;
+
 class WaveCapture {
   public:
-    // Intake receives the blocks; it is told where they are by Init.
-    explicit WaveCapture(SampleIntake& intake);
+    explicit WaveCapture(CaptureBlockHandler onBlock);
     ~WaveCapture();
     WaveCapture(const WaveCapture&) = delete;
     WaveCapture& operator=(const WaveCapture&) = delete;
 
-    // Once, before OpenCapture: zeroes both blocks and makes them intake's capture blocks.
-    // Device notices run through `panelLoop` (nothing arrives without one); `afterRequeue`, if
-    // given, runs after each notice has been handled (the panel refreshes its note display).
+    // Once, before OpenCapture: zeroes both blocks. Device notices run through `panelLoop` (nothing
+    // arrives without one); `afterRequeue`, if given, runs after each notice has been handled (the
+    // panel refreshes its note display).
     void Init(NoticeExecutor panelLoop, std::function<void()> afterRequeue = {});
 
     // Opens the default source from AudioDevices() in 16-bit mono 44100 Hz, queues block 0 then
@@ -37,7 +40,7 @@ class WaveCapture {
     AudioStatus OpenCapture();
 
     // The body of one capture notice: for block 0 then block 1, each whose done flag is set,
-    // hands it to intake and queues it again. Nothing while closed.
+    // hands it to the block handler and queues it again. Nothing while closed.
     void RequeueCaptureBlocks();
 
     // Stops the device (queued blocks come back; their notices find capture closed) and closes
@@ -47,16 +50,11 @@ class WaveCapture {
     bool IsOpen() const { return open_; }
     std::span<const std::int16_t, kBlockSamples> Block(int i) const { return blocks_[i]; }
     bool IsBlockDone(int i) const { return headers_[i].IsDone(); }
-    // Called with each block index right after intake has taken it (terminal tuner, tests).
-    void SetBlockObserver(std::function<void(int block)> observer) {
-        observer_ = std::move(observer);
-    }
 
   private:
-    SampleIntake& intake_;
+    CaptureBlockHandler onBlock_;
     NoticeExecutor post_;
     std::function<void()> afterRequeue_;
-    std::function<void(int)> observer_;
     std::array<std::array<std::int16_t, kBlockSamples>, 2> blocks_{};
     std::array<AudioBuffer, 2> headers_;
     std::unique_ptr<AudioInput> device_;

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analyze_mode.h"
 #include "app/command_line.h"
 #include "app/display_check.h"
 #include "app/message_box_sink.h"
 #include "app/profile_store.h"
 #include "app/termination_signals.h"
 #include "app/tonvara_app.h"
-#include "audio/listen_mode.h"
+#include "headless/analyze_mode.h"
+#include "headless/listen_mode.h"
 #include "platform/mic_volume.h"
 #include "platform/pulse_audio_device.h"
 #include "player/wav_reader.h"

@@ -39,11 +39,10 @@ TEST(AnalysisPass, IntakeAndPassAllocateNothing) {
     auto capture = std::make_unique<std::array<std::int16_t, kBlockSamples>>();
     const test::Block tone = test::HarmonicTone(293.66, {3000, 9000, 4000, 2000, 1000});
     std::copy(tone.begin(), tone.end(), capture->begin());
-    intake.SetCaptureBlocks(capture->data(), capture->data());
 
     const long before = allocations.load();
     for (int pass = 0; pass < 3; ++pass) {
-        intake.IntakeCaptureBlock(pass % 2);
+        intake.IntakeBlock(*capture);
         ASSERT_TRUE(analyzer->RunPendingPass());
     }
     EXPECT_EQ(allocations.load() - before, 0);

@@ -29,7 +29,6 @@ class IntakeLinksTest : public ::testing::Test {
         store_.AllocateStore(16);
         for (int b = 0; b < 4; ++b)
             AppendMarked(store_, 100 + b);
-        intake_.SetCaptureBlocks(microphone_[0].data(), microphone_[1].data());
         intake_.SetRecorder(&recorder_);
         intake_.SetRecordingPlayback(&playback_);
     }
@@ -41,7 +40,7 @@ class IntakeLinksTest : public ::testing::Test {
 
     // The first sample the analysis receives after intake takes microphone block 0.
     double AnalysedAfterIntake() {
-        intake_.IntakeCaptureBlock(0);
+        intake_.IntakeBlock(std::span<const std::int16_t, kBlockSamples>(microphone_[0]));
         std::array<double, kBlockSamples> window{};
         handoff_.Take(window);
         return window[0];

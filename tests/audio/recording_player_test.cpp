@@ -11,7 +11,7 @@
 #include "audio_test_support.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
-#include "tone_measure.h"
+#include "tests/support/tone_measure.h"
 
 namespace tonvara {
 namespace {
@@ -90,12 +90,11 @@ TEST_F(RecordingPlayerTest, OpenStringTonesFollowTheOpenStringOffset) {
         {kInnerStringTone, -2, 261.626},  // C4
         {kOuterStringTone, -2, 391.995},  // G4
     };
-    test::ScratchDir dir;
     for (const auto& c : cases) {
         AudioOpts().openStringOffset = c.offset;
         StartTone(c.code);
         Play(6);
-        const auto f0 = test::BlockFundamentals(Played(), dir.path() / "tone.wav");
+        const auto f0 = test::BlockFundamentals(Played());
         player_.StopPlayer();
         ASSERT_EQ(f0.size(), 6u);
         for (int b = 2; b < 6; ++b) {

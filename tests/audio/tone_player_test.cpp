@@ -10,7 +10,7 @@
 #include "audio_test_support.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
-#include "tone_measure.h"
+#include "tests/support/tone_measure.h"
 
 namespace tonvara {
 namespace {
@@ -37,13 +37,11 @@ class TonePlayerTest : public ::testing::Test {
     }
 
     std::vector<double> Fundamentals() {
-        return test::BlockFundamentals(devices_.LastOutput()->PlayedSamples(),
-                                       dir_.path() / "tone.wav");
+        return test::BlockFundamentals(devices_.LastOutput()->PlayedSamples());
     }
 
     ScopedAudioOptions options_;
     RecordedMessages messages_;
-    test::ScratchDir dir_;
     VirtualAudioDevices devices_;
     NoticeQueue notices_;
     TonePlayer tones_;

@@ -1,6 +1,6 @@
 // The terminal tuner against the private sound server of scripts/with-pulse: a tone played into
 // the default sink reaches intake through the default source and the analysis names its note.
-#include "audio/listen_mode.h"
+#include "headless/listen_mode.h"
 
 #include <gtest/gtest.h>
 

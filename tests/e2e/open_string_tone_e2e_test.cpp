@@ -1,6 +1,6 @@
 // Runs against the private sound server of scripts/with-pulse: the inner open-string tone is
 // played to the default sink through the real device, recorded from the sink's monitor by
-// parec, and the recording is analysed by the tuner's own headless analysis.
+// parec, and the recording is analysed by the tuner's own block-by-block analysis.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,19 +15,16 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "analysis/analyze_mode.h"
 #include "analysis/note_table.h"
 #include "audio/audio_options.h"
 #include "audio/recording_player.h"
 #include "audio/recording_store.h"
-#include "audio/wav_file.h"
 #include "platform/notice_queue.h"
-#include "tests/audio/tone_measure.h"
+#include "tests/support/tone_measure.h"
 
 namespace tonvara {
 namespace {
@@ -71,11 +68,9 @@ std::vector<std::int16_t> ReadRaw(const std::filesystem::path& path) {
 }
 
 // Fundamentals of the blocks where a pitch was found, in order.
-std::vector<double> AnalysedFundamentals(const std::filesystem::path& wav) {
-    std::ostringstream out, err;
-    EXPECT_EQ(RunAnalyzeMode(wav.string(), 440.0, out, err), 0) << err.str();
+std::vector<double> AnalysedFundamentals(const std::vector<std::int16_t>& samples) {
     std::vector<double> found;
-    for (double f0 : test::F0Column(out.str())) {
+    for (double f0 : test::BlockFundamentals(samples)) {
         if (f0 > 0.0)
             found.push_back(f0);
     }
@@ -107,9 +102,7 @@ TEST(OpenStringToneOnTheServer, SoundsD4) {
     std::this_thread::sleep_for(300ms);
     recorder.Stop();
 
-    const auto samples = ReadRaw(dir / "monitor.raw");
-    ASSERT_EQ(WriteWavFile((dir / "monitor.wav").string(), samples), WavWriteResult::Ok);
-    auto f0 = AnalysedFundamentals(dir / "monitor.wav");
+    auto f0 = AnalysedFundamentals(ReadRaw(dir / "monitor.raw"));
     std::filesystem::remove_all(dir);
 
     // Three seconds hold about 16 blocks; leave out the rise and the blocks cut by the stop.

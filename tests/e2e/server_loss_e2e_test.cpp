@@ -83,7 +83,9 @@ TEST(ServerLoss, CaptureAndPlaybackStopQuietlyAfterOneReportAndTheRecordingIsKep
     StoreRecorder recorder(store);
     SampleIntake intake(handoff, feed);
     intake.SetRecorder(&recorder);
-    WaveCapture capture(intake);
+    WaveCapture capture([&](int, std::span<const std::int16_t, kBlockSamples> block) {
+        intake.IntakeBlock(block);
+    });
     capture.Init(loop.Executor());
     ASSERT_TRUE(capture.OpenCapture().ok());
 

@@ -1,7 +1,7 @@
 #pragma once
-// The terminal tuner: captures the default source through the real device layer, runs sample
-// intake and the analysis on every block, and prints one line per block in the format of the
-// headless analysis ("block\ttime\tf0_hz\tnote\tname\tcents"), flushed per line. Needs no
+// The terminal tuner: captures the default source through the real device layer, analyses every
+// block as it comes (BlockAnalysis) and prints one line per block in the format of the headless
+// analysis ("block\ttime\tf0_hz\tnote\tname\tcents"), flushed per line. Needs no
 // display. Main thread; takes over SIGINT and SIGTERM while it runs.
 
 #include <iosfwd>
