@@ -71,11 +71,6 @@ CDoreme::CDoreme(double freqOfA4) : freqOfA4_(freqOfA4) {
     BuildNoteTable(*this);
 }
 
-CDoreme& Doreme() {
-    static CDoreme instance;
-    return instance;
-}
-
 std::shared_ptr<const NoteTable> CDoreme::CurrentTable() const {
     std::lock_guard lock(tableMutex_);
     return table_;

@@ -81,9 +81,6 @@ class CDoreme {
     std::shared_ptr<const NoteTable> table_;
 };
 
-// The program-wide instance, built with 440 Hz before anything else uses it.
-CDoreme& Doreme();
-
 // Builds a table from the object's reference frequency and publishes it. Owner's thread.
 void BuildNoteTable(CDoreme& doreme);
 

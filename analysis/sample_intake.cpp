@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "analysis/spectrum_analyzer.h"
-
 namespace tonvara {
 namespace {
 
@@ -31,16 +29,6 @@ void SampleIntake::IntakeBlock(std::span<const std::int16_t, kBlockSamples> micr
     if (recorder_ && recorder_->RecordingOn())
         recorder_->AppendCaptureBlock(microphone);
     handoff_.Publish(staging_);
-}
-
-FilePlayerFeed& PlayerFeed() {
-    static FilePlayerFeed feed;
-    return feed;
-}
-
-SampleIntake& Intake() {
-    static SampleIntake intake(Analyzer().Handoff(), PlayerFeed());
-    return intake;
 }
 
 }  // namespace tonvara

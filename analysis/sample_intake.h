@@ -60,7 +60,4 @@ class SampleIntake {
     std::array<double, kBlockSamples> staging_{};
 };
 
-// The program-wide intake, feeding Analyzer() from PlayerFeed().
-SampleIntake& Intake();
-
 }  // namespace tonvara

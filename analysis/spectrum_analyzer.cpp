@@ -242,9 +242,4 @@ void SpectrumAnalyzer::AcknowledgeSpectrum() {
     core_->receiverCv.notify_all();
 }
 
-SpectrumAnalyzer& Analyzer() {
-    static SpectrumAnalyzer analyzer(Doreme());
-    return analyzer;
-}
-
 }  // namespace tonvara

@@ -29,7 +29,7 @@ namespace tonvara {
 
 // Told on the worker thread that a new pass is ready. PostSpectrumReady() must only post to
 // the receiver's own thread and return; it must not call back into the analyser. On its own
-// thread the receiver marks itself for repainting and then calls Analyzer().AcknowledgeSpectrum();
+// thread the receiver marks itself for repainting and then calls AcknowledgeSpectrum();
 // the worker waits for that acknowledgement (or a withdrawal, or a stop) before it goes on.
 class SpectrumReceiver {
   public:
@@ -89,8 +89,5 @@ class SpectrumAnalyzer {
     std::shared_ptr<Core> core_;  // shared with the worker so a detached worker stays safe
     std::thread worker_;
 };
-
-// The program-wide analyser.
-SpectrumAnalyzer& Analyzer();
 
 }  // namespace tonvara

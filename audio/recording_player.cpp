@@ -4,21 +4,13 @@
 #include <utility>
 
 #include "analysis/note_table.h"
-#include "audio/audio_options.h"
 #include "audio/wave_out_error.h"
 
 namespace tonvara {
 
-RecordingPlayer::RecordingPlayer(RecordingStore& store) : store_(store) {}
-
-RecordingPlayer& Player() {
-    static RecordingPlayer player(Store());
-    return player;
-}
-
-void RecordingPlayer::SetNoticeExecutor(NoticeExecutor post) {
-    post_ = std::move(post);
-}
+RecordingPlayer::RecordingPlayer(RecordingStore& store, const AudioOptions& options,
+                                 const CDoreme& reference, NoticeExecutor post)
+    : store_(store), options_(options), reference_(reference), post_(std::move(post)) {}
 
 void RecordingPlayer::StartPlayer() {
     if (open_)
@@ -75,8 +67,8 @@ void RecordingPlayer::FillBlock(int i) {
             break;
         case kInnerStringTone:
         case kOuterStringTone: {
-            const int note = ClampNoteIndex(content_ + AudioOpts().openStringOffset);
-            SynthesizeTone(oscillator_, Doreme().Table().NoteFrequency(note), block);
+            const int note = ClampNoteIndex(content_ + options_.openStringOffset);
+            SynthesizeTone(oscillator_, reference_.Table().NoteFrequency(note), block);
             break;
         }
         default:

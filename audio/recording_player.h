@@ -3,12 +3,14 @@
 // sounds a reference tone for an open string. Only one of these sounds at a time.
 //
 // UI thread only: commands start and stop it, and the device's completion notices arrive
-// through the executor given to SetNoticeExecutor (the UI loop in the application).
+// through the executor it is built with (the UI loop in the application).
 
 #include <cstdint>
 #include <span>
 
 #include "analysis/note_table.h"
+#include "analysis/sample_intake.h"
+#include "audio/audio_options.h"
 #include "audio/recording_store.h"
 #include "audio/tone_synth.h"
 #include "audio/two_block_output.h"
@@ -17,20 +19,21 @@
 namespace tonvara {
 
 // What the player sounds. The tone codes are the nominal note indices of the open strings
-// (D4 inner, A4 outer); the tone sounds AudioOpts().openStringOffset semitones away.
+// (D4 inner, A4 outer); the tone sounds the openStringOffset option's semitones away.
 inline constexpr int kInnerStringTone = kInnerStringNote;
 inline constexpr int kOuterStringTone = kOuterStringNote;
 inline constexpr int kRecordingContent = 801;  // not a note index
 
-class RecordingPlayer {
+// Intake sees it as its RecordingPlaybackState.
+class RecordingPlayer final : public RecordingPlaybackState {
   public:
-    explicit RecordingPlayer(RecordingStore& store);
+    // Plays `store` back, or the open-string tones at the frequencies of `reference`, moved by
+    // the options' open-string offset; device notices run through `post`. All three must
+    // outlive the player.
+    RecordingPlayer(RecordingStore& store, const AudioOptions& options, const CDoreme& reference,
+                    NoticeExecutor post);
     RecordingPlayer(const RecordingPlayer&) = delete;
     RecordingPlayer& operator=(const RecordingPlayer&) = delete;
-
-    // Where device notices run; without one they are dropped and only the first two blocks
-    // play. Set once before the first start.
-    void SetNoticeExecutor(NoticeExecutor post);
 
     // Set while closed, just before StartPlayer: kInnerStringTone, kOuterStringTone or
     // kRecordingContent. Any other code plays silence.
@@ -49,17 +52,21 @@ class RecordingPlayer {
     // One completion notice: refills and requeues the first finished block. Ignored while closed.
     void OnOutputDone();
 
-    bool IsOpen() const { return open_; }
+    bool IsOpen() const override { return open_; }
     // True while playing the store back (open with kRecordingContent).
-    bool IsPlayingRecording() const { return open_ && content_ == kRecordingContent; }
-    // Which block (0 or 1) was filled from the store most recently; read by intake.
-    int LastBlock() const { return lastBlock_; }
-    std::span<const std::int16_t, kBlockSamples> Block(int i) const { return output_.Block(i); }
+    bool IsPlayingRecording() const override { return open_ && content_ == kRecordingContent; }
+    // Which block (0 or 1) was filled from the store most recently.
+    int LastFilledBlock() const override { return lastBlock_; }
+    std::span<const std::int16_t, kBlockSamples> PlaybackBlock(int i) const override {
+        return output_.Block(i);
+    }
 
   private:
     void FillBlock(int i);
 
     RecordingStore& store_;
+    const AudioOptions& options_;
+    const CDoreme& reference_;
     NoticeExecutor post_;
     TwoBlockOutput output_;
     ToneOscillator oscillator_;
@@ -67,8 +74,5 @@ class RecordingPlayer {
     int content_ = kOuterStringTone;
     int lastBlock_ = 0;
 };
-
-// The program-wide player, playing the program-wide store.
-RecordingPlayer& Player();
 
 }  // namespace tonvara

@@ -4,18 +4,13 @@
 #include <cstring>
 #include <new>
 
-#include "audio/audio_options.h"
 #include "audio/record_time.h"
 #include "platform/message_sink.h"
 
 namespace tonvara {
 
-RecordingStore::RecordingStore(std::size_t allocationLimit) : allocationLimit_(allocationLimit) {}
-
-RecordingStore& Store() {
-    static RecordingStore store;
-    return store;
-}
+RecordingStore::RecordingStore(const AudioOptions& options, std::size_t allocationLimit)
+    : options_(options), allocationLimit_(allocationLimit) {}
 
 std::int16_t* RecordingStore::BlockAt(int ringPosition) const {
     return buffer_.get() + static_cast<std::size_t>(ringPosition) * kBlockSamples;
@@ -38,7 +33,7 @@ bool RecordingStore::AllocateStore(int blocks) {
 }
 
 bool RecordingStore::ResizeStoreForRecordTime(const std::string& noMemoryWarning) {
-    const bool ok = AllocateStore(RecordTimeRingBlocks(AudioOpts().recTimeIndex));
+    const bool ok = AllocateStore(RecordTimeRingBlocks(options_.recTimeIndex));
     if (!ok)
         Messages().Warning(noMemoryWarning);
     return ok;
@@ -51,7 +46,7 @@ void RecordingStore::AppendCaptureBlock(ConstStoreBlock block) {
         full = count_ >= capacity_ || !buffer_;
     }
     if (full) {
-        if (AudioOpts().recRepeating != 0) {
+        if (options_.recRepeating != 0) {
             std::lock_guard lock(mutex_);
             if (count_ > 0 && buffer_) {
                 --count_;

@@ -2,19 +2,12 @@
 
 #include <utility>
 
-#include "analysis/note_table.h"
 #include "audio/wave_out_error.h"
 
 namespace tonvara {
 
-TonePlayer& Tones() {
-    static TonePlayer player;
-    return player;
-}
-
-void TonePlayer::InitTonePlayer(NoticeExecutor post) {
-    post_ = std::move(post);
-}
+TonePlayer::TonePlayer(const CDoreme& reference, NoticeExecutor post)
+    : reference_(reference), post_(std::move(post)) {}
 
 void TonePlayer::PlayTone() {
     if (playing_)
@@ -56,7 +49,7 @@ void TonePlayer::FillToneBlock(int i) {
     if (!playing_)
         return;
     // Unlike the open-string tones, no open-string offset: the note sounds as asked.
-    SynthesizeTone(oscillator_, Doreme().Table().NoteFrequency(ClampNoteIndex(toneNote_)),
+    SynthesizeTone(oscillator_, reference_.Table().NoteFrequency(ClampNoteIndex(toneNote_)),
                    output_.Block(i));
 }
 

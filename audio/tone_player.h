@@ -3,8 +3,9 @@
 // and the target notes of scale training. A stream of its own, independent of the recording
 // player, with the same tone.
 //
-// UI thread only; notices arrive through the executor given to InitTonePlayer.
+// UI thread only; notices arrive through the executor it is built with.
 
+#include "analysis/note_table.h"
 #include "audio/tone_synth.h"
 #include "audio/two_block_output.h"
 #include "platform/audio_device.h"
@@ -13,13 +14,11 @@ namespace tonvara {
 
 class TonePlayer {
   public:
-    TonePlayer() = default;
+    // Sounds notes at the frequencies of `reference`, which must outlive the player; device
+    // notices run through `post`.
+    TonePlayer(const CDoreme& reference, NoticeExecutor post);
     TonePlayer(const TonePlayer&) = delete;
     TonePlayer& operator=(const TonePlayer&) = delete;
-
-    // Called once by the window that drives the tones: its loop receives the device notices.
-    // Without it notices are dropped and a tone stops after two blocks.
-    void InitTonePlayer(NoticeExecutor post);
 
     // The note to sound (note index, any value; brought into the table's rows when sounded).
     // May change while playing: the next refilled block takes it, phase and envelope continue.
@@ -40,14 +39,12 @@ class TonePlayer {
   private:
     void FillToneBlock(int i);
 
+    const CDoreme& reference_;
     NoticeExecutor post_;
     TwoBlockOutput output_;
     ToneOscillator oscillator_;
     int toneNote_ = 48;
     bool playing_ = false;
 };
-
-// The program-wide tone player.
-TonePlayer& Tones();
 
 }  // namespace tonvara

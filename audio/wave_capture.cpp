@@ -2,15 +2,12 @@
 
 #include <utility>
 
-#include "analysis/spectrum_analyzer.h"
-#include "audio/intake_links.h"
-#include "audio/recording_player.h"
-#include "audio/recording_store.h"
 #include "platform/message_sink.h"
 
 namespace tonvara {
 
-WaveCapture::WaveCapture(CaptureBlockHandler onBlock) : onBlock_(std::move(onBlock)) {
+WaveCapture::WaveCapture(NoticeExecutor post, CaptureBlockHandler onBlock)
+    : onBlock_(std::move(onBlock)), post_(std::move(post)) {
     for (int i = 0; i < 2; ++i) {
         headers_[i].data = reinterpret_cast<std::uint8_t*>(blocks_[i].data());
         headers_[i].length = sizeof blocks_[i];
@@ -21,8 +18,7 @@ WaveCapture::~WaveCapture() {
     CloseCapture();
 }
 
-void WaveCapture::Init(NoticeExecutor panelLoop, std::function<void()> afterRequeue) {
-    post_ = std::move(panelLoop);
+void WaveCapture::Init(std::function<void()> afterRequeue) {
     afterRequeue_ = std::move(afterRequeue);
     for (auto& block : blocks_) {
         block.fill(0);
@@ -80,31 +76,6 @@ void WaveCapture::CloseCapture() {
     device_->Close();
     // The device object stays until the next open: notices of the reset may still be on their
     // way, and they need nothing from it.
-}
-
-WaveCapture& Capture() {
-    static WaveCapture capture([](int, std::span<const std::int16_t, kBlockSamples> block) {
-        Intake().IntakeBlock(block);
-    });
-    return capture;
-}
-
-void InitAudioEngine(NoticeExecutor panelLoop, const std::string& noMemoryWarning,
-                     std::function<void()> afterRequeue) {
-    Capture().Init(panelLoop, std::move(afterRequeue));
-    Player().SetNoticeExecutor(std::move(panelLoop));
-    Player().StopPlayer();  // closed already; returns the tone phase to 0
-    Store().ResizeStoreForRecordTime(noMemoryWarning);
-    ConnectAudioToIntake(Intake());
-    Analyzer().StartAnalyzer();
-}
-
-AudioStatus OpenCapture() {
-    return Capture().OpenCapture();
-}
-
-void CloseCapture() {
-    Capture().CloseCapture();
 }
 
 void ShowWaveInError(const AudioStatus& status) {

@@ -4,14 +4,13 @@
 // filled block is handed to the owner's block handler (sample intake, in the program) on the UI
 // thread and queued again.
 //
-// UI thread only; the device's notices run on the loop given to Init (the control panel's).
+// UI thread only; the device's notices run on the loop it is built with (the UI loop).
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
-#include <string>
 
 #include "analysis/analysis_sizes.h"
 #include "platform/audio_device.h"
@@ -24,15 +23,15 @@ using CaptureBlockHandler =
 
 class WaveCapture {
   public:
-    explicit WaveCapture(CaptureBlockHandler onBlock);
+    // Device notices run through `post`; each filled block goes to `onBlock`.
+    WaveCapture(NoticeExecutor post, CaptureBlockHandler onBlock);
     ~WaveCapture();
     WaveCapture(const WaveCapture&) = delete;
     WaveCapture& operator=(const WaveCapture&) = delete;
 
-    // Once, before OpenCapture: zeroes both blocks. Device notices run through `panelLoop` (nothing
-    // arrives without one); `afterRequeue`, if given, runs after each notice has been handled (the
-    // panel refreshes its note display).
-    void Init(NoticeExecutor panelLoop, std::function<void()> afterRequeue = {});
+    // Once, before OpenCapture: zeroes both blocks. `afterRequeue`, if given, runs after each
+    // notice has been handled (the panel refreshes its note display).
+    void Init(std::function<void()> afterRequeue = {});
 
     // Opens the default source from AudioDevices() in 16-bit mono 44100 Hz, queues block 0 then
     // block 1 and starts. Nothing if already open. A refused open is shown with ShowWaveInError
@@ -60,21 +59,6 @@ class WaveCapture {
     std::unique_ptr<AudioInput> device_;
     bool open_ = false;
 };
-
-// The program-wide capture, feeding Intake().
-WaveCapture& Capture();
-
-// Brings the whole audio engine up, once, when the control panel is first shown: capture's
-// blocks and notices (Init), the recording player's notices (same loop) and phase, the
-// recording store sized from the record-time option (`noMemoryWarning`, in the UI language,
-// is shown if that fails), intake wired to the store and the player, and the analysis worker.
-// Then call OpenCapture.
-void InitAudioEngine(NoticeExecutor panelLoop, const std::string& noMemoryWarning,
-                     std::function<void()> afterRequeue = {});
-// Capture().OpenCapture().
-AudioStatus OpenCapture();
-// Capture().CloseCapture().
-void CloseCapture();
 
 // Reports a capture device that refused to open: "Error = 0x%08x, : %s" with the device's code
 // and text, through Messages().Error.

@@ -67,11 +67,11 @@ int RunListenMode(std::optional<double> seconds, std::ostream& out, std::ostream
     std::size_t block = 0;
     NoticeQueue loop;
     auto capture = std::make_unique<WaveCapture>(
-        [&](int, std::span<const std::int16_t, kBlockSamples> samples) {
+        loop.Executor(), [&](int, std::span<const std::int16_t, kBlockSamples> samples) {
             WriteTsvLine(out, block++, analysis.AnalyseBlocks(samples).front());
             out << std::flush;
         });
-    capture->Init(loop.Executor());
+    capture->Init();
 
     int status = 0;
     if (capture->OpenCapture().ok()) {

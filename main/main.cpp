@@ -2,7 +2,6 @@
 // windowed tuner.
 
 #include <QApplication>
-#include <QMetaObject>
 #include <QPointer>
 #include <cstdio>
 #include <iostream>
@@ -15,6 +14,8 @@
 #include "app/profile_store.h"
 #include "app/termination_signals.h"
 #include "app/tonvara_app.h"
+#include "app/ui_loop.h"
+#include "audio/audio_engine.h"
 #include "headless/analyze_mode.h"
 #include "headless/listen_mode.h"
 #include "platform/mic_volume.h"
@@ -46,24 +47,25 @@ bool UseInputFile(const std::string& path) {
     return true;
 }
 
-// The panes of the main window, and the audio stop and start-up level around them.
-AppHooks WindowHooks(GraphOptions& graphOptions) {
+// The panes of the main window, and the audio stop and start-up level around them. The engine
+// and the graph options outlive the hooks.
+AppHooks WindowHooks(AudioEngine& engine, GraphOptions& graphOptions) {
     // Both panes live as long as the frame, which the hooks never outlive.
     auto panel = std::make_shared<QPointer<CTonvaraDlg>>();
     auto graphView = std::make_shared<QPointer<CGraphView>>();
     AppHooks hooks;
-    hooks.panes.makeControlPanel = [panel, graphView](QWidget* parent) {
+    hooks.panes.makeControlPanel = [panel, graphView, &engine](QWidget* parent) {
         PanelHooks panelHooks;
         panelHooks.scaleChanged = [graphView] {
             if (*graphView) {
                 (*graphView)->MarkScaleDirty();
             }
         };
-        *panel = new CTonvaraDlg(parent, std::move(panelHooks));
+        *panel = new CTonvaraDlg(engine, parent, std::move(panelHooks));
         return panel->data();
     };
-    hooks.panes.makeGraphView = [panel, graphView, &graphOptions](QWidget* parent) {
-        auto* graph = new CGraphView(graphOptions, parent);
+    hooks.panes.makeGraphView = [panel, graphView, &engine, &graphOptions](QWidget* parent) {
+        auto* graph = new CGraphView(engine, graphOptions, parent);
         *graphView = graph;
         graph->SetNoteClickListener([panel] {
             if (*panel) {
@@ -95,15 +97,17 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
     MessageBoxSink boxes;
     InstallMessageSink(&boxes);
     // A lost sound server is reported from the UI thread, whichever thread notices it.
-    SetServerLossExecutor([](std::function<void()> notice) {
-        QMetaObject::invokeMethod(qApp, std::move(notice), Qt::QueuedConnection);
-    });
+    SetServerLossExecutor(PostToUiLoop);
 
+    // The one audio engine, and what the windows keep beside it; the windows get them by
+    // reference and go first.
+    AudioEngine engine(PostToUiLoop);
+    GraphOptions graphOptions;
     int status = 0;
     {
-        GraphOptions graphOptions;
-        CTonvaraApp app(line, WindowHooks(graphOptions),
-                        AppSettings{&Profile(), &Doreme(), &AudioOpts(), &graphOptions});
+        CTonvaraApp app(
+            line, WindowHooks(engine, graphOptions),
+            AppSettings{&Profile(), &engine.Doreme(), &engine.Options(), &graphOptions});
         // In place before start-up. A signal may arrive while a message box of start-up waits
         // for an answer (no sound server, say): it is dismissed, and the loop never starts.
         bool terminated = false;
@@ -123,6 +127,11 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
         }
         status = app.ExitInstance();
     }
+    // Teardown, in this order, all before QApplication goes: the windows have gone with the
+    // application object (capture and playback stopped as the main window closed, the settings
+    // saved); now the engine stops whatever still runs and its analysis worker, then it is
+    // freed; device notices still queued are dropped with the application's event queue.
+    engine.Stop();
     InstallMessageSink(nullptr);
     return status;
 }

@@ -1,6 +1,5 @@
 #include "ui/graph_view.h"
 
-#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -9,8 +8,7 @@
 
 #include "app/settings.h"
 #include "app/texts.h"
-#include "audio/audio_options.h"
-#include "audio/tone_player.h"
+#include "audio/audio_engine.h"
 #include "ui/full_screen.h"
 #include "ui/graph_canvas.h"
 #include "ui/graph_geometry.h"
@@ -40,8 +38,9 @@ QString Utf8(std::string_view text) {
 
 }  // namespace
 
-CGraphView::CGraphView(GraphOptions& options, QWidget* parent)
+CGraphView::CGraphView(AudioEngine& engine, GraphOptions& options, QWidget* parent)
     : QAbstractScrollArea(parent),
+      engine_(engine),
       options_(options),
       canvas_(std::make_unique<GraphCanvas>()),
       spectrum_(kSpectrumBins, 0.0) {
@@ -56,9 +55,9 @@ CGraphView::CGraphView(GraphOptions& options, QWidget* parent)
 
 CGraphView::~CGraphView() {
     if (initialised_) {
-        Analyzer().RegisterSpectrumReceiver(nullptr);
+        engine_.Analyzer().RegisterSpectrumReceiver(nullptr);
         WriteScrollPos(horizontalScrollBar()->value());
-        Tones().StopTone();
+        engine_.Tones().StopTone();
     }
 }
 
@@ -68,7 +67,7 @@ void CGraphView::OnInitialUpdate() {
         return;
     }
     initialised_ = true;
-    Analyzer().RegisterSpectrumReceiver(this);
+    engine_.Analyzer().RegisterSpectrumReceiver(this);
     UpdateScrollBars();
     // Restoring the scroll position waits until the window has its final size, or the
     // scroll range would cut the stored position short.
@@ -82,12 +81,6 @@ void CGraphView::OnInitialUpdate() {
     scaleDirty_ = true;
     musicKey_ = ReadMusicKey();
     amplitudeIndex_ = ReadVerticalRatioKey();
-    // The tone player's notices only touch the tone player, so the application object, which
-    // outlives every window, carries them to the UI thread.
-    Tones().InitTonePlayer([](std::function<void()> task) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task),
-                                  Qt::QueuedConnection);
-    });
 }
 
 int CGraphView::HarmonicShift(HarmonicString string) const {
@@ -99,7 +92,7 @@ void CGraphView::SetHarmonicShift(HarmonicString string, int semitones) {
 }
 
 int CGraphView::OpenStringOffset() const {
-    return AudioOpts().openStringOffset;
+    return engine_.Options().openStringOffset;
 }
 
 void CGraphView::SetNoteClickListener(std::function<void()> listener) {
@@ -139,7 +132,7 @@ void CGraphView::PostSpectrumReady() {
         this,
         [this] {
             InvalidateView();
-            Analyzer().AcknowledgeSpectrum();
+            engine_.Analyzer().AcknowledgeSpectrum();
         },
         Qt::QueuedConnection);
 }
@@ -178,9 +171,9 @@ ScaleLayerParams CGraphView::CurrentScaleParams() const {
 }
 
 void CGraphView::ComposePaint() {
-    Analyzer().ReadPass(std::span<double, kSpectrumBins>(spectrum_.data(), kSpectrumBins),
-                        reading_);
-    canvas_->Compose(CurrentScaleParams(), Doreme().Table(), scaleDirty_, spectrum_,
+    engine_.Analyzer().ReadPass(std::span<double, kSpectrumBins>(spectrum_.data(), kSpectrumBins),
+                                reading_);
+    canvas_->Compose(CurrentScaleParams(), engine_.Doreme().Table(), scaleDirty_, spectrum_,
                      reading_.history, hoverNote_);
 }
 
@@ -231,8 +224,8 @@ void CGraphView::mousePressEvent(QMouseEvent* event) {
             if (noteClickListener_) {
                 noteClickListener_();
             }
-            Tones().SetToneNote(dragNote_);
-            Tones().PlayTone();
+            engine_.Tones().SetToneNote(dragNote_);
+            engine_.Tones().PlayTone();
         }
     }
     event->accept();
@@ -265,7 +258,7 @@ void CGraphView::mouseMoveEvent(QMouseEvent* event) {
         // Between the lines' zones the tone keeps its last note.
         if (const int n = NoteAtPoint(p.x(), p.y()); n != -1) {
             dragNote_ = n;
-            Tones().SetToneNote(n);
+            engine_.Tones().SetToneNote(n);
         }
     } else if (event->buttons() == Qt::NoButton) {
         UpdateCursor(p);
@@ -279,7 +272,7 @@ void CGraphView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     dragNote_ = -1;
-    Tones().StopTone();
+    engine_.Tones().StopTone();
     const QPoint p = event->position().toPoint();
     NoteAtPoint(p.x(), p.y());
     if (innerHHit_) {

@@ -17,6 +17,7 @@
 
 namespace tonvara {
 
+class AudioEngine;
 class CDlgSetBar;
 // Kept out of this header: the canvas brings the graph's geometry names, which must not meet
 // the other windows' names in the translation unit that gathers every window's moc output.
@@ -26,15 +27,16 @@ struct ScaleLayerParams;
 class CGraphView : public QAbstractScrollArea, public GraphViewControl, public SpectrumReceiver {
     Q_OBJECT
   public:
-    // options: the harmonics kind, kept across runs; must outlive the view.
-    explicit CGraphView(GraphOptions& options, QWidget* parent = nullptr);
+    // engine: the analysis the view shows, the tone player its note clicks sound and the note
+    // table; options: the harmonics kind, kept across runs. Both must outlive the view.
+    CGraphView(AudioEngine& engine, GraphOptions& options, QWidget* parent = nullptr);
     // Withdraws the spectrum receiver, stores the scroll position ("GraphView"/"ScrollPos")
     // and stops the tone.
     ~CGraphView() override;
 
     // First-show set-up; runs once per view (also called by the first show): registers as the
-    // spectrum receiver and as the program's graph view, marks the scale dirty, reads the
-    // stored key and amplitude, sets up the tone player and queues the scroll restore.
+    // spectrum receiver, marks the scale dirty, reads the stored key and amplitude and queues
+    // the scroll restore.
     void OnInitialUpdate();
 
     // Note under a client point (x, y), or -1: the first line 0..88 within 12 px of x plus the
@@ -94,6 +96,7 @@ class CGraphView : public QAbstractScrollArea, public GraphViewControl, public S
     void UpdateCursor(QPoint client);
     QPoint ScrollPosition() const;
 
+    AudioEngine& engine_;
     GraphOptions& options_;
     CDlgSetBar* controlBar_ = nullptr;
     QCursor markerCursor_;

@@ -18,7 +18,6 @@ namespace {
 
 using test::AppendMarked;
 using test::RecordedMessages;
-using test::ScopedAudioOptions;
 
 int PeakOf(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
     int peak = 0;
@@ -29,10 +28,10 @@ int PeakOf(const std::vector<std::int16_t>& samples, std::size_t from, std::size
 
 class RecordingPlayerTest : public ::testing::Test {
   protected:
-    RecordingPlayerTest() : player_(store_) {
+    RecordingPlayerTest()
+        : store_(options_), player_(store_, options_, reference_, notices_.Executor()) {
         InstallAudioDevices(&devices_);
-        player_.SetNoticeExecutor(notices_.Executor());
-        AudioOpts().recRepeating = 1;
+        options_.recRepeating = 1;
         store_.AllocateStore(8);
     }
     ~RecordingPlayerTest() override {
@@ -56,7 +55,8 @@ class RecordingPlayerTest : public ::testing::Test {
         player_.StartPlayer();
     }
 
-    ScopedAudioOptions options_;
+    AudioOptions options_;
+    const CDoreme reference_;
     RecordedMessages messages_;
     VirtualAudioDevices devices_;
     NoticeQueue notices_;
@@ -91,7 +91,7 @@ TEST_F(RecordingPlayerTest, OpenStringTonesFollowTheOpenStringOffset) {
         {kOuterStringTone, -2, 391.995},  // G4
     };
     for (const auto& c : cases) {
-        AudioOpts().openStringOffset = c.offset;
+        options_.openStringOffset = c.offset;
         StartTone(c.code);
         Play(6);
         const auto f0 = test::BlockFundamentals(Played());
@@ -134,11 +134,11 @@ TEST_F(RecordingPlayerTest, IntakeSeesTheBlockFilledLast) {
     player_.SetContent(kRecordingContent);
     player_.StartPlayer();
     EXPECT_TRUE(player_.IsPlayingRecording());
-    EXPECT_EQ(player_.LastBlock(), 1);
-    EXPECT_EQ(player_.Block(1)[0], 101);
+    EXPECT_EQ(player_.LastFilledBlock(), 1);
+    EXPECT_EQ(player_.PlaybackBlock(1)[0], 101);
     Play(1);
-    EXPECT_EQ(player_.LastBlock(), 0);
-    EXPECT_EQ(player_.Block(0)[0], 102);
+    EXPECT_EQ(player_.LastFilledBlock(), 0);
+    EXPECT_EQ(player_.PlaybackBlock(0)[0], 102);
 }
 
 TEST_F(RecordingPlayerTest, StartingWhileOpenDoesNothingAndNoticesAfterAStopAreIgnored) {

@@ -12,7 +12,6 @@ namespace {
 
 using test::AppendMarked;
 using test::RecordedMessages;
-using test::ScopedAudioOptions;
 
 // Marker of each block ReadNextBlock hands out, until it runs dry.
 std::vector<int> PlayBack(RecordingStore& store) {
@@ -33,14 +32,14 @@ std::vector<int> Range(int first, int last) {
 
 class RecordingStoreTest : public ::testing::Test {
   protected:
-    ScopedAudioOptions options_;
+    AudioOptions options_;
     RecordedMessages messages_;
 };
 
 TEST_F(RecordingStoreTest, LoopModeKeepsTheNewestBlocksAndLinearisesOldestFirst) {
-    AudioOpts().recTimeIndex = 0;
-    AudioOpts().recRepeating = 1;
-    RecordingStore store;
+    options_.recTimeIndex = 0;
+    options_.recRepeating = 1;
+    RecordingStore store(options_);
     ASSERT_TRUE(store.ResizeStoreForRecordTime("no memory"));
     ASSERT_EQ(store.Capacity(), 166);
 
@@ -69,9 +68,9 @@ TEST_F(RecordingStoreTest, LoopModeKeepsTheNewestBlocksAndLinearisesOldestFirst)
 }
 
 TEST_F(RecordingStoreTest, WithoutLoopTheBlockFindingTheRingFullStopsRecordingUnstored) {
-    AudioOpts().recTimeIndex = 0;
-    AudioOpts().recRepeating = 0;
-    RecordingStore store;
+    options_.recTimeIndex = 0;
+    options_.recRepeating = 0;
+    RecordingStore store(options_);
     std::vector<bool> switches;
     store.SetRecordingListener([&](bool on) { switches.push_back(on); });
     ASSERT_TRUE(store.ResizeStoreForRecordTime("no memory"));
@@ -89,7 +88,7 @@ TEST_F(RecordingStoreTest, WithoutLoopTheBlockFindingTheRingFullStopsRecordingUn
 }
 
 TEST_F(RecordingStoreTest, LinearisingAStoreThatNeverWrappedMovesNothing) {
-    RecordingStore store;
+    RecordingStore store(options_);
     ASSERT_TRUE(store.AllocateStore(4));
     for (int b = 0; b < 3; ++b)
         AppendMarked(store, 10 + b);
@@ -101,8 +100,8 @@ TEST_F(RecordingStoreTest, LinearisingAStoreThatNeverWrappedMovesNothing) {
 }
 
 TEST_F(RecordingStoreTest, ResetEmptiesAndRewindReplaysFromTheOldestBlock) {
-    AudioOpts().recRepeating = 1;
-    RecordingStore store;
+    options_.recRepeating = 1;
+    RecordingStore store(options_);
     ASSERT_TRUE(store.AllocateStore(3));
     for (int b = 0; b < 5; ++b)
         AppendMarked(store, b);
@@ -128,18 +127,18 @@ TEST_F(RecordingStoreTest, RecordTimeIndexIsClampedToTheTable) {
         int blocks;
     } cases[] = {{-3, 166}, {0, 166}, {1, 328}, {10, 3235}, {11, 4850}, {13, 9695}, {20, 9695}};
     for (const auto& c : cases) {
-        AudioOpts().recTimeIndex = c.index;
+        options_.recTimeIndex = c.index;
         // A store that may not allocate anything still records the requested size.
-        RecordingStore store(0);
+        RecordingStore store(options_, 0);
         store.ResizeStoreForRecordTime("no memory");
         EXPECT_EQ(store.Capacity(), c.blocks) << "index " << c.index;
     }
 }
 
 TEST_F(RecordingStoreTest, OutOfMemoryWarnsAndLeavesAnInertStore) {
-    AudioOpts().recTimeIndex = 1;
-    AudioOpts().recRepeating = 1;
-    RecordingStore store(1024);
+    options_.recTimeIndex = 1;
+    options_.recRepeating = 1;
+    RecordingStore store(options_, 1024);
     EXPECT_FALSE(store.ResizeStoreForRecordTime("No enough memory"));
     EXPECT_EQ(messages_.warnings, std::vector<std::string>{"No enough memory"});
     EXPECT_FALSE(store.HasBuffer());
@@ -151,7 +150,7 @@ TEST_F(RecordingStoreTest, OutOfMemoryWarnsAndLeavesAnInertStore) {
     EXPECT_FALSE(store.LineariseStore());
     EXPECT_TRUE(store.LinearSamples().empty());
 
-    AudioOpts().recRepeating = 0;
+    options_.recRepeating = 0;
     AppendMarked(store, 2);
     EXPECT_FALSE(store.RecordingOn());
 }

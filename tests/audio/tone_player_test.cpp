@@ -16,14 +16,10 @@ namespace tonvara {
 namespace {
 
 using test::RecordedMessages;
-using test::ScopedAudioOptions;
 
 class TonePlayerTest : public ::testing::Test {
   protected:
-    TonePlayerTest() {
-        InstallAudioDevices(&devices_);
-        tones_.InitTonePlayer(notices_.Executor());
-    }
+    TonePlayerTest() : tones_(reference_, notices_.Executor()) { InstallAudioDevices(&devices_); }
     ~TonePlayerTest() override {
         tones_.StopTone();
         notices_.RunPending();
@@ -40,15 +36,14 @@ class TonePlayerTest : public ::testing::Test {
         return test::BlockFundamentals(devices_.LastOutput()->PlayedSamples());
     }
 
-    ScopedAudioOptions options_;
+    const CDoreme reference_;
     RecordedMessages messages_;
     VirtualAudioDevices devices_;
     NoticeQueue notices_;
     TonePlayer tones_;
 };
 
-TEST_F(TonePlayerTest, SoundsTheToneNoteWithoutTheOpenStringOffset) {
-    AudioOpts().openStringOffset = -2;
+TEST_F(TonePlayerTest, SoundsTheToneNoteAsAsked) {
     const struct {
         int note;
         double hz;
@@ -115,18 +110,6 @@ TEST_F(TonePlayerTest, ARefusedOpenShowsTheErrorAndTheNextPlayTriesAgain) {
     tones_.PlayTone();
     EXPECT_TRUE(tones_.IsPlaying());
     EXPECT_EQ(devices_.LastOutput()->QueuedBuffers(), 2u);
-}
-
-TEST(TonePlayerWithoutWindow, PlaysItsTwoBlocksAndNoMore) {
-    VirtualAudioDevices devices;
-    InstallAudioDevices(&devices);
-    TonePlayer tones;
-    tones.PlayTone();
-    EXPECT_TRUE(devices.LastOutput()->CompleteNext());
-    EXPECT_TRUE(devices.LastOutput()->CompleteNext());
-    EXPECT_FALSE(devices.LastOutput()->CompleteNext());
-    tones.StopTone();
-    InstallAudioDevices(nullptr);
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ namespace {
 
 using test::AppendMarked;
 using test::RecordedMessages;
-using test::ScopedAudioOptions;
 using test::ScratchDir;
 
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
@@ -75,10 +74,10 @@ TEST(WriteWavFile, OneBlockGivesTheExact46ByteHeaderAndTheSamples) {
 
 class SaveRecordingTest : public ::testing::Test {
   protected:
-    SaveRecordingTest() : player_(store_) {
+    SaveRecordingTest()
+        : store_(options_), player_(store_, options_, reference_, notices_.Executor()) {
         InstallAudioDevices(&devices_);
-        player_.SetNoticeExecutor(notices_.Executor());
-        AudioOpts().recRepeating = 1;
+        options_.recRepeating = 1;
         store_.AllocateStore(3);
     }
     ~SaveRecordingTest() override {
@@ -97,7 +96,8 @@ class SaveRecordingTest : public ::testing::Test {
             texts_);
     }
 
-    ScopedAudioOptions options_;
+    AudioOptions options_;
+    const CDoreme reference_;
     RecordedMessages messages_;
     ScratchDir dir_;
     VirtualAudioDevices devices_;

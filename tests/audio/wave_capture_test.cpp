@@ -23,13 +23,14 @@ std::vector<std::int16_t> BlockOf(std::int16_t value) {
 class WaveCaptureTest : public ::testing::Test {
   protected:
     WaveCaptureTest()
-        : capture([this](int index, std::span<const std::int16_t, kBlockSamples> block) {
-              intakeOrder.push_back(index);
-              handed.push_back(block.front());
-          }) {
+        : capture(loop.Executor(),
+                  [this](int index, std::span<const std::int16_t, kBlockSamples> block) {
+                      intakeOrder.push_back(index);
+                      handed.push_back(block.front());
+                  }) {
         InstallAudioDevices(&devices);
         InstallMessageSink(&messages);
-        capture.Init(loop.Executor());
+        capture.Init();
     }
     ~WaveCaptureTest() override {
         capture.CloseCapture();

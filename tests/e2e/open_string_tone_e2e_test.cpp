@@ -80,16 +80,16 @@ std::vector<double> AnalysedFundamentals(const std::vector<std::int16_t>& sample
 TEST(OpenStringToneOnTheServer, SoundsD4) {
     char pattern[] = "/tmp/tonvara-tone-e2e-XXXXXX";
     const std::filesystem::path dir = ::mkdtemp(pattern);
-    AudioOpts().openStringOffset = 0;
 
     MonitorRecorder recorder(dir / "monitor.raw");
     ASSERT_TRUE(recorder.Started());
     std::this_thread::sleep_for(500ms);
 
     NoticeQueue loop;
-    RecordingStore store(0);
-    RecordingPlayer player(store);
-    player.SetNoticeExecutor(loop.Executor());
+    AudioOptions options;
+    const CDoreme reference;
+    RecordingStore store(options, 0);
+    RecordingPlayer player(store, options, reference, loop.Executor());
     player.SetEnvelope(0.0);
     player.SetContent(kInnerStringTone);
     player.StartPlayer();

@@ -15,11 +15,10 @@
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/ui_language.h"
-#include "audio/audio_options.h"
-#include "audio/recording_player.h"
-#include "audio/recording_store.h"
+#include "audio/audio_engine.h"
 #include "metronome/metronome_options.h"
 #include "platform/message_sink.h"
+#include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
 #include "ui/btn_image.h"
@@ -55,6 +54,8 @@ class ControlPanelTest : public QObject {
     std::vector<ParameterDialogResult> parameterResults_;
     int metronomeOpened_ = 0;
     int scaleChanges_ = 0;
+    NoticeQueue notices_;  // device notices are never run here
+    std::optional<AudioEngine> engine_;
     std::optional<CTonvaraDlg> panel_;
 
   private slots:
@@ -67,10 +68,8 @@ class ControlPanelTest : public QObject {
     }
 
     void init() {
-        Player().StopPlayer();
-        QVERIFY(Store().AllocateStore(8));
-        Store().SetRecordingOn(true);
-        AudioOpts() = AudioOptions{};
+        engine_.emplace(notices_.Executor());
+        QVERIFY(engine_->Store().AllocateStore(8));
         messages_.Clear();
         reading_ = PitchReading{};
         savePath_.reset();
@@ -89,13 +88,13 @@ class ControlPanelTest : public QObject {
         };
         hooks.openMetronome = [this] { ++metronomeOpened_; };
         hooks.scaleChanged = [this] { ++scaleChanges_; };
-        panel_.emplace(nullptr, std::move(hooks));
+        panel_.emplace(*engine_, nullptr, std::move(hooks));
         panel_->resize(215, 480);
     }
 
     void cleanup() {
         panel_.reset();
-        Player().StopPlayer();
+        engine_.reset();
     }
 
     void layout() {
@@ -156,33 +155,33 @@ class ControlPanelTest : public QObject {
         CBtnImage* d4 = panel_->InnerStringButton();
         CBtnImage* a4 = panel_->OuterStringButton();
         QTest::mouseClick(d4, Qt::LeftButton);
-        QVERIFY(Player().IsOpen());
-        QCOMPARE(Player().Content(), kInnerStringTone);
+        QVERIFY(engine_->Player().IsOpen());
+        QCOMPARE(engine_->Player().Content(), kInnerStringTone);
         QCOMPARE(devices_.LastOutput()->QueuedBuffers(), std::size_t{2});
         QVERIFY(ShowsLitSpeaker(d4));
         QVERIFY(!ShowsLitSpeaker(a4));
 
         QTest::mouseClick(a4, Qt::LeftButton);
-        QVERIFY(Player().IsOpen());
-        QCOMPARE(Player().Content(), kOuterStringTone);
+        QVERIFY(engine_->Player().IsOpen());
+        QCOMPARE(engine_->Player().Content(), kOuterStringTone);
         QVERIFY(!ShowsLitSpeaker(d4));
         QVERIFY(ShowsLitSpeaker(a4));
 
         QTest::mouseClick(a4, Qt::LeftButton);
-        QVERIFY(!Player().IsOpen());
+        QVERIFY(!engine_->Player().IsOpen());
         QVERIFY(!ShowsLitSpeaker(a4));
 
         // The second tone also starts from silence.
         QTest::mouseClick(d4, Qt::LeftButton);
-        QVERIFY(Player().Envelope() < 1.0);
+        QVERIFY(engine_->Player().Envelope() < 1.0);
         QTest::mouseClick(d4, Qt::LeftButton);
-        QVERIFY(!Player().IsOpen());
+        QVERIFY(!engine_->Player().IsOpen());
     }
 
     void refusedOutputShowsTheErrorAndKeepsPicturesNormal() {
         devices_.FailNextOpen(DeviceDirection::kOutput, kAudioErrorNoDevice);
         QTest::mouseClick(panel_->InnerStringButton(), Qt::LeftButton);
-        QVERIFY(!Player().IsOpen());
+        QVERIFY(!engine_->Player().IsOpen());
         QCOMPARE(messages_.errors.size(), std::size_t{1});
         QVERIFY(QString::fromStdString(messages_.errors[0]).startsWith("Error = 0x00000002, : "));
         QVERIFY(!ShowsLitSpeaker(panel_->InnerStringButton()));
@@ -190,35 +189,35 @@ class ControlPanelTest : public QObject {
 
     void noteClickOnTheGraphStopsTheTone() {
         QTest::mouseClick(panel_->OuterStringButton(), Qt::LeftButton);
-        QVERIFY(Player().IsOpen());
+        QVERIFY(engine_->Player().IsOpen());
         panel_->OnNoteClickStarts();
-        QVERIFY(!Player().IsOpen());
+        QVERIFY(!engine_->Player().IsOpen());
         panel_->OnNoteClickStarts();  // nothing to stop
-        QVERIFY(!Player().IsOpen());
+        QVERIFY(!engine_->Player().IsOpen());
     }
 
     void recordingButtonsOnAnEmptyStore() {
         QTest::mouseClick(panel_->PlayButton(), Qt::LeftButton);
-        QVERIFY(!Store().RecordingOn());
-        QVERIFY(!Player().IsOpen());  // nothing to play: it ends at once
+        QVERIFY(!engine_->Store().RecordingOn());
+        QVERIFY(!engine_->Player().IsOpen());  // nothing to play: it ends at once
 
         QTest::mouseClick(panel_->SaveButton(), Qt::LeftButton);
         QCOMPARE(saveDialogs_, 0);
         QCOMPARE(messages_.warnings, std::vector<std::string>{"No data recored."});
 
         QTest::mouseClick(panel_->RecordButton(), Qt::LeftButton);
-        QVERIFY(Store().RecordingOn());
+        QVERIFY(engine_->Store().RecordingOn());
         QTest::mouseClick(panel_->StopButton(), Qt::LeftButton);
-        QVERIFY(!Store().RecordingOn());
+        QVERIFY(!engine_->Store().RecordingOn());
     }
 
     void recordingButtonsOnAFilledStore() {
         for (std::int16_t v : {1, 2, 3})
-            Store().AppendCaptureBlock(ConstStoreBlock(BlockOf(v).data(), kBlockSamples));
+            engine_->Store().AppendCaptureBlock(ConstStoreBlock(BlockOf(v).data(), kBlockSamples));
 
         QTest::mouseClick(panel_->PlayButton(), Qt::LeftButton);
-        QVERIFY(!Store().RecordingOn());
-        QVERIFY(Player().IsPlayingRecording());
+        QVERIFY(!engine_->Store().RecordingOn());
+        QVERIFY(engine_->Player().IsPlayingRecording());
         QCOMPARE(devices_.LastOutput()->QueuedBuffers(), std::size_t{2});
         QCOMPARE(devices_.LastOutput()->PlayedSamples().size(), std::size_t{0});
 
@@ -227,7 +226,7 @@ class ControlPanelTest : public QObject {
         savePath_ = path.toStdString();
         QTest::mouseClick(panel_->SaveButton(), Qt::LeftButton);
         QCOMPARE(saveDialogs_, 1);
-        QVERIFY(!Player().IsOpen());
+        QVERIFY(!engine_->Player().IsOpen());
         QFile wav(path);
         QVERIFY(wav.open(QIODevice::ReadOnly));
         const QByteArray bytes = wav.readAll();
@@ -244,17 +243,17 @@ class ControlPanelTest : public QObject {
         QVERIFY(!QFile::exists(path));
 
         QTest::mouseClick(panel_->PlayButton(), Qt::LeftButton);
-        QVERIFY(Player().IsPlayingRecording());
+        QVERIFY(engine_->Player().IsPlayingRecording());
         QTest::mouseClick(panel_->StopButton(), Qt::LeftButton);
-        QVERIFY(!Player().IsOpen());
-        QCOMPARE(Store().Count(), 3);
+        QVERIFY(!engine_->Player().IsOpen());
+        QCOMPARE(engine_->Store().Count(), 3);
 
         // REC during playback stops it and empties the store.
         QTest::mouseClick(panel_->PlayButton(), Qt::LeftButton);
         QTest::mouseClick(panel_->RecordButton(), Qt::LeftButton);
-        QVERIFY(!Player().IsOpen());
-        QVERIFY(Store().RecordingOn());
-        QCOMPARE(Store().Count(), 0);
+        QVERIFY(!engine_->Player().IsOpen());
+        QVERIFY(engine_->Store().RecordingOn());
+        QCOMPARE(engine_->Store().Count(), 0);
     }
 
     void enterAndSpaceDoNotPressButtons() {
@@ -278,20 +277,20 @@ class ControlPanelTest : public QObject {
     }
 
     void parameterDefaultThenOk() {
-        Doreme().SetFreqOfA4(443.0);
-        BuildNoteTable(Doreme());
-        AudioOpts() = {5, 9, 0};
+        engine_->Doreme().SetFreqOfA4(443.0);
+        BuildNoteTable(engine_->Doreme());
+        engine_->Options() = {5, 9, 0};
         scaleChanges_ = 0;
         parameterResults_ = {ParameterDialogResult::Default, ParameterDialogResult::Accepted};
         QTest::mouseClick(panel_->ParametersButton(), Qt::LeftButton);
         QVERIFY(parameterResults_.empty());
-        QCOMPARE(Doreme().FreqOfA4(), 440.0);
-        QCOMPARE(Doreme().Table().NoteFrequency(48), 440.0);
-        QCOMPARE(AudioOpts().openStringOffset, 0);
-        QCOMPARE(AudioOpts().recTimeIndex, 1);
-        QCOMPARE(AudioOpts().recRepeating, 1);
+        QCOMPARE(engine_->Doreme().FreqOfA4(), 440.0);
+        QCOMPARE(engine_->Doreme().Table().NoteFrequency(48), 440.0);
+        QCOMPARE(engine_->Options().openStringOffset, 0);
+        QCOMPARE(engine_->Options().recTimeIndex, 1);
+        QCOMPARE(engine_->Options().recRepeating, 1);
         QCOMPARE(scaleChanges_, 1);
-        QCOMPARE(Store().Capacity(), 8);  // the store is not resized here
+        QCOMPARE(engine_->Store().Capacity(), 8);  // the store is not resized here
 
         // Cancel changes nothing here.
         parameterResults_ = {ParameterDialogResult::Cancelled};

@@ -10,8 +10,8 @@
 #include "analysis/note_table.h"
 #include "app/profile_store.h"
 #include "app/settings.h"
-#include "audio/audio_options.h"
-#include "audio/tone_player.h"
+#include "audio/audio_engine.h"
+#include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "ui/graph_canvas.h"
 #include "ui/graph_geometry.h"
@@ -27,6 +27,8 @@ class GraphViewTest : public QObject {
     QTemporaryDir dir_;
     std::unique_ptr<ProfileStore> store_;
     VirtualAudioDevices devices_;
+    NoticeQueue notices_;  // the tone's device notices are never run here
+    AudioEngine engine_{notices_.Executor()};
     GraphOptions graphOptions_;
     std::unique_ptr<CGraphView> view_;
 
@@ -34,7 +36,7 @@ class GraphViewTest : public QObject {
 
     // A shown view, scrolled to scrollX, whose scale layer (and so its marker areas) is drawn.
     void MakeView(int scrollX = 0) {
-        view_ = std::make_unique<CGraphView>(graphOptions_);
+        view_ = std::make_unique<CGraphView>(engine_, graphOptions_);
         view_->resize(800, 400);
         view_->show();
         QCoreApplication::processEvents();  // the queued scroll restore
@@ -53,14 +55,11 @@ class GraphViewTest : public QObject {
         store_ = std::make_unique<ProfileStore>(dir_.filePath("profile.ini"));
         InstallProfileStore(store_.get());
         InstallAudioDevices(&devices_);
-        Doreme().SetFreqOfA4(440.0);
-        BuildNoteTable(Doreme());
-        AudioOpts().openStringOffset = 0;
     }
 
     void cleanup() {
         view_.reset();
-        Tones().StopTone();
+        engine_.Tones().StopTone();
     }
 
     void cleanupTestCase() {
@@ -111,13 +110,13 @@ class GraphViewTest : public QObject {
         QCOMPARE(Client()->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(view_->HoverNote(), 87);
         QTest::mousePress(Client(), Qt::LeftButton, {}, At(kPlotRight, 200));
-        QVERIFY(Tones().IsPlaying());
-        QCOMPARE(Tones().ToneNote(), kBorderNote);
-        QCOMPARE(Doreme().Table().NoteFrequency(Tones().ToneNote()),
-                 Doreme().Table().NoteFrequency(88));
-        QVERIFY(qAbs(Doreme().Table().NoteFrequency(88) - 4434.92) < 0.01);
+        QVERIFY(engine_.Tones().IsPlaying());
+        QCOMPARE(engine_.Tones().ToneNote(), kBorderNote);
+        QCOMPARE(engine_.Doreme().Table().NoteFrequency(engine_.Tones().ToneNote()),
+                 engine_.Doreme().Table().NoteFrequency(88));
+        QVERIFY(qAbs(engine_.Doreme().Table().NoteFrequency(88) - 4434.92) < 0.01);
         QTest::mouseRelease(Client(), Qt::LeftButton, {}, At(kPlotRight, 200));
-        QVERIFY(!Tones().IsPlaying());
+        QVERIFY(!engine_.Tones().IsPlaying());
     }
 
     void markerShowsTheMarkerCursor() {
@@ -132,18 +131,18 @@ class GraphViewTest : public QObject {
         int clicks = 0;
         view_->SetNoteClickListener([&] {
             ++clicks;
-            QVERIFY(!Tones().IsPlaying());  // the panel is told before the tone starts
+            QVERIFY(!engine_.Tones().IsPlaying());  // the panel is told before the tone starts
         });
         QTest::mousePress(Client(), Qt::LeftButton, {}, At(NoteLineX(55), 50));
         QCOMPARE(clicks, 1);
-        QVERIFY(Tones().IsPlaying());
-        QCOMPARE(Tones().ToneNote(), 48 + 19);
+        QVERIFY(engine_.Tones().IsPlaying());
+        QCOMPARE(engine_.Tones().ToneNote(), 48 + 19);
         QTest::mouseRelease(Client(), Qt::LeftButton, {}, At(NoteLineX(55), 50));
-        QVERIFY(!Tones().IsPlaying());
+        QVERIFY(!engine_.Tones().IsPlaying());
         // A press between the zones does nothing.
         QTest::mousePress(Client(), Qt::LeftButton, {}, At(NoteLineX(50) + 15, 200));
         QCOMPARE(clicks, 1);
-        QVERIFY(!Tones().IsPlaying());
+        QVERIFY(!engine_.Tones().IsPlaying());
         QTest::mouseRelease(Client(), Qt::LeftButton, {}, At(NoteLineX(50) + 15, 200));
     }
 
@@ -151,8 +150,8 @@ class GraphViewTest : public QObject {
         MakeView(1000);
         const QPoint h = At(NoteLineX(41), 75);
         QTest::mousePress(Client(), Qt::LeftButton, {}, h);
-        QCOMPARE(Tones().ToneNote(), 41);
-        QVERIFY(Tones().IsPlaying());
+        QCOMPARE(engine_.Tones().ToneNote(), 41);
+        QVERIFY(engine_.Tones().IsPlaying());
         QVERIFY(view_->InnerHHit());
         QTest::mouseRelease(Client(), Qt::LeftButton, {}, h);
         QVERIFY(HarmonicsDialog() != nullptr);
@@ -177,17 +176,17 @@ class GraphViewTest : public QObject {
         QTest::mousePress(Client(), Qt::LeftButton, {}, At(NoteLineX(40), 200));
         VirtualAudioOutput* output = devices_.LastOutput();
         QVERIFY(output != nullptr);
-        QCOMPARE(Tones().ToneNote(), 40);
+        QCOMPARE(engine_.Tones().ToneNote(), 40);
         QTest::mouseMove(Client(), At(NoteLineX(41) - 3, 200));
-        QCOMPARE(Tones().ToneNote(), 41);
+        QCOMPARE(engine_.Tones().ToneNote(), 41);
         QCOMPARE(view_->DragNote(), 41);
         QTest::mouseMove(Client(), At(NoteLineX(41) + 15, 200));  // gap: keeps the note
-        QCOMPARE(Tones().ToneNote(), 41);
-        QVERIFY(Tones().IsPlaying());
+        QCOMPARE(engine_.Tones().ToneNote(), 41);
+        QVERIFY(engine_.Tones().IsPlaying());
         QCOMPARE(devices_.LastOutput(), output);  // same stream, not reopened
         QCOMPARE(output->ResetCount(), 0);
         QTest::mouseRelease(Client(), Qt::LeftButton, {}, At(NoteLineX(41) + 15, 200));
-        QVERIFY(!Tones().IsPlaying());
+        QVERIFY(!engine_.Tones().IsPlaying());
         QCOMPARE(view_->DragNote(), -1);
     }
 
@@ -266,7 +265,7 @@ class GraphViewTest : public QObject {
     }
 
     void scrollPositionSurvivesARestart() {
-        view_ = std::make_unique<CGraphView>(graphOptions_);
+        view_ = std::make_unique<CGraphView>(engine_, graphOptions_);
         view_->resize(800, 400);
         view_->show();
         QCoreApplication::processEvents();
@@ -274,7 +273,7 @@ class GraphViewTest : public QObject {
         view_->horizontalScrollBar()->setValue(777);
         view_.reset();
         QCOMPARE(ReadScrollPos(), 777);
-        view_ = std::make_unique<CGraphView>(graphOptions_);
+        view_ = std::make_unique<CGraphView>(engine_, graphOptions_);
         view_->resize(800, 400);
         view_->show();
         QCoreApplication::processEvents();
