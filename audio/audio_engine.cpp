@@ -4,16 +4,16 @@
 
 namespace tonvara {
 
-AudioEngine::AudioEngine(NoticeExecutor uiLoop)
+AudioEngine::AudioEngine(AudioDeviceFactory& devices, NoticeExecutor uiLoop)
     : analyzer_(reference_),
       store_(options_),
-      player_(store_, options_, reference_, uiLoop),
+      player_(devices, store_, options_, reference_, uiLoop),
       intake_(analyzer_.Handoff(), playerFeed_),
-      capture_(uiLoop,
+      capture_(devices, uiLoop,
                [this](int, std::span<const std::int16_t, kBlockSamples> block) {
                    intake_.IntakeBlock(block);
                }),
-      tones_(reference_, uiLoop) {
+      tones_(devices, reference_, uiLoop) {
     intake_.SetRecorder(&store_);
     intake_.SetRecordingPlayback(&player_);
 }

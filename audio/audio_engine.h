@@ -33,8 +33,10 @@ namespace tonvara {
 
 class AudioEngine {
   public:
-    // uiLoop: where every device notice of the engine runs (the UI thread's loop).
-    explicit AudioEngine(NoticeExecutor uiLoop);
+    // devices: where capture and the players open their devices (the sound server's, or
+    // virtual ones in tests); it must outlive the engine. uiLoop: where every device notice of
+    // the engine runs (the UI thread's loop).
+    AudioEngine(AudioDeviceFactory& devices, NoticeExecutor uiLoop);
     ~AudioEngine();
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;

@@ -8,9 +8,14 @@
 
 namespace tonvara {
 
-RecordingPlayer::RecordingPlayer(RecordingStore& store, const AudioOptions& options,
-                                 const CDoreme& reference, NoticeExecutor post)
-    : store_(store), options_(options), reference_(reference), post_(std::move(post)) {}
+RecordingPlayer::RecordingPlayer(AudioDeviceFactory& devices, RecordingStore& store,
+                                 const AudioOptions& options, const CDoreme& reference,
+                                 NoticeExecutor post)
+    : store_(store),
+      options_(options),
+      reference_(reference),
+      post_(std::move(post)),
+      output_(devices) {}
 
 void RecordingPlayer::StartPlayer() {
     if (open_)

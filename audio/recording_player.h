@@ -28,10 +28,10 @@ inline constexpr int kRecordingContent = 801;  // not a note index
 class RecordingPlayer final : public RecordingPlaybackState {
   public:
     // Plays `store` back, or the open-string tones at the frequencies of `reference`, moved by
-    // the options' open-string offset; device notices run through `post`. All three must
-    // outlive the player.
-    RecordingPlayer(RecordingStore& store, const AudioOptions& options, const CDoreme& reference,
-                    NoticeExecutor post);
+    // the options' open-string offset, on an output of `devices`; device notices run through
+    // `post`. Devices, store, options and reference must outlive the player.
+    RecordingPlayer(AudioDeviceFactory& devices, RecordingStore& store, const AudioOptions& options,
+                    const CDoreme& reference, NoticeExecutor post);
     RecordingPlayer(const RecordingPlayer&) = delete;
     RecordingPlayer& operator=(const RecordingPlayer&) = delete;
 

@@ -6,8 +6,8 @@
 
 namespace tonvara {
 
-TonePlayer::TonePlayer(const CDoreme& reference, NoticeExecutor post)
-    : reference_(reference), post_(std::move(post)) {}
+TonePlayer::TonePlayer(AudioDeviceFactory& devices, const CDoreme& reference, NoticeExecutor post)
+    : reference_(reference), post_(std::move(post)), output_(devices) {}
 
 void TonePlayer::PlayTone() {
     if (playing_)

@@ -14,9 +14,9 @@ namespace tonvara {
 
 class TonePlayer {
   public:
-    // Sounds notes at the frequencies of `reference`, which must outlive the player; device
-    // notices run through `post`.
-    TonePlayer(const CDoreme& reference, NoticeExecutor post);
+    // Sounds notes at the frequencies of `reference` on an output of `devices`, both of which
+    // must outlive the player; device notices run through `post`.
+    TonePlayer(AudioDeviceFactory& devices, const CDoreme& reference, NoticeExecutor post);
     TonePlayer(const TonePlayer&) = delete;
     TonePlayer& operator=(const TonePlayer&) = delete;
 

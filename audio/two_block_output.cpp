@@ -9,7 +9,7 @@ AudioStatus TwoBlockOutput::Open(NoticeExecutor post, std::function<void()> onNo
         headers_[i].data = reinterpret_cast<std::uint8_t*>(blocks_[i].data());
         headers_[i].length = sizeof(blocks_[i]);
     }
-    auto device = AudioDevices().CreateOutput();
+    auto device = devices_.CreateOutput();
     // Which buffer came back does not matter: the owner refills the first done one, as a
     // notice may arrive after its buffer has been queued again.
     const AudioStatus status =

@@ -16,11 +16,12 @@ namespace tonvara {
 
 class TwoBlockOutput {
   public:
-    TwoBlockOutput() = default;
+    // devices: where it opens its output; must outlive it.
+    explicit TwoBlockOutput(AudioDeviceFactory& devices) : devices_(devices) {}
     TwoBlockOutput(const TwoBlockOutput&) = delete;
     TwoBlockOutput& operator=(const TwoBlockOutput&) = delete;
 
-    // Opens a device from AudioDevices(); each played block brings one call of onNotice through
+    // Opens an output of the factory; each played block brings one call of onNotice through
     // post. On failure nothing stays open.
     AudioStatus Open(NoticeExecutor post, std::function<void()> onNotice);
     bool IsOpen() const { return device_ && device_->IsOpen(); }
@@ -36,6 +37,7 @@ class TwoBlockOutput {
     std::span<const std::int16_t, kBlockSamples> Block(int i) const { return blocks_[i]; }
 
   private:
+    AudioDeviceFactory& devices_;
     std::array<std::array<std::int16_t, kBlockSamples>, 2> blocks_{};
     std::array<AudioBuffer, 2> headers_;
     // Kept after closing until the next open, so notices of the last reset stay harmless and

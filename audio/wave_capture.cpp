@@ -6,8 +6,9 @@
 
 namespace tonvara {
 
-WaveCapture::WaveCapture(NoticeExecutor post, CaptureBlockHandler onBlock)
-    : onBlock_(std::move(onBlock)), post_(std::move(post)) {
+WaveCapture::WaveCapture(AudioDeviceFactory& devices, NoticeExecutor post,
+                         CaptureBlockHandler onBlock)
+    : devices_(devices), onBlock_(std::move(onBlock)), post_(std::move(post)) {
     for (int i = 0; i < 2; ++i) {
         headers_[i].data = reinterpret_cast<std::uint8_t*>(blocks_[i].data());
         headers_[i].length = sizeof blocks_[i];
@@ -29,7 +30,7 @@ AudioStatus WaveCapture::OpenCapture() {
     if (open_) {
         return AudioStatus::Ok();
     }
-    device_ = AudioDevices().CreateInput();
+    device_ = devices_.CreateInput();
     // Without a loop to run them on, notices are dropped and capture stops after two blocks.
     NoticeExecutor post = post_ ? post_ : [](std::function<void()>) {};
     const AudioStatus status =

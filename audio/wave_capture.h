@@ -23,8 +23,9 @@ using CaptureBlockHandler =
 
 class WaveCapture {
   public:
-    // Device notices run through `post`; each filled block goes to `onBlock`.
-    WaveCapture(NoticeExecutor post, CaptureBlockHandler onBlock);
+    // Captures from an input of `devices`, which must outlive it; device notices run through
+    // `post`; each filled block goes to `onBlock`.
+    WaveCapture(AudioDeviceFactory& devices, NoticeExecutor post, CaptureBlockHandler onBlock);
     ~WaveCapture();
     WaveCapture(const WaveCapture&) = delete;
     WaveCapture& operator=(const WaveCapture&) = delete;
@@ -33,7 +34,7 @@ class WaveCapture {
     // notice has been handled (the panel refreshes its note display).
     void Init(std::function<void()> afterRequeue = {});
 
-    // Opens the default source from AudioDevices() in 16-bit mono 44100 Hz, queues block 0 then
+    // Opens the default source in 16-bit mono 44100 Hz, queues block 0 then
     // block 1 and starts. Nothing if already open. A refused open is shown with ShowWaveInError
     // and leaves capture closed (and with it the analysis and the recording) until the end.
     AudioStatus OpenCapture();
@@ -51,6 +52,7 @@ class WaveCapture {
     bool IsBlockDone(int i) const { return headers_[i].IsDone(); }
 
   private:
+    AudioDeviceFactory& devices_;
     CaptureBlockHandler onBlock_;
     NoticeExecutor post_;
     std::function<void()> afterRequeue_;

@@ -55,7 +55,8 @@ class StreamSink final : public MessageSink {
 
 }  // namespace
 
-int RunListenMode(std::optional<double> seconds, std::ostream& out, std::ostream& err) {
+int RunListenMode(AudioDeviceFactory& devices, std::optional<double> seconds, std::ostream& out,
+                  std::ostream& err) {
     StreamSink sink(err);
     MessageSink& previousSink = Messages();
     InstallMessageSink(&sink);
@@ -67,7 +68,7 @@ int RunListenMode(std::optional<double> seconds, std::ostream& out, std::ostream
     std::size_t block = 0;
     NoticeQueue loop;
     auto capture = std::make_unique<WaveCapture>(
-        loop.Executor(), [&](int, std::span<const std::int16_t, kBlockSamples> samples) {
+        devices, loop.Executor(), [&](int, std::span<const std::int16_t, kBlockSamples> samples) {
             WriteTsvLine(out, block++, analysis.AnalyseBlocks(samples).front());
             out << std::flush;
         });

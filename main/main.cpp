@@ -18,7 +18,6 @@
 #include "audio/audio_engine.h"
 #include "headless/analyze_mode.h"
 #include "headless/listen_mode.h"
-#include "platform/mic_volume.h"
 #include "platform/pulse_audio_device.h"
 #include "player/wav_reader.h"
 #include "ui/control_panel.h"
@@ -30,26 +29,25 @@ namespace {
 
 using namespace tonvara;
 
-// --input-file: capture hears the file, looped, instead of the microphone. False (with one
-// line on stderr) when the file cannot be used.
-bool UseInputFile(const std::string& path) {
+// --input-file: the samples capture hears, looped, instead of the microphone; none without the
+// option. Nothing (with one line on stderr) when the file cannot be used.
+std::optional<std::vector<std::int16_t>> InputFileSamples(const std::string& path) {
     if (path.empty()) {
-        return true;
+        return std::vector<std::int16_t>{};
     }
     std::string error;
     std::optional<std::vector<std::int16_t>> samples = ReadWavAsAnalysisSamples(path, error);
     if (!samples || samples->empty()) {
         std::fprintf(stderr, "tonvara: %s: %s\n", path.c_str(),
                      samples ? "no samples" : error.c_str());
-        return false;
+        return std::nullopt;
     }
-    UseCaptureSamples(std::move(*samples));
-    return true;
+    return samples;
 }
 
 // The panes of the main window, and the audio stop and start-up level around them. The engine
 // and the graph options outlive the hooks.
-AppHooks WindowHooks(AudioEngine& engine, GraphOptions& graphOptions) {
+AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, GraphOptions& graphOptions) {
     // Both panes live as long as the frame, which the hooks never outlive.
     auto panel = std::make_shared<QPointer<CTonvaraDlg>>();
     auto graphView = std::make_shared<QPointer<CGraphView>>();
@@ -79,7 +77,7 @@ AppHooks WindowHooks(AudioEngine& engine, GraphOptions& graphOptions) {
             (*panel)->StopAudio();
         }
     };
-    hooks.applyStartupLevel = [] { CMicVolume().ApplyStartupLevel(); };
+    hooks.applyStartupLevel = [&devices] { devices.CreateMixer()->ApplyStartupLevel(); };
     return hooks;
 }
 
@@ -88,7 +86,8 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
         std::fprintf(stderr, "%s\n", kNoDisplayMessage);
         return 1;
     }
-    if (!UseInputFile(line.inputFile)) {
+    std::optional<std::vector<std::int16_t>> inputSamples = InputFileSamples(line.inputFile);
+    if (!inputSamples) {
         return 1;
     }
     QApplication qtApp(argc, argv);
@@ -99,14 +98,15 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
     // A lost sound server is reported from the UI thread, whichever thread notices it.
     SetServerLossExecutor(PostToUiLoop);
 
-    // The one audio engine, and what the windows keep beside it; the windows get them by
-    // reference and go first.
-    AudioEngine engine(PostToUiLoop);
+    // The sound server's devices, the one audio engine on them, and what the windows keep
+    // beside it; the windows get them by reference and go first.
+    PulseAudioDevices devices(std::move(*inputSamples));
+    AudioEngine engine(devices, PostToUiLoop);
     GraphOptions graphOptions;
     int status = 0;
     {
         CTonvaraApp app(
-            line, WindowHooks(engine, graphOptions),
+            line, WindowHooks(devices, engine, graphOptions),
             AppSettings{&Profile(), &engine.Doreme(), &engine.Options(), &graphOptions});
         // In place before start-up. A signal may arrive while a message box of start-up waits
         // for an answer (no sound server, say): it is dismissed, and the loop never starts.
@@ -153,11 +153,15 @@ int main(int argc, char** argv) {
             return 0;
         case RunMode::Analyze:
             return RunAnalyzeMode(line.analyzePath, line.a4);
-        case RunMode::Listen:
-            if (!UseInputFile(line.inputFile)) {
+        case RunMode::Listen: {
+            std::optional<std::vector<std::int16_t>> inputSamples =
+                InputFileSamples(line.inputFile);
+            if (!inputSamples) {
                 return 1;
             }
-            return RunListenMode(line.listenSeconds, std::cout, std::cerr);
+            PulseAudioDevices devices(std::move(*inputSamples));
+            return RunListenMode(devices, line.listenSeconds, std::cout, std::cerr);
+        }
         case RunMode::Gui:
             break;
     }

@@ -15,7 +15,7 @@
 //
 // The real devices talk to the sound server (platform/pulse_audio_device.h); tests use the
 // deterministic virtual devices (platform/virtual_audio_device.h). Code that opens devices asks
-// the installed factory, AudioDevices(), and cannot tell the two apart.
+// the factory its owner hands it and cannot tell the two apart.
 
 #include <atomic>
 #include <cstddef>
@@ -25,6 +25,7 @@
 #include <string>
 
 #include "analysis/analysis_sizes.h"
+#include "platform/capture_mixer.h"
 
 namespace tonvara {
 
@@ -36,7 +37,6 @@ struct DeviceFormat {
     int bitsPerSample = 16;  // 8, 16, 24 or 32
 
     int BlockAlign() const { return channels * bitsPerSample / 8; }
-    int BytesPerSecond() const { return samplesPerSecond * BlockAlign(); }
     bool operator==(const DeviceFormat&) const = default;
 };
 
@@ -136,17 +136,14 @@ class AudioOutput {
     virtual std::uint64_t BytesPlayed() const = 0;
 };
 
-// Makes devices. The program-wide factory is AudioDevices().
+// Makes devices, and the mixer of the capture devices' recording level. The program's entry point
+// makes the sound server's factory; tests make virtual ones.
 class AudioDeviceFactory {
   public:
     virtual ~AudioDeviceFactory() = default;
     virtual std::unique_ptr<AudioInput> CreateInput() = 0;
     virtual std::unique_ptr<AudioOutput> CreateOutput() = 0;
+    virtual std::unique_ptr<CaptureMixer> CreateMixer() = 0;
 };
-
-// The installed factory; the sound-server factory until another is installed.
-AudioDeviceFactory& AudioDevices();
-// Installs a factory (not owned; must outlive its use). nullptr restores the sound-server one.
-void InstallAudioDevices(AudioDeviceFactory* factory);
 
 }  // namespace tonvara

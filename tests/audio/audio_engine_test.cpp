@@ -25,11 +25,9 @@ using test::MarkedBlock;
 
 class AudioEngineTest : public ::testing::Test {
   protected:
-    AudioEngineTest() { InstallAudioDevices(&devices_); }
     ~AudioEngineTest() override {
         engine_.Stop();
         notices_.RunPending();
-        InstallAudioDevices(nullptr);
     }
 
     // The first sample the analysis receives after intake takes a microphone block of 7s.
@@ -43,7 +41,7 @@ class AudioEngineTest : public ::testing::Test {
     test::RecordedMessages messages_;
     VirtualAudioDevices devices_;
     NoticeQueue notices_;
-    AudioEngine engine_{notices_.Executor()};
+    AudioEngine engine_{devices_, notices_.Executor()};
     std::vector<std::int16_t> microphone_ = MarkedBlock(7);
 };
 

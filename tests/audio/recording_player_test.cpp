@@ -29,15 +29,13 @@ int PeakOf(const std::vector<std::int16_t>& samples, std::size_t from, std::size
 class RecordingPlayerTest : public ::testing::Test {
   protected:
     RecordingPlayerTest()
-        : store_(options_), player_(store_, options_, reference_, notices_.Executor()) {
-        InstallAudioDevices(&devices_);
+        : store_(options_), player_(devices_, store_, options_, reference_, notices_.Executor()) {
         options_.recRepeating = 1;
         store_.AllocateStore(8);
     }
     ~RecordingPlayerTest() override {
         player_.StopPlayer();
         notices_.RunPending();
-        InstallAudioDevices(nullptr);
     }
 
     // Plays `blocks` whole output blocks, each followed by its notice.

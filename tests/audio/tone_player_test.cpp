@@ -19,11 +19,10 @@ using test::RecordedMessages;
 
 class TonePlayerTest : public ::testing::Test {
   protected:
-    TonePlayerTest() : tones_(reference_, notices_.Executor()) { InstallAudioDevices(&devices_); }
+    TonePlayerTest() : tones_(devices_, reference_, notices_.Executor()) {}
     ~TonePlayerTest() override {
         tones_.StopTone();
         notices_.RunPending();
-        InstallAudioDevices(nullptr);
     }
 
     void Play(int blocks) {

@@ -75,15 +75,11 @@ TEST(WriteWavFile, OneBlockGivesTheExact46ByteHeaderAndTheSamples) {
 class SaveRecordingTest : public ::testing::Test {
   protected:
     SaveRecordingTest()
-        : store_(options_), player_(store_, options_, reference_, notices_.Executor()) {
-        InstallAudioDevices(&devices_);
+        : store_(options_), player_(devices_, store_, options_, reference_, notices_.Executor()) {
         options_.recRepeating = 1;
         store_.AllocateStore(3);
     }
-    ~SaveRecordingTest() override {
-        notices_.RunPending();
-        InstallAudioDevices(nullptr);
-    }
+    ~SaveRecordingTest() override { notices_.RunPending(); }
 
     // Saves to `target`, counting how often the user was asked.
     void Save(const std::optional<std::string>& target) {

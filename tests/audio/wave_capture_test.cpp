@@ -23,12 +23,11 @@ std::vector<std::int16_t> BlockOf(std::int16_t value) {
 class WaveCaptureTest : public ::testing::Test {
   protected:
     WaveCaptureTest()
-        : capture(loop.Executor(),
+        : capture(devices, loop.Executor(),
                   [this](int index, std::span<const std::int16_t, kBlockSamples> block) {
                       intakeOrder.push_back(index);
                       handed.push_back(block.front());
                   }) {
-        InstallAudioDevices(&devices);
         InstallMessageSink(&messages);
         capture.Init();
     }
@@ -36,7 +35,6 @@ class WaveCaptureTest : public ::testing::Test {
         capture.CloseCapture();
         loop.RunPending();
         InstallMessageSink(nullptr);
-        InstallAudioDevices(nullptr);
     }
 
     void Hear(std::int16_t value) {

@@ -24,6 +24,7 @@
 #include "audio/recording_player.h"
 #include "audio/recording_store.h"
 #include "platform/notice_queue.h"
+#include "platform/pulse_audio_device.h"
 #include "tests/support/tone_measure.h"
 
 namespace tonvara {
@@ -89,7 +90,8 @@ TEST(OpenStringToneOnTheServer, SoundsD4) {
     AudioOptions options;
     const CDoreme reference;
     RecordingStore store(options, 0);
-    RecordingPlayer player(store, options, reference, loop.Executor());
+    PulseAudioDevices devices;
+    RecordingPlayer player(devices, store, options, reference, loop.Executor());
     player.SetEnvelope(0.0);
     player.SetContent(kInnerStringTone);
     player.StartPlayer();

@@ -73,14 +73,15 @@ TEST(ServerLoss, CaptureAndPlaybackStopQuietlyAfterOneReportAndTheRecordingIsKep
     test::RecordedMessages messages;
     InstallMessageSink(&messages);
     NoticeQueue loop;
-    AudioEngine engine(loop.Executor());
+    PulseAudioDevices devices;
+    AudioEngine engine(devices, loop.Executor());
     engine.Start("no memory");
     ASSERT_TRUE(engine.Capture().IsOpen());
     const RecordingStore& store = engine.Store();
 
     std::array<std::int16_t, 8192> tone{};
     std::array<AudioBuffer, 2> played;
-    auto output = ServerAudioDevices().CreateOutput();
+    auto output = PulseAudioDevices().CreateOutput();
     ASSERT_TRUE(output->Open(kAnalysisFormat, loop.Executor(), {}).ok());
     for (auto& header : played) {
         header.data = reinterpret_cast<std::uint8_t*>(tone.data());

@@ -15,20 +15,15 @@
 namespace tonvara {
 namespace {
 
-class ListenModeTest : public ::testing::Test {
-  protected:
-    ~ListenModeTest() override { UseCaptureSamples({}); }
-};
-
-TEST_F(ListenModeTest, NamesTheNoteOfARecordingHeardInsteadOfTheMicrophone) {
+TEST(ListenMode, NamesTheNoteOfARecordingHeardInsteadOfTheMicrophone) {
     std::vector<std::int16_t> d4(44100);
     for (std::size_t i = 0; i < d4.size(); ++i) {
         d4[i] = static_cast<std::int16_t>(
             10000 * std::sin(2 * std::numbers::pi * 293.665 * static_cast<double>(i) / 44100));
     }
-    UseCaptureSamples(d4);
+    PulseAudioDevices devices(d4);
     std::ostringstream out, err;
-    ASSERT_EQ(RunListenMode(1.6, out, err), 0) << err.str();
+    ASSERT_EQ(RunListenMode(devices, 1.6, out, err), 0) << err.str();
 
     std::istringstream table(out.str());
     std::string line;

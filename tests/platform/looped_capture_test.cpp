@@ -12,18 +12,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class LoopedCaptureTest : public ::testing::Test {
-  protected:
-    ~LoopedCaptureTest() override { UseCaptureSamples({}); }
-};
-
-TEST_F(LoopedCaptureTest, DeliversTheSamplesInRealTimeStartingOverAtTheEnd) {
+TEST(LoopedCapture, DeliversTheSamplesInRealTimeStartingOverAtTheEnd) {
     std::vector<std::int16_t> ramp(1000);
     for (int i = 0; i < 1000; ++i) {
         ramp[i] = static_cast<std::int16_t>(i);
     }
-    UseCaptureSamples(ramp);
-    auto input = ServerAudioDevices().CreateInput();
+    auto input = PulseAudioDevices(ramp).CreateInput();
     EXPECT_EQ(input->Open(DeviceFormat{1, 22050, 16}, {}, {}).code, kAudioErrorBadFormat);
 
     NoticeQueue loop;

@@ -38,11 +38,10 @@ class ControlPanelCaptureTest : public QObject {
     Q_OBJECT
     VirtualAudioDevices devices_;
     test::RecordedMessages messages_;
-    AudioEngine engine_{PostToUiLoop};
+    AudioEngine engine_{devices_, PostToUiLoop};
 
   private slots:
     void initTestCase() {
-        InstallAudioDevices(&devices_);
         InstallMessageSink(&messages_);
         SetLanguageOverride(kLanguageCodeEnglish);
     }

@@ -10,6 +10,7 @@
 #include "app/ui_loop.h"
 #include "audio/audio_engine.h"
 #include "platform/message_sink.h"
+#include "platform/pulse_audio_device.h"
 #include "tests/support/recorded_messages.h"
 #include "ui/btn_image.h"
 #include "ui/control_panel.h"
@@ -20,7 +21,8 @@ using namespace tonvara;
 class ControlPanelE2eTest : public QObject {
     Q_OBJECT
     test::RecordedMessages messages_;
-    AudioEngine engine_{PostToUiLoop};
+    PulseAudioDevices devices_;
+    AudioEngine engine_{devices_, PostToUiLoop};
 
   private slots:
     void initTestCase() {

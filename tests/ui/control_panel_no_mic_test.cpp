@@ -19,11 +19,10 @@ class ControlPanelNoMicTest : public QObject {
     Q_OBJECT
     VirtualAudioDevices devices_;
     test::RecordedMessages messages_;
-    AudioEngine engine_{PostToUiLoop};
+    AudioEngine engine_{devices_, PostToUiLoop};
 
   private slots:
     void initTestCase() {
-        InstallAudioDevices(&devices_);
         InstallMessageSink(&messages_);
         SetLanguageOverride(kLanguageCodeEnglish);
     }

@@ -60,7 +60,6 @@ class ControlPanelTest : public QObject {
 
   private slots:
     void initTestCase() {
-        InstallAudioDevices(&devices_);
         InstallMessageSink(&messages_);
         SetLanguageOverride(kLanguageCodeEnglish);
         profile_.emplace(dir_.filePath("profile.ini"));
@@ -68,7 +67,7 @@ class ControlPanelTest : public QObject {
     }
 
     void init() {
-        engine_.emplace(notices_.Executor());
+        engine_.emplace(devices_, notices_.Executor());
         QVERIFY(engine_->Store().AllocateStore(8));
         messages_.Clear();
         reading_ = PitchReading{};

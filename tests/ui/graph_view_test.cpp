@@ -28,7 +28,7 @@ class GraphViewTest : public QObject {
     std::unique_ptr<ProfileStore> store_;
     VirtualAudioDevices devices_;
     NoticeQueue notices_;  // the tone's device notices are never run here
-    AudioEngine engine_{notices_.Executor()};
+    AudioEngine engine_{devices_, notices_.Executor()};
     GraphOptions graphOptions_;
     std::unique_ptr<CGraphView> view_;
 
@@ -54,7 +54,6 @@ class GraphViewTest : public QObject {
         QVERIFY(dir_.isValid());
         store_ = std::make_unique<ProfileStore>(dir_.filePath("profile.ini"));
         InstallProfileStore(store_.get());
-        InstallAudioDevices(&devices_);
     }
 
     void cleanup() {
@@ -62,10 +61,7 @@ class GraphViewTest : public QObject {
         engine_.Tones().StopTone();
     }
 
-    void cleanupTestCase() {
-        InstallAudioDevices(nullptr);
-        InstallProfileStore(nullptr);
-    }
+    void cleanupTestCase() { InstallProfileStore(nullptr); }
 
     void noteAtPoint_data() {
         QTest::addColumn<int>("canvasX");
