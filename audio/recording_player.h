@@ -13,7 +13,7 @@
 #include "audio/audio_options.h"
 #include "audio/recording_store.h"
 #include "audio/tone_synth.h"
-#include "audio/two_block_output.h"
+#include "audio/two_block_player.h"
 #include "platform/audio_device.h"
 
 namespace tonvara {
@@ -49,28 +49,25 @@ class RecordingPlayer final : public RecordingPlaybackState {
     void StartPlayer();
     // Stops at once and closes; the phase returns to 0 in any case.
     void StopPlayer();
-    // One completion notice: refills and requeues the first finished block. Ignored while closed.
-    void OnOutputDone();
 
-    bool IsOpen() const override { return open_; }
+    bool IsOpen() const override { return player_.IsPlaying(); }
     // True while playing the store back (open with kRecordingContent).
-    bool IsPlayingRecording() const override { return open_ && content_ == kRecordingContent; }
+    bool IsPlayingRecording() const override { return IsOpen() && content_ == kRecordingContent; }
     // Which block (0 or 1) was filled from the store most recently.
     int LastFilledBlock() const override { return lastBlock_; }
     std::span<const std::int16_t, kBlockSamples> PlaybackBlock(int i) const override {
-        return output_.Block(i);
+        return player_.Block(i);
     }
 
   private:
-    void FillBlock(int i);
+    // What sounds next in block i: false at the end of the recording.
+    bool FillBlock(int i, TwoBlockPlayer::Samples block);
 
     RecordingStore& store_;
     const AudioOptions& options_;
     const CDoreme& reference_;
-    NoticeExecutor post_;
-    TwoBlockOutput output_;
+    TwoBlockPlayer player_;
     ToneOscillator oscillator_;
-    bool open_ = false;
     int content_ = kOuterStringTone;
     int lastBlock_ = 0;
 };

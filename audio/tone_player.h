@@ -7,7 +7,7 @@
 
 #include "analysis/note_table.h"
 #include "audio/tone_synth.h"
-#include "audio/two_block_output.h"
+#include "audio/two_block_player.h"
 #include "platform/audio_device.h"
 
 namespace tonvara {
@@ -30,21 +30,15 @@ class TonePlayer {
     void PlayTone();
     // Stops at once; the phase returns to 0 in any case.
     void StopTone();
-    // One completion notice: refills and requeues the first finished block. Ignored when stopped.
-    void OnToneOutputDone();
 
-    bool IsPlaying() const { return playing_; }
+    bool IsPlaying() const { return player_.IsPlaying(); }
     double Envelope() const { return oscillator_.envelope; }
 
   private:
-    void FillToneBlock(int i);
-
     const CDoreme& reference_;
-    NoticeExecutor post_;
-    TwoBlockOutput output_;
+    TwoBlockPlayer player_;
     ToneOscillator oscillator_;
     int toneNote_ = 48;
-    bool playing_ = false;
 };
 
 }  // namespace tonvara
