@@ -43,6 +43,10 @@ struct DeviceFormat {
 // The analysis format: mono, 44100 Hz, 16 bits. Capture always uses it.
 inline constexpr DeviceFormat kAnalysisFormat{1, kSampleRate, 16};
 
+struct AudioBuffer;
+// Runs on the owner's loop when a buffer comes back: receives the buffer.
+using BufferNotice = std::function<void(AudioBuffer&)>;
+
 // One buffer handed to a device. The owner keeps the memory alive and does not touch data while
 // the buffer is queued (between AddBuffer/Write and the done flag).
 struct AudioBuffer {
@@ -55,6 +59,12 @@ struct AudioBuffer {
     bool IsDone() const { return done.load(std::memory_order_acquire); }
 
     std::atomic<bool> done{false};
+    // The notice of the device it was last queued to, set by the device when queued. Kept here,
+    // beside the buffer the notice is about, so the notice posted for a completed buffer needs
+    // nothing but the buffer's address: it is made without an allocation, and it stays valid
+    // after its device has gone. A notice still on its way when the buffer is queued to a new
+    // device runs that device's notice.
+    std::shared_ptr<const BufferNotice> notice{};
 };
 
 // Error codes. 0 is success; the values of the others are stable, as they appear in error boxes.
@@ -90,8 +100,6 @@ std::string FormatDeviceError(const AudioStatus& status);
 // Runs a task on the owner's event loop; called from the device's own thread. It must not run
 // the task synchronously inside the call (the device may hold its lock).
 using NoticeExecutor = std::function<void(std::function<void()>)>;
-// The completion notice: receives the buffer that came back. Runs on the owner's loop.
-using BufferNotice = std::function<void(AudioBuffer&)>;
 
 // Capture from the default source. All calls are made on the owner's thread.
 class AudioInput {

@@ -74,7 +74,7 @@ AudioStatus PulseAudioInput::AddBuffer(AudioBuffer& buffer) {
     if (lost_) {
         return AudioStatus::Error(kAudioErrorServerLost);
     }
-    MarkQueued(buffer);
+    completion_.Queue(buffer);
     if (!queue_.Push(&buffer)) {
         return AudioStatus::Error(kAudioErrorQueueFull);
     }

@@ -78,7 +78,7 @@ AudioStatus PulseAudioOutput::Write(AudioBuffer& buffer) {
     if (lost_) {
         return AudioStatus::Error(kAudioErrorServerLost);
     }
-    MarkQueued(buffer);
+    completion_.Queue(buffer);
     if (!queue_.Push(&buffer)) {
         return AudioStatus::Error(kAudioErrorQueueFull);
     }

@@ -152,7 +152,7 @@ AudioStatus VirtualAudioInput::AddBuffer(AudioBuffer& buffer) {
     if (!open_) {
         return AudioStatus::Error(kAudioErrorNotOpen);
     }
-    MarkQueued(buffer);
+    completion_.Queue(buffer);
     queue_.push_back(&buffer);
     return AudioStatus::Ok();
 }
@@ -242,7 +242,7 @@ AudioStatus VirtualAudioOutput::Write(AudioBuffer& buffer) {
     if (!open_) {
         return AudioStatus::Error(kAudioErrorNotOpen);
     }
-    MarkQueued(buffer);
+    completion_.Queue(buffer);
     queue_.push_back(&buffer);
     return AudioStatus::Ok();
 }

@@ -2,31 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "analysis/sample_intake.h"
 #include "analysis/spectrum_analyzer.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/test_signals.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace tonvara {
 namespace {
@@ -40,12 +21,12 @@ TEST(AnalysisPass, IntakeAndPassAllocateNothing) {
     const test::Block tone = test::HarmonicTone(293.66, {3000, 9000, 4000, 2000, 1000});
     std::copy(tone.begin(), tone.end(), capture->begin());
 
-    const long before = allocations.load();
+    const long before = test::allocations.load();
     for (int pass = 0; pass < 3; ++pass) {
         intake.IntakeBlock(*capture);
         ASSERT_TRUE(analyzer->RunPendingPass());
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(test::allocations.load() - before, 0);
 }
 
 }  // namespace
