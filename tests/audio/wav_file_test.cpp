@@ -15,6 +15,7 @@
 #include "audio_test_support.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
+#include "player/wav_reader.h"
 
 namespace tonvara {
 namespace {
@@ -70,6 +71,32 @@ TEST(WriteWavFile, OneBlockGivesTheExact46ByteHeaderAndTheSamples) {
     EXPECT_EQ(Le32(file, 4), 16422u);
     EXPECT_EQ(Le32(file, 42), 16384u);
     EXPECT_EQ(std::memcmp(file.data() + 46, samples.data(), 16384), 0);
+}
+
+TEST(WriteWavFile, WhatIsWrittenReadsBackAsItWas) {
+    // The full 16-bit range and a length that is no whole block, written by the writer and read
+    // by the file player's reader: format, samples and the analysis form all come back.
+    ScratchDir dir;
+    std::vector<std::int16_t> samples(kBlockSamples + 3);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(static_cast<int>(i * 4099) % 65536 - 32768);
+    samples.front() = -32768;
+    samples.back() = 32767;
+    const auto path = (dir.path() / "round.wav").string();
+    ASSERT_EQ(WriteWavFile(path, samples), WavWriteResult::Ok);
+
+    const WavReadResult read = ReadWav(path);
+    ASSERT_TRUE(read.clip) << read.error;
+    const PcmFormat& format = read.clip->format;
+    EXPECT_EQ(format.formatTag, 1);
+    EXPECT_EQ(format.channels, 1);
+    EXPECT_EQ(format.samplesPerSec, 44100u);
+    EXPECT_EQ(format.avgBytesPerSec, 88200u);
+    EXPECT_EQ(format.blockAlign, 2);
+    EXPECT_EQ(format.bitsPerSample, 16);
+    ASSERT_EQ(read.clip->data.size(), samples.size() * 2);
+    EXPECT_EQ(std::memcmp(read.clip->data.data(), samples.data(), read.clip->data.size()), 0);
+    EXPECT_EQ(ToAnalysisSamples(*read.clip), samples);
 }
 
 class SaveRecordingTest : public ::testing::Test {
