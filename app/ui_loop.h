@@ -1,6 +1,6 @@
 #pragma once
-// The UI thread's event loop as a notice executor: device notices, the analysis worker's
-// reports and a lost server's report run there, whichever thread posts them.
+// The UI thread's event loop as a notice executor: device notices and a lost server's report run
+// there, whichever thread posts them.
 
 #include <functional>
 

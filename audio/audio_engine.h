@@ -48,7 +48,6 @@ class AudioEngine {
     // closed for the rest of the run. `afterCapture` runs after each capture notice has been
     // handled. Later calls do nothing.
     void Start(const std::string& noMemoryWarning, std::function<void()> afterCapture = {});
-    bool Started() const { return started_; }
 
     // Tears down in this order, each step only if needed: capture closes (no block reaches
     // intake any more), the recording player and the tone player stop, the spectrum receiver is
