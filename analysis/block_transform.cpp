@@ -59,13 +59,12 @@ BlockTransform::~BlockTransform() {
     plan_.reset();
 }
 
-std::span<const std::complex<double>, kSpectrumBins> BlockTransform::Forward(
-    std::span<const double, kBlockSamples> block) {
+TransformBins BlockTransform::Forward(std::span<const double, kBlockSamples> block) {
     std::ranges::copy(block, plan_->input);
     fftw_execute(plan_->plan);
     // FFTW documents fftw_complex as laid out like std::complex<double>.
-    return std::span<const std::complex<double>, kSpectrumBins>(
-        reinterpret_cast<const std::complex<double>*>(plan_->output), kSpectrumBins);
+    return TransformBins(reinterpret_cast<const std::complex<double>*>(plan_->output),
+                         kSpectrumBins);
 }
 
 }  // namespace tonvara

@@ -8,24 +8,23 @@
 // Construct on one thread at a time: FFTW's planner is not thread-safe, so construction and
 // destruction are serialised here. One instance per thread for Forward().
 
-#include <complex>
 #include <memory>
 #include <span>
 
 #include "analysis/analysis_sizes.h"
+#include "analysis/pass_stages.h"
 
 namespace tonvara {
 
-class BlockTransform {
+class BlockTransform final : public SpectrumTransform {
   public:
     BlockTransform();  // throws std::bad_alloc when FFTW cannot allocate or plan
-    ~BlockTransform();
+    ~BlockTransform() override;
     BlockTransform(const BlockTransform&) = delete;
     BlockTransform& operator=(const BlockTransform&) = delete;
 
     // Bins 0..16383 of the block's transform; valid until the next call.
-    std::span<const std::complex<double>, kSpectrumBins> Forward(
-        std::span<const double, kBlockSamples> block);
+    TransformBins Forward(std::span<const double, kBlockSamples> block) override;
 
   private:
     struct Plan;

@@ -44,26 +44,35 @@ double PrecisionEstimator::FundamentalFromHarmonics(TransformBins bins,
     return weights > 0.0 ? weighted / weights : fundamentalBin;
 }
 
-PrecisionPitch PrecisionEstimator::Estimate(TransformBins bins, Spectrum magnitude,
-                                            Samples samples) {
-    const int first = static_cast<int>(NoteFrequency(24) * kBinsPerHz);
-    const int last = static_cast<int>(NoteFrequency(87) * kBinsPerHz);
-    const SpectrumPeak peak = PitchEstimator::PeakSearch(magnitude, first, last);
+double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const PassSpectrum& pass,
+                                               PitchReading& reading) {
+    reading.vibratoRateHz = 0.0;
+    reading.vibratoWidthCents = 0.0;
+    reading.deviationCents = 0.0;
+    const int first = static_cast<int>(notes.NoteFrequency(24) * kBinsPerHz);
+    const int last = static_cast<int>(notes.NoteFrequency(87) * kBinsPerHz);
+    const SpectrumPeak peak = PitchEstimator::PeakSearch(pass.magnitude, first, last);
     const auto partial =
-        MeasurePartial(bins, peak.bin, static_cast<int>(kGlideReachHz * kBinsPerHz));
-    if (!partial || !voicing_.HearsNote(bins, peak.bin, partial->magnitude))
-        return {};
+        MeasurePartial(pass.bins, peak.bin, static_cast<int>(kGlideReachHz * kBinsPerHz));
+    reading.hasPitch = partial && voicing_.HearsNote(pass.bins, peak.bin, partial->magnitude);
+    if (!reading.hasPitch)
+        return 0.0;
 
-    const int order = HarmonicOrder(magnitude, partial->bin, peak.magnitude, first);
+    const int order = HarmonicOrder(pass.magnitude, partial->bin, peak.magnitude, first);
     const double partialHz = partial->bin / kBinsPerHz;
-    PrecisionPitch pitch{true, 0.0, vibrato_.Follow(samples, partialHz)};
-    if (pitch.vibrato.present) {
+    const VibratoFit vibrato = vibrato_.Follow(pass.samples, partialHz);
+    double hz;
+    if (vibrato.present) {
         // The partial's own centre: its harmonics' tops may fall on different sidebands.
-        pitch.hz = partialHz * std::exp2(pitch.vibrato.centreCents / 1200.0) / order;
+        hz = partialHz * std::exp2(vibrato.centreCents / 1200.0) / order;
+        reading.vibratoRateHz = vibrato.rateHz;
+        reading.vibratoWidthCents = vibrato.widthCents;
     } else {
-        pitch.hz = FundamentalFromHarmonics(bins, partial->bin / order) / kBinsPerHz;
+        hz = FundamentalFromHarmonics(pass.bins, partial->bin / order) / kBinsPerHz;
     }
-    return pitch;
+    const int note = ClampNoteIndex(notes.FrequencyToNoteIndex(hz));
+    reading.deviationCents = CentsBetween(hz, notes.NoteFrequency(note));
+    return hz;
 }
 
 }  // namespace tonvara

@@ -11,31 +11,22 @@
 //     on its own, so a weak fundamental costs no precision.
 //  5. The partial is followed through 13 short frames; a vibrato is read by its centre, and its
 //     rate and width are reported (VibratoFrames).
-// Runs on the analysis worker; reads the note table without a lock; allocates nothing per pass.
+// Runs on the analysis worker, against the one whole note table it is given for the pass;
+// allocates nothing per pass.
 
-#include <span>
-
-#include "analysis/analysis_sizes.h"
 #include "analysis/note_voicing.h"
+#include "analysis/pass_stages.h"
 #include "analysis/vibrato_frames.h"
 #include "analysis/windowed_partial.h"
 
 namespace tonvara {
 
-struct PrecisionPitch {
-    bool voiced = false;  // false: no note, and nothing else is set
-    double hz = 0.0;      // the fundamental (a vibrato's centre)
-    VibratoFit vibrato;
-};
-
-class PrecisionEstimator {
+class PrecisionEstimator final : public FundamentalEstimator {
   public:
-    using Spectrum = std::span<const double, kSpectrumBins>;
-    using Samples = std::span<const double, kBlockSamples>;
-
-    // bins: the block's transform; magnitude: the pass's spectrum (noise floor removed);
-    // samples: the block.
-    PrecisionPitch Estimate(TransformBins bins, Spectrum magnitude, Samples samples);
+    // The fundamental (a vibrato's centre) and its deviation from its nearest note of `notes`,
+    // with the vibrato's rate and width; or no pitch (0 Hz) when the pass hears no note.
+    double EstimateFundamental(const NoteTable& notes, const PassSpectrum& pass,
+                               PitchReading& reading) override;
 
   private:
     // Strength-weighted mean of harmonics 1..8 of the fundamental near fundamentalBin, in bins.

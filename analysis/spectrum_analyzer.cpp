@@ -29,20 +29,25 @@ constexpr int kWorkerNiceStep = 5;  // below the UI thread, which keeps the defa
 
 // Everything the worker touches, shared so that a detached worker never outlives its state.
 struct SpectrumAnalyzer::Core {
+    explicit Core(const CDoreme& reference) : reference(reference) {}
+
+    const CDoreme& reference;
     AnalysisHandoff handoff;
 
     // Worker-only pass state; the big arrays are allocated here, once.
-    BlockTransform transform;
-    PitchEstimator estimator;
-    PrecisionEstimator precisionEstimator;
+    std::unique_ptr<SpectrumTransform> transform = std::make_unique<BlockTransform>();
+    // One estimator per analysis mode, both built here so a change of mode allocates nothing.
+    std::unique_ptr<FundamentalEstimator> classic = std::make_unique<PitchEstimator>();
+    std::unique_ptr<FundamentalEstimator> precision = std::make_unique<PrecisionEstimator>();
+    std::atomic<AnalysisMode> mode{AnalysisMode::Classic};
     std::array<double, kBlockSamples> block{};  // taken from the handoff
     std::array<double, kBlockSamples> EstimatorWindow{};
     std::array<double, kSpectrumBins> heard{};  // magnitudes before the floor is removed
     std::array<double, kSpectrumBins> NoiseFloor{};
     PitchReading working;
-    std::atomic<AnalysisMode> mode{AnalysisMode::Classic};
 
-    // Published results: the worker fills spectra[1 - front] unlocked and swaps under the lock.
+    // Published results: the worker fills spectra[1 - front] unlocked, then swaps it to the
+    // front and stores the pass's reading beside it under the lock.
     mutable std::mutex publishMutex;
     std::array<std::array<double, kSpectrumBins>, 2> spectra{};
     int front = 0;
@@ -62,7 +67,6 @@ struct SpectrumAnalyzer::Core {
     bool workerAlive = false;  // from start until the worker's last step, detached or not
 
     void RunPass(std::span<const double, kBlockSamples> samples);
-    void ReadPrecisionPitch(const PrecisionPitch& pitch);
     void LearnFloor();
     bool RunPendingPass(std::chrono::milliseconds wait);
     void NotifyReceiver();
@@ -71,57 +75,46 @@ struct SpectrumAnalyzer::Core {
 };
 
 void SpectrumAnalyzer::Core::RunPass(std::span<const double, kBlockSamples> samples) {
-    // The precision analysis learns the floor afterwards, and only when it heard no note.
-    const bool precision = mode.load() == AnalysisMode::Precision;
+    // The whole pass works on the table and the mode current now, whatever either becomes
+    // meanwhile.
+    const std::shared_ptr<const NoteTable> notes = reference.CurrentTable();
+    const AnalysisMode passMode = mode.load();
     std::ranges::copy(samples, EstimatorWindow.begin());
-    const auto bins = transform.Forward(EstimatorWindow);
+    const TransformBins bins = transform->Forward(EstimatorWindow);
 
-    std::array<double, kSpectrumBins>& magnitude = spectra[1 - front];
     for (std::size_t k = 0; k < kSpectrumBins; ++k) {
         const double re = bins[k].real(), im = bins[k].imag();
         heard[k] = std::sqrt(re * re + im * im) / kMagnitudeScale;
     }
-    if (!precision)
+    // The classic analysis learns from every pass before it reads; the precision analysis only
+    // afterwards, and only from a pass that heard no note, so a held note never becomes floor.
+    if (passMode == AnalysisMode::Classic)
         LearnFloor();
+    std::array<double, kSpectrumBins>& magnitude = spectra[1 - front];
     for (std::size_t k = 0; k < kSpectrumBins; ++k)
         magnitude[k] = std::max(heard[k] - NoiseFloor[k], 0.0);
+
+    FundamentalEstimator& estimator = passMode == AnalysisMode::Precision ? *precision : *classic;
+    working.mode = passMode;
+    working.hasPitch = true;
+    working.vibratoRateHz = 0.0;
+    working.vibratoWidthCents = 0.0;
+    const double f0 =
+        estimator.EstimateFundamental(*notes, {bins, magnitude, EstimatorWindow}, working);
+    if (passMode == AnalysisMode::Precision && !working.hasPitch)
+        LearnFloor();
+    std::shift_left(working.history.begin(), working.history.end(), 1);
+    working.history.back() = f0;
+    working.noteIndex = working.hasPitch ? notes->FrequencyToNoteIndex(f0) : kNoNote;
     {
         std::lock_guard lock(publishMutex);
         front = 1 - front;
-    }
-    NotifyReceiver();
-
-    std::shift_left(working.history.begin(), working.history.end(), 1);
-    working.mode = precision ? AnalysisMode::Precision : AnalysisMode::Classic;
-    if (precision) {
-        const PrecisionPitch pitch = precisionEstimator.Estimate(bins, magnitude, EstimatorWindow);
-        ReadPrecisionPitch(pitch);
-        if (!pitch.voiced)
-            LearnFloor();
-    } else {
-        const double f0 = estimator.EstimateFundamental(magnitude, EstimatorWindow, working);
-        working.history.back() = f0;
-        working.noteIndex = FrequencyToNoteIndex(f0);
-        working.hasPitch = true;
-        working.vibratoRateHz = 0.0;
-        working.vibratoWidthCents = 0.0;
-    }
-    {
-        std::lock_guard lock(publishMutex);
         published = working;
     }
+    // Told once spectrum and reading are both out, so its repaint shows one pass; the pass
+    // counts as done when the receiver has had it.
+    NotifyReceiver();
     passes.fetch_add(1);
-}
-
-void SpectrumAnalyzer::Core::ReadPrecisionPitch(const PrecisionPitch& pitch) {
-    working.hasPitch = pitch.voiced;
-    working.history.back() = pitch.voiced ? pitch.hz : 0.0;
-    working.noteIndex = pitch.voiced ? FrequencyToNoteIndex(pitch.hz) : kNoNote;
-    working.deviationCents =
-        pitch.voiced ? CentsBetween(pitch.hz, NoteFrequency(ClampNoteIndex(working.noteIndex)))
-                     : 0.0;
-    working.vibratoRateHz = pitch.vibrato.rateHz;
-    working.vibratoWidthCents = pitch.vibrato.widthCents;
 }
 
 void SpectrumAnalyzer::Core::LearnFloor() {
@@ -180,7 +173,8 @@ void SpectrumAnalyzer::Core::Wake() {
     receiverCv.notify_all();
 }
 
-SpectrumAnalyzer::SpectrumAnalyzer() : core_(std::make_shared<Core>()) {}
+SpectrumAnalyzer::SpectrumAnalyzer(const CDoreme& reference)
+    : core_(std::make_shared<Core>(reference)) {}
 
 SpectrumAnalyzer::~SpectrumAnalyzer() {
     StopAnalyzer();
@@ -244,6 +238,13 @@ void SpectrumAnalyzer::RunPass(std::span<const double, kBlockSamples> samples) {
     core_->RunPass(samples);
 }
 
+void SpectrumAnalyzer::ReadPass(std::span<double, kSpectrumBins> spectrum,
+                                PitchReading& reading) const {
+    std::lock_guard lock(core_->publishMutex);
+    std::ranges::copy(core_->spectra[core_->front], spectrum.begin());
+    reading = core_->published;
+}
+
 void SpectrumAnalyzer::ReadSpectrum(std::span<double, kSpectrumBins> out) const {
     std::lock_guard lock(core_->publishMutex);
     std::ranges::copy(core_->spectra[core_->front], out.begin());
@@ -273,11 +274,6 @@ void SpectrumAnalyzer::AcknowledgeSpectrum() {
     std::lock_guard lock(core_->receiverMutex);
     core_->awaitingAck = false;
     core_->receiverCv.notify_all();
-}
-
-SpectrumAnalyzer& Analyzer() {
-    static SpectrumAnalyzer analyzer;
-    return analyzer;
 }
 
 }  // namespace tonvara

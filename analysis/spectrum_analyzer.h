@@ -1,13 +1,18 @@
 #pragma once
 // The analysis worker: one background thread that wakes for each block published by sample
-// intake, computes the noise-floor-free magnitude spectrum of the newest 8192 samples, tells the
-// registered receiver (the scale graph) that a spectrum is ready, runs the pitch estimator and
-// stores the reading.
+// intake, computes the noise-floor-free magnitude spectrum of the newest 8192 samples, runs the
+// pitch estimator, stores the reading and tells the registered receiver (the scale graph) that
+// a new pass is ready.
+//
+// Reference and mode: each pass takes the whole note table current at its start from the CDoreme
+// it was given, and the analysis mode current at its start, so a change of A4 or of the mode
+// while it runs affects only the next pass.
 //
 // Publication: the worker writes each pass's spectrum into the back half of a double buffer and
-// swaps it to the front under a short lock; readers copy the front half under the same lock, so
-// a reader on another thread always sees one complete pass and the worker never waits for more
-// than one reader's copy. The PitchReading is published the same way. A pass allocates nothing.
+// swaps it to the front, together with the pass's reading, under a short lock; readers copy under
+// the same lock, so a reader on another thread always sees one complete pass, spectrum and
+// reading of the same block, and the worker never waits for more than one reader's copy. A pass
+// allocates nothing.
 
 #include <atomic>
 #include <chrono>
@@ -19,13 +24,14 @@
 #include "analysis/analysis_handoff.h"
 #include "analysis/analysis_mode.h"
 #include "analysis/analysis_sizes.h"
+#include "analysis/note_table.h"
 #include "analysis/pitch_reading.h"
 
 namespace tonvara {
 
-// Told on the worker thread that a new spectrum is ready. PostSpectrumReady() must only post to
+// Told on the worker thread that a new pass is ready. PostSpectrumReady() must only post to
 // the receiver's own thread and return; it must not call back into the analyser. On its own
-// thread the receiver marks itself for repainting and then calls Analyzer().AcknowledgeSpectrum();
+// thread the receiver marks itself for repainting and then calls AcknowledgeSpectrum();
 // the worker waits for that acknowledgement (or a withdrawal, or a stop) before it goes on.
 class SpectrumReceiver {
   public:
@@ -37,7 +43,8 @@ class SpectrumReceiver {
 
 class SpectrumAnalyzer {
   public:
-    SpectrumAnalyzer();
+    // reference: where each pass takes its note table; it must outlive the analyser's worker.
+    explicit SpectrumAnalyzer(const CDoreme& reference);
     ~SpectrumAnalyzer();  // stops the worker if it still runs
     SpectrumAnalyzer(const SpectrumAnalyzer&) = delete;
     SpectrumAnalyzer& operator=(const SpectrumAnalyzer&) = delete;
@@ -52,7 +59,8 @@ class SpectrumAnalyzer {
     void StopAnalyzer(std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
     bool IsRunning() const;
 
-    // Any thread: how the next passes read the pitch (classic until set).
+    // Any thread: how the next passes read the pitch, with which estimator and when the noise
+    // floor learns (classic until set).
     void SetAnalysisMode(AnalysisMode mode);
     AnalysisMode Mode() const;
 
@@ -66,10 +74,12 @@ class SpectrumAnalyzer {
     // Handoff() and runs a pass on it. False when none came. Only while the worker is not running.
     bool RunPendingPass(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
 
-    // Any thread: a copy of the latest complete spectrum (magnitudes in sample units, noise
-    // floor removed, never negative); bin k stands for k * 44100 / 32768 Hz.
+    // Any thread: copies of the latest complete pass, both from the same block: its spectrum
+    // (magnitudes in sample units, noise floor removed, never negative; bin k stands for
+    // k * 44100 / 32768 Hz) and its reading.
+    void ReadPass(std::span<double, kSpectrumBins> spectrum, PitchReading& reading) const;
+    // Any thread: the spectrum alone, or the reading alone, of the latest complete pass.
     void ReadSpectrum(std::span<double, kSpectrumBins> out) const;
-    // Any thread: the latest reading.
     PitchReading ReadPitchReading() const;
     // Any thread: number of passes completed since construction.
     std::uint64_t PassCount() const;
@@ -86,8 +96,5 @@ class SpectrumAnalyzer {
     std::shared_ptr<Core> core_;  // shared with the worker so a detached worker stays safe
     std::thread worker_;
 };
-
-// The program-wide analyser.
-SpectrumAnalyzer& Analyzer();
 
 }  // namespace tonvara

@@ -6,15 +6,11 @@
 // once X is known the window costs nothing. Its power at bin k is the power of the fine search
 // at k * 44100 / 32768 Hz; between bins the top of its main lobe is found by interpolation.
 
-#include <complex>
 #include <optional>
-#include <span>
 
-#include "analysis/analysis_sizes.h"
+#include "analysis/pass_stages.h"
 
 namespace tonvara {
-
-using TransformBins = std::span<const std::complex<double>, kSpectrumBins>;
 
 struct PartialMeasure {
     double bin;        // fractional bin of the top: bin * 44100 / 32768 Hz

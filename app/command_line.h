@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/analysis_mode.h"
+#include "analysis/note_table.h"
 
 namespace tonvara {
 
@@ -22,7 +23,7 @@ struct CommandLine {
     bool allowSecondInstance = false;                   // "/m"
     std::uint16_t languageOverride = 0xFFFF;            // 4 "/c", 17 "/j", 9 "/e", else 0xFFFF
     std::string analyzePath;                            // --analyze FILE
-    double a4 = 440.0;                                  // --a4 HZ, with --analyze
+    double a4 = kDefaultFreqOfA4;                       // --a4 HZ, with --analyze
     std::optional<double> listenSeconds;                // --listen [SECONDS]; none: until stopped
     AnalysisMode analysisMode = AnalysisMode::Classic;  // --precision, with --analyze or --listen
     std::string inputFile;                              // --input-file FILE.wav

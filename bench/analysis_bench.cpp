@@ -4,19 +4,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <numbers>
 #include <sstream>
 #include <vector>
 
-#include "analysis/analysis_table.h"
+#include "analysis/block_analysis.h"
 #include "analysis/block_transform.h"
 #include "analysis/pitch_estimator.h"
 #include "analysis/spectrum_analyzer.h"
 #include "analysis/vibrato_frames.h"
+#include "headless/analysis_tsv.h"
 
 namespace {
 
@@ -46,7 +45,8 @@ std::span<const double, kBlockSamples> FirstBlock(const std::vector<double>& sam
 
 void Pass(benchmark::State& state, AnalysisMode mode) {
     const auto tone = Tone(0.2);
-    SpectrumAnalyzer analyzer;
+    const CDoreme reference;
+    SpectrumAnalyzer analyzer(reference);
     analyzer.SetAnalysisMode(mode);
     for (auto _ : state)
         analyzer.RunPass(FirstBlock(tone));
@@ -78,14 +78,18 @@ void VibratoFramesFollow(benchmark::State& state) {
 }
 BENCHMARK(VibratoFramesFollow)->Unit(benchmark::kMicrosecond);
 
-// The headless table over 20 s of playing; "x_real_time" is seconds of sound per second.
+// The headless table over 20 s of playing, as --analyze makes it once the file is read;
+// "x_real_time" is seconds of sound per second.
 void AnalysisTable(benchmark::State& state, AnalysisMode mode) {
     constexpr double kSeconds = 20.0;
     const auto tone = Tone(kSeconds);
     const std::vector<std::int16_t> samples(tone.begin(), tone.end());
     for (auto _ : state) {
         std::ostringstream out;
-        WriteAnalysisTable(samples, out, mode);
+        const std::vector<PitchReading> readings = AnalyseBlocks(samples, {.mode = mode});
+        WriteTsvHeader(out);
+        for (std::size_t block = 0; block < readings.size(); ++block)
+            WriteTsvLine(out, block, readings[block]);
         benchmark::DoNotOptimize(out.str().data());
     }
     state.counters["x_real_time"] =

@@ -25,8 +25,8 @@ inline constexpr int kMetronomeBufferSamples = 16384;
 class MetronomeEngine {
   public:
     // The engine plays options.tempo and options.meter; Rebuild brings both into range and
-    // stores them back.
-    explicit MetronomeEngine(MetronomeOptions& options);
+    // stores them back. devices: where it opens its output; it must outlive the engine.
+    MetronomeEngine(AudioDeviceFactory& devices, MetronomeOptions& options);
     ~MetronomeEngine();
     MetronomeEngine(const MetronomeEngine&) = delete;
     MetronomeEngine& operator=(const MetronomeEngine&) = delete;
@@ -56,6 +56,7 @@ class MetronomeEngine {
   private:
     void FillBuffer(int k);
 
+    AudioDeviceFactory& devices_;
     MetronomeOptions& options_;
     NoticeExecutor post_;
     std::unique_ptr<std::int16_t[]> loop_;  // kLoopCapacity samples once allocated

@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/block_analysis.h"
 #include "analysis/block_transform.h"
 #include "analysis/note_table.h"
 #include "analysis/spectrum_analyzer.h"
 #include "played_notes.h"
-#include "test_signals.h"
+#include "tests/support/test_signals.h"
 
 namespace tonvara {
 namespace {
@@ -26,16 +27,7 @@ using test::PlayedNote;
 // Every block's reading of a recording, analysed from the start in the given mode.
 std::vector<PitchReading> Readings(const std::vector<std::int16_t>& samples,
                                    AnalysisMode mode = AnalysisMode::Precision) {
-    auto analyzer = std::make_unique<SpectrumAnalyzer>();
-    analyzer->SetAnalysisMode(mode);
-    auto block = std::make_unique<test::Block>();
-    std::vector<PitchReading> readings;
-    for (std::size_t start = 0; start + kBlockSamples <= samples.size(); start += kBlockSamples) {
-        std::copy_n(samples.begin() + start, kBlockSamples, block->begin());
-        analyzer->RunPass(*block);
-        readings.push_back(analyzer->ReadPitchReading());
-    }
-    return readings;
+    return AnalyseBlocks(samples, {.mode = mode});
 }
 
 // The readings of the blocks that lie wholly inside the note, beside what they should read.
@@ -167,8 +159,9 @@ TEST(PrecisionAnalysis, SoftNoteHeldForAMinuteKeepsItsOctave) {
     // learns the fundamental away and the reading climbs an octave.
     const test::Block soft = test::HarmonicTone(293.66, {500, 900, 400});
     const int passes = static_cast<int>(60.0 * kSampleRate / kBlockSamples);
+    const CDoreme reference;
     for (AnalysisMode mode : {AnalysisMode::Classic, AnalysisMode::Precision}) {
-        auto analyzer = std::make_unique<SpectrumAnalyzer>();
+        auto analyzer = std::make_unique<SpectrumAnalyzer>(reference);
         analyzer->SetAnalysisMode(mode);
         int d4 = 0;
         for (int pass = 0; pass < passes; ++pass) {

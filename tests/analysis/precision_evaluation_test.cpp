@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/block_analysis.h"
 #include "analysis/note_table.h"
-#include "analysis/spectrum_analyzer.h"
 #include "played_notes.h"
 
 namespace tonvara {
@@ -121,16 +121,12 @@ struct Figures {
 
 Figures Measure(const std::vector<Take>& takes, AnalysisMode mode) {
     Figures figures;
-    auto analyzer = std::make_unique<SpectrumAnalyzer>();
-    auto block = std::make_unique<std::array<double, kBlockSamples>>();
     for (const Take& take : takes) {
-        analyzer = std::make_unique<SpectrumAnalyzer>();  // a fresh noise floor per recording
-        analyzer->SetAnalysisMode(mode);
         const Recording& r = take.recording;
+        // A fresh analysis, noise floor and all, per recording.
+        const std::vector<PitchReading> readings = AnalyseBlocks(r.samples, {.mode = mode});
         for (std::size_t b = 0; b < r.blockHz.size(); ++b) {
-            std::copy_n(r.samples.begin() + b * kBlockSamples, kBlockSamples, block->begin());
-            analyzer->RunPass(*block);
-            const PitchReading reading = analyzer->ReadPitchReading();
+            const PitchReading& reading = readings[b];
             const double truth = r.blockHz[b];
             if (truth == 0.0) {
                 ++figures.unvoiced;
@@ -161,7 +157,6 @@ Figures Measure(const std::vector<Take>& takes, AnalysisMode mode) {
 }
 
 TEST(PrecisionEvaluation, MeetsTheTargetsOnTheGeneratedSet) {
-    ASSERT_DOUBLE_EQ(Doreme().FreqOfA4(), 440.0);
     const std::vector<Take> takes = EvaluationSet();
     const Figures classic = Measure(takes, AnalysisMode::Classic);
     const Figures precision = Measure(takes, AnalysisMode::Precision);

@@ -22,11 +22,9 @@ constexpr int kMeter6 = 6;
 
 class MetronomeEngineTest : public ::testing::Test {
   protected:
-    MetronomeEngineTest() { InstallAudioDevices(&devices_); }
     ~MetronomeEngineTest() override {
         engine_.Stop();
         notices_.RunPending();
-        InstallAudioDevices(nullptr);
     }
 
     void Set(int tempo, int meter) {
@@ -49,7 +47,7 @@ class MetronomeEngineTest : public ::testing::Test {
     VirtualAudioDevices devices_;
     NoticeQueue notices_;
     MetronomeOptions options_;
-    MetronomeEngine engine_{options_};
+    MetronomeEngine engine_{devices_, options_};
 };
 
 // Whether `stream` from `from` on is `loop` played round and round, starting at loop sample
@@ -226,19 +224,23 @@ TEST_F(MetronomeEngineTest, StartDoesNothingWhilePlayingOrBeforeThereIsALoop) {
     EXPECT_EQ(devices_.LastOutput()->QueuedBuffers(), 2u);
 }
 
-TEST(MetronomeEngineLifetime, NoticesOutlivingTheEngineAreDropped) {
+// A device notice touches its owner's buffer, so the owner outlives the notices it may still
+// get (the program frees the engine only after its event loop has ended). The notices of a stop
+// then arrive at a stopped engine, which neither refills nor requeues.
+TEST(MetronomeEngineLifetime, NoticesOfAStopFindTheEngineStopped) {
     VirtualAudioDevices devices;
-    InstallAudioDevices(&devices);
     NoticeQueue notices;
     MetronomeOptions options;
-    {
-        MetronomeEngine engine(options);
-        engine.Init(notices.Executor());
-        engine.Start();
-        devices.LastOutput()->CompleteNext();
-    }  // stops: the buffer still queued comes back with its notice
+    MetronomeEngine engine(devices, options);
+    engine.Init(notices.Executor());
+    engine.Start();
+    devices.LastOutput()->CompleteNext();
+    const std::size_t written = devices.LastOutput()->PlayedSamples().size();
+    engine.Stop();  // the buffer still queued comes back with its notice
     EXPECT_EQ(notices.RunPending(), 2u);
-    InstallAudioDevices(nullptr);
+    EXPECT_FALSE(engine.IsPlaying());
+    EXPECT_EQ(devices.LastOutput()->QueuedBuffers(), 0u);
+    EXPECT_EQ(devices.LastOutput()->PlayedSamples().size(), written);
 }
 
 }  // namespace

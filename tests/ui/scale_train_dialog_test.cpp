@@ -12,10 +12,8 @@
 #include <numbers>
 #include <vector>
 
-#include "analysis/file_player_feed.h"
+#include "analysis/block_analysis.h"
 #include "analysis/note_table.h"
-#include "analysis/sample_intake.h"
-#include "analysis/spectrum_analyzer.h"
 #include "app/ui_language.h"
 #include "audio/tone_player.h"
 #include "audio/wave_capture.h"
@@ -40,8 +38,7 @@ constexpr int kKeyG = 4;
 class VirtualMicrophone {
   public:
     explicit VirtualMicrophone(VirtualAudioDevices& devices) : devices_(devices) {
-        capture_.Init(loop_.Executor());
-        capture_.SetBlockObserver([this](int) { analyzer_->RunPendingPass(); });
+        capture_.Init();
         capture_.OpenCapture();
     }
     ~VirtualMicrophone() {
@@ -49,11 +46,11 @@ class VirtualMicrophone {
         loop_.RunPending();
     }
 
-    PitchReading Reading() const { return analyzer_->ReadPitchReading(); }
+    PitchReading Reading() const { return reading_; }
 
     // One block of a sine at `hz`, continuing the phase of the last one.
     void Play(double hz) {
-        std::vector<std::int16_t> block(kCaptureBlockSamples);
+        std::vector<std::int16_t> block(kBlockSamples);
         for (auto& sample : block) {
             sample = static_cast<std::int16_t>(12000.0 * std::sin(phase_));
             phase_ =
@@ -66,10 +63,12 @@ class VirtualMicrophone {
   private:
     VirtualAudioDevices& devices_;
     NoticeQueue loop_;
-    std::unique_ptr<SpectrumAnalyzer> analyzer_ = std::make_unique<SpectrumAnalyzer>();
-    std::unique_ptr<FilePlayerFeed> feed_ = std::make_unique<FilePlayerFeed>();
-    SampleIntake intake_{analyzer_->Handoff(), *feed_};
-    WaveCapture capture_{intake_};
+    BlockAnalysis analysis_;
+    PitchReading reading_;
+    WaveCapture capture_{devices_, loop_.Executor(),
+                         [this](int, std::span<const std::int16_t, kBlockSamples> samples) {
+                             reading_ = analysis_.AnalyseBlocks(samples).front();
+                         }};
     double phase_ = 0.0;
 };
 
@@ -82,6 +81,7 @@ class ScaleTrainDialogTest : public QObject {
     test::RecordedMessages messages_;
     std::unique_ptr<VirtualMicrophone> mic_;
     NoticeQueue toneLoop_;
+    const CDoreme reference_;
     std::unique_ptr<TonePlayer> tones_;
     test::ManualClock clock_;
     std::unique_ptr<CDlgScaleTrain> dialog_;
@@ -132,23 +132,21 @@ class ScaleTrainDialogTest : public QObject {
     void RunAnswering(const std::vector<double>& cents) {
         Run([&](int k, int heard) {
             const double c = cents.at(k);
-            return ShiftByCents(NoteFrequency(heard), c == 0 ? 0 : c + std::copysign(0.5, c));
+            return ShiftByCents(reference_.Table().NoteFrequency(heard),
+                                c == 0 ? 0 : c + std::copysign(0.5, c));
         });
     }
 
   private slots:
     void init() {
-        InstallAudioDevices(&devices_);
         mic_ = std::make_unique<VirtualMicrophone>(devices_);
-        tones_ = std::make_unique<TonePlayer>();
-        tones_->InitTonePlayer(toneLoop_.Executor());
+        tones_ = std::make_unique<TonePlayer>(devices_, reference_, toneLoop_.Executor());
     }
     void cleanup() {
         dialog_.reset();
         tones_.reset();
         toneLoop_.RunPending();
         mic_.reset();
-        InstallAudioDevices(nullptr);
         QVERIFY(messages_.errors.empty());
     }
 
@@ -239,7 +237,9 @@ class ScaleTrainDialogTest : public QObject {
         Build();
         dialog_->ScaleBox()->setCurrentIndex(int(ScaleKind::FiveNotes));
         // The third note is answered an octave up.
-        Run([](int k, int heard) { return NoteFrequency(k == 2 ? heard + 12 : heard); });
+        Run([this](int k, int heard) {
+            return reference_.Table().NoteFrequency(k == 2 ? heard + 12 : heard);
+        });
         QCOMPARE(Results(),
                  (QStringList{"0 (cent)", "0 (cent)", "(NG)", "0 (cent)", "0 (cent)", "0 (cent)",
                               "0 (cent)", "0 (cent)", "0 (cent)", "0 (cent)", "0 (cent)"}));
@@ -268,7 +268,7 @@ class ScaleTrainDialogTest : public QObject {
         for (int tick = 1; tick <= 9; ++tick) {  // two notes scored
             Tick();
             if (tick % 3 == 2) {
-                mic_->Play(NoteFrequency(tones_->ToneNote()));
+                mic_->Play(reference_.Table().NoteFrequency(tones_->ToneNote()));
             }
         }
         QCOMPARE(Results().mid(0, 3), (QStringList{"0 (cent)", "0 (cent)", "-"}));

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "wav_bytes.h"
+#include "tests/support/wav_bytes.h"
 
 namespace {
 
