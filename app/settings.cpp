@@ -141,6 +141,11 @@ void WriteAnalysisMode(AnalysisMode mode, ProfileStore& store) {
     store.WriteProfileInt(keys::kSetting, keys::kAnalysisMode, static_cast<int>(mode));
 }
 
+void ApplyAnalysisMode(SpectrumAnalyzer& analyzer, AnalysisMode mode, ProfileStore& store) {
+    analyzer.SetAnalysisMode(mode);
+    WriteAnalysisMode(mode, store);
+}
+
 WindowPlacement ReadWindowPlacement(ProfileStore& store) {
     WindowPlacement placement;
     placement.left = store.GetProfileInt(keys::kWindow, keys::kLeft, 0);

@@ -9,6 +9,7 @@
 
 #include "analysis/analysis_mode.h"
 #include "analysis/note_table.h"
+#include "analysis/spectrum_analyzer.h"
 #include "app/profile_store.h"
 #include "audio/audio_options.h"
 
@@ -101,6 +102,10 @@ int ClampAnalysisMode(int mode);           // 0 (classic) or 1 (precision)
 // How the analysis reads the pitch; written at once when the player changes it.
 AnalysisMode ReadAnalysisMode(ProfileStore& store = Profile());
 void WriteAnalysisMode(AnalysisMode mode, ProfileStore& store = Profile());
+// The player's choice of mode, applied at once: the analyser's next pass reads the pitch in
+// `mode`, and the setting is written.
+void ApplyAnalysisMode(SpectrumAnalyzer& analyzer, AnalysisMode mode,
+                       ProfileStore& store = Profile());
 
 // Graph view values. MusicKey 0 ("1 = C") .. 11 ("1 = B"); VerticalRatioKey 0..6;
 // ScrollPos in pixels.

@@ -152,11 +152,14 @@ TEST_F(SettingsTest, SaveThenLoadRoundTripsThroughTheFile) {
     EXPECT_EQ(loadedGraph.harmonicsKind, 1);
 }
 
-TEST_F(SettingsTest, AnalysisModeReachesTheFileAtOnce) {
+TEST_F(SettingsTest, AnalysisModeReachesTheAnalyserAndTheFileAtOnce) {
     ProfileStore store(StorePath());
-    WriteAnalysisMode(AnalysisMode::Precision, store);
-    EXPECT_EQ(ReadAnalysisMode(*std::make_unique<ProfileStore>(StorePath())),
-              AnalysisMode::Precision);
+    SpectrumAnalyzer analyzer(doreme_);
+    for (AnalysisMode mode : {AnalysisMode::Precision, AnalysisMode::Classic}) {
+        ApplyAnalysisMode(analyzer, mode, store);
+        EXPECT_EQ(analyzer.Mode(), mode);
+        EXPECT_EQ(ReadAnalysisMode(*std::make_unique<ProfileStore>(StorePath())), mode);
+    }
 }
 
 TEST_F(SettingsTest, DefaultActionThenSaveStoresDefaultsWhateverWasStored) {
