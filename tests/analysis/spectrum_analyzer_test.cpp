@@ -129,6 +129,35 @@ TEST(SpectrumAnalyzer, ReadingKeepsTwentyFundamentalsNewestLast) {
     EXPECT_EQ(analyzer.PassCount(), 25u);
 }
 
+// The mode may change between any two passes of one analyser: each reading is wholly of the
+// mode its pass began in, nothing of a precision reading lingers in a classic one.
+TEST(SpectrumAnalyzer, ModeChangedBetweenPassesGivesWholeReadingsOfEachMode) {
+    SpectrumAnalyzer analyzer(reference);
+    const Block vibratoFree = test::HarmonicTone(293.66, {3000, 9000, 4000});
+    struct Step {
+        AnalysisMode mode;
+        bool silent;
+        bool hasPitch;
+        int noteIndex;  // 0: whatever the classic analysis makes of silence
+    };
+    for (const Step& step : {Step{AnalysisMode::Classic, true, true, 0},
+                             Step{AnalysisMode::Precision, true, false, kNoNote},
+                             Step{AnalysisMode::Precision, false, true, 41},
+                             Step{AnalysisMode::Precision, true, false, kNoNote},
+                             Step{AnalysisMode::Classic, true, true, 0}}) {
+        analyzer.SetAnalysisMode(step.mode);
+        analyzer.RunPass(step.silent ? test::Constant(0.0) : vibratoFree);
+        const PitchReading reading = analyzer.ReadPitchReading();
+        EXPECT_EQ(reading.mode, step.mode);
+        EXPECT_EQ(reading.hasPitch, step.hasPitch);
+        EXPECT_EQ(reading.Current() > 0.0, step.hasPitch);
+        if (step.noteIndex != 0) {
+            EXPECT_EQ(reading.noteIndex, step.noteIndex);
+        }
+        EXPECT_EQ(reading.vibratoRateHz, 0.0);
+    }
+}
+
 TEST(SpectrumAnalyzer, IdleWorkerStopsWithinAboutTenMilliseconds) {
     SpectrumAnalyzer analyzer(reference);
     ASSERT_TRUE(analyzer.StartAnalyzer());
