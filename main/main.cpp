@@ -19,7 +19,7 @@
 #include "audio/listen_mode.h"
 #include "platform/mic_volume.h"
 #include "platform/pulse_audio_device.h"
-#include "player/wav_reader.h"
+#include "player/audio_file_loader.h"
 #include "ui/control_panel.h"
 #include "ui/graph_view.h"
 #include "ui/panel_resources.h"
@@ -36,7 +36,7 @@ bool UseInputFile(const std::string& path) {
         return true;
     }
     std::string error;
-    std::optional<std::vector<std::int16_t>> samples = ReadWavAsAnalysisSamples(path, error);
+    std::optional<std::vector<std::int16_t>> samples = ReadAudioFileAsAnalysisSamples(path, error);
     if (!samples || samples->empty()) {
         std::fprintf(stderr, "tonvara: %s: %s\n", path.c_str(),
                      samples ? "no samples" : error.c_str());

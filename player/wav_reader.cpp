@@ -6,8 +6,6 @@
 #include <memory>
 #include <new>
 
-#include "player/analysis_snippet.h"
-
 namespace tonvara {
 namespace {
 
@@ -152,16 +150,6 @@ ClipReadResult ReadWav(ByteSource& source) {
         return Failure(kWavTruncated);
     }
     return {std::move(clip), {}};
-}
-
-std::optional<std::vector<std::int16_t>> ReadWavAsAnalysisSamples(const std::string& path,
-                                                                  std::string& error) {
-    const ClipReadResult result = ReadWav(path);
-    if (!result.clip) {
-        error = result.error;
-        return std::nullopt;
-    }
-    return ToAnalysisSamples(*result.clip, error);
 }
 
 }  // namespace tonvara

@@ -4,9 +4,7 @@
 // is no WAV file is answered at once. Plain C++; any thread.
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "player/byte_source.h"
 #include "player/pcm_clip.h"
@@ -33,9 +31,5 @@ inline constexpr std::uint32_t kHighestWavRate = 192000;
 ClipReadResult ReadWav(const std::string& path);
 // The same from any source of bytes.
 ClipReadResult ReadWav(ByteSource& source);
-
-// ReadWav followed by the analysis conversion; on failure returns nothing and sets error.
-std::optional<std::vector<std::int16_t>> ReadWavAsAnalysisSamples(const std::string& path,
-                                                                  std::string& error);
 
 }  // namespace tonvara
