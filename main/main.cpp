@@ -20,10 +20,13 @@
 #include "platform/mic_volume.h"
 #include "platform/pulse_audio_device.h"
 #include "player/audio_file_loader.h"
+#include "player/file_play_thread.h"
 #include "ui/control_panel.h"
 #include "ui/graph_view.h"
 #include "ui/panel_resources.h"
+#include "ui/player_dialog.h"
 #include "ui/scale_layer.h"
+#include "ui/set_bar.h"
 
 namespace {
 
@@ -91,6 +94,14 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
         QMetaObject::invokeMethod(qApp, std::move(notice), Qt::QueuedConnection);
     });
 
+    // The playback thread outlives every window; the player window, opened from the control
+    // bar, exists at most once.
+    CFilePlayThread playThread(AudioDevices(), PlayerFeed());
+    QPointer<CDlgPlayer> playerWindow;
+    SetBarTools().openPlayer = [&playThread, &playerWindow](QWidget* parent) {
+        OpenPlayerWindow(playerWindow, playThread, parent);
+    };
+
     int status = 0;
     {
         CTonvaraApp app(line, WindowHooks(), Profile());
@@ -113,6 +124,7 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
         }
         status = app.ExitInstance();
     }
+    SetBarTools().openPlayer = nullptr;
     InstallMessageSink(nullptr);
     return status;
 }

@@ -8,41 +8,39 @@
 // on the playback thread. State() may be read from any thread.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "analysis/file_player_feed.h"
 #include "platform/audio_device.h"
+#include "player/file_play_control.h"
 #include "player/file_play_report.h"
 #include "player/file_playback.h"
 
 namespace tonvara {
 
-class CFilePlayThread {
+class CFilePlayThread final : public FilePlayControl {
   public:
     CFilePlayThread(AudioDeviceFactory& devices, FilePlayerFeed& feed);
     // Ends a running thread and waits for it.
-    ~CFilePlayThread();
+    ~CFilePlayThread() override;
     CFilePlayThread(const CFilePlayThread&) = delete;
     CFilePlayThread& operator=(const CFilePlayThread&) = delete;
 
-    // Starts a thread with nothing loaded. A thread of an earlier start is ended first, and
-    // waited for.
-    void Start();
-    // Posts the end: the thread stops playing, frees the clip and ends. Does not wait.
-    void Quit();
-    // True between Start and Quit.
-    bool IsRunning() const { return run_ != nullptr && !quitPosted_; }
+    // A thread of an earlier start is ended first, and waited for.
+    void Start() override;
+    void Quit() override;
+    bool IsRunning() const override { return run_ != nullptr && !quitPosted_; }
 
-    // Requests; ignored when not running. See FilePlayback for what each does.
-    void Open(std::string path, std::shared_ptr<PlayerReportChannel> reports);
-    void Play(std::uint64_t position);
-    void Pause();
-    void Resume();
-    void Stop(bool forSeek);
-    void Query();
+    void Open(std::string path, std::shared_ptr<PlayerReportChannel> reports) override;
+    void Play(std::uint64_t position) override;
+    void Pause() override;
+    void Resume() override;
+    void Stop(bool forSeek) override;
+    void Query() override;
 
-    const FilePlaybackState& State() const { return state_; }
+    const FilePlaybackState& State() const override { return state_; }
 
   private:
     struct Run;
