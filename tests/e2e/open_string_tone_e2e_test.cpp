@@ -1,20 +1,14 @@
 // Runs against the private sound server of scripts/with-pulse: the inner open-string tone is
 // played to the default sink through the real device, recorded from the sink's monitor by
 // parec, and the recording is analysed by the tuner's own headless analysis.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,47 +22,12 @@
 #include "audio/wav_file.h"
 #include "platform/notice_queue.h"
 #include "tests/audio/tone_measure.h"
+#include "tests/e2e/monitor_recorder.h"
 
 namespace tonvara {
 namespace {
 
 using namespace std::chrono_literals;
-
-// parec writing the sink's monitor as raw 16-bit mono samples into a file, for as long as the
-// object lives.
-class MonitorRecorder {
-  public:
-    explicit MonitorRecorder(const std::filesystem::path& rawFile) {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const int fd = ::open(rawFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(fd, STDOUT_FILENO);
-            ::execlp("parec", "parec", "-d", "tsink.monitor", "--latency-msec=20", "--format=s16le",
-                     "--rate=44100", "--channels=1", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
-    ~MonitorRecorder() { Stop(); }
-    bool Started() const { return pid_ > 0; }
-    void Stop() {
-        if (pid_ <= 0)
-            return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-  private:
-    pid_t pid_ = -1;
-};
-
-std::vector<std::int16_t> ReadRaw(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::copy_n(bytes.data(), samples.size() * 2, reinterpret_cast<char*>(samples.data()));
-    return samples;
-}
 
 // Fundamentals of the blocks where a pitch was found, in order.
 std::vector<double> AnalysedFundamentals(const std::filesystem::path& wav) {
