@@ -35,16 +35,6 @@ Handle OpenDecoder(const Mp3FormatRecord& source) {
     return handle;
 }
 
-// What a constant bit rate stream of `bytes` decodes to, so the sound is collected without
-// growing (and copying) its block again and again; 0 for free format, which states no rate.
-std::size_t ExpectedPcmBytes(std::size_t bytes, const Mp3FormatRecord& source) {
-    if (source.avgBytesPerSec == 0) {
-        return 0;
-    }
-    const double seconds = static_cast<double>(bytes) / source.avgBytesPerSec;
-    return static_cast<std::size_t>(seconds * source.samplesPerSec * source.channels * 2);
-}
-
 PcmFormat PcmFormatOf(long rate, int channels) {
     PcmFormat format;
     format.formatTag = 1;
@@ -66,7 +56,6 @@ Mp3Conversion ConvertMp3(std::span<const std::uint8_t> audio, const Mp3FormatRec
         return result;
     }
     std::vector<std::uint8_t>& pcm = result.clip.data;
-    pcm.reserve(std::min(ExpectedPcmBytes(audio.size(), source), limit));
     std::array<unsigned char, 1 << 15> out;
     std::size_t fed = 0;
     for (;;) {
