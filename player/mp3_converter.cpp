@@ -18,18 +18,25 @@ using Handle = std::unique_ptr<mpg123_handle, HandleDeleter>;
 // whole stream.
 constexpr std::size_t kFeedPiece = 1 << 16;
 
-// A decoder that delivers 16-bit samples at the stream's own rate and channel count.
-Handle OpenDecoder(const Mp3FormatRecord& source) {
+// A decoder that delivers 16-bit samples at the rate and channel count the frames give.
+// Never a rate of our choosing: resampling makes the decoder step through every frame an
+// encoder tag claims, and a damaged tag claiming billions held it for a minute.
+Handle OpenDecoder() {
     Handle handle(mpg123_new(nullptr, nullptr));
-    if (!handle) {
+    if (!handle || mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0) != MPG123_OK ||
+        mpg123_format_none(handle.get()) != MPG123_OK) {
         return nullptr;
     }
-    const int channels = source.channels == 1 ? MPG123_MONO : MPG123_STEREO;
-    if (mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0) != MPG123_OK ||
-        mpg123_format_none(handle.get()) != MPG123_OK ||
-        mpg123_format(handle.get(), static_cast<long>(source.samplesPerSec), channels,
-                      MPG123_ENC_SIGNED_16) != MPG123_OK ||
-        mpg123_open_feed(handle.get()) != MPG123_OK) {
+    const long* rates = nullptr;
+    std::size_t count = 0;
+    mpg123_rates(&rates, &count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (mpg123_format(handle.get(), rates[i], MPG123_MONO | MPG123_STEREO,
+                          MPG123_ENC_SIGNED_16) != MPG123_OK) {
+            return nullptr;
+        }
+    }
+    if (mpg123_open_feed(handle.get()) != MPG123_OK) {
         return nullptr;
     }
     return handle;
@@ -46,12 +53,15 @@ PcmFormat PcmFormatOf(long rate, int channels) {
     return format;
 }
 
+bool SameFormat(const PcmFormat& a, const PcmFormat& b) {
+    return a.channels == b.channels && a.samplesPerSec == b.samplesPerSec;
+}
+
 }  // namespace
 
-Mp3Conversion ConvertMp3(std::span<const std::uint8_t> audio, const Mp3FormatRecord& source,
-                         std::size_t limit) {
+Mp3Conversion ConvertMp3(std::span<const std::uint8_t> audio, std::size_t limit) {
     Mp3Conversion result;
-    const Handle decoder = OpenDecoder(source);
+    const Handle decoder = OpenDecoder();
     if (!decoder) {
         return result;
     }
@@ -72,7 +82,12 @@ Mp3Conversion ConvertMp3(std::span<const std::uint8_t> audio, const Mp3FormatRec
             int channels = 0;
             int encoding = 0;
             mpg123_getformat(decoder.get(), &rate, &channels, &encoding);
-            result.clip.format = PcmFormatOf(rate, channels);
+            const PcmFormat format = PcmFormatOf(rate, channels);
+            // A clip has one format: the sound ends where frames of another one begin.
+            if (result.clip.format.blockAlign != 0 && !SameFormat(format, result.clip.format)) {
+                break;
+            }
+            result.clip.format = format;
         } else if (status == MPG123_NEED_MORE && fed < audio.size()) {
             const std::size_t piece = std::min(kFeedPiece, audio.size() - fed);
             if (mpg123_feed(decoder.get(), audio.data() + fed, piece) != MPG123_OK) {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <span>
 
-#include "player/mp3_header.h"
 #include "player/pcm_clip.h"
 
 namespace tonvara {
@@ -19,9 +18,10 @@ struct Mp3Conversion {
     PcmClip clip;  // 16-bit PCM at the stream's rate and channel count
 };
 
-// Decodes the whole Layer III stream `audio`, whose first frame header gave `source`, to
-// 16-bit PCM of at most `limit` bytes. Throws std::bad_alloc when memory runs out.
-Mp3Conversion ConvertMp3(std::span<const std::uint8_t> audio, const Mp3FormatRecord& source,
-                         std::size_t limit);
+// Decodes the whole MPEG audio stream `audio` to 16-bit PCM of at most `limit` bytes, at the
+// rate and channel count of its first decodable frame; should the format change, the sound
+// ends there. Damaged frames are skipped as the decoder resynchronises. Throws std::bad_alloc
+// when memory runs out.
+Mp3Conversion ConvertMp3(std::span<const std::uint8_t> audio, std::size_t limit);
 
 }  // namespace tonvara

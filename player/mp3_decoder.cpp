@@ -40,12 +40,13 @@ ClipReadResult DecodeMp3(std::span<const std::uint8_t> file) {
         return Failure(kMp3BadFormat);
     }
     const std::span<const std::uint8_t> audio = file.subspan(start);
-    const std::optional<Mp3FormatRecord> format = ReadMp3FrameHeader(audio);
-    if (!format) {
+    // The description the first frame gives only admits the stream; the converter reads
+    // the format from the frames themselves.
+    if (!ReadMp3FrameHeader(audio)) {
         return Failure(kMp3BadFormat);
     }
     try {
-        Mp3Conversion conversion = ConvertMp3(audio, *format, kMaxClipBytes);
+        Mp3Conversion conversion = ConvertMp3(audio, kMaxClipBytes);
         switch (conversion.outcome) {
             case Mp3Conversion::kRefused:
                 return Failure(kMp3NotConverted);

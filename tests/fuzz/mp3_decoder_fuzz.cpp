@@ -22,11 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::span<const std::uint8_t> audio = file.subspan(start);
-    const std::optional<Mp3FormatRecord> format = ReadMp3FrameHeader(audio);
-    if (!format) {
+    if (!ReadMp3FrameHeader(audio)) {
         return 0;
     }
-    const Mp3Conversion conversion = ConvertMp3(audio, *format, 1 << 16);
+    const Mp3Conversion conversion = ConvertMp3(audio, 1 << 16);
     if (conversion.outcome == Mp3Conversion::kConverted) {
         std::array<std::int16_t, 64> snippet{};
         CutAnalysisSnippet(conversion.clip, conversion.clip.data.size() / 2, snippet);

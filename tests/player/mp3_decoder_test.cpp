@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -31,6 +32,9 @@ Bytes Id3Tag() {
     tag.resize(10 + 257, 0);
     return tag;
 }
+
+// The encoder tag in the first frame; its frame count follows the flags.
+const std::string kInfo = "Info";
 
 std::vector<std::int16_t> Samples(const PcmClip& clip) {
     std::vector<std::int16_t> samples(clip.data.size() / 2);
@@ -150,6 +154,38 @@ TEST_F(Mp3File, BehindAnId3TagDecodesTheSame) {
     const ClipReadResult withTag = DecodeMp3(tagged);
     ASSERT_TRUE(withTag.clip) << withTag.error;
     EXPECT_EQ(withTag.clip->data, DecodeMp3(plain).clip->data);
+}
+
+TEST_F(Mp3File, TheFormatComesFromTheFramesThemselves) {
+    // A 16 kHz stereo header that opens no decodable frame, before the 44100 Hz mono stream
+    // whose encoder tag claims two billion frames. Converting to the header's format made the
+    // decoder step through every claimed frame, for the better part of a minute.
+    Bytes damaged = {0xFF, 0xF3, 0x99, 0x49};
+    Bytes stream = FileBytes(path_);
+    const auto tag = std::search(stream.begin(), stream.end(), kInfo.begin(), kInfo.end());
+    ASSERT_NE(tag, stream.end());
+    std::fill(tag + 8, tag + 12, 0xFF);
+    tag[8] = 0x7F;
+    damaged.insert(damaged.end(), stream.begin(), stream.end());
+
+    const ClipReadResult r = DecodeMp3(damaged);
+    ASSERT_TRUE(r.clip) << r.error;
+    EXPECT_EQ(r.clip->format.samplesPerSec, 44100u);
+    EXPECT_EQ(r.clip->format.channels, 1);
+}
+
+TEST_F(Mp3File, SoundOfAnotherFormatEndsTheClip) {
+    const std::vector<std::int16_t> low = test::SineFrames(440, 22050, 1, 22050);
+    const std::string lowPath = test::EncodeMp3(TempPath("low.mp3"), low, 22050, 1, 64);
+    ASSERT_FALSE(lowPath.empty()) << "lame failed";
+    Bytes joined = FileBytes(path_);
+    const Bytes second = FileBytes(lowPath);
+    joined.insert(joined.end(), second.begin(), second.end());
+
+    const ClipReadResult r = DecodeMp3(joined);
+    ASSERT_TRUE(r.clip) << r.error;
+    EXPECT_EQ(r.clip->format.samplesPerSec, 44100u);
+    EXPECT_LE(r.clip->data.size(), (tone_.size() + 2 * 1152) * 2);
 }
 
 TEST_F(Mp3File, RefusesWhatDoesNotStartWithAFrameHeader) {
