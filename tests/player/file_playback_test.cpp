@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Starts, PlayStart,
                                          StartCase{"Stereo24", 2, 24, 25, 24}),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(PlaybackTest, PlayOpensTheDeviceInTheClipsFormatAndFeedsTheAnalysis) {
+TEST_F(PlaybackTest, PlayWritesTheClipInItsOwnFormatAndFeedsTheAnalysis) {
     Load(Wav("mono8.wav", 1, 22050, 8, Counting(40)));
     playback.Play(0);
     EXPECT_EQ(Output().Format(), (DeviceFormat{1, 22050, 8}));
@@ -135,6 +135,9 @@ TEST_F(PlaybackTest, PlayOpensTheDeviceInTheClipsFormatAndFeedsTheAnalysis) {
     EXPECT_TRUE(state.playing);
     EXPECT_FALSE(state.paused);
     EXPECT_TRUE(feed.FilePlayerActive);
+    EXPECT_EQ(state.blockAlign, 1);
+    Output().CompleteNext();
+    EXPECT_EQ(Output().Played(), Counting(40)) << "8-bit sound plays unchanged";
 }
 
 TEST_F(PlaybackTest, PlayWhilePlayingOrPausedDoesNothing) {
