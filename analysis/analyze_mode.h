@@ -1,7 +1,7 @@
 #pragma once
-// Headless analysis of a WAV file: the live intake-to-estimator pipeline run over consecutive
-// non-overlapping 8192-sample blocks, one TSV line per block on stdout. Needs no display and no
-// sound server.
+// Headless analysis of a WAV or MP3 file: the live intake-to-estimator pipeline run over
+// consecutive non-overlapping 8192-sample blocks, one TSV line per block on stdout. Needs no
+// display and no sound server.
 
 #include <iosfwd>
 #include <string>

@@ -25,11 +25,13 @@
 #include "metronome/metronome_options.h"
 #include "platform/mic_volume.h"
 #include "platform/pulse_audio_device.h"
-#include "player/wav_reader.h"
+#include "player/audio_file_loader.h"
+#include "player/file_play_thread.h"
 #include "ui/control_panel.h"
 #include "ui/graph_view.h"
 #include "ui/metronome_dialog.h"
 #include "ui/panel_resources.h"
+#include "ui/player_dialog.h"
 #include "ui/scale_layer.h"
 #include "ui/scale_train_dialog.h"
 #include "ui/set_bar.h"
@@ -45,7 +47,7 @@ bool UseInputFile(const std::string& path) {
         return true;
     }
     std::string error;
-    std::optional<std::vector<std::int16_t>> samples = ReadWavAsAnalysisSamples(path, error);
+    std::optional<std::vector<std::int16_t>> samples = ReadAudioFileAsAnalysisSamples(path, error);
     if (!samples || samples->empty()) {
         std::fprintf(stderr, "tonvara: %s: %s\n", path.c_str(),
                      samples ? "no samples" : error.c_str());
@@ -122,6 +124,14 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
 
     // Outlives every window that drives it.
     MetronomeEngine metronome(MetronomeOpts());
+    // The playback thread outlives every window; the player window, opened from the control
+    // bar, exists at most once.
+    CFilePlayThread playThread(AudioDevices(), PlayerFeed());
+    QPointer<CDlgPlayer> playerWindow;
+    SetBarTools().openPlayer = [&playThread, &playerWindow](QWidget* parent) {
+        OpenPlayerWindow(playerWindow, playThread, parent);
+    };
+
     int status = 0;
     {
         CTonvaraApp app(line, WindowHooks(metronome), Profile());
@@ -144,6 +154,7 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
         }
         status = app.ExitInstance();
     }
+    SetBarTools().openPlayer = nullptr;
     InstallMessageSink(nullptr);
     return status;
 }
