@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "app/home_page.h"
+#include "res/sharp_picture.h"
 
 namespace tonvara {
 namespace {
@@ -23,12 +24,11 @@ QString AboutVersionText() {
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Tonvara"));
     auto* logo = new QLabel(this);
-    const QPixmap picture(QString::fromLatin1(kLogoPath));
+    const QPixmap picture = SharpPixmap(QString::fromLatin1(kLogoPath), devicePixelRatioF());
     // A missing picture leaves an empty space of the logo's size rather than failing.
     logo->setFixedSize(160, 104);
     if (!picture.isNull()) {
-        logo->setPixmap(
-            picture.scaled(logo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        logo->setPixmap(picture);
     }
 
     auto* version = new QLabel(AboutVersionText() + '\n' + QString::fromUtf8(kCreditLine), this);

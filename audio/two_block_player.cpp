@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "audio/wave_out_error.h"
+#include "platform/wave_out_error.h"
 
 namespace tonvara {
 

@@ -1,6 +1,7 @@
-// Cost of one composed paint of the scale graph (flat and 3D) and of a scale-layer redraw.
-// Painting runs at the analysis rate (about 5.4 paints a second) and must stay well below
-// 5 ms for a composed paint. Run by hand: build-*/bench/graph_bench
+// Cost of one composed paint of the scale graph (flat and 3D, on plain and on high-density
+// screens, argument "ratio") and of a scale-layer redraw. Painting runs at the analysis rate
+// (about 5.4 paints a second) and must stay well below 5 ms for a composed paint on a plain
+// screen. Run by hand: build-*/bench/graph_bench
 
 #include <benchmark/benchmark.h>
 
@@ -47,7 +48,7 @@ ScaleLayerParams Params(bool threeD) {
 }
 
 void ComposedPaint(benchmark::State& state, bool threeD) {
-    GraphCanvas canvas;
+    GraphCanvas canvas(static_cast<qreal>(state.range(0)));
     const LiveInput input;
     const ScaleLayerParams params = Params(threeD);
     const NoteTable notes;
@@ -76,8 +77,8 @@ void BM_ScaleLayerRedraw(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ComposedPaintFlat)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ComposedPaint3D)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposedPaintFlat)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposedPaint3D)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScaleLayerRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace

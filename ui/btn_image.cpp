@@ -80,8 +80,9 @@ CBtnImage::CBtnImage(const QString& caption, QWidget* parent) : QPushButton(capt
 void CBtnImage::paintEvent(QPaintEvent*) {
     const QRect item = rect();
     const bool pressed = isDown();
-    if (!surfaceReady_) {
-        const qreal ratio = devicePixelRatioF();
+    const qreal ratio = devicePixelRatioF();
+    // Made again when the window moves to a screen of another pixel density.
+    if (!surfaceReady_ || surface_.devicePixelRatio() != ratio) {
         surface_ = QPixmap(item.size() * ratio);
         surface_.setDevicePixelRatio(ratio);
         surfaceReady_ = true;
@@ -102,8 +103,8 @@ void CBtnImage::paintEvent(QPaintEvent*) {
         painter.save();
         painter.setClipRect(work.left() + kPictureLeft, work.top() + kPictureTop, kPictureBox,
                             kPictureBox);
-        painter.drawImage(work.left() + kPictureLeft, work.top() + kPictureTop,
-                          LoadPanelImage(picture));
+        painter.drawPixmap(work.left() + kPictureLeft, work.top() + kPictureTop,
+                           PanelPixmap(picture, ratio));
         painter.restore();
     }
 

@@ -192,7 +192,10 @@ void CTonvaraDlg::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), kPanelColour);
     if (background_.isNull() || background_.width() <= 0)
         return;
-    for (int x = 0; x < width(); x += background_.width())
+    if (background_.devicePixelRatio() != devicePixelRatioF())
+        background_ = LoadPanelImage(panel_images::kBackground, devicePixelRatioF());
+    const int tileWidth = static_cast<int>(background_.deviceIndependentSize().width());
+    for (int x = 0; x < width(); x += tileWidth)
         painter.drawImage(x, 0, background_);
 }
 
@@ -277,7 +280,7 @@ void CTonvaraDlg::Save() {
 }
 
 void CTonvaraDlg::OpenMetronome() {
-    MetronomeOptions& metronome = MetronomeOpts();
+    MetronomeOptions& metronome = engine_.Metronome().Options();
     metronome.tempo = ReadMetronomeTempo();
     metronome.meter = ReadMetronomeRhythm();
     if (hooks_.openMetronome)

@@ -17,27 +17,36 @@ CDlgFullScreen* OpenFullScreenView() {
     return openView;
 }
 
-QImage StretchCanvasPart(const QImage& canvas, QRect part, QSize target) {
+QImage StretchCanvasPart(const QImage& canvas, QRect part, QSize target, qreal targetRatio) {
     if (target.isEmpty()) {
         return {};
     }
+    const QSize targetPixels = (QSizeF(target) * targetRatio).toSize();
+    QImage stretched;
     if (part.isEmpty()) {
-        QImage blank(target, QImage::Format_RGB32);
-        blank.fill(Qt::white);
-        return blank;
+        stretched = QImage(targetPixels, QImage::Format_RGB32);
+        stretched.fill(Qt::white);
+    } else {
+        // The canvas has nothing beyond its edges (a view taller than the canvas asks for rows
+        // below it); those parts show the canvas background, white, so the stretch stays exact.
+        // The piece keeps every device pixel the canvas has.
+        const qreal canvasRatio = canvas.devicePixelRatio();
+        QImage piece((QSizeF(part.size()) * canvasRatio).toSize(), QImage::Format_RGB32);
+        piece.setDevicePixelRatio(canvasRatio);
+        piece.fill(Qt::white);
+        const QRect inside = part & QRect(QPoint(0, 0), canvas.deviceIndependentSize().toSize());
+        if (!inside.isEmpty()) {
+            QPainter painter(&piece);
+            painter.drawImage(inside.topLeft() - part.topLeft(), canvas,
+                              QRectF(QPointF(inside.topLeft()) * canvasRatio,
+                                     QSizeF(inside.size()) * canvasRatio));
+        }
+        // Smooth scaling averages neighbouring pixels when shrinking and interpolates when
+        // enlarging; the aspect ratio is deliberately not kept.
+        stretched = piece.scaled(targetPixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    // The canvas has nothing beyond its edges (a view taller than the canvas asks for rows
-    // below it); those parts show the canvas background, white, so the stretch stays exact.
-    QImage piece(part.size(), QImage::Format_RGB32);
-    piece.fill(Qt::white);
-    const QRect inside = part & canvas.rect();
-    if (!inside.isEmpty()) {
-        QPainter painter(&piece);
-        painter.drawImage(inside.topLeft() - part.topLeft(), canvas, inside);
-    }
-    // Smooth scaling averages neighbouring pixels when shrinking and interpolates when
-    // enlarging; the aspect ratio is deliberately not kept.
-    return piece.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    stretched.setDevicePixelRatio(targetRatio);
+    return stretched;
 }
 
 CDlgFullScreen::CDlgFullScreen(const QImage& source, QRect sourceRect, QWidget* parent)
@@ -88,7 +97,7 @@ bool CDlgFullScreen::event(QEvent* event) {
 
 void CDlgFullScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(0, 0, StretchCanvasPart(source_, sourceRect_, size()));
+    painter.drawImage(0, 0, StretchCanvasPart(source_, sourceRect_, size(), devicePixelRatioF()));
 }
 
 }  // namespace tonvara

@@ -29,13 +29,25 @@ void ScrollUp(QImage& image, int rows) {
     std::memmove(bits, bits + rows * stride, (image.height() - rows) * stride);
 }
 
-GraphCanvas::GraphCanvas()
-    : scale_(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32),
-      composite_(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32),
-      history_(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32) {
-    scale_.fill(Qt::white);
-    composite_.fill(Qt::white);
-    history_.fill(Qt::white);
+GraphCanvas::GraphCanvas(qreal ratio) {
+    MakeSurfaces(ratio);
+}
+
+bool GraphCanvas::SetDevicePixelRatio(qreal ratio) {
+    if (ratio == composite_.devicePixelRatio()) {
+        return false;
+    }
+    MakeSurfaces(ratio);
+    return true;
+}
+
+void GraphCanvas::MakeSurfaces(qreal ratio) {
+    const QSize pixels = (QSizeF(kCanvasWidth, kCanvasHeight) * ratio).toSize();
+    for (QImage* surface : {&scale_, &composite_, &history_}) {
+        *surface = QImage(pixels, QImage::Format_RGB32);
+        surface->setDevicePixelRatio(ratio);
+        surface->fill(Qt::white);
+    }
 }
 
 void GraphCanvas::Compose(const ScaleLayerParams& params, const NoteTable& notes, bool& scaleDirty,
@@ -47,7 +59,7 @@ void GraphCanvas::Compose(const ScaleLayerParams& params, const NoteTable& notes
     }
     if (params.threeD) {
         // Every paint moves the relief, whatever caused it.
-        ScrollUp(history_, kReliefStep);
+        ScrollUp(history_, qRound(kReliefStep * history_.devicePixelRatio()));
         live_.DrawRelief(history_, notes, spectrum, params.amplitudeIndex);
         // White AND history is the history itself: a plain copy does both steps at once.
         std::memcpy(composite_.bits(), history_.constBits(), history_.sizeInBytes());

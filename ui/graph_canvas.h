@@ -6,7 +6,9 @@
 //   composite        the picture of the last paint, what the screen (or full screen) shows
 //
 // The layers meet by a bitwise AND, so white is transparent and per channel the darker pixel
-// wins. No widgets: usable from tests and benchmarks with a QGuiApplication. UI thread only.
+// wins. Drawing is in canvas coordinates; on a high-density screen the surfaces hold that many
+// more device pixels per canvas pixel. No widgets: usable from tests and benchmarks with a
+// QGuiApplication. UI thread only.
 
 #include <QImage>
 #include <span>
@@ -18,12 +20,18 @@ namespace tonvara {
 
 // dst &= src, pixel by pixel over the common area; both RGB32.
 void AndCombine(QImage& dst, const QImage& src);
-// Moves every row up by `rows`; the bottom `rows` rows keep their old content.
+// Moves every row of pixels up by `rows`; the bottom `rows` rows keep their old content.
 void ScrollUp(QImage& image, int rows);
 
 class GraphCanvas {
   public:
-    GraphCanvas();  // three white 2701 x 331 surfaces
+    // Three white 2701 x 331 surfaces for a screen of the given device pixel ratio.
+    explicit GraphCanvas(qreal ratio = 1.0);
+
+    // Makes the surfaces again, white, for another device pixel ratio, keeping them the same
+    // objects (the full-screen view holds the composite). True when the ratio changed: the
+    // scale layer must then be drawn again.
+    bool SetDevicePixelRatio(qreal ratio);
 
     // Composes one picture into the composite. Redraws the scale layer first when scaleDirty
     // is set, and clears it. notes: where frequencies lie on the axis; spectrum: 16384
@@ -39,6 +47,8 @@ class GraphCanvas {
     const LiveLayer& Live() const { return live_; }
 
   private:
+    void MakeSurfaces(qreal ratio);
+
     QImage scale_;
     QImage composite_;
     QImage history_;

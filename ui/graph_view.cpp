@@ -171,6 +171,9 @@ ScaleLayerParams CGraphView::CurrentScaleParams() const {
 }
 
 void CGraphView::ComposePaint() {
+    if (canvas_->SetDevicePixelRatio(viewport()->devicePixelRatioF())) {
+        scaleDirty_ = true;
+    }
     engine_.Analyzer().ReadPass(std::span<double, kSpectrumBins>(spectrum_.data(), kSpectrumBins),
                                 reading_);
     canvas_->Compose(CurrentScaleParams(), engine_.Doreme().Table(), scaleDirty_, spectrum_,

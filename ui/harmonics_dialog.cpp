@@ -11,6 +11,7 @@
 
 #include "analysis/note_table.h"
 #include "app/texts.h"
+#include "res/sharp_picture.h"
 #include "ui/graph_geometry.h"
 #include "ui/graph_view_control.h"
 #include "ui/scale_layer.h"
@@ -29,8 +30,9 @@ QString Tr(TextId id) {
 QLabel* MarkerPicture(std::string_view name, QWidget* parent) {
     InitGraphResources();
     auto* label = new QLabel(parent);
-    label->setPixmap(QPixmap(QStringLiteral(":/images/marker_%1.png")
-                                 .arg(QLatin1String(name.data(), qsizetype(name.size())))));
+    label->setPixmap(SharpPixmap(QStringLiteral(":/images/marker_%1.png")
+                                     .arg(QLatin1String(name.data(), qsizetype(name.size()))),
+                                 label->devicePixelRatioF()));
     return label;
 }
 

@@ -85,6 +85,9 @@ CMeter::CMeter(QWidget* parent) : QPushButton(parent) {
 void CMeter::paintEvent(QPaintEvent*) {
     const QRect item = rect();
     const qreal ratio = devicePixelRatioF();
+    // A screen of another pixel density needs surfaces and a face made for it.
+    if (surfacesReady_ && background_.devicePixelRatio() != ratio)
+        surfacesReady_ = false;
     if (!surfacesReady_)
         background_ = MakeSurface(item.size(), ratio);
     if (!surfacesReady_ || faceRebuild_)
@@ -120,8 +123,8 @@ void CMeter::DrawFace(const QRect& item) {
         DrawBevelRing(p, l++, t++, r--, b--, ring.light, ring.dark);
     }
     const QRect dial = item.adjusted(kBevelWidth, kBevelWidth, -kBevelWidth, -kBevelWidth);
-    const QImage face = LoadPanelImage(panel_images::kMeterDial);
-    p.drawImage(dial.topLeft(), face, QRect(0, 0, 201, 201));
+    p.drawImage(dial.topLeft(),
+                LoadPanelImage(panel_images::kMeterDial, background_.devicePixelRatio()));
 }
 
 void CMeter::DrawNeedleAndText(QPainter& p, const QRect& item) {

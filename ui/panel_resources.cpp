@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <cmath>
 
+#include "res/sharp_picture.h"
+
 static void InitPanelQrc() {
     Q_INIT_RESOURCE(panel);
 }
@@ -14,9 +16,14 @@ void InitPanelResources() {
     (void)done;
 }
 
-QImage LoadPanelImage(const char* path) {
+QImage LoadPanelImage(const char* path, qreal ratio) {
     InitPanelResources();
-    return QImage(QString::fromLatin1(path));
+    return SharpImage(QString::fromLatin1(path), ratio);
+}
+
+QPixmap PanelPixmap(const char* path, qreal ratio) {
+    InitPanelResources();
+    return SharpPixmap(QString::fromLatin1(path), ratio);
 }
 
 QCursor HelpCursor() {

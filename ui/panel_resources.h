@@ -3,6 +3,7 @@
 
 #include <QCursor>
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 
 namespace tonvara {
@@ -29,8 +30,11 @@ inline constexpr char kLogo[] = ":/images/logo.png";  // 160 x 104, for the Abou
 inline constexpr char kHelpCursor[] = ":/images/help_cursor.png";  // 32 x 32, tip at (1, 1)
 }  // namespace panel_images
 
-// Loads one of the pictures above (a null image if it is missing). UI thread.
-QImage LoadPanelImage(const char* path);
+// Loads one of the pictures above for a device pixel ratio (a null image if it is missing); at
+// ratio 1 the bitmap itself, at others rendered from its drawing. UI thread.
+QImage LoadPanelImage(const char* path, qreal ratio = 1.0);
+// The same, as a pixmap rendered once per ratio, for pictures painted at every paint.
+QPixmap PanelPixmap(const char* path, qreal ratio);
 
 // The arrow-with-question-mark cursor shown over the meter. UI thread.
 QCursor HelpCursor();

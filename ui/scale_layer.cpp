@@ -6,6 +6,7 @@
 
 #include "analysis/note_table.h"
 #include "app/settings.h"
+#include "res/sharp_picture.h"
 #include "ui/graph_text.h"
 
 // Keeps the resource initialiser at global scope, where Q_INIT_RESOURCE needs it.
@@ -24,25 +25,26 @@ const QColor kAmplitudeLabel(16, 16, 128);
 const QColor kDegreeRow(0, 0, 255);
 const QColor kNameRow(16, 16, 64);
 
-QPen GridPen(bool dotted) {
-    QPen pen(kGrid, 0, dotted ? Qt::DotLine : Qt::SolidLine);
-    pen.setCosmetic(true);
-    return pen;
-}
-
+// One canvas pixel wide, so a high-density surface draws the lines as heavy as a plain one.
+// Square caps end a solid line on its last pixel, as a one-pixel line always did; flat caps
+// keep a dot one canvas pixel long at any density.
 QPen SolidPen(const QColor& colour) {
-    QPen pen(colour, 0, Qt::SolidLine);
-    pen.setCosmetic(true);
-    return pen;
+    return QPen(colour, 1, Qt::SolidLine, Qt::SquareCap);
 }
 
-const QImage& MarkerTile(std::string_view name) {
+QPen GridPen(bool dotted) {
+    return dotted ? QPen(kGrid, 1, Qt::DotLine, Qt::FlatCap) : SolidPen(kGrid);
+}
+
+const QImage& MarkerTile(std::string_view name, qreal ratio) {
     static QHash<QString, QImage> tiles;
-    const QString key = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    const QString tileName = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    const QString key = QStringLiteral("%1@%2").arg(tileName).arg(ratio);
     auto it = tiles.find(key);
     if (it == tiles.end()) {
         InitGraphResources();
-        QImage tile(QStringLiteral(":/images/marker_%1.png").arg(key));
+        const QImage tile =
+            SharpImage(QStringLiteral(":/images/marker_%1.png").arg(tileName), ratio);
         it = tiles.insert(key, tile.convertToFormat(QImage::Format_RGB32));
     }
     return *it;
@@ -51,7 +53,7 @@ const QImage& MarkerTile(std::string_view name) {
 // Draws one tile with its top-left corner on (x - 6, top) and returns its hit area.
 QRect DrawMarker(QPainter& painter, int lineX, int top, std::string_view picture) {
     const QRect area(lineX - kMarkerLeftOfLine, top, kMarkerWidth, kMarkerHeight);
-    painter.drawImage(area.topLeft(), MarkerTile(picture));
+    painter.drawImage(area.topLeft(), MarkerTile(picture, painter.device()->devicePixelRatioF()));
     return area;
 }
 

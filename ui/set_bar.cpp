@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QCursor>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimerEvent>
@@ -11,6 +10,7 @@
 
 #include "app/settings.h"
 #include "app/texts.h"
+#include "ui/dialog_units.h"
 #include "ui/full_screen.h"
 #include "ui/graph_view_control.h"
 
@@ -34,27 +34,6 @@ QString Tr(TextId id) {
     const std::string_view text = Text(id);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-// The bar keeps the proportions of its original layout, given in dialog units: a quarter of
-// the font's average character width across, an eighth of its height down.
-class DialogUnits {
-  public:
-    explicit DialogUnits(const QFontMetrics& metrics)
-        : baseX_(metrics.horizontalAdvance(
-                     QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-                 52.0),
-          baseY_(metrics.height()) {}
-
-    int X(int units) const { return qRound(units * baseX_ / 4.0); }
-    int Y(int units) const { return qRound(units * baseY_ / 8.0); }
-    QRect Rect(int x, int y, int width, int height) const {
-        return {X(x), Y(y), X(width), Y(height)};
-    }
-
-  private:
-    double baseX_;
-    int baseY_;
-};
 
 template <std::size_t N>
 QComboBox* MakeBox(const std::array<const char*, N>& entries, const char* name, QWidget* parent) {

@@ -1,5 +1,6 @@
 // Renders one SVG drawing to a PNG of the given pixel size. Used by render.sh to turn the
-// hand-drawn artwork into the bitmaps the program loads; not part of the program itself.
+// hand-drawn artwork into the bitmaps the program loads, and by the build to make the desktop
+// icons; not part of the program itself.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>

@@ -1,20 +1,14 @@
 // Runs against the private sound server of scripts/with-pulse: the inner open-string tone is
 // played to the default sink through the real device, recorded from the sink's monitor by
 // parec, and the recording is analysed by the tuner's own block-by-block analysis.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,48 +19,13 @@
 #include "audio/recording_store.h"
 #include "platform/notice_queue.h"
 #include "platform/pulse_audio_device.h"
+#include "tests/e2e/monitor_recorder.h"
 #include "tests/support/tone_measure.h"
 
 namespace tonvara {
 namespace {
 
 using namespace std::chrono_literals;
-
-// parec writing the sink's monitor as raw 16-bit mono samples into a file, for as long as the
-// object lives.
-class MonitorRecorder {
-  public:
-    explicit MonitorRecorder(const std::filesystem::path& rawFile) {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const int fd = ::open(rawFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(fd, STDOUT_FILENO);
-            ::execlp("parec", "parec", "-d", "tsink.monitor", "--latency-msec=20", "--format=s16le",
-                     "--rate=44100", "--channels=1", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
-    ~MonitorRecorder() { Stop(); }
-    bool Started() const { return pid_ > 0; }
-    void Stop() {
-        if (pid_ <= 0)
-            return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-  private:
-    pid_t pid_ = -1;
-};
-
-std::vector<std::int16_t> ReadRaw(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::copy_n(bytes.data(), samples.size() * 2, reinterpret_cast<char*>(samples.data()));
-    return samples;
-}
 
 // Fundamentals of the blocks where a pitch was found, in order.
 std::vector<double> AnalysedFundamentals(const std::vector<std::int16_t>& samples) {
@@ -82,7 +41,7 @@ TEST(OpenStringToneOnTheServer, SoundsD4) {
     char pattern[] = "/tmp/tonvara-tone-e2e-XXXXXX";
     const std::filesystem::path dir = ::mkdtemp(pattern);
 
-    MonitorRecorder recorder(dir / "monitor.raw");
+    test::MonitorRecorder recorder(dir / "monitor.raw");
     ASSERT_TRUE(recorder.Started());
     std::this_thread::sleep_for(500ms);
 
@@ -104,7 +63,7 @@ TEST(OpenStringToneOnTheServer, SoundsD4) {
     std::this_thread::sleep_for(300ms);
     recorder.Stop();
 
-    auto f0 = AnalysedFundamentals(ReadRaw(dir / "monitor.raw"));
+    auto f0 = AnalysedFundamentals(test::ReadRawSamples(dir / "monitor.raw"));
     std::filesystem::remove_all(dir);
 
     // Three seconds hold about 16 blocks; leave out the rise and the blocks cut by the stop.

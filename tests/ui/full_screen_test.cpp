@@ -88,6 +88,28 @@ class FullScreenTest : public QObject {
                  QColor(Qt::white));
     }
 
+    // A canvas drawn for a screen of ratio 2, stretched for such a screen: every band keeps
+    // its place, and the picture has the device pixels to be sharp there.
+    void stretchesAHighDensityCanvas() {
+        QImage canvas = BandedCanvas().scaled(2 * 2701, 2 * 331);
+        canvas.setDevicePixelRatio(2.0);
+        const QImage shown =
+            StretchCanvasPart(canvas, QRect(1160, 0, 800, 331), QSize(800, 450), 2.0);
+        QCOMPARE(shown.size(), QSize(1600, 900));
+        QCOMPARE(shown.devicePixelRatio(), 2.0);
+        for (int band = 0; band < 8; ++band) {
+            for (int x : {200 * band + 1, 200 * band + 100, 200 * band + 198}) {
+                QCOMPARE(shown.pixel(x, 450), Band(band));
+            }
+        }
+        QCOMPARE(shown.pixel(1599, 899), Band(7));
+        const QImage edge =
+            StretchCanvasPart(canvas, QRect(2501, 0, 400, 662), QSize(400, 662), 2.0);
+        QCOMPARE(edge.pixelColor(200, 200), QColor(Qt::black));
+        QCOMPARE(edge.pixelColor(600, 200), QColor(Qt::white));
+        QCOMPARE(edge.pixelColor(200, 1000), QColor(Qt::white));
+    }
+
     void closesOnAnyKeyOrLeftOrRightClick_data() {
         QTest::addColumn<int>("key");  // 0: a mouse button instead
         QTest::addColumn<int>("button");

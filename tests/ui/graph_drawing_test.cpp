@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/note_table.h"
+#include "res/sharp_picture.h"
 #include "ui/graph_canvas.h"
 #include "ui/graph_geometry.h"
 #include "ui/hover_box.h"
@@ -48,6 +49,34 @@ QPair<int, int> InkSpan(const QImage& image, const QRect& area, const QColor& co
         }
     }
     return {first, last};
+}
+
+// Mean absolute difference per colour channel, 0..255.
+double MeanDifference(const QImage& a, const QImage& b) {
+    double sum = 0.0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+// Canvas rows (device rows / scale) where runs of the relief outline start in column x.
+std::vector<int> OutlineRuns(const QImage& image, int x, int scale) {
+    std::vector<int> starts;
+    bool inRun = false;
+    for (int y = 0; y < image.height(); ++y) {
+        const bool outline = (image.pixel(x, y) & 0xFFFFFF) == 0x606060;
+        if (outline && !inRun) {
+            starts.push_back(y / scale);
+        }
+        inRun = outline;
+    }
+    return starts;
 }
 
 QImage Tile(const char* name) {
@@ -337,6 +366,66 @@ class GraphDrawingTest : public QObject {
         QCOMPARE(qRed(image.pixel(0, 3)), 9);
         QCOMPARE(qRed(image.pixel(0, 4)), 4);  // rows 4..9 keep their old content
         QCOMPARE(qRed(image.pixel(0, 9)), 9);
+    }
+
+    // A canvas for a screen of device pixel ratio 2 holds twice the pixels of the same picture:
+    // shrunk back it matches the plain canvas, the relief moves as far per paint, the markers
+    // are their own sharp renders and answer clicks at the same places.
+    void highDensityCanvasDrawsTheSamePicture_data() {
+        QTest::addColumn<bool>("threeD");
+        QTest::newRow("flat") << false;
+        QTest::newRow("3D") << true;
+    }
+    void highDensityCanvasDrawsTheSamePicture() {
+        QFETCH(bool, threeD);
+        ScaleLayerParams params;
+        params.threeD = threeD;
+        params.innerCaption = "(Inner Open String)";
+        params.outerCaption = "(Outer Open String)";
+        std::vector<double> spectrum(kSpectrumBins, 0.0);
+        spectrum[327] = 9900.0;
+        spectrum[654] = 5000.0;
+        const std::vector<double> history(kPitchHistoryLength, 440.0);
+        GraphCanvas plain;
+        GraphCanvas dense(2.0);
+        for (int paint = 0; paint < 4; ++paint) {
+            bool dirty = paint == 0;
+            plain.Compose(params, notes_, dirty, spectrum, history, kA4Index);
+            dirty = paint == 0;
+            dense.Compose(params, notes_, dirty, spectrum, history, kA4Index);
+        }
+
+        const QImage& picture = dense.Composite();
+        QCOMPARE(picture.size(), QSize(2 * kCanvasWidth, 2 * kCanvasHeight));
+        QCOMPARE(picture.deviceIndependentSize(), QSizeF(kCanvasWidth, kCanvasHeight));
+        const QImage shrunk = picture.scaled(plain.Composite().size(), Qt::IgnoreAspectRatio,
+                                             Qt::SmoothTransformation);
+        // Lines fall half a canvas pixel apart at the two densities, so only a loose match.
+        const double difference = MeanDifference(shrunk, plain.Composite());
+        QVERIFY2(difference < 8.0, qPrintable(QString::number(difference)));
+        if (threeD) {
+            // The flat stretch of the relief left of the peak: one outline per paint, as far
+            // apart on both canvases.
+            const int x = NoteLineX(20) + 15;
+            const std::vector<int> expected = OutlineRuns(plain.Composite(), x, 1);
+            const std::vector<int> found = OutlineRuns(picture, 2 * x, 2);
+            QVERIFY(expected.size() >= 3);
+            QCOMPARE(found.size(), expected.size());
+            for (size_t i = 0; i < found.size(); ++i) {
+                QVERIFY(std::abs(found[i] - expected[i]) <= 1);
+            }
+        }
+
+        QVERIFY(dense.HitAreas().upper == plain.HitAreas().upper);
+        QVERIFY(dense.HitAreas().lower == plain.HitAreas().lower);
+        if (!threeD) {
+            const QRect marker = dense.HitAreas().lower[kFundamentalRow];
+            const QImage tile =
+                SharpImage(":/images/marker_red_H.png", 2.0).convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(picture.copy(QRect(marker.topLeft() * 2, marker.size() * 2))
+                         .convertToFormat(QImage::Format_RGB32),
+                     tile.copy());
+        }
     }
 
     void hoverBox() {

@@ -1,4 +1,4 @@
-#include "audio/wave_out_error.h"
+#include "platform/wave_out_error.h"
 
 #include "platform/message_sink.h"
 

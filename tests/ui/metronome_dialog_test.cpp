@@ -1,0 +1,353 @@
+// The metronome window: what it shows when opened, how tempo and meter reach the engine and the
+// store, the delayed rebuild, Start and Stop, closing, the keys it ignores, a single instance
+// opened from the panel's "M" button, its texts and its colours.
+
+#include <QButtonGroup>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <optional>
+
+#include "app/profile_store.h"
+#include "app/settings.h"
+#include "app/ui_language.h"
+#include "audio/audio_engine.h"
+#include "metronome/click_sound.h"
+#include "metronome/metronome_engine.h"
+#include "metronome/metronome_options.h"
+#include "platform/virtual_audio_device.h"
+#include "tests/support/recorded_messages.h"
+#include "ui/btn_image.h"
+#include "ui/control_panel.h"
+#include "ui/metronome_dialog.h"
+
+using namespace tonvara;
+
+class MetronomeDialogTest : public QObject {
+    Q_OBJECT
+
+    VirtualAudioDevices devices_;
+    test::RecordedMessages messages_;
+    QTemporaryDir dir_;
+    std::optional<ProfileStore> profile_;
+    MetronomeOptions options_;
+    std::optional<MetronomeEngine> engine_;
+    QPointer<CChachachachaDlg> window_;
+    // A sample of the click at full scale: at a beat's start plus this, the loop holds the
+    // beat's accent times 32767.
+    const int loud_ =
+        int(std::find(kClickSound.begin(), kClickSound.end(), 32767) - kClickSound.begin());
+
+    CChachachachaDlg* Open() { return OpenMetronomeDialog(window_, *engine_, nullptr); }
+
+    template <typename T>
+    T* Child(const QString& name) {
+        auto* child = window_ ? window_->findChild<T*>(name) : nullptr;
+        if (child == nullptr) {
+            qFatal("no child %s", qPrintable(name));
+        }
+        return child;
+    }
+    QLineEdit* Field() { return Child<QLineEdit>("tempoField"); }
+    QSlider* Slider() { return Child<QSlider>("tempoSlider"); }
+    QPushButton* Button(const QString& name) { return Child<QPushButton>(name); }
+    void Click(const QString& name) { QTest::mouseClick(Button(name), Qt::LeftButton); }
+    int StoredTempo() { return profile_->GetProfileInt("Metronome", "Tempo", -1); }
+    int StoredMeter() { return profile_->GetProfileInt("Metronome", "Rhythm", -1); }
+    // Accents of the first bar of the built loop.
+    std::vector<double> BuiltAccents(int samplesPerBeat, int beats) {
+        std::vector<double> accents;
+        for (int b = 0; b < beats; ++b) {
+            accents.push_back(engine_->Loop()[b * samplesPerBeat + loud_] / 32767.0);
+        }
+        return accents;
+    }
+    // Lets the pending rebuild happen.
+    void WaitForRebuild() { QTRY_VERIFY(!window_->RebuildTimer().isActive()); }
+
+  private slots:
+    void cleanupTestCase() { InstallProfileStore(nullptr); }
+
+    void init() {
+        // An empty store for each test.
+        InstallProfileStore(nullptr);
+        profile_.emplace(dir_.filePath(QStringLiteral("%1.ini").arg(QTest::currentTestFunction())));
+        InstallProfileStore(&*profile_);
+        SetLanguageOverride(kLanguageCodeEnglish);
+        messages_.Clear();
+        options_ = MetronomeOptions{};
+        engine_.emplace(devices_, options_);
+    }
+
+    void cleanup() {
+        delete window_.data();
+        QVERIFY(!engine_->IsPlaying());
+        QCoreApplication::processEvents();  // the notices of the stop
+        engine_.reset();
+    }
+
+    void showsTheEnginesTempoAndMeter_data() {
+        QTest::addColumn<int>("tempo");
+        QTest::addColumn<int>("meter");
+        QTest::newRow("120, \"1\"") << 120 << 0;
+        QTest::newRow("97, \"3+2\"") << 97 << 4;
+        QTest::newRow("300, \"6\"") << 300 << 6;
+    }
+    void showsTheEnginesTempoAndMeter() {
+        QFETCH(int, tempo);
+        QFETCH(int, meter);
+        options_ = {tempo, meter};
+        Open();
+        QCOMPARE(Field()->text(), QString::number(tempo));
+        QVERIFY(Field()->isReadOnly());
+        QCOMPARE(Slider()->value(), tempo);
+        QCOMPARE(Slider()->minimum(), 30);
+        QCOMPARE(Slider()->maximum(), 300);
+        QCOMPARE(Slider()->pageStep(), 5);
+        for (int m = 0; m < 7; ++m) {
+            QCOMPARE(Button(QStringLiteral("meter%1").arg(m))->isChecked(), m == meter);
+        }
+        // Opening builds the loop but neither plays nor writes anything.
+        QCOMPARE(int(engine_->Loop().size()) % (2646000 / tempo), 0);
+        QVERIFY(!engine_->IsPlaying());
+        QVERIFY(!window_->RebuildTimer().isActive());
+        QCOMPARE(StoredTempo(), -1);
+    }
+
+    void sliderShowsEachTempoAtOnceAndTheSoundFollowsOnce() {
+        WriteMetronomeTempo(120);
+        Open();
+        QSignalSpy rebuilds(&window_->RebuildTimer(), &QTimer::timeout);
+        for (int tempo = 121; tempo <= 150; ++tempo) {
+            Slider()->setValue(tempo);
+            QCOMPARE(Field()->text(), QString::number(tempo));
+            QCOMPARE(options_.tempo, tempo);
+            QCOMPARE(StoredTempo(), tempo);
+        }
+        QCOMPARE(rebuilds.count(), 0);
+        QCOMPARE(engine_->Loop()[22050 + loud_], 32767);  // still the 120 loop
+        WaitForRebuild();
+        QCOMPARE(rebuilds.count(), 1);
+        QCOMPARE(engine_->Loop()[17640 + loud_], 32767);  // the 150 loop
+    }
+
+    void threeQuickPlusesRebuildOnce200msAfterTheLast() {
+        Open();
+        QSignalSpy rebuilds(&window_->RebuildTimer(), &QTimer::timeout);
+        QElapsedTimer sinceLast;
+        for (int i = 0; i < 3; ++i) {
+            Click("plusButton");
+            sinceLast.start();
+            QTest::qWait(50);
+        }
+        QCOMPARE(Field()->text(), QString("123"));
+        QCOMPARE(rebuilds.count(), 0);
+        QTRY_COMPARE(rebuilds.count(), 1);
+        // Qt may fire a coarse timer up to 5 % early.
+        QVERIFY2(sinceLast.elapsed() >= 190, qPrintable(QString::number(sinceLast.elapsed())));
+        QTest::qWait(300);
+        QCOMPARE(rebuilds.count(), 1);
+        QCOMPARE(engine_->Loop().size(), 24u * 21512u);  // 24 bars of "1" at 123
+        QCOMPARE(StoredTempo(), 123);
+    }
+
+    void plusAndMinusStopAtTheEndsOfTheRange_data() {
+        QTest::addColumn<int>("tempo");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("+ at 299") << 299 << "plusButton" << 300;
+        QTest::newRow("+ at 300") << 300 << "plusButton" << 300;
+        QTest::newRow("- at 31") << 31 << "minusButton" << 30;
+        QTest::newRow("- at 30") << 30 << "minusButton" << 30;
+    }
+    void plusAndMinusStopAtTheEndsOfTheRange() {
+        QFETCH(int, tempo);
+        QFETCH(QString, button);
+        QFETCH(int, expected);
+        options_.tempo = tempo;
+        Open();
+        Click(button);
+        QCOMPARE(Slider()->value(), expected);
+        QCOMPARE(Field()->text(), QString::number(expected));
+        QCOMPARE(options_.tempo, expected);
+        // A press that changes nothing schedules no rebuild.
+        QCOMPARE(window_->RebuildTimer().isActive(), expected != tempo);
+    }
+
+    void aMeterPressedWhilePlayingChangesTheAccents() {
+        options_ = {120, 3};
+        Open();
+        Click("startButton");
+        QVERIFY(engine_->IsPlaying());
+        Click("meter4");
+        QVERIFY(Button("meter4")->isChecked());
+        QVERIFY(!Button("meter3")->isChecked());
+        QCOMPARE(options_.meter, 4);
+        QCOMPARE(StoredMeter(), 4);
+        WaitForRebuild();
+        const std::vector<double> accents = BuiltAccents(22050, 5);
+        const double expected[] = {1.0, 0.1, 0.1, 0.3, 0.1};
+        for (int b = 0; b < 5; ++b) {
+            QVERIFY2(std::abs(accents[b] - expected[b]) < 0.001, qPrintable(QString::number(b)));
+        }
+        // The sound goes on, from the new loop once the two queued buffers are played: the
+        // fourth beat falls into the fifth buffer.
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(devices_.LastOutput()->CompleteNext());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(devices_.LastOutput()->QueuedBuffers(), 2u);
+        const auto played = devices_.LastOutput()->PlayedSamples();
+        QCOMPARE(played[3 * 22050 + loud_], engine_->Loop()[3 * 22050 + loud_]);
+    }
+
+    void startStopAndClosingTheWindowStopTheSound() {
+        Open();
+        Click("stopButton");  // stopped already: nothing happens
+        QVERIFY(devices_.Outputs().empty());
+        Click("startButton");
+        QVERIFY(engine_->IsPlaying());
+        Click("stopButton");
+        QVERIFY(!engine_->IsPlaying());
+        QVERIFY(!devices_.LastOutput()->IsOpen());
+        Click("startButton");
+        QVERIFY(devices_.LastOutput()->IsOpen());
+        window_->close();
+        QTRY_VERIFY(window_.isNull());
+        QVERIFY(!engine_->IsPlaying());
+        QVERIFY(!devices_.LastOutput()->IsOpen());
+    }
+
+    void anUnavailableDeviceIsReportedAndTheWindowStaysIdle() {
+        Open();
+        devices_.FailNextOpen(DeviceDirection::kOutput, kAudioErrorNoDevice);
+        Click("startButton");
+        QCOMPARE(messages_.errors.size(), size_t(1));
+        QCOMPARE(
+            messages_.errors[0],
+            std::string("Error = 0x00000002, : The sound server has no default audio device."));
+        QVERIFY(!engine_->IsPlaying());
+        Click("stopButton");
+        QVERIFY(window_->isVisible());
+        Click("startButton");
+        QVERIFY(engine_->IsPlaying());
+    }
+
+    void enterAndEscapeNeitherStartStopNorClose() {
+        Open();
+        for (const char* name : {"startButton", "stopButton", "meter2", "plusButton"}) {
+            Button(name)->setFocus();
+            for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+                QTest::keyClick(Button(name), Qt::Key(key));
+            }
+        }
+        QVERIFY(window_->isVisible());
+        QVERIFY(!engine_->IsPlaying());
+        QCOMPARE(Field()->text(), QString("120"));
+        QVERIFY(Button("meter0")->isChecked());
+    }
+
+    void theMButtonOpensOneWindowWithTheStoredValues() {
+        // The panel hands the stored values to the options of the audio engine's metronome.
+        AudioEngine audio(devices_, [](std::function<void()>) {});
+        const MetronomeOptions& options = audio.Metronome().Options();
+        WriteMetronomeTempo(90);
+        WriteMetronomeRhythm(3);
+        PanelHooks hooks;
+        hooks.startAudio = [](CTonvaraDlg&) {};
+        hooks.openMetronome = [this, &audio] {
+            OpenMetronomeDialog(window_, audio.Metronome(), nullptr);
+        };
+        CTonvaraDlg panel(audio, nullptr, std::move(hooks));
+        panel.MetronomeButton()->click();
+        QVERIFY(window_);
+        CChachachachaDlg* first = window_;
+        QCOMPARE(Field()->text(), QString("90"));
+        QVERIFY(Button("meter3")->isChecked());
+
+        // What the user chooses is what the store holds, so pressing "M" again finds the
+        // window and the engine in agreement.
+        Click("plusButton");
+        Click("meter5");
+        window_->hide();
+        panel.MetronomeButton()->click();
+        QCOMPARE(window_.data(), first);
+        QVERIFY(window_->isVisible());
+        QCOMPARE(options.tempo, 91);
+        QCOMPARE(options.meter, 5);
+        QCOMPARE(Field()->text(), QString("91"));
+        QVERIFY(Button("meter5")->isChecked());
+
+        // Closed and opened again: the last choice comes back.
+        window_->close();
+        QTRY_VERIFY(window_.isNull());
+        panel.MetronomeButton()->click();
+        QVERIFY(window_ != nullptr);
+        QCOMPARE(Field()->text(), QString("91"));
+        QVERIFY(Button("meter5")->isChecked());
+        delete window_.data();  // before the engine it drives
+    }
+
+    void speaksThreeLanguagesInRedOnMauve_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("tempo");
+        QTest::addColumn<QString>("meter");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("stop");
+        QTest::newRow("English") << int(kLanguageCodeEnglish) << "Metronome"
+                                 << "Tempo"
+                                 << "Meter"
+                                 << "Start"
+                                 << "Stop";
+        QTest::newRow("Chinese") << int(kLanguageCodeChinese) << "节拍器"
+                                 << "速度"
+                                 << "拍子"
+                                 << "開始"
+                                 << "停止";
+        QTest::newRow("Japanese") << int(kLanguageCodeJapanese) << "メトロノーム"
+                                  << "テンポ"
+                                  << "拍子"
+                                  << "開始"
+                                  << "停止";
+    }
+    void speaksThreeLanguagesInRedOnMauve() {
+        QFETCH(int, language);
+        QFETCH(QString, caption);
+        SetLanguageOverride(static_cast<std::uint16_t>(language));
+        Open();
+        QCOMPARE(window_->windowTitle(), caption);
+        QTEST(Child<QGroupBox>("tempoGroup")->title(), "tempo");
+        QTEST(Child<QGroupBox>("meterGroup")->title(), "meter");
+        QTEST(Button("startButton")->text(), "start");
+        QTEST(Button("stopButton")->text(), "stop");
+        QCOMPARE(Button("meter4")->text(), QString("3+2"));
+        QCOMPARE(Button("plusButton")->text(), QString("+"));
+
+        const QImage shot = window_->grab().toImage();
+        if (const QString dir = qEnvironmentVariable("TONVARA_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            shot.save(QStringLiteral("%1/metronome-%2.png").arg(dir, QTest::currentDataTag()));
+        }
+        QCOMPARE(shot.pixelColor(2, 2), QColor(224, 160, 224));
+        // The digits are large and red.
+        const QRect field = Field()->geometry();
+        int red = 0;
+        for (int y = field.top(); y <= field.bottom(); ++y) {
+            for (int x = field.left(); x <= field.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            }
+        }
+        QVERIFY2(red > field.width() * field.height() / 20, qPrintable(QString::number(red)));
+    }
+};
+
+QTEST_MAIN(MetronomeDialogTest)
+#include "metronome_dialog_test.moc"

@@ -1,0 +1,120 @@
+#include "training/scale_exercise.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace tonvara {
+namespace {
+
+constexpr int kCountdownSteps = 3;
+constexpr int kFailedSum = -1;
+
+std::string WithNumber(std::string format, int number) {
+    if (const std::size_t at = format.find("%d"); at != std::string::npos) {
+        format.replace(at, 2, std::to_string(number));
+    }
+    return format;
+}
+
+}  // namespace
+
+ScaleExercise::ScaleExercise(ExerciseView& view, TickClock& clock, ExerciseSound sound,
+                             PitchSource readPitch, ExerciseTexts texts)
+    : view_(view),
+      clock_(clock),
+      sound_(std::move(sound)),
+      readPitch_(std::move(readPitch)),
+      texts_(std::move(texts)) {}
+
+ScaleExercise::~ScaleExercise() {
+    clock_.Stop();
+}
+
+void ScaleExercise::Start(int key, ScaleKind kind) {
+    if (running_) {
+        return;
+    }
+    running_ = true;
+    key_ = key;
+    kind_ = kind;
+    view_.ClearResults();
+    view_.LockChoices(true);
+    deviationSum_ = 0;
+    step_ = -kCountdownSteps;
+    clock_.Start(kTickPeriod, [this] { Tick(); });
+}
+
+void ScaleExercise::Stop() {
+    running_ = false;
+    view_.LockChoices(false);
+    clock_.Stop();
+    view_.SelectTarget(-1);
+    sound_.stop();
+    view_.ShowStatus("");
+}
+
+void ScaleExercise::Close() {
+    running_ = false;
+    sound_.stop();
+    clock_.Stop();
+}
+
+void ScaleExercise::Tick() {
+    if (step_ < 0) {
+        view_.ShowStatus(std::to_string(-step_));
+        ++step_;
+        return;
+    }
+    if (step_ == 0) {
+        view_.ShowStatus("");
+    }
+    const int position = step_ / 3;
+    const int target = TargetAt(kind_, key_, position);
+    switch (step_ % 3) {
+        case 0:
+            if (target == 0) {
+                Finish();
+                return;
+            }
+            sound_.play(target);
+            view_.SelectTarget(position);
+            break;
+        case 1:
+            sound_.stop();
+            break;
+        default:
+            Score(position, target);
+            break;
+    }
+    ++step_;
+}
+
+void ScaleExercise::Score(int position, int target) {
+    const PitchReading reading = readPitch_();
+    // The nearest note lies within about half a semitone; anything further out (NaN too) cannot
+    // be a reading of the target.
+    const bool recognised = reading.noteIndex == target && std::abs(reading.deviationCents) < 100.0;
+    if (!recognised) {
+        view_.SetResult(position, "(NG)");
+        deviationSum_ = kFailedSum;
+        return;
+    }
+    const int cents = static_cast<int>(reading.deviationCents);  // toward zero: -7.9 is -7
+    view_.SetResult(position, std::to_string(cents) + " " + texts_.centSuffix);
+    if (deviationSum_ >= 0) {
+        deviationSum_ += std::abs(cents);
+    }
+}
+
+void ScaleExercise::Finish() {
+    Stop();
+    if (deviationSum_ < 0) {
+        view_.ShowStatus("NG");
+        return;
+    }
+    deviationSum_ /= DegreeCount(kind_);
+    view_.ShowStatus(WithNumber(texts_.averageFormat, deviationSum_));
+}
+
+}  // namespace tonvara

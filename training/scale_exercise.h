@@ -1,0 +1,98 @@
+#pragma once
+// The scale-training run: after a three-second countdown, each target of the scale is sounded
+// for one second, the player gets one second to play it, and then the latest pitch reading is
+// scored once: the deviation in whole cents when its nearest note is the target, "(NG)"
+// otherwise. At the end the average absolute deviation, or "NG" if any note failed.
+//
+// Devices, windows and time come in through the small interfaces below, so a whole run can be
+// driven tick by tick. One thread: whichever runs the clock and calls Start and Stop.
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "analysis/pitch_reading.h"
+#include "training/scale_model.h"
+
+namespace tonvara {
+
+// A periodic beat. After Start, onTick runs every period until Stop; never after Stop returns.
+class TickClock {
+  public:
+    virtual ~TickClock() = default;
+    virtual void Start(std::chrono::milliseconds period, std::function<void()> onTick) = 0;
+    virtual void Stop() = 0;
+};
+
+// What a run shows.
+class ExerciseView {
+  public:
+    virtual void ShowStatus(std::string_view text) = 0;
+    // Every result back to "-", the whole list redrawn.
+    virtual void ClearResults() = 0;
+    // The target being sounded; -1 for none.
+    virtual void SelectTarget(int position) = 0;
+    // Takes effect when the target's row is next drawn.
+    virtual void SetResult(int position, std::string_view text) = 0;
+    // The key and scale choices and the Start button, which stay locked during a run.
+    virtual void LockChoices(bool locked) = 0;
+
+  protected:
+    ~ExerciseView() = default;
+};
+
+// The reference tone: sound a note (replacing any other), and silence.
+struct ExerciseSound {
+    std::function<void(int note)> play;
+    std::function<void()> stop;
+};
+
+// The latest complete pitch reading; read once per scored note.
+using PitchSource = std::function<PitchReading()>;
+
+// Texts in the UI language. averageFormat contains "%d" where the average goes.
+struct ExerciseTexts {
+    std::string averageFormat;  // "Average %d (cent)"
+    std::string centSuffix;     // "(cent)", after each note's "%d "
+};
+
+class ScaleExercise {
+  public:
+    static constexpr std::chrono::milliseconds kTickPeriod{1000};
+
+    ScaleExercise(ExerciseView& view, TickClock& clock, ExerciseSound sound, PitchSource readPitch,
+                  ExerciseTexts texts);
+    ~ScaleExercise();
+    ScaleExercise(const ScaleExercise&) = delete;
+    ScaleExercise& operator=(const ScaleExercise&) = delete;
+
+    // Clears the results, locks the choices and starts the countdown. Nothing during a run.
+    void Start(int key, ScaleKind kind);
+    // Ends a run (or tidies up after one): unlocks, stops the beat, clears the selection and the
+    // status line and silences the tone. The results stay.
+    void Stop();
+    // The window is going: silence and stop the beat, and show nothing more.
+    void Close();
+
+  private:
+    void Tick();
+    void Score(int position, int target);
+    void Finish();
+
+    ExerciseView& view_;
+    TickClock& clock_;
+    ExerciseSound sound_;
+    PitchSource readPitch_;
+    ExerciseTexts texts_;
+    bool running_ = false;
+    int key_ = kDefaultScaleKey;
+    ScaleKind kind_ = ScaleKind::SevenNotes;
+    // -3 at Start; from 0 on, step / 3 is the target and step % 3 the phase: sound, silence,
+    // score.
+    int step_ = 0;
+    // Absolute deviations scored so far; -1 once a note has failed.
+    int deviationSum_ = 0;
+};
+
+}  // namespace tonvara

@@ -1,0 +1,25 @@
+#include "ui/dialog_units.h"
+
+#include <QString>
+
+namespace tonvara {
+
+DialogUnits::DialogUnits(const QFontMetrics& metrics)
+    : baseX_(metrics.horizontalAdvance(
+                 QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+             52.0),
+      baseY_(metrics.height()) {}
+
+int DialogUnits::X(int units) const {
+    return qRound(units * baseX_ / 4.0);
+}
+
+int DialogUnits::Y(int units) const {
+    return qRound(units * baseY_ / 8.0);
+}
+
+QRect DialogUnits::Rect(int x, int y, int width, int height) const {
+    return {X(x), Y(y), X(width), Y(height)};
+}
+
+}  // namespace tonvara

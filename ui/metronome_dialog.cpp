@@ -1,0 +1,186 @@
+#include "ui/metronome_dialog.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QSlider>
+
+#include "app/settings.h"
+#include "app/texts.h"
+#include "metronome/loop_shape.h"
+#include "metronome/meter_table.h"
+#include "metronome/metronome_engine.h"
+#include "ui/dialog_units.h"
+#include "ui/panel_resources.h"
+
+namespace tonvara {
+namespace {
+
+const QColor kBackground(224, 160, 224);
+const QColor kTextColour(255, 0, 0);
+constexpr int kTempoFontCellHeight = 72;
+constexpr int kSliderPage = 5;
+
+QString Tr(TextId id) {
+    const std::string_view text = Text(id);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The engine's notices only touch the engine, which outlives every window; the application
+// object carries them to the UI thread.
+void PostToUiLoop(std::function<void()> task) {
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+    }
+}
+
+}  // namespace
+
+CChachachachaDlg* OpenMetronomeDialog(QPointer<CChachachachaDlg>& window, MetronomeEngine& engine,
+                                      QWidget* parent) {
+    if (!window) {
+        window = new CChachachachaDlg(engine, parent);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+CChachachachaDlg::CChachachachaDlg(MetronomeEngine& engine, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      engine_(engine),
+      tempoField_(new QLineEdit(this)),
+      tempoSlider_(new QSlider(Qt::Horizontal, this)),
+      meterButtons_(new QButtonGroup(this)) {
+    setObjectName("metronomeDialog");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(Tr(TextId::MetronomeCaption));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, kBackground);
+    colours.setColor(QPalette::WindowText, kTextColour);
+    setPalette(colours);
+
+    // The engine first, so the window shows the tempo and meter as the engine keeps them.
+    engine_.Init(PostToUiLoop);
+    const MetronomeOptions& options = engine_.Options();
+
+    const DialogUnits du(fontMetrics());
+    // Group boxes lie beneath the controls they frame.
+    auto* tempoGroup = new QGroupBox(Tr(TextId::MetronomeTempo), this);
+    tempoGroup->setObjectName("tempoGroup");
+    tempoGroup->setGeometry(du.Rect(7, 8, 136, 78));
+    auto* meterGroup = new QGroupBox(Tr(TextId::MetronomeMeter), this);
+    meterGroup->setObjectName("meterGroup");
+    meterGroup->setGeometry(du.Rect(7, 94, 136, 68));
+    tempoGroup->lower();
+    meterGroup->lower();
+
+    tempoField_->setText(QString::number(options.tempo));
+    tempoField_->setObjectName("tempoField");
+    tempoField_->setGeometry(du.Rect(26, 17, 98, 41));
+    tempoField_->setReadOnly(true);
+    tempoField_->setAlignment(Qt::AlignCenter);
+    QFont tempoFont = font();
+    tempoFont.setPixelSize(PixelSizeForCellHeight(kTempoFontCellHeight));
+    tempoField_->setFont(tempoFont);
+    QPalette fieldColours = tempoField_->palette();
+    fieldColours.setColor(QPalette::Base, kBackground);
+    fieldColours.setColor(QPalette::Text, kTextColour);
+    tempoField_->setPalette(fieldColours);
+
+    // Enter on a focused button must not press it: neither Enter nor Escape acts here.
+    auto makeButton = [this](const QString& text, const QString& name, QRect place) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(name);
+        button->setAutoDefault(false);
+        button->setGeometry(place);
+        return button;
+    };
+    QPushButton* plus = makeButton(QStringLiteral("+"), "plusButton", du.Rect(126, 32, 15, 13));
+    QPushButton* minus = makeButton(QStringLiteral("-"), "minusButton", du.Rect(126, 45, 15, 13));
+
+    tempoSlider_->setObjectName("tempoSlider");
+    tempoSlider_->setGeometry(du.Rect(22, 64, 106, 15));
+    tempoSlider_->setRange(kMinTempo, kMaxTempo);
+    tempoSlider_->setPageStep(kSliderPage);
+    tempoSlider_->setValue(options.tempo);
+
+    // Three rows of three columns, in meter order.
+    constexpr int kColumns[] = {15, 57, 100};
+    constexpr int kRows[] = {109, 126, 143};
+    for (int meter = 0; meter < kMeterCount; ++meter) {
+        const std::string_view label = kMeterTable[meter].label;
+        QPushButton* button =
+            makeButton(QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())),
+                       QStringLiteral("meter%1").arg(meter),
+                       du.Rect(kColumns[meter % 3], kRows[meter / 3], 36, 13));
+        button->setCheckable(true);
+        meterButtons_->addButton(button, meter);
+    }
+    meterButtons_->setExclusive(true);
+    meterButtons_->button(options.meter)->setChecked(true);
+
+    QPushButton* start =
+        makeButton(Tr(TextId::MetronomeStart), "startButton", du.Rect(30, 169, 43, 16));
+    QPushButton* stop =
+        makeButton(Tr(TextId::MetronomeStop), "stopButton", du.Rect(76, 169, 43, 16));
+    setFixedSize(du.X(150), du.Y(192));
+
+    rebuildTimer_.setSingleShot(true);
+    rebuildTimer_.setInterval(kMetronomeRebuildDelayMs);
+    connect(&rebuildTimer_, &QTimer::timeout, this, [this] { engine_.Rebuild(); });
+    connect(tempoSlider_, &QSlider::valueChanged, this, &CChachachachaDlg::OnTempoChanged);
+    connect(plus, &QPushButton::clicked, this, [this] { Step(+1); });
+    connect(minus, &QPushButton::clicked, this, [this] { Step(-1); });
+    connect(meterButtons_, &QButtonGroup::idClicked, this, &CChachachachaDlg::OnMeterClicked);
+    connect(start, &QPushButton::clicked, this, [this] { engine_.Start(); });
+    connect(stop, &QPushButton::clicked, this, [this] {
+        if (engine_.IsPlaying()) {
+            engine_.Stop();
+        }
+    });
+}
+
+CChachachachaDlg::~CChachachachaDlg() {
+    engine_.Stop();
+}
+
+void CChachachachaDlg::OnTempoChanged(int tempo) {
+    engine_.Options().tempo = tempo;
+    WriteMetronomeTempo(tempo);
+    tempoField_->setText(QString::number(tempo));
+    rebuildTimer_.start();
+}
+
+void CChachachachaDlg::OnMeterClicked(int meter) {
+    engine_.Options().meter = meter;
+    WriteMetronomeRhythm(meter);
+    rebuildTimer_.start();
+}
+
+void CChachachachaDlg::Step(int direction) {
+    // At either end of the range the slider does not move, and nothing changes.
+    tempoSlider_->setValue(tempoSlider_->value() + direction);
+}
+
+void CChachachachaDlg::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            // The focused control has had the key like any other; the window neither closes
+            // nor presses a button.
+            event->ignore();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+    }
+}
+
+}  // namespace tonvara

@@ -1,0 +1,52 @@
+#pragma once
+// The Metronome window: the tempo in large red digits, a slider and "+" / "-" buttons from 30 to
+// 300 beats per minute, the seven meters as a row of push buttons of which one is down, and
+// Start and Stop. Tempo and meter reach the engine and the profile store at once; the loop is
+// rebuilt 200 milliseconds after the last of a quick series of changes, so the sound follows it
+// once. Modeless, at most one in the process; closing it stops the metronome.
+// UI thread only.
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+class QButtonGroup;
+class QLineEdit;
+class QSlider;
+
+namespace tonvara {
+
+class MetronomeEngine;
+
+inline constexpr int kMetronomeRebuildDelayMs = 200;
+
+class CChachachachaDlg : public QDialog {
+    Q_OBJECT
+  public:
+    CChachachachaDlg(MetronomeEngine& engine, QWidget* parent);
+    ~CChachachachaDlg() override;
+
+    // The delay between the last change and the rebuild, for tests.
+    QTimer& RebuildTimer() { return rebuildTimer_; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void OnTempoChanged(int tempo);
+    void OnMeterClicked(int meter);
+    void Step(int direction);
+
+    MetronomeEngine& engine_;
+    QLineEdit* tempoField_;
+    QSlider* tempoSlider_;
+    QButtonGroup* meterButtons_;
+    QTimer rebuildTimer_;
+};
+
+// Opens the metronome window over `parent` and keeps it in `window`; while `window` still holds
+// one, only shows it again.
+CChachachachaDlg* OpenMetronomeDialog(QPointer<CChachachachaDlg>& window, MetronomeEngine& engine,
+                                      QWidget* parent);
+
+}  // namespace tonvara

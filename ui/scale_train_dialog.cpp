@@ -1,0 +1,172 @@
+#include "ui/scale_train_dialog.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/texts.h"
+#include "audio/tone_player.h"
+#include "ui/dialog_units.h"
+#include "ui/note_list_box.h"
+#include "ui/timer_tick_clock.h"
+#include "ui/violin_strings.h"
+
+namespace tonvara {
+namespace {
+
+QString Tr(TextId id) {
+    const std::string_view text = Text(id);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+ExerciseSound SoundOn(TonePlayer& tones) {
+    return {[&tones](int note) {
+                tones.SetToneNote(note);
+                tones.PlayTone();
+            },
+            [&tones] { tones.StopTone(); }};
+}
+
+ExerciseTexts TextsInUiLanguage() {
+    return {std::string(Text(TextId::TrainingAverageFormat)),
+            std::string(Text(TextId::TrainingCentSuffix))};
+}
+
+}  // namespace
+
+CDlgScaleTrain::CDlgScaleTrain(TonePlayer& tones, PitchSource readPitch, QWidget* parent,
+                               TickClock* clock)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      strings_(new CViolinStrings(this)),
+      noteList_(new CNoteListBox(this)),
+      status_(new QLabel(this)),
+      keyBox_(new QComboBox(this)),
+      scaleBox_(new QComboBox(this)),
+      start_(new QPushButton(Tr(TextId::TrainingStart), this)),
+      stop_(new QPushButton(Tr(TextId::TrainingStop), this)),
+      ownClock_(clock == nullptr ? std::make_unique<TimerTickClock>() : nullptr),
+      exercise_(*this, clock != nullptr ? *clock : *ownClock_, SoundOn(tones), std::move(readPitch),
+                TextsInUiLanguage()) {
+    setObjectName("scaleTrainingDialog");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(Tr(TextId::TrainingCaption));
+
+    auto* keyLabel = new QLabel(Tr(TextId::TrainingKey), this);
+    auto* scaleLabel = new QLabel(Tr(TextId::TrainingScale), this);
+    status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    status_->setAlignment(Qt::AlignCenter);
+    // Enter presses no button, even the focused one.
+    start_->setAutoDefault(false);
+    stop_->setAutoDefault(false);
+
+    scaleBox_->addItem(Tr(TextId::TrainingSevenNotes));
+    scaleBox_->addItem(Tr(TextId::TrainingFiveNotes));
+    scaleBox_->setCurrentIndex(static_cast<int>(ScaleKind::SevenNotes));
+    for (int key = 0; key < kScaleKeyCount; ++key) {
+        const std::string_view label = KeyLabel(key);
+        keyBox_->addItem(QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())));
+    }
+    keyBox_->setCurrentIndex(kDefaultScaleKey);
+
+    const DialogUnits du(fontMetrics());
+    strings_->setGeometry(du.Rect(7, 7, 48, 377));
+    noteList_->setGeometry(du.Rect(61, 7, 80, 357));
+    status_->setGeometry(du.Rect(61, 370, 131, 14));
+    keyLabel->setGeometry(du.Rect(148, 7, 44, 13));
+    scaleLabel->setGeometry(du.Rect(148, 36, 44, 13));
+    // A drop-down list's template height includes its open list; the closed box is one line.
+    for (auto [box, rect] : {std::pair{keyBox_, du.Rect(148, 19, 44, 55)},
+                             std::pair{scaleBox_, du.Rect(148, 47, 44, 55)}}) {
+        rect.setHeight(box->sizeHint().height());
+        box->setGeometry(rect);
+    }
+    start_->setGeometry(du.Rect(148, 70, 44, 13));
+    stop_->setGeometry(du.Rect(148, 85, 44, 13));
+    setFixedSize(du.X(198), du.Y(391));
+
+    OnChoiceChanged();
+    connect(keyBox_, &QComboBox::currentIndexChanged, this, &CDlgScaleTrain::OnChoiceChanged);
+    connect(scaleBox_, &QComboBox::currentIndexChanged, this, &CDlgScaleTrain::OnChoiceChanged);
+    connect(start_, &QPushButton::clicked, this,
+            [this] { exercise_.Start(keyBox_->currentIndex(), Kind()); });
+    connect(stop_, &QPushButton::clicked, this, [this] { exercise_.Stop(); });
+}
+
+CDlgScaleTrain::~CDlgScaleTrain() {
+    exercise_.Close();
+}
+
+ScaleKind CDlgScaleTrain::Kind() const {
+    return scaleBox_->currentIndex() == static_cast<int>(ScaleKind::FiveNotes)
+               ? ScaleKind::FiveNotes
+               : ScaleKind::SevenNotes;
+}
+
+void CDlgScaleTrain::OnChoiceChanged() {
+    const int key = keyBox_->currentIndex();
+    strings_->SetKeyOffset(KeyOffset(key));
+    noteList_->Rebuild(key, Kind());
+}
+
+void CDlgScaleTrain::closeEvent(QCloseEvent* event) {
+    exercise_.Close();
+    QDialog::closeEvent(event);
+}
+
+void CDlgScaleTrain::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            // Neither closes the dialog nor presses a button (no button is a default one).
+            event->accept();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+    }
+}
+
+void CDlgScaleTrain::ShowStatus(std::string_view text) {
+    status_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void CDlgScaleTrain::ClearResults() {
+    noteList_->ResetResults();
+}
+
+void CDlgScaleTrain::SelectTarget(int position) {
+    if (position < 0) {
+        noteList_->clearSelection();
+        noteList_->setCurrentItem(nullptr);
+        return;
+    }
+    noteList_->setCurrentRow(position);
+    noteList_->scrollToItem(noteList_->item(position));
+}
+
+void CDlgScaleTrain::SetResult(int position, std::string_view text) {
+    noteList_->SetResultText(position,
+                             QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void CDlgScaleTrain::LockChoices(bool locked) {
+    keyBox_->setEnabled(!locked);
+    scaleBox_->setEnabled(!locked);
+    start_->setEnabled(!locked);
+}
+
+CDlgScaleTrain* OpenScaleTraining(QPointer<CDlgScaleTrain>& dialog, TonePlayer& tones,
+                                  PitchSource readPitch, QWidget* parent) {
+    if (dialog.isNull()) {
+        dialog = new CDlgScaleTrain(tones, std::move(readPitch), parent);
+    }
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    return dialog;
+}
+
+}  // namespace tonvara

@@ -1,0 +1,73 @@
+#pragma once
+// "Scale Training": pick a key and a scale kind, press Start, and after a countdown each target
+// note sounds for a second, the player answers in the next second, and the note is scored in
+// cents beside it in the list; the average (or "NG") ends the run. The fingerboard on the left
+// shows the key's degrees. Modeless, at most one at a time; Enter and Escape do nothing here.
+// UI thread only.
+
+#include <QDialog>
+#include <QPointer>
+
+#include <memory>
+
+#include "training/scale_exercise.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace tonvara {
+
+class CNoteListBox;
+class CViolinStrings;
+class TonePlayer;
+
+class CDlgScaleTrain : public QDialog, private ExerciseView {
+    Q_OBJECT
+  public:
+    // tones sounds the targets; readPitch gives the latest whole pitch reading. The beat is a
+    // one-second timer of the dialog's own unless a clock is given (it must outlive the dialog).
+    CDlgScaleTrain(TonePlayer& tones, PitchSource readPitch, QWidget* parent = nullptr,
+                   TickClock* clock = nullptr);
+    ~CDlgScaleTrain() override;
+
+    QComboBox* KeyBox() const { return keyBox_; }
+    QComboBox* ScaleBox() const { return scaleBox_; }
+    CNoteListBox* NoteList() const { return noteList_; }
+    CViolinStrings* Strings() const { return strings_; }
+    QLabel* Status() const { return status_; }
+    QPushButton* StartButton() const { return start_; }
+    QPushButton* StopButton() const { return stop_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void OnChoiceChanged();
+    ScaleKind Kind() const;
+
+    void ShowStatus(std::string_view text) override;
+    void ClearResults() override;
+    void SelectTarget(int position) override;
+    void SetResult(int position, std::string_view text) override;
+    void LockChoices(bool locked) override;
+
+    CViolinStrings* strings_;
+    CNoteListBox* noteList_;
+    QLabel* status_;
+    QComboBox* keyBox_;
+    QComboBox* scaleBox_;
+    QPushButton* start_;
+    QPushButton* stop_;
+    std::unique_ptr<TickClock> ownClock_;
+    ScaleExercise exercise_;
+};
+
+// Shows the dialog held by `dialog`, building it first (with `parent`) when there is none. The
+// dialog deletes itself when closed, which empties `dialog`; a run in progress goes on when it
+// is only shown again.
+CDlgScaleTrain* OpenScaleTraining(QPointer<CDlgScaleTrain>& dialog, TonePlayer& tones,
+                                  PitchSource readPitch, QWidget* parent);
+
+}  // namespace tonvara
