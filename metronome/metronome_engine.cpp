@@ -10,7 +10,8 @@
 
 namespace tonvara {
 
-MetronomeEngine::MetronomeEngine(MetronomeOptions& options) : options_(options) {
+MetronomeEngine::MetronomeEngine(AudioDeviceFactory& devices, MetronomeOptions& options)
+    : devices_(devices), options_(options) {
     for (int k = 0; k < 2; ++k) {
         headers_[k].data = reinterpret_cast<std::uint8_t*>(buffers_[k].data());
         headers_[k].length = sizeof(buffers_[k]);
@@ -63,7 +64,7 @@ void MetronomeEngine::Start() {
         return;
     }
     readPosition_ = 0;
-    auto device = AudioDevices().CreateOutput();
+    auto device = devices_.CreateOutput();
     NoticeExecutor post = post_ ? post_ : [](std::function<void()>) {};
     const AudioStatus status =
         device->Open(kAnalysisFormat, std::move(post),

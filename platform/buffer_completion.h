@@ -1,7 +1,7 @@
 #pragma once
-// How every device hands a buffer back: set its done flag, then post exactly one notice to the
-// owner's loop. The notice holds only the owner's handler and buffer, never the device, so it
-// stays safe to run after the device is closed or destroyed.
+// How every device queues a buffer and hands it back: set its done flag, then post exactly one
+// notice to the owner's loop. The notice holds only the owner's handler and the buffer's
+// address, never the device, so it stays safe to run after the device is closed or destroyed.
 
 #include <memory>
 
@@ -14,6 +14,9 @@ class BufferCompletion {
     BufferCompletion() = default;
     BufferCompletion(NoticeExecutor post, BufferNotice handler);
 
+    // Prepares a buffer for queuing: not done, nothing recorded.
+    // The owner's thread.
+    void Queue(AudioBuffer& buffer) const;
     // Marks the buffer done and posts its notice. Any thread; no-op before an open.
     void Complete(AudioBuffer& buffer) const;
 
@@ -21,11 +24,5 @@ class BufferCompletion {
     NoticeExecutor post_;
     std::shared_ptr<const BufferNotice> handler_;
 };
-
-// Prepares a buffer for queuing: not done, nothing recorded.
-inline void MarkQueued(AudioBuffer& buffer) {
-    buffer.bytesRecorded = 0;
-    buffer.done.store(false, std::memory_order_release);
-}
 
 }  // namespace tonvara

@@ -14,10 +14,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "analysis/spectrum_analyzer.h"
 #include "app/ui_language.h"
-#include "audio/tone_player.h"
-#include "audio/wave_capture.h"
+#include "audio/audio_engine.h"
+#include "platform/pulse_audio_device.h"
 #include "tests/e2e/answering_player.h"
 #include "tests/support/recorded_messages.h"
 #include "training/scale_model.h"
@@ -71,19 +70,20 @@ class ScaleTrainingE2eTest : public QObject {
     }
 
     void cleanupTestCase() {
-        CloseCapture();
-        Analyzer().StopAnalyzer();
         Pactl("unload-module " + micModule_);
         Pactl("unload-module " + sinkModule_);
     }
 
     void fiveNoteRunScoresEveryNoteInTune() {
         test::AnsweringPlayer player("tsink.monitor", "tsink2");
-        InitAudioEngine(PostToUiThread, "not enough memory");
-        QVERIFY2(OpenCapture().ok(), messages_.errors.empty() ? "" : messages_.errors[0].c_str());
-        Tones().InitTonePlayer(PostToUiThread);
+        PulseAudioDevices devices;
+        AudioEngine engine(devices, PostToUiThread);
+        engine.Start("not enough memory");
+        QVERIFY2(engine.Capture().IsOpen(),
+                 messages_.errors.empty() ? "" : messages_.errors[0].c_str());
 
-        CDlgScaleTrain dialog(Tones(), [] { return Analyzer().ReadPitchReading(); });
+        CDlgScaleTrain dialog(engine.Tones(),
+                              [&engine] { return engine.Analyzer().ReadPitchReading(); });
         dialog.setAttribute(Qt::WA_DeleteOnClose, false);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

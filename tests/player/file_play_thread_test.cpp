@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/virtual_audio_device.h"
-#include "tests/analysis/wav_bytes.h"
+#include "tests/support/wav_bytes.h"
 
 namespace tonvara {
 namespace {

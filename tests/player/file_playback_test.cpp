@@ -12,7 +12,7 @@
 #include "platform/virtual_audio_device.h"
 #include "player/mp3_decoder.h"
 #include "player/wav_reader.h"
-#include "tests/analysis/wav_bytes.h"
+#include "tests/support/wav_bytes.h"
 #include "tests/support/mp3_fixture.h"
 
 namespace tonvara {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/analysis/wav_bytes.h"
+#include "tests/support/wav_bytes.h"
 
 namespace tonvara::test {
 

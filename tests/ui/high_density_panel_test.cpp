@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/profile_store.h"
+#include "audio/audio_engine.h"
 #include "platform/virtual_audio_device.h"
 #include "ui/control_panel.h"
 #include "ui/meter.h"
@@ -22,7 +23,6 @@ class HighDensityPanelTest : public QObject {
 
   private slots:
     void initTestCase() {
-        InstallAudioDevices(&devices_);
         profile_.emplace(dir_.filePath("profile.ini"));
         InstallProfileStore(&*profile_);
     }
@@ -44,7 +44,8 @@ class HighDensityPanelTest : public QObject {
     void backgroundTilesWithoutGaps() {
         PanelHooks hooks;
         hooks.startAudio = [](CTonvaraDlg&) {};
-        CTonvaraDlg panel(nullptr, std::move(hooks));
+        AudioEngine engine(devices_, [](std::function<void()>) {});
+        CTonvaraDlg panel(engine, nullptr, std::move(hooks));
         panel.resize(215, 480);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));

@@ -18,6 +18,7 @@
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/ui_language.h"
+#include "audio/audio_engine.h"
 #include "metronome/click_sound.h"
 #include "metronome/metronome_engine.h"
 #include "metronome/metronome_options.h"
@@ -72,11 +73,7 @@ class MetronomeDialogTest : public QObject {
     void WaitForRebuild() { QTRY_VERIFY(!window_->RebuildTimer().isActive()); }
 
   private slots:
-    void initTestCase() { InstallAudioDevices(&devices_); }
-    void cleanupTestCase() {
-        InstallProfileStore(nullptr);
-        InstallAudioDevices(nullptr);
-    }
+    void cleanupTestCase() { InstallProfileStore(nullptr); }
 
     void init() {
         // An empty store for each test.
@@ -86,7 +83,7 @@ class MetronomeDialogTest : public QObject {
         SetLanguageOverride(kLanguageCodeEnglish);
         messages_.Clear();
         options_ = MetronomeOptions{};
-        engine_.emplace(options_);
+        engine_.emplace(devices_, options_);
     }
 
     void cleanup() {
@@ -258,15 +255,17 @@ class MetronomeDialogTest : public QObject {
     }
 
     void theMButtonOpensOneWindowWithTheStoredValues() {
-        // The panel hands the stored values to the program's metronome options.
-        engine_.emplace(MetronomeOpts());
-        const MetronomeOptions& options = MetronomeOpts();
+        // The panel hands the stored values to the options of the audio engine's metronome.
+        AudioEngine audio(devices_, [](std::function<void()>) {});
+        const MetronomeOptions& options = audio.Metronome().Options();
         WriteMetronomeTempo(90);
         WriteMetronomeRhythm(3);
         PanelHooks hooks;
         hooks.startAudio = [](CTonvaraDlg&) {};
-        hooks.openMetronome = [this] { Open(); };
-        CTonvaraDlg panel(nullptr, std::move(hooks));
+        hooks.openMetronome = [this, &audio] {
+            OpenMetronomeDialog(window_, audio.Metronome(), nullptr);
+        };
+        CTonvaraDlg panel(audio, nullptr, std::move(hooks));
         panel.MetronomeButton()->click();
         QVERIFY(window_);
         CChachachachaDlg* first = window_;
@@ -293,6 +292,7 @@ class MetronomeDialogTest : public QObject {
         QVERIFY(window_ != nullptr);
         QCOMPARE(Field()->text(), QString("91"));
         QVERIFY(Button("meter5")->isChecked());
+        delete window_.data();  // before the engine it drives
     }
 
     void speaksThreeLanguagesInRedOnMauve_data() {

@@ -19,7 +19,7 @@
 #include "platform/virtual_audio_device.h"
 #include "player/file_play_thread.h"
 #include "player/mp3_decoder.h"
-#include "tests/analysis/wav_bytes.h"
+#include "tests/support/wav_bytes.h"
 #include "tests/support/recorded_messages.h"
 #include "ui/player_buttons.h"
 #include "ui/player_dialog.h"

@@ -9,10 +9,10 @@
 #include <span>
 #include <vector>
 
-#include "analysis/spectrum_analyzer.h"
 #include "app/ui_language.h"
-#include "audio/wave_capture.h"
-#include "platform/audio_device.h"
+#include "app/ui_loop.h"
+#include "audio/audio_engine.h"
+#include "platform/pulse_audio_device.h"
 #include "player/file_play_thread.h"
 #include "tests/e2e/monitor_recorder.h"
 #include "tests/e2e/tone_in_sink.h"
@@ -55,6 +55,8 @@ double Correlation(std::span<const std::int16_t> a, std::span<const std::int16_t
 class PlayerE2eTest : public QObject {
     Q_OBJECT
     test::RecordedMessages messages_;
+    PulseAudioDevices devices_;
+    AudioEngine engine_{devices_, PostToUiLoop};
 
   private slots:
     void initTestCase() { SetLanguageOverride(kLanguageCodeEnglish); }
@@ -66,13 +68,13 @@ class PlayerE2eTest : public QObject {
         QVERIFY2(!d4.empty(), "lame failed");
         ToneInSink microphone(440.0);
         QVERIFY(microphone.Opened());
-        CTonvaraDlg panel;
+        CTonvaraDlg panel(engine_);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QVERIFY(Capture().IsOpen());
+        QVERIFY(engine_.Capture().IsOpen());
         QTRY_COMPARE_WITH_TIMEOUT(panel.NoteName()->text(), QString("A4"), 15000);
 
-        CFilePlayThread thread(AudioDevices(), PlayerFeed());
+        CFilePlayThread& thread = engine_.PlayThread();
         QPointer<CDlgPlayer> window;
         OpenPlayerWindow(window, thread, &panel);
         window->OpenFile(QString::fromStdString(d4));
@@ -86,10 +88,10 @@ class PlayerE2eTest : public QObject {
         QTRY_VERIFY(thread.State().paused);
         QTest::qWait(1500);
         QCOMPARE(panel.NoteName()->text(), QString("D4"));
-        QVERIFY(PlayerFeed().FilePlayerActive);
+        QVERIFY(engine_.PlayerFeed().FilePlayerActive);
 
         window->close();
-        QTRY_VERIFY(!PlayerFeed().FilePlayerActive);
+        QTRY_VERIFY(!engine_.PlayerFeed().FilePlayerActive);
         QTRY_COMPARE_WITH_TIMEOUT(panel.NoteName()->text(), QString("A4"), 5000);
         panel.StopAudio();
         QVERIFY(messages_.warnings.empty());
@@ -115,7 +117,7 @@ class PlayerE2eTest : public QObject {
         QVERIFY(recorder.Started());
         QTest::qWait(500);
         FilePlayerFeed feed;
-        CFilePlayThread thread(AudioDevices(), feed);
+        CFilePlayThread thread(devices_, feed);
         QPointer<CDlgPlayer> window;
         OpenPlayerWindow(window, thread, nullptr);
         window->OpenFile(QString::fromStdString(path));
@@ -174,8 +176,6 @@ class PlayerE2eTest : public QObject {
         }
         qInfo() << "heard from file sample" << lost << "with" << gaps << "gaps";
     }
-
-    void cleanupTestCase() { Analyzer().StopAnalyzer(); }
 };
 
 QTEST_MAIN(PlayerE2eTest)

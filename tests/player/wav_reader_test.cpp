@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "player/analysis_snippet.h"
-#include "wav_bytes.h"
+#include "tests/support/wav_bytes.h"
 
 namespace tonvara {
 namespace {
