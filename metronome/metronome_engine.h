@@ -6,7 +6,7 @@
 // the loop in place while it plays; the buffers already queued play out unchanged, so a change
 // is heard within about 0.74 seconds.
 //
-// One engine serves the program for its whole run; the metronome window drives it.
+// The audio engine keeps one for the program's whole run; the metronome window drives it.
 // UI thread only; device notices arrive through the executor given to Init.
 
 #include <array>
@@ -25,7 +25,7 @@ inline constexpr int kMetronomeBufferSamples = 16384;
 class MetronomeEngine {
   public:
     // The engine plays options.tempo and options.meter; Rebuild brings both into range and
-    // stores them back. devices: where it opens its output; it must outlive the engine.
+    // stores them back. Start opens its output on devices, which must outlive the engine.
     MetronomeEngine(AudioDeviceFactory& devices, MetronomeOptions& options);
     ~MetronomeEngine();
     MetronomeEngine(const MetronomeEngine&) = delete;

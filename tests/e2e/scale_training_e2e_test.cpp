@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "app/ui_language.h"
@@ -54,8 +53,6 @@ class ScaleTrainingE2eTest : public QObject {
     Q_OBJECT
 
     test::RecordedMessages messages_;
-    PulseAudioDevices devices_;
-    std::optional<AudioEngine> engine_;
     std::string sinkModule_;
     std::string micModule_;
 
@@ -73,19 +70,18 @@ class ScaleTrainingE2eTest : public QObject {
     }
 
     void cleanupTestCase() {
-        engine_.reset();
         Pactl("unload-module " + micModule_);
         Pactl("unload-module " + sinkModule_);
     }
 
     void fiveNoteRunScoresEveryNoteInTune() {
         test::AnsweringPlayer player("tsink.monitor", "tsink2");
-        engine_.emplace(devices_, PostToUiThread);
-        engine_->Start("not enough memory");
-        QVERIFY2(engine_->Capture().IsOpen(),
+        PulseAudioDevices devices;
+        AudioEngine engine(devices, PostToUiThread);
+        engine.Start("not enough memory");
+        QVERIFY2(engine.Capture().IsOpen(),
                  messages_.errors.empty() ? "" : messages_.errors[0].c_str());
 
-        AudioEngine& engine = *engine_;
         CDlgScaleTrain dialog(engine.Tones(),
                               [&engine] { return engine.Analyzer().ReadPitchReading(); });
         dialog.setAttribute(Qt::WA_DeleteOnClose, false);

@@ -224,23 +224,17 @@ TEST_F(MetronomeEngineTest, StartDoesNothingWhilePlayingOrBeforeThereIsALoop) {
     EXPECT_EQ(devices_.LastOutput()->QueuedBuffers(), 2u);
 }
 
-// A device notice touches its owner's buffer, so the owner outlives the notices it may still
-// get (the program frees the engine only after its event loop has ended). The notices of a stop
-// then arrive at a stopped engine, which neither refills nor requeues.
-TEST(MetronomeEngineLifetime, NoticesOfAStopFindTheEngineStopped) {
+TEST(MetronomeEngineLifetime, NoticesOutlivingTheEngineAreDropped) {
     VirtualAudioDevices devices;
     NoticeQueue notices;
     MetronomeOptions options;
-    MetronomeEngine engine(devices, options);
-    engine.Init(notices.Executor());
-    engine.Start();
-    devices.LastOutput()->CompleteNext();
-    const std::size_t written = devices.LastOutput()->PlayedSamples().size();
-    engine.Stop();  // the buffer still queued comes back with its notice
+    {
+        MetronomeEngine engine(devices, options);
+        engine.Init(notices.Executor());
+        engine.Start();
+        devices.LastOutput()->CompleteNext();
+    }  // stops: the buffer still queued comes back with its notice
     EXPECT_EQ(notices.RunPending(), 2u);
-    EXPECT_FALSE(engine.IsPlaying());
-    EXPECT_EQ(devices.LastOutput()->QueuedBuffers(), 0u);
-    EXPECT_EQ(devices.LastOutput()->PlayedSamples().size(), written);
 }
 
 }  // namespace
