@@ -7,7 +7,9 @@ namespace tonvara {
 BlockAnalysis::BlockAnalysis(const AnalysisOptions& options)
     : reference_(options.freqOfA4),
       analyzer_(reference_),
-      block_(std::make_unique<std::array<double, kBlockSamples>>()) {}
+      block_(std::make_unique<std::array<double, kBlockSamples>>()) {
+    analyzer_.SetAnalysisMode(options.mode);
+}
 
 std::vector<PitchReading> BlockAnalysis::AnalyseBlocks(std::span<const std::int16_t> samples) {
     std::vector<PitchReading> readings;

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "analysis/analysis_mode.h"
 #include "analysis/analysis_sizes.h"
 #include "analysis/note_table.h"
 #include "analysis/pitch_reading.h"
@@ -17,7 +18,8 @@
 namespace tonvara {
 
 struct AnalysisOptions {
-    double freqOfA4 = kDefaultFreqOfA4;  // Hz, the reference the note table is built from
+    double freqOfA4 = kDefaultFreqOfA4;         // Hz, the reference the note table is built from
+    AnalysisMode mode = AnalysisMode::Classic;  // how each pass reads the pitch
 };
 
 class BlockAnalysis {

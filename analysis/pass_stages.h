@@ -4,6 +4,7 @@
 // holds each through these interfaces only. Both run on the analysis worker; neither may
 // allocate per call.
 
+#include <complex>
 #include <span>
 
 #include "analysis/analysis_sizes.h"
@@ -12,26 +13,32 @@
 
 namespace tonvara {
 
+// Bins 0..16383 of the 32768-point forward DFT of the 8192 samples zero-padded:
+// X[k] = sum_n x[n] e^(-2 pi i k n / 32768).
+using TransformBins = std::span<const std::complex<double>, kSpectrumBins>;
+
 class SpectrumTransform {
   public:
     virtual ~SpectrumTransform() = default;
-    // Real and imaginary parts of bins 0..16383 of the 32768-point forward DFT of the 8192
-    // samples zero-padded: X[k] = sum_n x[n] e^(-2 pi i k n / 32768).
-    virtual void Forward(std::span<const double, kBlockSamples> input,
-                         std::span<double, kSpectrumBins> re,
-                         std::span<double, kSpectrumBins> im) = 0;
+    // The block's transform; valid until the next call.
+    virtual TransformBins Forward(std::span<const double, kBlockSamples> input) = 0;
+};
+
+// What one pass hands its estimator, all from the same block.
+struct PassSpectrum {
+    TransformBins bins;                                // the block's transform
+    std::span<const double, kSpectrumBins> magnitude;  // in sample units, noise floor removed
+    std::span<const double, kBlockSamples> samples;    // the block itself
 };
 
 class FundamentalEstimator {
   public:
-    using Spectrum = std::span<const double, kSpectrumBins>;
-    using Samples = std::span<const double, kBlockSamples>;
-
     virtual ~FundamentalEstimator() = default;
-    // Fundamental in Hz of the note in one pass (noise-floor-free magnitudes and the samples
-    // they came from); stores the deviation in cents in reading.deviationCents. Every note
+    // Fundamental in Hz of the note in one pass; stores the deviation in cents in
+    // reading.deviationCents. An estimator that hears no note clears reading.hasPitch and
+    // returns 0; one that hears a vibrato stores its rate and width in the reading. Every note
     // frequency comes from `notes`.
-    virtual double EstimateFundamental(const NoteTable& notes, Spectrum magnitude, Samples samples,
+    virtual double EstimateFundamental(const NoteTable& notes, const PassSpectrum& pass,
                                        PitchReading& reading) = 0;
 };
 

@@ -77,11 +77,14 @@ void PitchEstimator::FinePowers(Samples samples, double fc, std::span<double, kF
         const double* x = weighted_.data() + b * kBlockLength;
         for (int p = 0; p < kTerms; ++p) {
             const double* tp = tPowers_.data() + p * kBlockLength;
+            const double* carrierRe = carrierRe_.data();
+            const double* carrierIm = carrierIm_.data();
             double sumRe = 0.0, sumIm = 0.0;
+#pragma omp simd reduction(+ : sumRe, sumIm)
             for (int i = 0; i < kBlockLength; ++i) {
                 const double v = x[i] * tp[i];
-                sumRe += v * carrierRe_[i];
-                sumIm += v * carrierIm_[i];
+                sumRe += v * carrierRe[i];
+                sumIm += v * carrierIm[i];
             }
             momentRe_[b * kTerms + p] = sumRe;
             momentIm_[b * kTerms + p] = sumIm;
@@ -161,15 +164,16 @@ CombChoice PitchEstimator::HarmonicComb(Spectrum magnitude, int bin) {
     return {divisor, ((bin / divisor) * kSampleRate) / static_cast<int>(kTransformSize)};
 }
 
-double PitchEstimator::EstimateFundamental(const NoteTable& notes, Spectrum magnitude,
-                                           Samples samples, PitchReading& reading) {
+double PitchEstimator::EstimateFundamental(const NoteTable& notes, const PassSpectrum& pass,
+                                           PitchReading& reading) {
+    const Spectrum magnitude = pass.magnitude;
     const double a4 = notes.FreqOfA4();
     const int first = static_cast<int>(notes.NoteFrequency(24) * kBinsPerHz);
     const int last = static_cast<int>(notes.NoteFrequency(87) * kBinsPerHz);
     const int bin = PeakSearch(magnitude, first, last).bin;
     const double peakHz = bin / kBinsPerHz;
     const int peakNote = kA4Index + NearestNoteOffset(CentsBetween(peakHz, a4));
-    const double fineHz = FineSearch(samples, peakHz);
+    const double fineHz = FineSearch(pass.samples, peakHz);
     const CombChoice comb = HarmonicComb(magnitude, bin);
 
     // The deviation is measured on the peak against a reference note, and the fundamental is

@@ -27,11 +27,14 @@ struct CombChoice {
 
 class PitchEstimator final : public FundamentalEstimator {
   public:
+    using Spectrum = std::span<const double, kSpectrumBins>;
+    using Samples = std::span<const double, kBlockSamples>;
+
     PitchEstimator();  // allocates the tables; nothing is allocated per pass
 
     // Fundamental in Hz; stores the deviation in cents in reading.deviationCents. The search
     // range (A2..C8) and every reference note come from `notes`.
-    double EstimateFundamental(const NoteTable& notes, Spectrum magnitude, Samples samples,
+    double EstimateFundamental(const NoteTable& notes, const PassSpectrum& pass,
                                PitchReading& reading) override;
 
     // Largest magnitude in bins first..last; ties keep the lowest bin; first when first > last.

@@ -4,17 +4,31 @@
 #include <array>
 #include <cstddef>
 
+#include "analysis/analysis_mode.h"
+
 namespace tonvara {
 
 inline constexpr std::size_t kPitchHistoryLength = 20;
+// The note index of a reading that heard no note.
+inline constexpr int kNoNote = -1;
 
 struct PitchReading {
     // Fundamentals of the last 20 passes in Hz, oldest first; entry 19 is the current one.
+    // 0 for a pass that heard no note.
     std::array<double, kPitchHistoryLength> history{};
     // Deviation of the current reading from its reference note, in cents (positive = sharp).
     double deviationCents = 0.0;
     // Note index nearest to the current fundamental (48 = A4); may lie outside 0..87.
     int noteIndex = 48;
+    // False when the pass heard no note (precision analysis only): there is nothing to show,
+    // the fundamental is 0, the note kNoNote and the deviation 0.
+    bool hasPitch = true;
+    // The current note's vibrato (precision analysis), 0 and 0 when it has none: its rate and
+    // its width in cents either side of the centre, which is the reading.
+    double vibratoRateHz = 0.0;
+    double vibratoWidthCents = 0.0;
+    // The analysis that made this reading.
+    AnalysisMode mode = AnalysisMode::Classic;
 
     double Current() const { return history.back(); }
 };

@@ -10,9 +10,10 @@
 #include <mutex>
 #include <system_error>
 
+#include "analysis/block_transform.h"
 #include "analysis/note_table.h"
-#include "analysis/padded_transform.h"
 #include "analysis/pitch_estimator.h"
+#include "analysis/precision_estimator.h"
 
 namespace tonvara {
 namespace {
@@ -34,11 +35,14 @@ struct SpectrumAnalyzer::Core {
     AnalysisHandoff handoff;
 
     // Worker-only pass state; the big arrays are allocated here, once.
-    std::unique_ptr<SpectrumTransform> transform = std::make_unique<PaddedTransform>();
-    std::unique_ptr<FundamentalEstimator> estimator = std::make_unique<PitchEstimator>();
+    std::unique_ptr<SpectrumTransform> transform = std::make_unique<BlockTransform>();
+    // One estimator per analysis mode, both built here so a change of mode allocates nothing.
+    std::unique_ptr<FundamentalEstimator> classic = std::make_unique<PitchEstimator>();
+    std::unique_ptr<FundamentalEstimator> precision = std::make_unique<PrecisionEstimator>();
+    std::atomic<AnalysisMode> mode{AnalysisMode::Classic};
     std::array<double, kBlockSamples> block{};  // taken from the handoff
     std::array<double, kBlockSamples> EstimatorWindow{};
-    std::array<double, kSpectrumBins> re{}, im{};
+    std::array<double, kSpectrumBins> heard{};  // magnitudes before the floor is removed
     std::array<double, kSpectrumBins> NoiseFloor{};
     PitchReading working;
 
@@ -63,6 +67,7 @@ struct SpectrumAnalyzer::Core {
     bool workerAlive = false;  // from start until the worker's last step, detached or not
 
     void RunPass(std::span<const double, kBlockSamples> samples);
+    void LearnFloor();
     bool RunPendingPass(std::chrono::milliseconds wait);
     void NotifyReceiver();
     void WorkerLoop();
@@ -70,24 +75,37 @@ struct SpectrumAnalyzer::Core {
 };
 
 void SpectrumAnalyzer::Core::RunPass(std::span<const double, kBlockSamples> samples) {
-    // The whole pass works on the table current now, whatever A4 becomes meanwhile.
+    // The whole pass works on the table and the mode current now, whatever either becomes
+    // meanwhile.
     const std::shared_ptr<const NoteTable> notes = reference.CurrentTable();
+    const AnalysisMode passMode = mode.load();
     std::ranges::copy(samples, EstimatorWindow.begin());
-    transform->Forward(EstimatorWindow, re, im);
+    const TransformBins bins = transform->Forward(EstimatorWindow);
 
-    std::array<double, kSpectrumBins>& magnitude = spectra[1 - front];
     for (std::size_t k = 0; k < kSpectrumBins; ++k) {
-        const double m = std::sqrt(re[k] * re[k] + im[k] * im[k]) / kMagnitudeScale;
-        // A bin learns its floor only while quiet; a bin carrying a note keeps its old floor.
-        if (m < kQuietLimit)
-            NoiseFloor[k] = kFloorRate * m + kFloorKept * NoiseFloor[k];
-        magnitude[k] = std::max(m - NoiseFloor[k], 0.0);
+        const double re = bins[k].real(), im = bins[k].imag();
+        heard[k] = std::sqrt(re * re + im * im) / kMagnitudeScale;
     }
+    // The classic analysis learns from every pass before it reads; the precision analysis only
+    // afterwards, and only from a pass that heard no note, so a held note never becomes floor.
+    if (passMode == AnalysisMode::Classic)
+        LearnFloor();
+    std::array<double, kSpectrumBins>& magnitude = spectra[1 - front];
+    for (std::size_t k = 0; k < kSpectrumBins; ++k)
+        magnitude[k] = std::max(heard[k] - NoiseFloor[k], 0.0);
 
-    const double f0 = estimator->EstimateFundamental(*notes, magnitude, EstimatorWindow, working);
+    FundamentalEstimator& estimator = passMode == AnalysisMode::Precision ? *precision : *classic;
+    working.mode = passMode;
+    working.hasPitch = true;
+    working.vibratoRateHz = 0.0;
+    working.vibratoWidthCents = 0.0;
+    const double f0 =
+        estimator.EstimateFundamental(*notes, {bins, magnitude, EstimatorWindow}, working);
+    if (passMode == AnalysisMode::Precision && !working.hasPitch)
+        LearnFloor();
     std::shift_left(working.history.begin(), working.history.end(), 1);
     working.history.back() = f0;
-    working.noteIndex = notes->FrequencyToNoteIndex(f0);
+    working.noteIndex = working.hasPitch ? notes->FrequencyToNoteIndex(f0) : kNoNote;
     {
         std::lock_guard lock(publishMutex);
         front = 1 - front;
@@ -97,6 +115,14 @@ void SpectrumAnalyzer::Core::RunPass(std::span<const double, kBlockSamples> samp
     // counts as done when the receiver has had it.
     NotifyReceiver();
     passes.fetch_add(1);
+}
+
+void SpectrumAnalyzer::Core::LearnFloor() {
+    // A bin learns its floor only while quiet; a bin carrying a note keeps its old floor.
+    for (std::size_t k = 0; k < kSpectrumBins; ++k) {
+        const double learned = kFloorRate * heard[k] + kFloorKept * NoiseFloor[k];
+        NoiseFloor[k] = heard[k] < kQuietLimit ? learned : NoiseFloor[k];
+    }
 }
 
 bool SpectrumAnalyzer::Core::RunPendingPass(std::chrono::milliseconds wait) {
@@ -190,6 +216,14 @@ void SpectrumAnalyzer::StopAnalyzer(std::chrono::milliseconds limit) {
         lock.unlock();
         worker_.detach();
     }
+}
+
+void SpectrumAnalyzer::SetAnalysisMode(AnalysisMode mode) {
+    core_->mode.store(mode);
+}
+
+AnalysisMode SpectrumAnalyzer::Mode() const {
+    return core_->mode.load();
 }
 
 bool SpectrumAnalyzer::IsRunning() const {

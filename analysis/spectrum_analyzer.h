@@ -4,8 +4,9 @@
 // pitch estimator, stores the reading and tells the registered receiver (the scale graph) that
 // a new pass is ready.
 //
-// Reference: each pass takes the whole note table current at its start from the CDoreme it was
-// given, so a change of A4 while it runs affects only the next pass.
+// Reference and mode: each pass takes the whole note table current at its start from the CDoreme
+// it was given, and the analysis mode current at its start, so a change of A4 or of the mode
+// while it runs affects only the next pass.
 //
 // Publication: the worker writes each pass's spectrum into the back half of a double buffer and
 // swaps it to the front, together with the pass's reading, under a short lock; readers copy under
@@ -21,6 +22,7 @@
 #include <thread>
 
 #include "analysis/analysis_handoff.h"
+#include "analysis/analysis_mode.h"
 #include "analysis/analysis_sizes.h"
 #include "analysis/note_table.h"
 #include "analysis/pitch_reading.h"
@@ -56,6 +58,11 @@ class SpectrumAnalyzer {
     // state alive and the exit proceeds without it.
     void StopAnalyzer(std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
     bool IsRunning() const;
+
+    // Any thread: how the next passes read the pitch, with which estimator and when the noise
+    // floor learns (classic until set).
+    void SetAnalysisMode(AnalysisMode mode);
+    AnalysisMode Mode() const;
 
     // Where intake publishes blocks for the worker.
     AnalysisHandoff& Handoff();

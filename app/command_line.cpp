@@ -82,6 +82,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                     ++i;
                 }
             }
+        } else if (arg == "--precision") {
+            line.analysisMode = AnalysisMode::Precision;
         } else if (arg == "--input-file") {
             if (!hasNext) {
                 fail("--input-file needs a WAV or MP3 file");
@@ -105,6 +107,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         line.mode = RunMode::Version;
     } else if (analyze && listen) {
         fail("--analyze and --listen cannot be used together");
+    } else if (line.analysisMode == AnalysisMode::Precision && !analyze && !listen) {
+        fail("--precision goes with --analyze or --listen");
     } else if (analyze) {
         line.mode = RunMode::Analyze;
     } else if (listen) {
@@ -132,6 +136,8 @@ std::string HelpText() {
            "                          --a4 sets the reference A4 (default 440)\n"
            "  --listen [SECONDS]      terminal tuner: print the pitch heard by the microphone,\n"
            "                          for SECONDS or until interrupted\n"
+           "  --precision             with --analyze or --listen: the precision analysis, which\n"
+           "                          prints no note (0.000 -1 -) for silence and noise\n"
            "  --input-file FILE       take the sound from a WAV or MP3 file instead of the "
            "microphone\n";
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_mode.h"
 #include "analysis/note_table.h"
 
 namespace tonvara {
@@ -19,13 +20,14 @@ enum class RunMode { Gui, Help, Version, Analyze, Listen };
 
 struct CommandLine {
     RunMode mode = RunMode::Gui;
-    bool allowSecondInstance = false;         // "/m"
-    std::uint16_t languageOverride = 0xFFFF;  // 4 "/c", 17 "/j", 9 "/e", else 0xFFFF
-    std::string analyzePath;                  // --analyze FILE
-    double a4 = kDefaultFreqOfA4;             // --a4 HZ, with --analyze
-    std::optional<double> listenSeconds;      // --listen [SECONDS]; none: until stopped
-    std::string inputFile;                    // --input-file FILE.wav
-    std::string error;                        // non-empty when the arguments make no sense
+    bool allowSecondInstance = false;                   // "/m"
+    std::uint16_t languageOverride = 0xFFFF;            // 4 "/c", 17 "/j", 9 "/e", else 0xFFFF
+    std::string analyzePath;                            // --analyze FILE
+    double a4 = kDefaultFreqOfA4;                       // --a4 HZ, with --analyze
+    std::optional<double> listenSeconds;                // --listen [SECONDS]; none: until stopped
+    AnalysisMode analysisMode = AnalysisMode::Classic;  // --precision, with --analyze or --listen
+    std::string inputFile;                              // --input-file FILE.wav
+    std::string error;  // non-empty when the arguments make no sense
 };
 
 // args excludes the program name.

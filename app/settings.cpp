@@ -53,6 +53,10 @@ int ClampRhythm(int meter) {
     return std::clamp(meter, 0, 6);
 }
 
+int ClampAnalysisMode(int mode) {
+    return std::clamp(mode, 0, 1);
+}
+
 void LoadSettings(const AppSettings& settings) {
     ProfileStore& store = *settings.store;
     settings.doreme->SetFreqOfA4(DecodeFreqOfA4(
@@ -126,6 +130,20 @@ int ReadMetronomeRhythm(ProfileStore& store) {
 
 void WriteMetronomeRhythm(int meter, ProfileStore& store) {
     store.WriteProfileInt(keys::kMetronome, keys::kRhythm, meter);
+}
+
+AnalysisMode ReadAnalysisMode(ProfileStore& store) {
+    return static_cast<AnalysisMode>(ClampAnalysisMode(
+        store.GetProfileInt(keys::kSetting, keys::kAnalysisMode, defaults::kAnalysisMode)));
+}
+
+void WriteAnalysisMode(AnalysisMode mode, ProfileStore& store) {
+    store.WriteProfileInt(keys::kSetting, keys::kAnalysisMode, static_cast<int>(mode));
+}
+
+void ApplyAnalysisMode(SpectrumAnalyzer& analyzer, AnalysisMode mode, ProfileStore& store) {
+    analyzer.SetAnalysisMode(mode);
+    WriteAnalysisMode(mode, store);
 }
 
 WindowPlacement ReadWindowPlacement(ProfileStore& store) {

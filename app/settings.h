@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "analysis/analysis_mode.h"
 #include "analysis/note_table.h"
+#include "analysis/spectrum_analyzer.h"
 #include "app/profile_store.h"
 #include "audio/audio_options.h"
 
@@ -26,6 +28,7 @@ inline constexpr char kOpenStringOffset[] = "OpenStringOffset";
 inline constexpr char kRecTimeIndex[] = "RecTimeIndex";
 inline constexpr char kRecRepeating[] = "RecRepeating";
 inline constexpr char kHarmonicsKind[] = "HarmonicsKind";
+inline constexpr char kAnalysisMode[] = "AnalysisMode";
 inline constexpr char kMusicKey[] = "MusicKey";
 inline constexpr char kVerticalRatioKey[] = "VerticalRatioKey";
 inline constexpr char kLeft[] = "left";
@@ -48,6 +51,7 @@ inline constexpr int kOpenStringOffset = 0;
 inline constexpr int kRecTimeIndex = 1;
 inline constexpr int kRecRepeating = 1;
 inline constexpr int kHarmonicsKind = 0;
+inline constexpr int kAnalysisMode = 0;  // classic
 inline constexpr int kMusicKey = 0;
 inline constexpr int kVerticalRatioKey = 3;
 inline constexpr int kScrollPos = 1160;
@@ -93,6 +97,15 @@ int ClampMusicKey(int key);                // 0..11
 int ClampVerticalRatioKey(int index);      // 0..6
 int ClampTempo(int bpm);                   // 30..300
 int ClampRhythm(int meter);                // 0..6
+int ClampAnalysisMode(int mode);           // 0 (classic) or 1 (precision)
+
+// How the analysis reads the pitch; written at once when the player changes it.
+AnalysisMode ReadAnalysisMode(ProfileStore& store = Profile());
+void WriteAnalysisMode(AnalysisMode mode, ProfileStore& store = Profile());
+// The player's choice of mode, applied at once: the analyser's next pass reads the pitch in
+// `mode`, and the setting is written.
+void ApplyAnalysisMode(SpectrumAnalyzer& analyzer, AnalysisMode mode,
+                       ProfileStore& store = Profile());
 
 // Graph view values. MusicKey 0 ("1 = C") .. 11 ("1 = B"); VerticalRatioKey 0..6;
 // ScrollPos in pixels.

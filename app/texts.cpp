@@ -66,6 +66,7 @@ constexpr std::array kRows{
     TextRow{TextId::ParameterRecordTime, "Record Time", "录音时间", "録音時間"},
     TextRow{TextId::ParameterRepeating, "Repeating", "循环录音", "繰返録音"},
     TextRow{TextId::ParameterSetMicVolume, "Set Mic Volume", "設定麦克风音量", "マイク音量設定"},
+    TextRow{TextId::ParameterPrecisionAnalysis, "Precision analysis", "精确分析", "精密解析"},
     TextRow{TextId::StringListInnerPrefix, "String Inner:", "内弦:", "内弦:"},
     TextRow{TextId::StringListOuterPrefix, "Outer:", "外弦:", "外弦:"},
     TextRow{TextId::StringListErhuMark, "  (Erhu)", "  (二胡)", "  (二胡)"},

@@ -59,6 +59,7 @@ enum class TextId {
     ParameterRecordTime,
     ParameterRepeating,
     ParameterSetMicVolume,
+    ParameterPrecisionAnalysis,  // the check box that chooses the analysis mode
     StringListInnerPrefix,
     StringListOuterPrefix,
     StringListErhuMark,

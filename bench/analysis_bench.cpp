@@ -1,53 +1,102 @@
-// Cost of one analysis pass and of its two heavy steps. The budget is one capture block
-// (185.8 ms); the target for a whole pass is under 1 ms.
+// Cost of one analysis pass in each mode, of its heavy steps, and of the headless analysis
+// table. The budget is one capture block (185.8 ms); the targets are 0.2 ms for a classic pass
+// and 0.5 ms for a precision pass, and the table at 500 times real time or more.
 
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <memory>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <sstream>
+#include <vector>
 
-#include "analysis/padded_transform.h"
+#include "analysis/block_analysis.h"
+#include "analysis/block_transform.h"
 #include "analysis/pitch_estimator.h"
 #include "analysis/spectrum_analyzer.h"
-#include "tests/support/test_signals.h"
+#include "analysis/vibrato_frames.h"
+#include "headless/analysis_tsv.h"
 
 namespace {
 
 using namespace tonvara;
 
-// A D4 with a strong second harmonic, as an erhu note might look.
-test::Block Tone() {
-    return test::HarmonicTone(293.66, {3000, 9000, 4000, 2000, 1000});
+// A D4 with a strong second harmonic, as an erhu note might look, with a 6 Hz vibrato of
+// +-30 cents so that the precision analysis takes its longest way.
+std::vector<double> Tone(double seconds) {
+    std::vector<double> samples(static_cast<std::size_t>(seconds * kSampleRate));
+    const double amplitudes[] = {3000, 9000, 4000, 2000, 1000};
+    double cycles = 0.0;
+    for (std::size_t j = 0; j < samples.size(); ++j) {
+        const double t = static_cast<double>(j) / kSampleRate;
+        double v = 0.0;
+        for (int h = 1; h <= 5; ++h)
+            v += amplitudes[h - 1] * std::sin(2.0 * std::numbers::pi * h * cycles);
+        samples[j] = std::round(v);
+        cycles += 293.66 * std::exp2(30.0 * std::sin(2.0 * std::numbers::pi * 6.0 * t) / 1200.0) /
+                  kSampleRate;
+    }
+    return samples;
 }
 
-void WholePass(benchmark::State& state) {
-    const test::Block tone = Tone();
+std::span<const double, kBlockSamples> FirstBlock(const std::vector<double>& samples) {
+    return std::span<const double, kBlockSamples>(samples.data(), kBlockSamples);
+}
+
+void Pass(benchmark::State& state, AnalysisMode mode) {
+    const auto tone = Tone(0.2);
     const CDoreme reference;
     SpectrumAnalyzer analyzer(reference);
+    analyzer.SetAnalysisMode(mode);
     for (auto _ : state)
-        analyzer.RunPass(tone);
+        analyzer.RunPass(FirstBlock(tone));
 }
-BENCHMARK(WholePass)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Pass, Classic, AnalysisMode::Classic)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Pass, Precision, AnalysisMode::Precision)->Unit(benchmark::kMicrosecond);
 
 void Transform(benchmark::State& state) {
-    const test::Block tone = Tone();
-    PaddedTransform transform;
-    auto re = std::make_unique<std::array<double, kSpectrumBins>>();
-    auto im = std::make_unique<std::array<double, kSpectrumBins>>();
-    for (auto _ : state) {
-        transform.Forward(tone, *re, *im);
-        benchmark::DoNotOptimize(re->data());
-    }
+    const auto tone = Tone(0.2);
+    BlockTransform transform;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(transform.Forward(FirstBlock(tone)).data());
 }
 BENCHMARK(Transform)->Unit(benchmark::kMicrosecond);
 
 void FineSearch(benchmark::State& state) {
-    const test::Block tone = Tone();
+    const auto tone = Tone(0.2);
     PitchEstimator estimator;
     for (auto _ : state)
-        benchmark::DoNotOptimize(estimator.FineSearch(tone, 586.78));
+        benchmark::DoNotOptimize(estimator.FineSearch(FirstBlock(tone), 586.78));
 }
 BENCHMARK(FineSearch)->Unit(benchmark::kMicrosecond);
+
+void VibratoFramesFollow(benchmark::State& state) {
+    const auto tone = Tone(0.2);
+    VibratoFrames frames;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(frames.Follow(FirstBlock(tone), 587.33));
+}
+BENCHMARK(VibratoFramesFollow)->Unit(benchmark::kMicrosecond);
+
+// The headless table over 20 s of playing, as --analyze makes it once the file is read;
+// "x_real_time" is seconds of sound per second.
+void AnalysisTable(benchmark::State& state, AnalysisMode mode) {
+    constexpr double kSeconds = 20.0;
+    const auto tone = Tone(kSeconds);
+    const std::vector<std::int16_t> samples(tone.begin(), tone.end());
+    for (auto _ : state) {
+        std::ostringstream out;
+        const std::vector<PitchReading> readings = AnalyseBlocks(samples, {.mode = mode});
+        WriteTsvHeader(out);
+        for (std::size_t block = 0; block < readings.size(); ++block)
+            WriteTsvLine(out, block, readings[block]);
+        benchmark::DoNotOptimize(out.str().data());
+    }
+    state.counters["x_real_time"] =
+        benchmark::Counter(kSeconds, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK_CAPTURE(AnalysisTable, Classic, AnalysisMode::Classic)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AnalysisTable, Precision, AnalysisMode::Precision)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

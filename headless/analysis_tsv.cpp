@@ -14,11 +14,12 @@ void WriteTsvHeader(std::ostream& out) {
 }
 
 void WriteTsvLine(std::ostream& out, std::size_t block, const PitchReading& reading) {
+    const std::string name =
+        reading.hasPitch ? std::string(NoteDisplayName(reading.noteIndex)) : "-";
     char line[160];
     std::snprintf(line, sizeof line, "%zu\t%.6f\t%.3f\t%d\t%s\t%.3f\n", block,
                   static_cast<double>(block * kBlockSamples) / kSampleRate, reading.Current(),
-                  reading.noteIndex, std::string(NoteDisplayName(reading.noteIndex)).c_str(),
-                  reading.deviationCents);
+                  reading.noteIndex, name.c_str(), reading.deviationCents);
     out << line;
 }
 

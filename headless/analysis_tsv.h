@@ -1,7 +1,8 @@
 #pragma once
 // The table the headless modes print, tab-separated: a header line, then one line per analysed
 // block with its number from 0, its start in seconds, the fundamental in Hz, the reading's note
-// index, that note's name (or the sentinel "#G0"/"#C8") and the deviation in cents.
+// index, that note's name (or the sentinel "#G0"/"#C8") and the deviation in cents; a block in
+// which the analysis heard no note reads "0.000\t-1\t-\t0.000" in those last four.
 
 #include <cstddef>
 #include <iosfwd>

@@ -9,7 +9,8 @@
 
 namespace tonvara {
 
-int RunAnalyzeMode(const std::string& path, double a4, std::ostream& out, std::ostream& err) {
+int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::ostream& out,
+                   std::ostream& err) {
     if (!std::isfinite(a4) || a4 < kLowestFreqOfA4 || a4 > kHighestFreqOfA4) {
         err << "tonvara: the reference A4 must lie between 435 and 445 Hz.\n";
         return 1;
@@ -20,7 +21,8 @@ int RunAnalyzeMode(const std::string& path, double a4, std::ostream& out, std::o
         err << "tonvara: " << path << ": " << error << "\n";
         return 1;
     }
-    const std::vector<PitchReading> readings = AnalyseBlocks(*samples, {.freqOfA4 = a4});
+    const std::vector<PitchReading> readings =
+        AnalyseBlocks(*samples, {.freqOfA4 = a4, .mode = mode});
     WriteTsvHeader(out);
     for (std::size_t block = 0; block < readings.size(); ++block)
         WriteTsvLine(out, block, readings[block]);
@@ -28,8 +30,8 @@ int RunAnalyzeMode(const std::string& path, double a4, std::ostream& out, std::o
     return out ? 0 : 1;
 }
 
-int RunAnalyzeMode(const std::string& path, double a4) {
-    return RunAnalyzeMode(path, a4, std::cout, std::cerr);
+int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode) {
+    return RunAnalyzeMode(path, a4, mode, std::cout, std::cerr);
 }
 
 }  // namespace tonvara

@@ -6,13 +6,16 @@
 #include <iosfwd>
 #include <string>
 
+#include "analysis/analysis_mode.h"
+
 namespace tonvara {
 
 // Prints "block\ttime\tf0_hz\tnote\tname\tcents" and one line per block to `out`; a file that
 // cannot be read gets one line on `err`. Returns the process exit status (0 or 1).
-// a4: reference frequency in Hz, kLowestFreqOfA4..kHighestFreqOfA4.
-int RunAnalyzeMode(const std::string& path, double a4, std::ostream& out, std::ostream& err);
+// a4: reference frequency in Hz, kLowestFreqOfA4..kHighestFreqOfA4; mode: how the pitch is read.
+int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::ostream& out,
+                   std::ostream& err);
 // The same on stdout and stderr.
-int RunAnalyzeMode(const std::string& path, double a4);
+int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode);
 
 }  // namespace tonvara

@@ -55,8 +55,8 @@ class StreamSink final : public MessageSink {
 
 }  // namespace
 
-int RunListenMode(AudioDeviceFactory& devices, std::optional<double> seconds, std::ostream& out,
-                  std::ostream& err) {
+int RunListenMode(AudioDeviceFactory& devices, std::optional<double> seconds, AnalysisMode mode,
+                  std::ostream& out, std::ostream& err) {
     StreamSink sink(err);
     MessageSink& previousSink = Messages();
     InstallMessageSink(&sink);
@@ -64,7 +64,7 @@ int RunListenMode(AudioDeviceFactory& devices, std::optional<double> seconds, st
 
     // Each block is analysed on this thread as soon as it is captured, so every block gets its
     // line.
-    BlockAnalysis analysis;
+    BlockAnalysis analysis({.mode = mode});
     std::size_t block = 0;
     NoticeQueue loop;
     auto capture = std::make_unique<WaveCapture>(

@@ -7,13 +7,15 @@
 #include <iosfwd>
 #include <optional>
 
+#include "analysis/analysis_mode.h"
 #include "platform/audio_device.h"
 
 namespace tonvara {
 
-// Listens to an input of `devices` for `seconds` (none: until SIGINT or SIGTERM), then closes
-// capture and returns 0. A capture device that does not open gets its error line on `err` and 1.
-int RunListenMode(AudioDeviceFactory& devices, std::optional<double> seconds, std::ostream& out,
-                  std::ostream& err);
+// Listens to an input of `devices` for `seconds` (none: until SIGINT or SIGTERM), reading the
+// pitch as `mode` says, then closes capture and returns 0. A capture device that does not open
+// gets its error line on `err` and 1.
+int RunListenMode(AudioDeviceFactory& devices, std::optional<double> seconds, AnalysisMode mode,
+                  std::ostream& out, std::ostream& err);
 
 }  // namespace tonvara

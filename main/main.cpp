@@ -13,6 +13,7 @@
 #include "app/display_check.h"
 #include "app/message_box_sink.h"
 #include "app/profile_store.h"
+#include "app/settings.h"
 #include "app/termination_signals.h"
 #include "app/tonvara_app.h"
 #include "app/ui_loop.h"
@@ -130,6 +131,7 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
     // beside it; the windows get them by reference and go first.
     PulseAudioDevices devices(std::move(*inputSamples));
     AudioEngine engine(devices, PostToUiLoop);
+    engine.Analyzer().SetAnalysisMode(ReadAnalysisMode());
     GraphOptions graphOptions;
     InstallToolOpeners(engine);
     int status = 0;
@@ -184,7 +186,7 @@ int main(int argc, char** argv) {
             std::printf("%s\n", VersionText().c_str());
             return 0;
         case RunMode::Analyze:
-            return RunAnalyzeMode(line.analyzePath, line.a4);
+            return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode);
         case RunMode::Listen: {
             std::optional<std::vector<std::int16_t>> inputSamples =
                 InputFileSamples(line.inputFile);
@@ -192,7 +194,8 @@ int main(int argc, char** argv) {
                 return 1;
             }
             PulseAudioDevices devices(std::move(*inputSamples));
-            return RunListenMode(devices, line.listenSeconds, std::cout, std::cerr);
+            return RunListenMode(devices, line.listenSeconds, line.analysisMode, std::cout,
+                                 std::cerr);
         }
         case RunMode::Gui:
             break;

@@ -93,8 +93,9 @@ void ScaleExercise::Tick() {
 void ScaleExercise::Score(int position, int target) {
     const PitchReading reading = readPitch_();
     // The nearest note lies within about half a semitone; anything further out (NaN too) cannot
-    // be a reading of the target.
-    const bool recognised = reading.noteIndex == target && std::abs(reading.deviationCents) < 100.0;
+    // be a reading of the target, nor can a pass that heard no note.
+    const bool recognised =
+        reading.hasPitch && reading.noteIndex == target && std::abs(reading.deviationCents) < 100.0;
     if (!recognised) {
         view_.SetResult(position, "(NG)");
         deviationSum_ = kFailedSum;

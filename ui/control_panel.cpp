@@ -27,10 +27,6 @@ const QColor kPanelColour(0xe3, 0xd7, 0xc1);
 constexpr int kNoteFontCellHeight = 32;
 constexpr int kRecordLampPeriodMs = 500;
 
-const QColor kInTune(0, 128, 0);
-const QColor kNearlyInTune(196, 96, 0);
-const QColor kOutOfTune(255, 0, 0);
-
 SaveRecordingTexts SaveTexts() {
     const UiLanguage language = ResolveUiLanguage();
     return {std::string(Text(TextId::NoRecordedData, language)),
@@ -70,20 +66,6 @@ void StartEngine(AudioEngine& engine, CTonvaraDlg& panel) {
 
 }  // namespace
 
-QString NoteNameText(int noteIndex) {
-    const std::string_view name = NoteDisplayName(noteIndex);
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
-
-QColor NoteNameColour(double deviationCents) {
-    const double d = std::abs(deviationCents);
-    if (d < 15.0)
-        return kInTune;
-    if (d < 30.0)
-        return kNearlyInTune;
-    return kOutOfTune;
-}
-
 CTonvaraDlg::CTonvaraDlg(AudioEngine& engine, QWidget* parent, PanelHooks hooks)
     : QWidget(parent), engine_(engine), hooks_(std::move(hooks)) {
     InitPanelResources();
@@ -101,7 +83,7 @@ CTonvaraDlg::CTonvaraDlg(AudioEngine& engine, QWidget* parent, PanelHooks hooks)
 
     meter_ = new CMeter(this);
     meter_->setGeometry(2, 2, 211, 211);
-    meter_->SetDeviationSource([this] { return hooks_.readPitch().deviationCents; });
+    meter_->SetReadingSource([this] { return display_.Meter(); });
     meter_->setCursor(HelpCursor());
     connect(meter_, &QPushButton::clicked, this, [] { ShowAbout(); });
 
@@ -214,11 +196,11 @@ void CTonvaraDlg::OnCaptureDone() {
 }
 
 void CTonvaraDlg::RefreshNoteName() {
-    const PitchReading reading = hooks_.readPitch();
+    display_.Take(hooks_.readPitch());
     QPalette colours = noteName_->palette();
-    colours.setColor(QPalette::WindowText, NoteNameColour(reading.deviationCents));
+    colours.setColor(QPalette::WindowText, display_.NoteColour());
     noteName_->setPalette(colours);
-    noteName_->setText(NoteNameText(reading.noteIndex));
+    noteName_->setText(display_.NoteText());
 }
 
 void CTonvaraDlg::OnNoteClickStarts() {

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "audio/save_recording.h"
+#include "ui/reading_display.h"
 
 class QLabel;
 
@@ -46,11 +47,6 @@ struct PanelHooks {
     // at its next paint.
     std::function<void()> scaleChanged;
 };
-
-// The note-name text for a note index: its full name, "#G0" below the table, "#C8" above it.
-QString NoteNameText(int noteIndex);
-// Green within 15 cents, orange from 15 to under 30, red from 30 (and for no number at all).
-QColor NoteNameColour(double deviationCents);
 
 class CTonvaraDlg : public QWidget {
     Q_OBJECT
@@ -102,6 +98,7 @@ class CTonvaraDlg : public QWidget {
 
     AudioEngine& engine_;
     PanelHooks hooks_;
+    ReadingDisplay display_;
     QImage background_;
     CMeter* meter_ = nullptr;
     QLabel* noteName_ = nullptr;

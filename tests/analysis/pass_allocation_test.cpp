@@ -12,9 +12,12 @@
 namespace tonvara {
 namespace {
 
-TEST(AnalysisPass, IntakeAndPassAllocateNothing) {
+class AnalysisPass : public testing::TestWithParam<AnalysisMode> {};
+
+TEST_P(AnalysisPass, IntakeAndPassAllocateNothing) {
     const CDoreme reference;
     auto analyzer = std::make_unique<SpectrumAnalyzer>(reference);
+    analyzer->SetAnalysisMode(GetParam());
     auto feed = std::make_unique<FilePlayerFeed>();
     SampleIntake intake(analyzer->Handoff(), *feed);
     auto capture = std::make_unique<std::array<std::int16_t, kBlockSamples>>();
@@ -28,6 +31,9 @@ TEST(AnalysisPass, IntakeAndPassAllocateNothing) {
     }
     EXPECT_EQ(test::allocations.load() - before, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModes, AnalysisPass,
+                         testing::Values(AnalysisMode::Classic, AnalysisMode::Precision));
 
 }  // namespace
 }  // namespace tonvara

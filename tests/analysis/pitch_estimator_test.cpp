@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <complex>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "analysis/note_table.h"
 #include "analysis/spectrum_analyzer.h"
@@ -119,7 +121,9 @@ TEST(PitchEstimator, FundamentalBelowTheTableUsesItsLowestRow) {
     PitchReading reading;
     const Block silence = test::Constant(0.0);
     const NoteTable notes;
-    const double f0 = estimator.EstimateFundamental(notes, magnitude, silence, reading);
+    const std::vector<std::complex<double>> bins(kSpectrumBins);  // not read by this estimator
+    const double f0 = estimator.EstimateFundamental(
+        notes, {TransformBins(bins.data(), kSpectrumBins), magnitude, silence}, reading);
     EXPECT_NEAR(f0, ShiftByCents(notes.NoteFrequency(0), reading.deviationCents), 1e-9);
 }
 

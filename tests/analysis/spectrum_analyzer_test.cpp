@@ -8,13 +8,15 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "analysis/padded_transform.h"
+#include "analysis/block_transform.h"
 #include "tests/support/test_signals.h"
 #include "textbook_dsp.h"
 
@@ -45,23 +47,31 @@ bool WaitUntil(Predicate done, std::chrono::milliseconds limit = 2000ms) {
     return true;
 }
 
-TEST(PaddedTransform, MatchesTheTextbookTransform) {
-    PaddedTransform transform;
+// FFTW against the direct transform, on tones and on a full-scale noise block whose energy lies
+// in every bin.
+TEST(BlockTransform, MatchesTheTextbookTransform) {
+    BlockTransform transform;
+    Block noise;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> sample(-32768, 32767);
+    std::ranges::generate(noise, [&] { return sample(random); });
     for (const Block& signal :
-         {test::Sine(441.0, 10000), test::HarmonicTone(293.66, {3000, 9000, 4000, 2000, 1000})}) {
+         {test::Sine(441.0, 10000), test::HarmonicTone(293.66, {3000, 9000, 4000, 2000, 1000}),
+          noise}) {
         std::vector<double> re(kTransformSize), im(kTransformSize);
         std::copy(signal.begin(), signal.end(), re.begin());
         test::TextbookTransform(re, im);
-        std::vector<double> fastRe(kSpectrumBins), fastIm(kSpectrumBins);
-        transform.Forward(signal, std::span<double, kSpectrumBins>(fastRe),
-                          std::span<double, kSpectrumBins>(fastIm));
+        const auto bins = transform.Forward(signal);
         double strongest = 0.0;
         for (std::size_t k = 0; k < kSpectrumBins; ++k)
             strongest = std::max(strongest, std::hypot(re[k], im[k]));
-        for (std::size_t k = 0; k < kSpectrumBins; ++k) {
-            ASSERT_NEAR(fastRe[k], re[k], 1e-9 * strongest) << "bin " << k;
-            ASSERT_NEAR(fastIm[k], im[k], 1e-9 * strongest) << "bin " << k;
-        }
+        double worst = 0.0;
+        for (std::size_t k = 0; k < kSpectrumBins; ++k)
+            worst = std::max(
+                {worst, std::abs(bins[k].real() - re[k]), std::abs(bins[k].imag() - im[k])});
+        EXPECT_LE(worst, 1e-9 * strongest);
+        std::printf("FFTW vs textbook: largest difference %.3g of the strongest bin\n",
+                    worst / strongest);
     }
 }
 
@@ -117,6 +127,35 @@ TEST(SpectrumAnalyzer, ReadingKeepsTwentyFundamentalsNewestLast) {
     EXPECT_NEAR(reading.history[19], 439.98, 0.01);
     EXPECT_EQ(reading.noteIndex, 48);
     EXPECT_EQ(analyzer.PassCount(), 25u);
+}
+
+// The mode may change between any two passes of one analyser: each reading is wholly of the
+// mode its pass began in, nothing of a precision reading lingers in a classic one.
+TEST(SpectrumAnalyzer, ModeChangedBetweenPassesGivesWholeReadingsOfEachMode) {
+    SpectrumAnalyzer analyzer(reference);
+    const Block vibratoFree = test::HarmonicTone(293.66, {3000, 9000, 4000});
+    struct Step {
+        AnalysisMode mode;
+        bool silent;
+        bool hasPitch;
+        int noteIndex;  // 0: whatever the classic analysis makes of silence
+    };
+    for (const Step& step : {Step{AnalysisMode::Classic, true, true, 0},
+                             Step{AnalysisMode::Precision, true, false, kNoNote},
+                             Step{AnalysisMode::Precision, false, true, 41},
+                             Step{AnalysisMode::Precision, true, false, kNoNote},
+                             Step{AnalysisMode::Classic, true, true, 0}}) {
+        analyzer.SetAnalysisMode(step.mode);
+        analyzer.RunPass(step.silent ? test::Constant(0.0) : vibratoFree);
+        const PitchReading reading = analyzer.ReadPitchReading();
+        EXPECT_EQ(reading.mode, step.mode);
+        EXPECT_EQ(reading.hasPitch, step.hasPitch);
+        EXPECT_EQ(reading.Current() > 0.0, step.hasPitch);
+        if (step.noteIndex != 0) {
+            EXPECT_EQ(reading.noteIndex, step.noteIndex);
+        }
+        EXPECT_EQ(reading.vibratoRateHz, 0.0);
+    }
 }
 
 TEST(SpectrumAnalyzer, IdleWorkerStopsWithinAboutTenMilliseconds) {

@@ -58,6 +58,14 @@ TEST(CommandLineTest, ModesAndListenDuration) {
     ASSERT_TRUE(timed.listenSeconds.has_value());
     EXPECT_DOUBLE_EQ(*timed.listenSeconds, 2.5);
     EXPECT_DOUBLE_EQ(ParseCommandLine({"--analyze", "x.wav"}).a4, 440.0);
+
+    EXPECT_EQ(ParseCommandLine({"--listen"}).analysisMode, AnalysisMode::Classic);
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--listen", "--precision"}, {"--precision", "--analyze", "x.wav"}}) {
+        const CommandLine precise = ParseCommandLine(args);
+        EXPECT_TRUE(precise.error.empty()) << precise.error;
+        EXPECT_EQ(precise.analysisMode, AnalysisMode::Precision);
+    }
 }
 
 TEST(CommandLineTest, NonsenseIsReported) {
@@ -69,6 +77,7 @@ TEST(CommandLineTest, NonsenseIsReported) {
              {"--listen", "-1"},
              {"--input-file"},
              {"--analyze", "x.wav", "--listen"},
+             {"--precision"},
              {"--frobnicate"},
          }) {
         EXPECT_FALSE(ParseCommandLine(args).error.empty()) << args.front() << " " << args.size();
@@ -78,7 +87,7 @@ TEST(CommandLineTest, NonsenseIsReported) {
 TEST(CommandLineTest, HelpListsEverySwitch) {
     const std::string help = HelpText();
     for (const char* name : {"/m", "/c", "/j", "/e", "--help", "--version", "--analyze", "--a4",
-                             "--listen", "--input-file"}) {
+                             "--precision", "--listen", "--input-file"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }
     EXPECT_EQ(VersionText(), std::string("Tonvara ") + TONVARA_VERSION);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace tonvara {
 namespace {
@@ -49,6 +50,7 @@ TEST_F(SettingsTest, EmptyStoreGivesEveryDefault) {
     EXPECT_EQ(ReadScrollPos(store), 1160);
     EXPECT_EQ(ReadMetronomeTempo(store), 120);
     EXPECT_EQ(ReadMetronomeRhythm(store), 0);
+    EXPECT_EQ(ReadAnalysisMode(store), AnalysisMode::Classic);
     EXPECT_EQ(ReadMasterPaneWidth(store), 215);
     EXPECT_TRUE(ReadWindowPlacement(store).IsEmpty());
     EXPECT_EQ(ReadToday(store), "----/--/--");
@@ -96,6 +98,9 @@ TEST_F(SettingsTest, ClampsOnRead) {
         {keys::kMetronome, keys::kTempo, 299, 299},
         {keys::kMetronome, keys::kRhythm, -1, 0},
         {keys::kMetronome, keys::kRhythm, 9, 6},
+        {keys::kSetting, keys::kAnalysisMode, 1, 1},
+        {keys::kSetting, keys::kAnalysisMode, 2, 1},
+        {keys::kSetting, keys::kAnalysisMode, -1, 0},
         {keys::kSetting, keys::kRecTimeIndex, 40, 40},  // limited where the store uses it
     };
     for (const Case& c : cases) {
@@ -116,6 +121,8 @@ TEST_F(SettingsTest, ClampsOnRead) {
             read = ReadVerticalRatioKey(store);
         } else if (name == keys::kTempo) {
             read = ReadMetronomeTempo(store);
+        } else if (name == keys::kAnalysisMode) {
+            read = static_cast<int>(ReadAnalysisMode(store));
         } else {
             read = ReadMetronomeRhythm(store);
         }
@@ -143,6 +150,16 @@ TEST_F(SettingsTest, SaveThenLoadRoundTripsThroughTheFile) {
     EXPECT_EQ(loadedAudio.recTimeIndex, 4);
     EXPECT_EQ(loadedAudio.recRepeating, 0);
     EXPECT_EQ(loadedGraph.harmonicsKind, 1);
+}
+
+TEST_F(SettingsTest, AnalysisModeReachesTheAnalyserAndTheFileAtOnce) {
+    ProfileStore store(StorePath());
+    SpectrumAnalyzer analyzer(doreme_);
+    for (AnalysisMode mode : {AnalysisMode::Precision, AnalysisMode::Classic}) {
+        ApplyAnalysisMode(analyzer, mode, store);
+        EXPECT_EQ(analyzer.Mode(), mode);
+        EXPECT_EQ(ReadAnalysisMode(*std::make_unique<ProfileStore>(StorePath())), mode);
+    }
 }
 
 TEST_F(SettingsTest, DefaultActionThenSaveStoresDefaultsWhateverWasStored) {

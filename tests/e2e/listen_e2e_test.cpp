@@ -45,7 +45,7 @@ TEST(ListenMode, NamesTheNoteOfAToneHeardThroughTheDefaultSource) {
     PulseAudioDevices devices;
     std::ostringstream out, err;
     ASSERT_TRUE(tone.Opened());
-    ASSERT_EQ(RunListenMode(devices, 3.0, out, err), 0) << err.str();
+    ASSERT_EQ(RunListenMode(devices, 3.0, AnalysisMode::Classic, out, err), 0) << err.str();
     const auto rows = Rows(out.str());
     // 3 s hold about 16 blocks of 185.8 ms.
     ASSERT_GE(rows.size(), 12u) << out.str();
@@ -63,7 +63,7 @@ TEST(ListenMode, UnreachableServerPrintsTheDeviceErrorAndFails) {
     setenv("PULSE_SERVER", "unix:/nonexistent/socket", 1);
     PulseAudioDevices devices;
     std::ostringstream out, err;
-    const int status = RunListenMode(devices, 3.0, out, err);
+    const int status = RunListenMode(devices, 3.0, AnalysisMode::Classic, out, err);
     setenv("PULSE_SERVER", saved.c_str(), 1);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(out.str(), "");

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,26 @@ TEST(AnalyzeCommand, PrintsTheTableForAFileUnderSwitchLikeFolders) {
               "0\t0.000000\t439.985\t48\tA4\t-0.060\n"
               "1\t0.185760\t439.985\t48\tA4\t-0.060\n"
               "2\t0.371519\t439.985\t48\tA4\t-0.060\n");
+}
+
+TEST(AnalyzeCommand, PrecisionReadsTheSameToneWithinACent) {
+    const std::string path = ToneFile(testing::TempDir() + "analyze_cli");
+    const ProgramRun run = RunProgram("--analyze '" + path + "' --precision");
+    EXPECT_EQ(run.status, 0);
+    std::istringstream lines(run.out);
+    std::string line;
+    std::getline(lines, line);
+    int blocks = 0;
+    for (; std::getline(lines, line); ++blocks) {
+        std::istringstream fields(line);
+        int block = 0, note = 0;
+        double time = 0.0, hz = 0.0, cents = 0.0;
+        std::string name;
+        fields >> block >> time >> hz >> note >> name >> cents;
+        EXPECT_EQ(name, "A4") << line;
+        EXPECT_LT(std::abs(cents), 1.0) << line;
+    }
+    EXPECT_EQ(blocks, 3);
 }
 
 TEST(AnalyzeCommand, CorruptFileFailsWithStatusOne) {

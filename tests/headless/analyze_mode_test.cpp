@@ -64,7 +64,9 @@ class AnalyzeTone : public testing::TestWithParam<ToneCase> {};
 TEST_P(AnalyzeTone, EveryBlockAfterTheFirstReadsA4) {
     const ToneCase& c = GetParam();
     std::ostringstream out, err;
-    ASSERT_EQ(RunAnalyzeMode(ToneFile(c.name, c.hz, c.rate, c.channels, 1.0), c.a4, out, err), 0);
+    ASSERT_EQ(RunAnalyzeMode(ToneFile(c.name, c.hz, c.rate, c.channels, 1.0), c.a4,
+                             AnalysisMode::Classic, out, err),
+              0);
     EXPECT_EQ(err.str(), "");
     std::string header;
     const std::vector<Row> rows = ParseTable(out.str(), header);
@@ -88,6 +90,31 @@ INSTANTIATE_TEST_SUITE_P(Files, AnalyzeTone,
                                          ToneCase{"Mono22050At442", 22050, 1, 442.0, 442.0}),
                          [](const auto& info) { return info.param.name; });
 
+TEST(AnalyzeMode, PrecisionPrintsNoNoteForSilence) {
+    // Two blocks of silence, three of A4, two of silence.
+    std::vector<std::int16_t> samples(7 * 8192, 0);
+    const double twoPi = 8.0 * std::atan(1.0);
+    for (int i = 2 * 8192; i < 5 * 8192; ++i)
+        samples[i] =
+            static_cast<std::int16_t>(std::lround(10000 * std::sin(twoPi * 440.0 * i / 44100)));
+    const std::string path = test::WriteFile(
+        testing::TempDir() + "analyze_silence_tone.wav",
+        test::WavBytes().RiffHeader().Format(1, 1, 44100, 16, 2).Data(test::Pcm16(samples)).Done());
+
+    std::ostringstream out, err;
+    ASSERT_EQ(RunAnalyzeMode(path, 440.0, AnalysisMode::Precision, out, err), 0) << err.str();
+    std::istringstream lines(out.str());
+    std::string line;
+    std::getline(lines, line);  // the header
+    for (int block = 0; std::getline(lines, line); ++block) {
+        const std::string pitch = line.substr(line.find('\t', line.find('\t') + 1) + 1);
+        if (block >= 2 && block < 5)
+            EXPECT_EQ(pitch.substr(pitch.find('\t') + 1, 6), "48\tA4\t") << line;
+        else
+            EXPECT_EQ(pitch, "0.000\t-1\t-\t0.000") << line;
+    }
+}
+
 TEST(AnalyzeMode, BadInputFailsWithOneLineAndNoTable) {
     const std::string corrupt = test::WriteFile(testing::TempDir() + "analyze_corrupt.wav",
                                                 test::WavBytes().Raw("RIFF").U32(99).Done());
@@ -99,7 +126,7 @@ TEST(AnalyzeMode, BadInputFailsWithOneLineAndNoTable) {
     for (const Case& c : {Case{corrupt, 440.0}, Case{testing::TempDir() + "absent.wav", 440.0},
                           Case{tone, 500.0}}) {
         std::ostringstream out, err;
-        EXPECT_EQ(RunAnalyzeMode(c.path, c.a4, out, err), 1) << c.path;
+        EXPECT_EQ(RunAnalyzeMode(c.path, c.a4, AnalysisMode::Classic, out, err), 1) << c.path;
         EXPECT_EQ(out.str(), "");
         const std::string message = err.str();
         ASSERT_FALSE(message.empty());

@@ -179,6 +179,12 @@ TEST_F(ScaleExerciseTest, AnyUnrecognisedNoteFailsTheRun) {
         {"the next note", [](int note) { return Reading(note + 1, -3.0); }},
         {"no usable deviation",
          [](int note) { return Reading(note, std::numeric_limits<double>::quiet_NaN()); }},
+        {"no note heard",
+         [](int note) {
+             PitchReading silence = Reading(note, 0.0);
+             silence.hasPitch = false;
+             return silence;
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

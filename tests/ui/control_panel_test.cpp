@@ -150,6 +150,51 @@ class ControlPanelTest : public QObject {
         QCOMPARE(panel_->NoteName()->palette().color(QPalette::WindowText), colour);
     }
 
+    void noPitchShowsGreyDashesAndARestingMeter() {
+        // The brightest pixel across the upright needle: white (with its grey edge blended in,
+        // as the line is smoothed) while it shows a reading, grey at rest.
+        auto needle = [this] {
+            const QImage meter = panel_->Meter()->grab().toImage();
+            int brightest = 0;
+            for (int x = 100; x <= 110; ++x)
+                brightest = std::max(brightest, meter.pixelColor(x, 60).red());
+            return brightest;
+        };
+        panel_->OnCaptureDone();
+        QVERIFY(needle() >= 200);
+        reading_.deviationCents = 40.0;
+        panel_->OnCaptureDone();
+        panel_->Meter()->grab();
+        QCOMPARE(panel_->Meter()->SmoothedDeviation(), 10.0);
+
+        reading_.hasPitch = false;
+        reading_.noteIndex = kNoNote;
+        panel_->OnCaptureDone();
+        QCOMPARE(panel_->NoteName()->text(), QString("--"));
+        QCOMPARE(panel_->NoteName()->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+        QVERIFY(needle() <= 160);
+        QCOMPARE(panel_->Meter()->SmoothedDeviation(), 0.0);
+    }
+
+    // A precision reading is smoothed once per block; the name's colour, the needle and the
+    // figure all show that one value, however often the meter paints.
+    void precisionReadingColoursTheNameByWhatTheMeterShows() {
+        reading_.mode = AnalysisMode::Precision;
+        reading_.deviationCents = 40.0;  // red on its own
+        const QColor green(0, 128, 0), orange(196, 96, 0);
+        const struct {
+            double shown;
+            QColor colour;
+        } blocks[] = {{10.0, green}, {17.5, orange}, {23.125, orange}};
+        for (const auto& block : blocks) {
+            panel_->OnCaptureDone();
+            panel_->Meter()->grab();
+            panel_->Meter()->grab();
+            QCOMPARE(panel_->Meter()->SmoothedDeviation(), block.shown);
+            QCOMPARE(panel_->NoteName()->palette().color(QPalette::WindowText), block.colour);
+        }
+    }
+
     void openStringTonesToggleAndReplaceEachOther() {
         CBtnImage* d4 = panel_->InnerStringButton();
         CBtnImage* a4 = panel_->OuterStringButton();

@@ -1,0 +1,34 @@
+#pragma once
+// The lower half (bins 0..16383) of the 32768-point forward DFT
+//   X[k] = sum_n x[n] e^(-2 pi i k n / 32768)
+// of one block of 8192 real samples zero-padded to 32768 points, computed by FFTW.
+//
+// The plan is made once, in the constructor, with FFTW_MEASURE (the first plan of a process
+// measures, later ones reuse FFTW's wisdom); Forward() only executes it and allocates nothing.
+// Construct on one thread at a time: FFTW's planner is not thread-safe, so construction and
+// destruction are serialised here. One instance per thread for Forward().
+
+#include <memory>
+#include <span>
+
+#include "analysis/analysis_sizes.h"
+#include "analysis/pass_stages.h"
+
+namespace tonvara {
+
+class BlockTransform final : public SpectrumTransform {
+  public:
+    BlockTransform();  // throws std::bad_alloc when FFTW cannot allocate or plan
+    ~BlockTransform() override;
+    BlockTransform(const BlockTransform&) = delete;
+    BlockTransform& operator=(const BlockTransform&) = delete;
+
+    // Bins 0..16383 of the block's transform; valid until the next call.
+    TransformBins Forward(std::span<const double, kBlockSamples> block) override;
+
+  private:
+    struct Plan;
+    std::unique_ptr<Plan> plan_;
+};
+
+}  // namespace tonvara

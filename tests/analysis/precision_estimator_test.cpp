@@ -1,0 +1,203 @@
+// The precision analysis, mechanism by mechanism, on generated playing.
+
+#include "analysis/precision_estimator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "analysis/block_analysis.h"
+#include "analysis/block_transform.h"
+#include "analysis/note_table.h"
+#include "analysis/spectrum_analyzer.h"
+#include "played_notes.h"
+#include "tests/support/test_signals.h"
+
+namespace tonvara {
+namespace {
+
+using test::PlayedNote;
+
+// Every block's reading of a recording, analysed from the start in the given mode.
+std::vector<PitchReading> Readings(const std::vector<std::int16_t>& samples,
+                                   AnalysisMode mode = AnalysisMode::Precision) {
+    return AnalyseBlocks(samples, {.mode = mode});
+}
+
+// The readings of the blocks that lie wholly inside the note, beside what they should read.
+struct Heard {
+    PitchReading reading;
+    double truthHz;
+};
+std::vector<Heard> NoteBlocks(const PlayedNote& note, unsigned seed = 1) {
+    const test::Recording recording = test::Play(note, 0.25, 0.25, 1.0, seed);
+    const std::vector<PitchReading> readings = Readings(recording.samples);
+    std::vector<Heard> heard;
+    for (std::size_t b = 0; b < readings.size(); ++b) {
+        if (recording.blockHz[b] > 0.0)
+            heard.push_back({readings[b], recording.blockHz[b]});
+    }
+    return heard;
+}
+
+double CentsOff(const Heard& h) {
+    return CentsBetween(h.reading.Current(), h.truthHz);
+}
+
+TEST(PrecisionAnalysis, SilenceAndNoiseGiveNoReading) {
+    for (double rms : {0.0, 3.0, 2000.0}) {
+        for (const PitchReading& reading : Readings(test::Background(3.0, rms, 5).samples)) {
+            EXPECT_FALSE(reading.hasPitch) << "noise rms " << rms;
+            EXPECT_EQ(reading.Current(), 0.0);
+            EXPECT_EQ(reading.noteIndex, kNoNote);
+            EXPECT_EQ(reading.deviationCents, 0.0);
+        }
+    }
+}
+
+// A reading the classic analysis gets wrong, and the precision analysis must read within 2 cents.
+struct NoteCase {
+    std::string name;
+    PlayedNote note;
+    int noteIndex;
+
+    friend void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HardNotes : public testing::TestWithParam<NoteCase> {};
+
+TEST_P(HardNotes, ReadTheFundamental) {
+    const NoteCase& c = GetParam();
+    const std::vector<Heard> heard = NoteBlocks(c.note);
+    ASSERT_FALSE(heard.empty());
+    for (const Heard& h : heard) {
+        ASSERT_TRUE(h.reading.hasPitch);
+        EXPECT_EQ(h.reading.noteIndex, c.noteIndex);
+        EXPECT_NEAR(CentsOff(h), 0.0, 2.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Precision, HardNotes,
+    testing::Values(
+        // Strongest partial at magnitude 120: the classic comb counts nothing below 327.
+        NoteCase{
+            "QuietNote", {.hz = 293.0, .partials = {0.5, 1.0, 0.7, 0.4}, .strongest = 120.0}, 41},
+        NoteCase{"ReedFifthStrongest",
+                 {.hz = 350.0, .partials = {0.12, 0.18, 0.3, 0.55, 1.0, 0.6, 0.35, 0.2}},
+                 44},
+        NoteCase{"ReedSeventhStrongest",
+                 {.hz = 440.0, .partials = {0.1, 0.12, 0.2, 0.3, 0.45, 0.7, 1.0, 0.5, 0.3}},
+                 48}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(PrecisionAnalysis, WeakFundamentalIsRefinedFromItsHarmonics) {
+    // At 1 % of the strongest partial and under 20 dB of noise, the fundamental on its own is
+    // several cents off in some blocks; its harmonics put the reading within a cent.
+    const PlayedNote note{.hz = 233.0, .partials = {0.01, 1.0, 0.8, 0.55, 0.4, 0.3}, .snrDb = 20.0};
+    const test::Recording recording = test::Play(note, 0.25, 0.25, 1.0, 1);
+    const std::vector<PitchReading> readings = Readings(recording.samples);
+    auto transform = std::make_unique<BlockTransform>();
+    auto block = std::make_unique<test::Block>();
+    const int fundamentalBin =
+        static_cast<int>(std::lround(note.hz * kTransformSize / kSampleRate));
+    double worstAlone = 0.0;
+    for (std::size_t b = 0; b < readings.size(); ++b) {
+        if (recording.blockHz[b] <= 0.0)
+            continue;
+        EXPECT_NEAR(CentsBetween(readings[b].Current(), note.hz), 0.0, 1.0) << "block " << b;
+        std::copy_n(recording.samples.begin() + b * kBlockSamples, kBlockSamples, block->begin());
+        const auto alone = MeasurePartial(transform->Forward(*block), fundamentalBin, 3);
+        ASSERT_TRUE(alone);
+        worstAlone = std::max(
+            worstAlone, std::abs(CentsBetween(alone->bin * kSampleRate / kTransformSize, note.hz)));
+    }
+    EXPECT_GT(worstAlone, 3.0);
+}
+
+TEST(PrecisionAnalysis, GlideIsFollowedBlockByBlock) {
+    // A semitone per second: the partial's top moves 6 to 20 Hz within each block.
+    for (double cents : {100.0, -100.0}) {
+        const PlayedNote note{.hz = 587.0,
+                              .partials = {0.55, 1.0, 0.75, 0.5, 0.4},
+                              .glideCentsPerSecond = cents,
+                              .seconds = 3.0};
+        for (const Heard& h : NoteBlocks(note)) {
+            ASSERT_TRUE(h.reading.hasPitch);
+            EXPECT_NEAR(CentsOff(h), 0.0, 3.0) << "glide " << cents;
+            EXPECT_EQ(h.reading.vibratoRateHz, 0.0);
+        }
+    }
+}
+
+TEST(PrecisionAnalysis, VibratoReadsItsCentreRateAndWidth) {
+    struct Case {
+        double hz, rate;
+    };
+    for (const Case& c : {Case{294.0, 5.0}, Case{660.0, 6.0}, Case{1320.0, 7.0}}) {
+        const PlayedNote note{.hz = c.hz,
+                              .partials = {0.55, 1.0, 0.75, 0.5, 0.4},
+                              .vibratoHz = c.rate,
+                              .vibratoCents = 30.0};
+        for (const Heard& h : NoteBlocks(note)) {
+            ASSERT_TRUE(h.reading.hasPitch);
+            EXPECT_NEAR(CentsOff(h), 0.0, 3.0) << c.hz;
+            EXPECT_NEAR(h.reading.vibratoRateHz, c.rate, 0.3) << c.hz;
+            EXPECT_NEAR(h.reading.vibratoWidthCents, 30.0, 3.0) << c.hz;
+        }
+    }
+}
+
+TEST(PrecisionAnalysis, SoftNoteHeldForAMinuteKeepsItsOctave) {
+    // Fundamental below the floor's learning limit (655), octave above it: the classic floor
+    // learns the fundamental away and the reading climbs an octave.
+    const test::Block soft = test::HarmonicTone(293.66, {500, 900, 400});
+    const int passes = static_cast<int>(60.0 * kSampleRate / kBlockSamples);
+    const CDoreme reference;
+    for (AnalysisMode mode : {AnalysisMode::Classic, AnalysisMode::Precision}) {
+        auto analyzer = std::make_unique<SpectrumAnalyzer>(reference);
+        analyzer->SetAnalysisMode(mode);
+        int d4 = 0;
+        for (int pass = 0; pass < passes; ++pass) {
+            analyzer->RunPass(soft);
+            d4 += analyzer->ReadPitchReading().noteIndex == 41;
+        }
+        if (mode == AnalysisMode::Classic)
+            EXPECT_EQ(analyzer->ReadPitchReading().noteIndex, 53);  // the fixture shows the fault
+        else
+            EXPECT_EQ(d4, passes);
+    }
+}
+
+// A fast glide smears the partial over tens of hertz; its top, the pitch at the block's middle,
+// may lie well away from the strongest bin of the unwindowed spectrum.
+TEST(PrecisionAnalysis, PartialSearchClimbsPastFourHertzUpToForty) {
+    auto transform = std::make_unique<BlockTransform>();
+    const double middle = 2000.0, sweep = 60.0;  // Hz, over the block
+    test::Block chirp{};
+    double cycles = 0.0;
+    for (std::size_t j = 0; j < kBlockSamples; ++j) {
+        chirp[j] = 5000.0 * std::sin(2.0 * std::numbers::pi * cycles);
+        cycles += (middle + sweep * (static_cast<double>(j) / kBlockSamples - 0.5)) / kSampleRate;
+    }
+    const auto bins = transform->Forward(chirp);
+    auto binOf = [](double hz) {
+        return static_cast<int>(std::lround(hz * kTransformSize / kSampleRate));
+    };
+    const int reach = binOf(40.0);
+    for (double offset : {-25.0, -10.0, 6.0, 20.0}) {
+        const auto found = MeasurePartial(bins, binOf(middle + offset), reach);
+        ASSERT_TRUE(found) << offset;
+        EXPECT_NEAR(found->bin * kSampleRate / kTransformSize, middle, 0.5) << offset;
+    }
+    EXPECT_FALSE(MeasurePartial(bins, binOf(middle + 10.0), binOf(5.0)));
+}
+
+}  // namespace
+}  // namespace tonvara
