@@ -1,26 +1,25 @@
 #pragma once
-// The recording level of the capture devices: lists the server's sources that are real inputs
-// (not the monitors of outputs) and reads or sets each one's volume on a 0 ... 65535 scale,
-// where 65535 is the server's 100 %. Values above 65535 amplify (up to the server's maximum).
-// UI thread; each call waits for the server (a few milliseconds, at most a few seconds if the
-// server hangs).
+// The recording level of the capture devices: lists the sources that are real inputs and reads
+// or sets each one's volume, through a capture mixer (platform/capture_mixer.h). The level is
+// on the mixer's 0 ... 65535 scale. Owner's thread.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/capture_mixer.h"
+
 namespace tonvara {
 
-class PulseConnection;
-
-inline constexpr std::uint32_t kFullRecordingLevel = 65535;
 // Two thirds of full scale, applied to every capture device at start-up.
 inline constexpr std::uint32_t kStartupRecordingLevel = 43690;
 
 class CMicVolume {
   public:
+    // Over a mixer of the installed device factory.
     CMicVolume();
+    explicit CMicVolume(std::unique_ptr<CaptureMixer> mixer);
     ~CMicVolume();
     CMicVolume(const CMicVolume&) = delete;
     CMicVolume& operator=(const CMicVolume&) = delete;
@@ -40,25 +39,16 @@ class CMicVolume {
     const std::vector<std::string>& DeviceNames() const { return names_; }
     const std::vector<std::uint32_t>& DeviceIds() const { return ids_; }
     void SetCurrentDevice(std::uint32_t device) { current_ = device; }
-    std::uint32_t CurrentDevice() const { return current_; }
     std::uint32_t Level() const { return level_; }
     std::uint32_t Maximum() const { return maximum_; }
 
   private:
-    // The connection, made on first use and made again after a loss; nullptr without a server.
-    PulseConnection* Server();
-
-    std::unique_ptr<PulseConnection> server_;
+    std::unique_ptr<CaptureMixer> mixer_;
     std::uint32_t current_ = 0;
     std::vector<std::string> names_;
     std::vector<std::uint32_t> ids_;
     std::uint32_t level_ = 0;
     std::uint32_t maximum_ = kFullRecordingLevel;
 };
-
-// Conversions between the 0 ... 65535 scale and the server's volume (65536 = 100 %), each the
-// nearest value, so a level survives a round trip.
-std::uint32_t LevelToServerVolume(std::uint32_t level);
-std::uint32_t ServerVolumeToLevel(std::uint32_t volume);
 
 }  // namespace tonvara

@@ -8,20 +8,24 @@
 #include "platform/message_sink.h"
 #include "platform/pulse_audio_input.h"
 #include "platform/pulse_audio_output.h"
+#include "platform/pulse_capture_mixer.h"
 
 namespace tonvara {
 namespace {
 
 class ServerFactory final : public AudioDeviceFactory {
   public:
-    std::unique_ptr<AudioInput> CreateInput() override {
+    std::unique_ptr<AudioInput> CreateSourceInput(const std::string& sourceName) override {
         if (captureSamples && !captureSamples->empty()) {
             return std::make_unique<LoopedCaptureInput>(captureSamples);
         }
-        return std::make_unique<PulseAudioInput>();
+        return std::make_unique<PulseAudioInput>(sourceName);
     }
     std::unique_ptr<AudioOutput> CreateOutput() override {
         return std::make_unique<PulseAudioOutput>();
+    }
+    std::unique_ptr<CaptureMixer> CreateMixer() override {
+        return std::make_unique<PulseCaptureMixer>();
     }
 
     std::shared_ptr<const std::vector<std::int16_t>> captureSamples;

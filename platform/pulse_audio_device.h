@@ -1,6 +1,7 @@
 #pragma once
-// Devices on the sound server (PulseAudio, or PipeWire's pulse server): the default source and
-// sink, each device with its own connection and server thread. Connecting never spawns a server
+// Devices on the sound server (PulseAudio, or PipeWire's pulse server): a named or the default
+// source, the default sink and the capture mixer, each with its own connection and server
+// thread. Connecting never spawns a server
 // and gives up after kServerConnectTimeout.
 
 #include <chrono>
@@ -17,7 +18,7 @@ inline constexpr std::chrono::milliseconds kServerConnectTimeout{3000};
 AudioDeviceFactory& ServerAudioDevices();
 
 // Makes ServerAudioDevices() capture from `samples` (mono, 44100 Hz, 16-bit), looped in real time,
-// instead of the default source; for demonstrations and tests without a microphone. An empty
+// instead of any source; for demonstrations and tests without a microphone. An empty
 // vector restores the default source. Call before devices are created.
 void UseCaptureSamples(std::vector<std::int16_t> samples);
 

@@ -15,6 +15,8 @@ constexpr pa_usec_t kFragmentUsec = 20000;
 
 }  // namespace
 
+PulseAudioInput::PulseAudioInput(std::string sourceName) : sourceName_(std::move(sourceName)) {}
+
 PulseAudioInput::~PulseAudioInput() {
     Close();
 }
@@ -51,7 +53,8 @@ AudioStatus PulseAudioInput::Open(const DeviceFormat& format, NoticeExecutor pos
     attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentUsec, &*spec));
     const auto flags =
         static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
-    status = pa_stream_connect_record(stream_, nullptr, &attr, flags) < 0
+    status = pa_stream_connect_record(stream_, sourceName_.empty() ? nullptr : sourceName_.c_str(),
+                                      &attr, flags) < 0
                  ? AudioStatus::Error(kAudioErrorFailed, connection->LastErrorText())
                  : AwaitStream(*connection, stream_);
     if (!status.ok()) {

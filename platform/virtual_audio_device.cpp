@@ -7,7 +7,15 @@
 namespace tonvara {
 namespace detail {
 
+struct VirtualSource {
+    CaptureSource source;
+    std::uint32_t volume = kFullRecordingLevel;
+};
+
 struct VirtualRegistry {
+    std::vector<VirtualSource> sources;
+    std::uint32_t nextSourceId = 1;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> volumeWrites;
     std::vector<VirtualAudioInput*> inputs;
     std::vector<VirtualAudioOutput*> outputs;
     std::deque<std::uint32_t> inputFailures;
@@ -22,6 +30,20 @@ struct VirtualRegistry {
         return code;
     }
 
+    VirtualSource* FindSource(std::uint32_t id) {
+        for (VirtualSource& s : sources) {
+            if (s.source.id == id) {
+                return &s;
+            }
+        }
+        return nullptr;
+    }
+
+    bool HasSourceNamed(const std::string& name) const {
+        return std::any_of(sources.begin(), sources.end(),
+                           [&name](const VirtualSource& s) { return s.source.name == name; });
+    }
+
     template <typename T>
     static void Forget(std::vector<T*>& list, T* device) {
         list.erase(std::remove(list.begin(), list.end(), device), list.end());
@@ -30,13 +52,47 @@ struct VirtualRegistry {
 
 }  // namespace detail
 
+namespace {
+
+class VirtualCaptureMixer final : public CaptureMixer {
+  public:
+    explicit VirtualCaptureMixer(std::shared_ptr<detail::VirtualRegistry> registry)
+        : registry_(std::move(registry)) {}
+
+    std::vector<CaptureSource> Sources() override {
+        std::vector<CaptureSource> list;
+        for (const detail::VirtualSource& s : registry_->sources) {
+            list.push_back(s.source);
+        }
+        return list;
+    }
+    std::optional<std::uint32_t> Volume(std::uint32_t id) override {
+        const detail::VirtualSource* s = registry_->FindSource(id);
+        return s ? std::optional(s->volume) : std::nullopt;
+    }
+    bool SetVolume(std::uint32_t id, std::uint32_t level) override {
+        detail::VirtualSource* s = registry_->FindSource(id);
+        if (!s) {
+            return false;
+        }
+        s->volume = level;
+        registry_->volumeWrites.emplace_back(id, level);
+        return true;
+    }
+
+  private:
+    std::shared_ptr<detail::VirtualRegistry> registry_;
+};
+
+}  // namespace
+
 VirtualAudioDevices::VirtualAudioDevices()
     : registry_(std::make_shared<detail::VirtualRegistry>()) {}
 
 VirtualAudioDevices::~VirtualAudioDevices() = default;
 
-std::unique_ptr<AudioInput> VirtualAudioDevices::CreateInput() {
-    auto device = std::make_unique<VirtualAudioInput>(registry_);
+std::unique_ptr<AudioInput> VirtualAudioDevices::CreateSourceInput(const std::string& sourceName) {
+    auto device = std::make_unique<VirtualAudioInput>(registry_, sourceName);
     registry_->inputs.push_back(device.get());
     return device;
 }
@@ -45,6 +101,40 @@ std::unique_ptr<AudioOutput> VirtualAudioDevices::CreateOutput() {
     auto device = std::make_unique<VirtualAudioOutput>(registry_);
     registry_->outputs.push_back(device.get());
     return device;
+}
+
+std::unique_ptr<CaptureMixer> VirtualAudioDevices::CreateMixer() {
+    return std::make_unique<VirtualCaptureMixer>(registry_);
+}
+
+std::uint32_t VirtualAudioDevices::AddSource(const std::string& name,
+                                             const std::string& description) {
+    const std::uint32_t id = registry_->nextSourceId++;
+    registry_->sources.push_back({{name, description, id}});
+    return id;
+}
+
+void VirtualAudioDevices::RemoveSource(std::uint32_t id) {
+    auto& sources = registry_->sources;
+    sources.erase(
+        std::remove_if(sources.begin(), sources.end(),
+                       [id](const detail::VirtualSource& s) { return s.source.id == id; }),
+        sources.end());
+}
+
+void VirtualAudioDevices::SetSourceVolume(std::uint32_t id, std::uint32_t level) {
+    if (detail::VirtualSource* s = registry_->FindSource(id)) {
+        s->volume = level;
+    }
+}
+
+std::optional<std::uint32_t> VirtualAudioDevices::SourceVolume(std::uint32_t id) const {
+    const detail::VirtualSource* s = registry_->FindSource(id);
+    return s ? std::optional(s->volume) : std::nullopt;
+}
+
+std::vector<std::pair<std::uint32_t, std::uint32_t>> VirtualAudioDevices::VolumeWrites() const {
+    return registry_->volumeWrites;
 }
 
 void VirtualAudioDevices::FailNextOpen(DeviceDirection direction, std::uint32_t code) {
@@ -70,8 +160,9 @@ VirtualAudioOutput* VirtualAudioDevices::LastOutput() const {
 
 // --- input ---
 
-VirtualAudioInput::VirtualAudioInput(std::shared_ptr<detail::VirtualRegistry> registry)
-    : registry_(std::move(registry)) {}
+VirtualAudioInput::VirtualAudioInput(std::shared_ptr<detail::VirtualRegistry> registry,
+                                     std::string sourceName)
+    : registry_(std::move(registry)), sourceName_(std::move(sourceName)) {}
 
 VirtualAudioInput::~VirtualAudioInput() {
     Close();
@@ -85,6 +176,9 @@ AudioStatus VirtualAudioInput::Open(const DeviceFormat& format, NoticeExecutor p
     }
     if (const auto code = detail::VirtualRegistry::TakeFailure(registry_->inputFailures)) {
         return AudioStatus::Error(code);
+    }
+    if (!sourceName_.empty() && !registry_->HasSourceNamed(sourceName_)) {
+        return AudioStatus::Error(kAudioErrorNoDevice);
     }
     format_ = format;
     completion_ = BufferCompletion(std::move(post), std::move(onFilled));

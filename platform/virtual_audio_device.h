@@ -1,14 +1,17 @@
 #pragma once
 // Deterministic devices for tests. The test decides everything the sound server would: which
-// opens fail and with which code, what the microphone hears (Inject) and when played buffers
-// complete (Play, CompleteNext). Nothing happens on its own and no thread is started; notices
-// go to the executor the owner gave to Open, usually a NoticeQueue the test runs by hand.
-// All calls are made on the test's thread.
+// opens fail and with which code, which capture sources exist and how loud they record, what
+// the microphone hears (Inject) and when played buffers complete (Play, CompleteNext). Nothing
+// happens on its own and no thread is started; notices go to the executor the owner gave to Open,
+// usually a NoticeQueue the test runs by hand. All calls are made on the test's thread.
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio_device.h"
@@ -30,11 +33,23 @@ class VirtualAudioDevices final : public AudioDeviceFactory {
     VirtualAudioDevices();
     ~VirtualAudioDevices() override;
 
-    std::unique_ptr<AudioInput> CreateInput() override;
+    std::unique_ptr<AudioInput> CreateSourceInput(const std::string& sourceName) override;
     std::unique_ptr<AudioOutput> CreateOutput() override;
+    std::unique_ptr<CaptureMixer> CreateMixer() override;
 
     // The next open in `direction` fails with `code`; calls queue up, one per open.
     void FailNextOpen(DeviceDirection direction, std::uint32_t code);
+
+    // Capture sources, listed by the mixers in the order added; an input may open one by name
+    // (an unknown name fails with kAudioErrorNoDevice, the default source always opens). A new
+    // source records at full level. Ids start above 0 and are never reused.
+    std::uint32_t AddSource(const std::string& name, const std::string& description);
+    void RemoveSource(std::uint32_t id);
+    // The volume as set by anyone, as if in the system's own mixer; nothing for an unknown id.
+    void SetSourceVolume(std::uint32_t id, std::uint32_t level);
+    std::optional<std::uint32_t> SourceVolume(std::uint32_t id) const;
+    // Every volume a mixer has written, in order: (source id, level).
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> VolumeWrites() const;
 
     // Devices alive now, in creation order; the last is the newest (nullptr if none).
     std::vector<VirtualAudioInput*> Inputs() const;
@@ -48,7 +63,7 @@ class VirtualAudioDevices final : public AudioDeviceFactory {
 
 class VirtualAudioInput final : public AudioInput {
   public:
-    explicit VirtualAudioInput(std::shared_ptr<detail::VirtualRegistry> registry);
+    VirtualAudioInput(std::shared_ptr<detail::VirtualRegistry> registry, std::string sourceName);
     ~VirtualAudioInput() override;
 
     AudioStatus Open(const DeviceFormat& format, NoticeExecutor post,
@@ -66,6 +81,8 @@ class VirtualAudioInput final : public AudioInput {
     std::size_t QueuedBuffers() const { return queue_.size(); }
     bool IsStarted() const { return started_; }
     const DeviceFormat& Format() const { return format_; }
+    // The source asked for when the input was made; empty for the default source.
+    const std::string& SourceName() const { return sourceName_; }
     // Explicit calls of Reset and Close (Close also hands buffers back, but is not a Reset).
     int ResetCount() const { return resets_; }
     int CloseCount() const { return closes_; }
@@ -75,6 +92,7 @@ class VirtualAudioInput final : public AudioInput {
     void ReturnAll();
 
     std::shared_ptr<detail::VirtualRegistry> registry_;
+    std::string sourceName_;
     bool open_ = false;
     bool started_ = false;
     DeviceFormat format_;

@@ -60,13 +60,16 @@ class CountingOutput final : public AudioOutput {
 
 class CountingDevices final : public AudioDeviceFactory {
   public:
-    std::unique_ptr<AudioInput> CreateInput() override {
-        return ServerAudioDevices().CreateInput();
+    std::unique_ptr<AudioInput> CreateSourceInput(const std::string& sourceName) override {
+        return ServerAudioDevices().CreateSourceInput(sourceName);
     }
     std::unique_ptr<AudioOutput> CreateOutput() override {
         auto output = std::make_unique<CountingOutput>(ServerAudioDevices().CreateOutput());
         last = output.get();
         return output;
+    }
+    std::unique_ptr<CaptureMixer> CreateMixer() override {
+        return ServerAudioDevices().CreateMixer();
     }
     CountingOutput* last = nullptr;
 };

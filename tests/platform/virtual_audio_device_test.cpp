@@ -141,6 +141,38 @@ TEST(VirtualAudioDevices, InjectedOpenFailuresAreConsumedOneOpenAtATime) {
     EXPECT_TRUE(output->Open(kAnalysisFormat, loop.Executor(), {}).ok());
 }
 
+TEST(VirtualAudioDevices, InputsOpenKnownSourcesByNameAndMixersShareTheirVolumes) {
+    VirtualAudioDevices devices;
+    NoticeQueue loop;
+    const std::uint32_t builtIn = devices.AddSource("alsa_input.pci", "Built-in Audio");
+    const std::uint32_t clipOn = devices.AddSource("alsa_input.usb", "USB Clip-on");
+
+    auto named = devices.CreateSourceInput("alsa_input.usb");
+    EXPECT_TRUE(named->Open(kAnalysisFormat, loop.Executor(), {}).ok());
+    EXPECT_EQ(devices.LastInput()->SourceName(), "alsa_input.usb");
+    auto missing = devices.CreateSourceInput("gone");
+    EXPECT_EQ(missing->Open(kAnalysisFormat, loop.Executor(), {}).code, kAudioErrorNoDevice);
+    EXPECT_TRUE(devices.CreateInput()->Open(kAnalysisFormat, loop.Executor(), {}).ok());
+
+    auto mixer = devices.CreateMixer();
+    const std::vector<CaptureSource> sources = mixer->Sources();
+    ASSERT_EQ(sources.size(), 2u);
+    EXPECT_EQ(sources[0].description, "Built-in Audio");
+    EXPECT_EQ(sources[1].name, "alsa_input.usb");
+    EXPECT_EQ(sources[1].id, clipOn);
+
+    EXPECT_EQ(mixer->Volume(builtIn), kFullRecordingLevel);
+    devices.SetSourceVolume(builtIn, 1000);
+    EXPECT_EQ(mixer->Volume(builtIn), 1000u) << "a change made elsewhere";
+    EXPECT_TRUE(mixer->SetVolume(clipOn, 20000));
+    EXPECT_EQ(devices.SourceVolume(clipOn), 20000u);
+    devices.RemoveSource(clipOn);
+    EXPECT_FALSE(mixer->Volume(clipOn));
+    EXPECT_FALSE(mixer->SetVolume(clipOn, 5));
+    EXPECT_EQ(devices.VolumeWrites(),
+              (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{clipOn, 20000}}));
+}
+
 TEST(AudioStatus, FormatsTheDeviceErrorBoxText) {
     EXPECT_EQ(FormatDeviceError(AudioStatus::Error(kAudioErrorBadFormat)),
               "Error = 0x00000020, : The sound server does not accept this audio format.");
