@@ -278,7 +278,7 @@ class ControlPanelTest : public QObject {
     void parameterDefaultThenOk() {
         Doreme().SetFreqOfA4(443.0);
         BuildNoteTable(Doreme());
-        AudioOpts() = {5, 9, 0};
+        AudioOpts() = {5, 9, 0, {}};
         Doreme().scaleDirty = false;
         parameterResults_ = {ParameterDialogResult::Default, ParameterDialogResult::Accepted};
         QTest::mouseClick(panel_->ParametersButton(), Qt::LeftButton);
