@@ -82,6 +82,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                     ++i;
                 }
             }
+        } else if (arg == "--device") {
+            if (!hasNext || args[i + 1].empty()) {
+                fail("--device needs a capture source's name (see pactl list short sources)");
+                continue;
+            }
+            line.device = args[++i];
         } else if (arg == "--input-file") {
             if (!hasNext) {
                 fail("--input-file needs a WAV file");
@@ -105,6 +111,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         line.mode = RunMode::Version;
     } else if (analyze && listen) {
         fail("--analyze and --listen cannot be used together");
+    } else if (!line.device.empty() && !listen) {
+        fail("--device works only with --listen");
     } else if (analyze) {
         line.mode = RunMode::Analyze;
     } else if (listen) {
@@ -131,6 +139,8 @@ std::string HelpText() {
            "                          --a4 sets the reference A4 (default 440)\n"
            "  --listen [SECONDS]      terminal tuner: print the pitch heard by the microphone,\n"
            "                          for SECONDS or until interrupted\n"
+           "  --device NAME           with --listen: listen to the capture source NAME instead\n"
+           "                          of the default one\n"
            "  --input-file FILE.wav   take the sound from FILE.wav instead of the microphone\n";
 }
 

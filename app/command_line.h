@@ -23,6 +23,7 @@ struct CommandLine {
     double a4 = 440.0;                        // --a4 HZ, with --analyze
     std::optional<double> listenSeconds;      // --listen [SECONDS]; none: until stopped
     std::string inputFile;                    // --input-file FILE.wav
+    std::string device;                       // --device NAME, with --listen; empty: default
     std::string error;                        // non-empty when the arguments make no sense
 };
 

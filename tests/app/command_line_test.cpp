@@ -58,6 +58,14 @@ TEST(CommandLineTest, ModesAndListenDuration) {
     ASSERT_TRUE(timed.listenSeconds.has_value());
     EXPECT_DOUBLE_EQ(*timed.listenSeconds, 2.5);
     EXPECT_DOUBLE_EQ(ParseCommandLine({"--analyze", "x.wav"}).a4, 440.0);
+
+    // The name is never searched for switches.
+    const CommandLine named =
+        ParseCommandLine({"--device", "alsa_input.usb-/c/m", "--listen", "3"});
+    EXPECT_EQ(named.mode, RunMode::Listen);
+    EXPECT_EQ(named.device, "alsa_input.usb-/c/m");
+    EXPECT_EQ(named.languageOverride, 0xFFFF);
+    EXPECT_FALSE(named.allowSecondInstance);
 }
 
 TEST(CommandLineTest, NonsenseIsReported) {
@@ -69,6 +77,9 @@ TEST(CommandLineTest, NonsenseIsReported) {
              {"--listen", "-1"},
              {"--input-file"},
              {"--analyze", "x.wav", "--listen"},
+             {"--listen", "--device"},
+             {"--listen", "--device", ""},
+             {"--device", "vmic"},
              {"--frobnicate"},
          }) {
         EXPECT_FALSE(ParseCommandLine(args).error.empty()) << args.front() << " " << args.size();
@@ -78,7 +89,7 @@ TEST(CommandLineTest, NonsenseIsReported) {
 TEST(CommandLineTest, HelpListsEverySwitch) {
     const std::string help = HelpText();
     for (const char* name : {"/m", "/c", "/j", "/e", "--help", "--version", "--analyze", "--a4",
-                             "--listen", "--input-file"}) {
+                             "--listen", "--device", "--input-file"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }
     EXPECT_EQ(VersionText(), std::string("Tonvara ") + TONVARA_VERSION);
