@@ -1,6 +1,6 @@
 #pragma once
-// In-memory values of the audio module that outlive a run (loaded and saved by the settings).
-// Read and written on the UI thread only.
+// In-memory values of the audio engine that outlive a run (loaded and saved by the settings).
+// The engine owns them; read and written on the UI thread only.
 
 #include <string>
 
@@ -12,8 +12,5 @@ struct AudioOptions {
     int recRepeating = 1;      // loop recording: 0 off, any other value on
     std::string inputDevice;   // the capture source's name; empty: the server's default
 };
-
-// The program-wide instance.
-AudioOptions& AudioOpts();
 
 }  // namespace tonvara

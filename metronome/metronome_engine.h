@@ -24,9 +24,9 @@ inline constexpr int kMetronomeBufferSamples = 16384;
 
 class MetronomeEngine {
   public:
-    // The engine plays options.tempo and options.meter; Rebuild brings both into range and
-    // stores them back.
-    explicit MetronomeEngine(MetronomeOptions& options);
+    // The engine plays options.tempo and options.meter on an output of `devices`; Rebuild
+    // brings both into range and stores them back. Both must outlive the engine.
+    MetronomeEngine(AudioDeviceFactory& devices, MetronomeOptions& options);
     ~MetronomeEngine();
     MetronomeEngine(const MetronomeEngine&) = delete;
     MetronomeEngine& operator=(const MetronomeEngine&) = delete;
@@ -56,6 +56,7 @@ class MetronomeEngine {
   private:
     void FillBuffer(int k);
 
+    AudioDeviceFactory& devices_;
     MetronomeOptions& options_;
     NoticeExecutor post_;
     std::unique_ptr<std::int16_t[]> loop_;  // kLoopCapacity samples once allocated
@@ -63,7 +64,10 @@ class MetronomeEngine {
     int readPosition_ = 0;
     bool playing_ = false;
     std::array<std::array<std::int16_t, kMetronomeBufferSamples>, 2> buffers_{};
-    std::array<AudioBuffer, 2> headers_;
+    // Shared with every notice on its way, which reads its buffer's notice handler when it
+    // runs, even after the engine has gone.
+    std::shared_ptr<std::array<AudioBuffer, 2>> headers_ =
+        std::make_shared<std::array<AudioBuffer, 2>>();
     // Kept after a stop until the next start, like the buffers the stop handed back.
     std::unique_ptr<AudioOutput> device_;
     // Notices may still be queued when the engine goes away; they check this first.

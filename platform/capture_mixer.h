@@ -1,36 +1,52 @@
 #pragma once
-// The sound server's capture sources as a mixer sees them: which real inputs exist and how
-// loud each records. Volumes are on a 0 ... 65535 scale where 65535 is the server's 100 %;
-// values above amplify, up to the server's maximum. Made by the installed device factory, so
-// tests use the virtual twin. Owner's thread; each call may wait for the server (a few
-// milliseconds, at most a few seconds if the server hangs).
+// The recording level of the capture devices: the sources that are real inputs (not the monitors
+// of outputs) and each one's volume on a 0 ... 65535 scale, where 65535 is full scale (the
+// server's 100 %); values above it amplify. Made by the device factory: the sound server's
+// mixer, or the virtual one tests drive. UI thread; a call may wait for the server.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace tonvara {
 
 inline constexpr std::uint32_t kFullRecordingLevel = 65535;
-
-struct CaptureSource {
-    std::string name;         // the server's name, by which an input opens it
-    std::string description;  // what the player reads
-    std::uint32_t id = 0;     // the server's index, by which the volume is reached
-};
+// Two thirds of full scale, applied to every capture device at start-up.
+inline constexpr std::uint32_t kStartupRecordingLevel = 43690;
 
 class CaptureMixer {
   public:
     virtual ~CaptureMixer() = default;
-    // The sources that are real inputs (the monitors of outputs only echo what plays), in the
-    // server's order. Empty without a server.
-    virtual std::vector<CaptureSource> Sources() = 0;
-    // Source id's volume; none if the server or the source cannot be reached.
-    virtual std::optional<std::uint32_t> Volume(std::uint32_t id) = 0;
-    // Sets source id's volume on every channel. False if the server or the source cannot be
-    // reached; a write the server refuses is not reported.
-    virtual bool SetVolume(std::uint32_t id, std::uint32_t level) = 0;
+
+    // Appends every capture device to the lists (never cleared): its description, its server
+    // name and its id. Always true; no server means nothing is appended.
+    virtual bool EnumerateCaptureMixers() = 0;
+    // Reads the current device's volume into Level() and Maximum(). False if the server or the
+    // device cannot be reached; Level() and Maximum() are then 0 and 65535.
+    virtual bool ReadRecordingLevel() = 0;
+    // Sets `device`'s volume to `value` on every channel. False if the server or the device
+    // cannot be reached. Level() and Maximum() return to 0 and 65535.
+    virtual bool SetRecordingLevel(std::uint32_t value, std::uint32_t device) = 0;
+
+    // Enumerates, then sets every device found to kStartupRecordingLevel, in the order found.
+    void ApplyStartupLevel();
+
+    const std::vector<std::string>& DeviceNames() const { return names_; }
+    const std::vector<std::uint32_t>& DeviceIds() const { return ids_; }
+    // The names by which an input opens each device (platform/audio_device.h).
+    const std::vector<std::string>& SourceNames() const { return sourceNames_; }
+    void SetCurrentDevice(std::uint32_t device) { current_ = device; }
+    std::uint32_t Level() const { return level_; }
+    std::uint32_t Maximum() const { return maximum_; }
+
+  protected:
+    // Kept by the implementations as the operations above describe.
+    std::uint32_t current_ = 0;
+    std::vector<std::string> names_;
+    std::vector<std::uint32_t> ids_;
+    std::vector<std::string> sourceNames_;
+    std::uint32_t level_ = 0;
+    std::uint32_t maximum_ = kFullRecordingLevel;
 };
 
 }  // namespace tonvara

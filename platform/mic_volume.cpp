@@ -1,47 +1,144 @@
 #include "platform/mic_volume.h"
 
-#include <utility>
+#include <algorithm>
+#include <chrono>
+#include <functional>
 
-#include "platform/audio_device.h"
+#include "platform/pulse_audio_device.h"
+#include "platform/pulse_connection.h"
 
 namespace tonvara {
+namespace {
 
-CMicVolume::CMicVolume() : CMicVolume(AudioDevices().CreateMixer()) {}
+// Runs one server request to its end, lock held. False if the request could not be made or
+// the server did not finish it in time.
+bool Finish(PulseConnection& server, pa_operation* operation) {
+    if (!operation) {
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kServerConnectTimeout;
+    const bool done = server.WaitUntil(
+        [operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; },
+        deadline);
+    if (!done) {
+        pa_operation_cancel(operation);
+    }
+    pa_operation_unref(operation);
+    return done;
+}
 
-CMicVolume::CMicVolume(std::unique_ptr<CaptureMixer> mixer) : mixer_(std::move(mixer)) {}
+struct SourceQuery {
+    PulseConnection* server;
+    std::function<void(const pa_source_info&)> each;
+    bool found = false;
+};
 
+void OnSourceInfo(pa_context*, const pa_source_info* info, int eol, void* userdata) {
+    auto* query = static_cast<SourceQuery*>(userdata);
+    if (eol == 0 && info) {
+        query->found = true;
+        query->each(*info);
+    }
+    query->server->Signal();
+}
+
+void OnSuccess(pa_context*, int success, void* userdata) {
+    auto* query = static_cast<SourceQuery*>(userdata);
+    query->found = success != 0;
+    query->server->Signal();
+}
+
+}  // namespace
+
+std::uint32_t LevelToServerVolume(std::uint32_t level) {
+    const std::uint64_t volume =
+        (static_cast<std::uint64_t>(level) * PA_VOLUME_NORM + kFullRecordingLevel / 2) /
+        kFullRecordingLevel;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(volume, PA_VOLUME_MAX));
+}
+
+std::uint32_t ServerVolumeToLevel(std::uint32_t volume) {
+    return static_cast<std::uint32_t>(
+        (static_cast<std::uint64_t>(volume) * kFullRecordingLevel + PA_VOLUME_NORM / 2) /
+        PA_VOLUME_NORM);
+}
+
+CMicVolume::CMicVolume() = default;
 CMicVolume::~CMicVolume() = default;
 
-bool CMicVolume::EnumerateCaptureMixers() {
-    for (CaptureSource& source : mixer_->Sources()) {
-        names_.push_back(std::move(source.description));
-        ids_.push_back(source.id);
+PulseConnection* CMicVolume::Server() {
+    if (server_ && pa_context_get_state(server_->Context()) == PA_CONTEXT_READY) {
+        return server_.get();
     }
+    server_ = std::make_unique<PulseConnection>();
+    if (!server_->Connect("Tonvara recording level", kServerConnectTimeout, {}).ok()) {
+        server_.reset();
+    }
+    return server_.get();
+}
+
+bool CMicVolume::EnumerateCaptureMixers() {
+    PulseConnection* server = Server();
+    if (!server) {
+        return true;
+    }
+    PulseConnection::Lock lock(*server);
+    SourceQuery query{server, [this](const pa_source_info& info) {
+                          // Monitors only echo what an output plays; they are no recording input.
+                          if (info.monitor_of_sink != PA_INVALID_INDEX) {
+                              return;
+                          }
+                          names_.emplace_back(info.description ? info.description : info.name);
+                          ids_.push_back(info.index);
+                          sourceNames_.emplace_back(info.name);
+                      }};
+    Finish(*server, pa_context_get_source_info_list(server->Context(), &OnSourceInfo, &query));
     return true;
 }
 
 bool CMicVolume::ReadRecordingLevel() {
     level_ = 0;
     maximum_ = kFullRecordingLevel;
-    const std::optional<std::uint32_t> volume = mixer_->Volume(current_);
-    if (!volume) {
+    PulseConnection* server = Server();
+    if (!server) {
         return false;
     }
-    level_ = *volume;
+    PulseConnection::Lock lock(*server);
+    std::uint32_t volume = 0;
+    SourceQuery query{
+        server, [&volume](const pa_source_info& info) { volume = pa_cvolume_max(&info.volume); }};
+    if (!Finish(*server, pa_context_get_source_info_by_index(server->Context(), current_,
+                                                             &OnSourceInfo, &query)) ||
+        !query.found) {
+        return false;
+    }
+    level_ = ServerVolumeToLevel(volume);
     return true;
 }
 
 bool CMicVolume::SetRecordingLevel(std::uint32_t value, std::uint32_t device) {
     level_ = 0;
     maximum_ = kFullRecordingLevel;
-    return mixer_->SetVolume(device, value);
-}
-
-void CMicVolume::ApplyStartupLevel() {
-    EnumerateCaptureMixers();
-    for (const std::uint32_t id : ids_) {
-        SetRecordingLevel(kStartupRecordingLevel, id);
+    PulseConnection* server = Server();
+    if (!server) {
+        return false;
     }
+    PulseConnection::Lock lock(*server);
+    std::uint8_t channels = 0;
+    SourceQuery info{server,
+                     [&channels](const pa_source_info& i) { channels = i.channel_map.channels; }};
+    if (!Finish(*server, pa_context_get_source_info_by_index(server->Context(), device,
+                                                             &OnSourceInfo, &info)) ||
+        !info.found) {
+        return false;
+    }
+    pa_cvolume volume;
+    pa_cvolume_set(&volume, channels, LevelToServerVolume(value));
+    SourceQuery set{server, {}};
+    // A refused write is not reported, like any other failure of the write itself.
+    Finish(*server, pa_context_set_source_volume_by_index(server->Context(), device, &volume,
+                                                          &OnSuccess, &set));
+    return true;
 }
 
 }  // namespace tonvara

@@ -1,11 +1,11 @@
 #pragma once
-// Devices on the sound server (PulseAudio, or PipeWire's pulse server): a named or the default
-// source, the default sink and the capture mixer, each with its own connection and server
-// thread. Connecting never spawns a server
+// Devices on the sound server (PulseAudio, or PipeWire's pulse server): the default source and
+// sink, each device with its own connection and server thread. Connecting never spawns a server
 // and gives up after kServerConnectTimeout.
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/audio_device.h"
@@ -14,13 +14,20 @@ namespace tonvara {
 
 inline constexpr std::chrono::milliseconds kServerConnectTimeout{3000};
 
-// The program-wide factory of sound-server devices.
-AudioDeviceFactory& ServerAudioDevices();
+class PulseAudioDevices final : public AudioDeviceFactory {
+  public:
+    // captureSamples: when not empty, capture hears these samples (mono, 44100 Hz, 16-bit),
+    // looped in real time, instead of any source; for demonstrations (--input-file)
+    // and tests without a microphone.
+    explicit PulseAudioDevices(std::vector<std::int16_t> captureSamples = {});
 
-// Makes ServerAudioDevices() capture from `samples` (mono, 44100 Hz, 16-bit), looped in real time,
-// instead of any source; for demonstrations and tests without a microphone. An empty
-// vector restores the default source. Call before devices are created.
-void UseCaptureSamples(std::vector<std::int16_t> samples);
+    std::unique_ptr<AudioInput> CreateSourceInput(const std::string& sourceName) override;
+    std::unique_ptr<AudioOutput> CreateOutput() override;
+    std::unique_ptr<CaptureMixer> CreateMixer() override;
+
+  private:
+    std::shared_ptr<const std::vector<std::int16_t>> captureSamples_;
+};
 
 // Where the loss of the server is reported (once, through Messages()). The application passes an
 // executor posting to its UI thread; until then the report runs on the device owner's loop.

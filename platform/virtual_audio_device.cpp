@@ -7,17 +7,18 @@
 namespace tonvara {
 namespace detail {
 
-struct VirtualSource {
-    CaptureSource source;
-    std::uint32_t volume = kFullRecordingLevel;
+struct CaptureSource {
+    std::string name;
+    std::uint32_t level;
+    std::string sourceName;
+    bool present = true;
 };
 
 struct VirtualRegistry {
-    std::vector<VirtualSource> sources;
-    std::uint32_t nextSourceId = 1;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> volumeWrites;
     std::vector<VirtualAudioInput*> inputs;
     std::vector<VirtualAudioOutput*> outputs;
+    std::vector<CaptureSource> sources;  // the id of a source is its index
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> levelWrites;
     std::deque<std::uint32_t> inputFailures;
     std::deque<std::uint32_t> outputFailures;
 
@@ -30,18 +31,11 @@ struct VirtualRegistry {
         return code;
     }
 
-    VirtualSource* FindSource(std::uint32_t id) {
-        for (VirtualSource& s : sources) {
-            if (s.source.id == id) {
-                return &s;
-            }
-        }
-        return nullptr;
-    }
-
-    bool HasSourceNamed(const std::string& name) const {
-        return std::any_of(sources.begin(), sources.end(),
-                           [&name](const VirtualSource& s) { return s.source.name == name; });
+    bool IsPresent(std::uint32_t id) const { return id < sources.size() && sources[id].present; }
+    bool HasSourceNamed(const std::string& sourceName) const {
+        return std::any_of(sources.begin(), sources.end(), [&sourceName](const CaptureSource& s) {
+            return s.present && s.sourceName == sourceName;
+        });
     }
 
     template <typename T>
@@ -50,41 +44,48 @@ struct VirtualRegistry {
     }
 };
 
-}  // namespace detail
-
-namespace {
-
+// The mixer over the registry's sources; every source can be reached.
 class VirtualCaptureMixer final : public CaptureMixer {
   public:
-    explicit VirtualCaptureMixer(std::shared_ptr<detail::VirtualRegistry> registry)
+    explicit VirtualCaptureMixer(std::shared_ptr<VirtualRegistry> registry)
         : registry_(std::move(registry)) {}
 
-    std::vector<CaptureSource> Sources() override {
-        std::vector<CaptureSource> list;
-        for (const detail::VirtualSource& s : registry_->sources) {
-            list.push_back(s.source);
+    bool EnumerateCaptureMixers() override {
+        for (std::size_t id = 0; id < registry_->sources.size(); ++id) {
+            const CaptureSource& source = registry_->sources[id];
+            if (source.present) {
+                names_.push_back(source.name);
+                ids_.push_back(static_cast<std::uint32_t>(id));
+                sourceNames_.push_back(source.sourceName);
+            }
         }
-        return list;
+        return true;
     }
-    std::optional<std::uint32_t> Volume(std::uint32_t id) override {
-        const detail::VirtualSource* s = registry_->FindSource(id);
-        return s ? std::optional(s->volume) : std::nullopt;
-    }
-    bool SetVolume(std::uint32_t id, std::uint32_t level) override {
-        detail::VirtualSource* s = registry_->FindSource(id);
-        if (!s) {
+    bool ReadRecordingLevel() override {
+        level_ = 0;
+        maximum_ = kFullRecordingLevel;
+        if (!registry_->IsPresent(current_)) {
             return false;
         }
-        s->volume = level;
-        registry_->volumeWrites.emplace_back(id, level);
+        level_ = registry_->sources[current_].level;
+        return true;
+    }
+    bool SetRecordingLevel(std::uint32_t value, std::uint32_t device) override {
+        level_ = 0;
+        maximum_ = kFullRecordingLevel;
+        if (!registry_->IsPresent(device)) {
+            return false;
+        }
+        registry_->sources[device].level = value;
+        registry_->levelWrites.emplace_back(device, value);
         return true;
     }
 
   private:
-    std::shared_ptr<detail::VirtualRegistry> registry_;
+    std::shared_ptr<VirtualRegistry> registry_;
 };
 
-}  // namespace
+}  // namespace detail
 
 VirtualAudioDevices::VirtualAudioDevices()
     : registry_(std::make_shared<detail::VirtualRegistry>()) {}
@@ -104,37 +105,30 @@ std::unique_ptr<AudioOutput> VirtualAudioDevices::CreateOutput() {
 }
 
 std::unique_ptr<CaptureMixer> VirtualAudioDevices::CreateMixer() {
-    return std::make_unique<VirtualCaptureMixer>(registry_);
+    return std::make_unique<detail::VirtualCaptureMixer>(registry_);
 }
 
-std::uint32_t VirtualAudioDevices::AddSource(const std::string& name,
-                                             const std::string& description) {
-    const std::uint32_t id = registry_->nextSourceId++;
-    registry_->sources.push_back({{name, description, id}});
-    return id;
+std::uint32_t VirtualAudioDevices::AddCaptureSource(const std::string& name, std::uint32_t level,
+                                                    const std::string& sourceName) {
+    registry_->sources.push_back({name, level, sourceName.empty() ? name : sourceName});
+    return static_cast<std::uint32_t>(registry_->sources.size() - 1);
 }
 
-void VirtualAudioDevices::RemoveSource(std::uint32_t id) {
-    auto& sources = registry_->sources;
-    sources.erase(
-        std::remove_if(sources.begin(), sources.end(),
-                       [id](const detail::VirtualSource& s) { return s.source.id == id; }),
-        sources.end());
+void VirtualAudioDevices::RemoveCaptureSource(std::uint32_t id) {
+    registry_->sources.at(id).present = false;
 }
 
-void VirtualAudioDevices::SetSourceVolume(std::uint32_t id, std::uint32_t level) {
-    if (detail::VirtualSource* s = registry_->FindSource(id)) {
-        s->volume = level;
-    }
+std::uint32_t VirtualAudioDevices::CaptureSourceLevel(std::uint32_t id) const {
+    return registry_->sources.at(id).level;
 }
 
-std::optional<std::uint32_t> VirtualAudioDevices::SourceVolume(std::uint32_t id) const {
-    const detail::VirtualSource* s = registry_->FindSource(id);
-    return s ? std::optional(s->volume) : std::nullopt;
+void VirtualAudioDevices::SetCaptureSourceLevel(std::uint32_t id, std::uint32_t level) {
+    registry_->sources.at(id).level = level;
 }
 
-std::vector<std::pair<std::uint32_t, std::uint32_t>> VirtualAudioDevices::VolumeWrites() const {
-    return registry_->volumeWrites;
+std::vector<std::pair<std::uint32_t, std::uint32_t>> VirtualAudioDevices::CaptureLevelWrites()
+    const {
+    return registry_->levelWrites;
 }
 
 void VirtualAudioDevices::FailNextOpen(DeviceDirection direction, std::uint32_t code) {
@@ -191,7 +185,7 @@ AudioStatus VirtualAudioInput::AddBuffer(AudioBuffer& buffer) {
     if (!open_) {
         return AudioStatus::Error(kAudioErrorNotOpen);
     }
-    MarkQueued(buffer);
+    completion_.Queue(buffer);
     queue_.push_back(&buffer);
     return AudioStatus::Ok();
 }
@@ -281,7 +275,7 @@ AudioStatus VirtualAudioOutput::Write(AudioBuffer& buffer) {
     if (!open_) {
         return AudioStatus::Error(kAudioErrorNotOpen);
     }
-    MarkQueued(buffer);
+    completion_.Queue(buffer);
     queue_.push_back(&buffer);
     return AudioStatus::Ok();
 }

@@ -1,15 +1,15 @@
 #pragma once
 // Deterministic devices for tests. The test decides everything the sound server would: which
-// opens fail and with which code, which capture sources exist and how loud they record, what
-// the microphone hears (Inject) and when played buffers complete (Play, CompleteNext). Nothing
-// happens on its own and no thread is started; notices go to the executor the owner gave to Open,
-// usually a NoticeQueue the test runs by hand. All calls are made on the test's thread.
+// opens fail and with which code, what the microphone hears (Inject), when played buffers
+// complete (Play, CompleteNext) and which capture sources exist and how loud they record
+// (AddCaptureSource).
+// Nothing happens on its own and no thread is started; notices go to the executor the owner gave to
+// Open, usually a NoticeQueue the test runs by hand. All calls are made on the test's thread.
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +33,8 @@ class VirtualAudioDevices final : public AudioDeviceFactory {
     VirtualAudioDevices();
     ~VirtualAudioDevices() override;
 
+    // An unknown or removed source's name fails to open with kAudioErrorNoDevice; the default
+    // source (empty name) always opens.
     std::unique_ptr<AudioInput> CreateSourceInput(const std::string& sourceName) override;
     std::unique_ptr<AudioOutput> CreateOutput() override;
     std::unique_ptr<CaptureMixer> CreateMixer() override;
@@ -40,22 +42,25 @@ class VirtualAudioDevices final : public AudioDeviceFactory {
     // The next open in `direction` fails with `code`; calls queue up, one per open.
     void FailNextOpen(DeviceDirection direction, std::uint32_t code);
 
-    // Capture sources, listed by the mixers in the order added; an input may open one by name
-    // (an unknown name fails with kAudioErrorNoDevice, the default source always opens). A new
-    // source records at full level. Ids start above 0 and are never reused.
-    std::uint32_t AddSource(const std::string& name, const std::string& description);
-    void RemoveSource(std::uint32_t id);
-    // The volume as set by anyone, as if in the system's own mixer; nothing for an unknown id.
-    void SetSourceVolume(std::uint32_t id, std::uint32_t level);
-    std::optional<std::uint32_t> SourceVolume(std::uint32_t id) const;
-    // Every volume a mixer has written, in order: (source id, level).
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> VolumeWrites() const;
-
     // Devices alive now, in creation order; the last is the newest (nullptr if none).
     std::vector<VirtualAudioInput*> Inputs() const;
     std::vector<VirtualAudioOutput*> Outputs() const;
     VirtualAudioInput* LastInput() const;
     VirtualAudioOutput* LastOutput() const;
+
+    // A capture source the mixer finds, described as `name`, at `level` (0 ... 65535 is full
+    // scale); an input opens it by `sourceName` (by `name` if none is given). Returns its id.
+    std::uint32_t AddCaptureSource(const std::string& name, std::uint32_t level,
+                                   const std::string& sourceName = {});
+    // The source is unplugged: mixers no longer find it and inputs cannot open it. Its id is not
+    // given again.
+    void RemoveCaptureSource(std::uint32_t id);
+    // The source's level now, also after its removal.
+    std::uint32_t CaptureSourceLevel(std::uint32_t id) const;
+    // Sets the level as the system's own mixer would; not one of the writes below.
+    void SetCaptureSourceLevel(std::uint32_t id, std::uint32_t level);
+    // Every level a mixer has written, in order: (source id, level).
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> CaptureLevelWrites() const;
 
   private:
     std::shared_ptr<detail::VirtualRegistry> registry_;

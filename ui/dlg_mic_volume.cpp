@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <utility>
 
 #include "ui/dialog_units.h"
 #include "ui/level_slider.h"
@@ -9,9 +10,10 @@
 
 namespace tonvara {
 
-CDlgMicVolume::CDlgMicVolume(QWidget* parent)
+CDlgMicVolume::CDlgMicVolume(std::unique_ptr<CaptureMixer> mixer, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
+      mic_(std::move(mixer)),
       deviceBox_(new QComboBox(this)),
       slider_(new LevelSlider(this)) {
     setWindowTitle(UiText(TextId::MicVolumeCaption));
@@ -22,14 +24,14 @@ CDlgMicVolume::CDlgMicVolume(QWidget* parent)
     slider_->setObjectName("levelSlider");
     slider_->setGeometry(units.Rect(7, 30, 213, 24));
 
-    mic_.EnumerateCaptureMixers();
-    if (mic_.DeviceIds().empty()) {
+    mic_->EnumerateCaptureMixers();
+    if (mic_->DeviceIds().empty()) {
         // Once the dialog's own loop runs, so the caller's exec() returns at once.
         QMetaObject::invokeMethod(
             this, [this] { done(0); }, Qt::QueuedConnection);
         return;
     }
-    for (const std::string& name : mic_.DeviceNames()) {
+    for (const std::string& name : mic_->DeviceNames()) {
         deviceBox_->addItem(QString::fromStdString(name));
     }
     deviceBox_->setCurrentIndex(0);
@@ -49,12 +51,12 @@ void CDlgMicVolume::ShowCurrentDevice() {
     if (index < 0) {
         return;
     }
-    mic_.SetCurrentDevice(mic_.DeviceIds()[static_cast<std::size_t>(index)]);
-    mic_.ReadRecordingLevel();
-    slider_->setRange(0, static_cast<int>(mic_.Maximum()));
+    mic_->SetCurrentDevice(mic_->DeviceIds()[static_cast<std::size_t>(index)]);
+    mic_->ReadRecordingLevel();
+    slider_->setRange(0, static_cast<int>(mic_->Maximum()));
     // As a trackbar pages: a fifth of the range per click on the groove.
     slider_->setPageStep(slider_->maximum() / 5);
-    slider_->setValue(static_cast<int>(mic_.Level()));
+    slider_->setValue(static_cast<int>(mic_->Level()));
 }
 
 void CDlgMicVolume::OnReleased() {
@@ -62,8 +64,8 @@ void CDlgMicVolume::OnReleased() {
     if (index < 0) {
         return;
     }
-    mic_.SetRecordingLevel(static_cast<std::uint32_t>(slider_->value()),
-                           mic_.DeviceIds()[static_cast<std::size_t>(index)]);
+    mic_->SetRecordingLevel(static_cast<std::uint32_t>(slider_->value()),
+                            mic_->DeviceIds()[static_cast<std::size_t>(index)]);
 }
 
 void CDlgMicVolume::OnRefresh() {

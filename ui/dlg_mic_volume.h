@@ -7,8 +7,9 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <memory>
 
-#include "platform/mic_volume.h"
+#include "platform/capture_mixer.h"
 
 class QComboBox;
 
@@ -23,8 +24,8 @@ inline constexpr int kMicVolumeRefreshMs = 200;
 class CDlgMicVolume : public QDialog {
     Q_OBJECT
   public:
-    // Over a mixer of the installed device factory.
-    explicit CDlgMicVolume(QWidget* parent = nullptr);
+    // Lists and sets the devices of `mixer`.
+    explicit CDlgMicVolume(std::unique_ptr<CaptureMixer> mixer, QWidget* parent = nullptr);
     ~CDlgMicVolume() override;
 
     QComboBox* DeviceBox() const { return deviceBox_; }
@@ -39,7 +40,7 @@ class CDlgMicVolume : public QDialog {
     void OnReleased();
     void OnRefresh();
 
-    CMicVolume mic_;
+    std::unique_ptr<CaptureMixer> mic_;
     QComboBox* deviceBox_;
     LevelSlider* slider_;
     QTimer refresh_;

@@ -49,13 +49,17 @@ QString OpenStringEntry(int entry) {
     return text;
 }
 
-CDlgSet::CDlgSet(AudioOptions& options, ParameterHooks hooks, QWidget* parent)
+CDlgSet::CDlgSet(AudioOptions& options, AudioDeviceFactory& devices, ParameterHooks hooks,
+                 QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       options_(options),
+      devices_(devices),
       hooks_(std::move(hooks)) {
     if (!hooks_.runMicVolume) {
-        hooks_.runMicVolume = [](QWidget* owner) { CDlgMicVolume(owner).exec(); };
+        hooks_.runMicVolume = [this](QWidget* owner) {
+            CDlgMicVolume(devices_.CreateMixer(), owner).exec();
+        };
     }
     setWindowTitle(UiText(TextId::ParameterCaption));
     BuildControls();
@@ -141,9 +145,11 @@ void CDlgSet::FillLists() {
     recordTime_->setCurrentIndex(shownRecordTime_);
 
     input_->addItem(UiText(TextId::ParameterInputDefault), QString());
-    for (const CaptureSource& source : AudioDevices().CreateMixer()->Sources()) {
-        input_->addItem(QString::fromStdString(source.description),
-                        QString::fromStdString(source.name));
+    const std::unique_ptr<CaptureMixer> mixer = devices_.CreateMixer();
+    mixer->EnumerateCaptureMixers();
+    for (std::size_t i = 0; i < mixer->DeviceNames().size(); ++i) {
+        input_->addItem(QString::fromStdString(mixer->DeviceNames()[i]),
+                        QString::fromStdString(mixer->SourceNames()[i]));
     }
     // A source that is gone shows as the default, which capture fell back to.
     shownInput_ = std::max(0, input_->findData(QString::fromStdString(options_.inputDevice)));
@@ -162,15 +168,14 @@ void CDlgSet::accept() {
     }
     options_.recRepeating = repeating_->isChecked() ? 1 : 0;
     if (input_->currentIndex() != shownInput_) {
-        options_.inputDevice = input_->currentData().toString().toStdString();
-        hooks_.reopenCapture(options_.inputDevice);
+        hooks_.selectInput(input_->currentData().toString().toStdString());
     }
     QDialog::accept();
 }
 
-ParameterDialogResult RunParameterDialog(AudioOptions& options, const ParameterHooks& hooks,
-                                         QWidget* owner) {
-    CDlgSet dialog(options, hooks, owner);
+ParameterDialogResult RunParameterDialog(AudioOptions& options, AudioDeviceFactory& devices,
+                                         const ParameterHooks& hooks, QWidget* owner) {
+    CDlgSet dialog(options, devices, hooks, owner);
     switch (dialog.exec()) {
         case QDialog::Accepted:
             return ParameterDialogResult::Accepted;

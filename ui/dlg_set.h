@@ -11,6 +11,7 @@
 #include <string>
 
 #include "audio/audio_options.h"
+#include "platform/audio_device.h"
 #include "ui/control_panel.h"
 
 class QCheckBox;
@@ -35,9 +36,9 @@ struct ParameterHooks {
     std::function<void(double hz)> applyA4;
     // Reallocates the recording store for the options' record-time index (which empties it).
     std::function<void()> resizeStore;
-    // Reopens capture on the source of that name (empty: the server's default); the recording
-    // store carries on.
-    std::function<void(const std::string& sourceName)> reopenCapture;
+    // Makes the source of that name (empty: the server's default) the capture input and keeps
+    // it in the options; capture reopens on it and the recording store carries on.
+    std::function<void(const std::string& sourceName)> selectInput;
     // Runs the microphone level dialog modally; default: CDlgMicVolume.
     std::function<void(QWidget* owner)> runMicVolume;
 };
@@ -49,7 +50,9 @@ QString OpenStringEntry(int entry);
 class CDlgSet : public QDialog {
     Q_OBJECT
   public:
-    CDlgSet(AudioOptions& options, ParameterHooks hooks, QWidget* parent = nullptr);
+    // The input list and the level dialog use mixers of `devices`, which must outlive the dialog.
+    CDlgSet(AudioOptions& options, AudioDeviceFactory& devices, ParameterHooks hooks,
+            QWidget* parent = nullptr);
     ~CDlgSet() override;
 
     // OK: the offset, the record time (the store is reallocated only if it changed), Repeating
@@ -71,6 +74,7 @@ class CDlgSet : public QDialog {
     void ApplyA4();
 
     AudioOptions& options_;
+    AudioDeviceFactory& devices_;
     ParameterHooks hooks_;
     A4Spinner* a4_ = nullptr;
     QGroupBox* stringsFrame_ = nullptr;
@@ -86,7 +90,7 @@ class CDlgSet : public QDialog {
 };
 
 // Runs the dialog modally and tells how it ended.
-ParameterDialogResult RunParameterDialog(AudioOptions& options, const ParameterHooks& hooks,
-                                         QWidget* owner);
+ParameterDialogResult RunParameterDialog(AudioOptions& options, AudioDeviceFactory& devices,
+                                         const ParameterHooks& hooks, QWidget* owner);
 
 }  // namespace tonvara

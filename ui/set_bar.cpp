@@ -8,7 +8,6 @@
 
 #include <array>
 
-#include "analysis/note_table.h"
 #include "app/settings.h"
 #include "app/texts.h"
 #include "ui/dialog_units.h"
@@ -190,7 +189,7 @@ void CDlgSetBar::OnKeyChosen(int index) {
         return;
     }
     view_->SetMusicKey(index);
-    Doreme().scaleDirty = true;
+    view_->MarkScaleDirty();
     view_->InvalidateView();
     WriteMusicKey(index);
 }
@@ -200,7 +199,7 @@ void CDlgSetBar::OnAmplitudeChosen(int index) {
         return;
     }
     view_->SetAmplitudeIndex(index);
-    Doreme().scaleDirty = true;
+    view_->MarkScaleDirty();
     WriteVerticalRatioKey(index);
     view_->InvalidateView();
 }
@@ -211,7 +210,7 @@ void CDlgSetBar::OnNotationChosen(int index) {
     }
     // The notation lasts for this run only.
     view_->SetNotation(index);
-    Doreme().scaleDirty = true;
+    view_->MarkScaleDirty();
     view_->InvalidateView();
 }
 
@@ -220,7 +219,7 @@ void CDlgSetBar::OnThreeD() {
         return;
     }
     view_->Set3DMode(!view_->Is3DMode());
-    Doreme().scaleDirty = true;
+    view_->MarkScaleDirty();
     view_->InvalidateView();
 }
 

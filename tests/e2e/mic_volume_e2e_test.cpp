@@ -1,7 +1,6 @@
 // Runs against the private sound server of scripts/with-pulse, whose only real capture device
 // is the remapped source "vmic"; "tsink.monitor" must not be listed.
 #include "platform/mic_volume.h"
-#include "platform/pulse_capture_mixer.h"
 
 #include <gtest/gtest.h>
 

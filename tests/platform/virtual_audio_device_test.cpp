@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/notice_queue.h"
@@ -141,11 +143,33 @@ TEST(VirtualAudioDevices, InjectedOpenFailuresAreConsumedOneOpenAtATime) {
     EXPECT_TRUE(output->Open(kAnalysisFormat, loop.Executor(), {}).ok());
 }
 
-TEST(VirtualAudioDevices, InputsOpenKnownSourcesByNameAndMixersShareTheirVolumes) {
+TEST(VirtualAudioDevices, StartupLevelSetsEverySourceTheMixerFinds) {
+    VirtualAudioDevices devices;
+    const std::uint32_t builtIn = devices.AddCaptureSource("Built-in", 65535);
+    const std::uint32_t usb = devices.AddCaptureSource("USB", 1000);
+    const std::unique_ptr<CaptureMixer> mixer = devices.CreateMixer();
+    mixer->ApplyStartupLevel();
+    EXPECT_EQ(mixer->DeviceNames(), (std::vector<std::string>{"Built-in", "USB"}));
+    EXPECT_EQ(devices.CaptureSourceLevel(builtIn), kStartupRecordingLevel);
+    EXPECT_EQ(devices.CaptureSourceLevel(usb), kStartupRecordingLevel);
+
+    // Reading follows the current device; one the mixer cannot reach reads 0 of 65535.
+    mixer->SetCurrentDevice(usb);
+    EXPECT_TRUE(mixer->ReadRecordingLevel());
+    EXPECT_EQ(mixer->Level(), kStartupRecordingLevel);
+    mixer->SetCurrentDevice(7);
+    EXPECT_FALSE(mixer->ReadRecordingLevel());
+    EXPECT_EQ(mixer->Level(), 0u);
+    EXPECT_EQ(mixer->Maximum(), kFullRecordingLevel);
+    EXPECT_FALSE(mixer->SetRecordingLevel(100, 7));
+}
+
+TEST(VirtualAudioDevices, InputsOpenPresentSourcesByNameAndMixersSeeChangesMadeElsewhere) {
     VirtualAudioDevices devices;
     NoticeQueue loop;
-    const std::uint32_t builtIn = devices.AddSource("alsa_input.pci", "Built-in Audio");
-    const std::uint32_t clipOn = devices.AddSource("alsa_input.usb", "USB Clip-on");
+    const std::uint32_t builtIn =
+        devices.AddCaptureSource("Built-in Audio", 65535, "alsa_input.pci");
+    const std::uint32_t clipOn = devices.AddCaptureSource("USB Clip-on", 65535, "alsa_input.usb");
 
     auto named = devices.CreateSourceInput("alsa_input.usb");
     EXPECT_TRUE(named->Open(kAnalysisFormat, loop.Executor(), {}).ok());
@@ -155,21 +179,24 @@ TEST(VirtualAudioDevices, InputsOpenKnownSourcesByNameAndMixersShareTheirVolumes
     EXPECT_TRUE(devices.CreateInput()->Open(kAnalysisFormat, loop.Executor(), {}).ok());
 
     auto mixer = devices.CreateMixer();
-    const std::vector<CaptureSource> sources = mixer->Sources();
-    ASSERT_EQ(sources.size(), 2u);
-    EXPECT_EQ(sources[0].description, "Built-in Audio");
-    EXPECT_EQ(sources[1].name, "alsa_input.usb");
-    EXPECT_EQ(sources[1].id, clipOn);
+    mixer->EnumerateCaptureMixers();
+    EXPECT_EQ(mixer->SourceNames(), (std::vector<std::string>{"alsa_input.pci", "alsa_input.usb"}));
+    devices.SetCaptureSourceLevel(builtIn, 1000);
+    mixer->SetCurrentDevice(builtIn);
+    EXPECT_TRUE(mixer->ReadRecordingLevel());
+    EXPECT_EQ(mixer->Level(), 1000u) << "a change made elsewhere";
+    EXPECT_TRUE(mixer->SetRecordingLevel(20000, clipOn));
 
-    EXPECT_EQ(mixer->Volume(builtIn), kFullRecordingLevel);
-    devices.SetSourceVolume(builtIn, 1000);
-    EXPECT_EQ(mixer->Volume(builtIn), 1000u) << "a change made elsewhere";
-    EXPECT_TRUE(mixer->SetVolume(clipOn, 20000));
-    EXPECT_EQ(devices.SourceVolume(clipOn), 20000u);
-    devices.RemoveSource(clipOn);
-    EXPECT_FALSE(mixer->Volume(clipOn));
-    EXPECT_FALSE(mixer->SetVolume(clipOn, 5));
-    EXPECT_EQ(devices.VolumeWrites(),
+    devices.RemoveCaptureSource(clipOn);
+    EXPECT_EQ(devices.CreateSourceInput("alsa_input.usb")
+                  ->Open(kAnalysisFormat, loop.Executor(), {})
+                  .code,
+              kAudioErrorNoDevice);
+    EXPECT_FALSE(mixer->SetRecordingLevel(5, clipOn));
+    auto later = devices.CreateMixer();
+    later->EnumerateCaptureMixers();
+    EXPECT_EQ(later->DeviceNames(), (std::vector<std::string>{"Built-in Audio"}));
+    EXPECT_EQ(devices.CaptureLevelWrites(),
               (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{clipOn, 20000}}));
 }
 

@@ -12,12 +12,10 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/analysis_handoff.h"
-#include "analysis/file_player_feed.h"
-#include "analysis/sample_intake.h"
 #include "app/ui_language.h"
 #include "audio/audio_options.h"
 #include "audio/wave_capture.h"
+#include "platform/pulse_audio_device.h"
 #include "tests/e2e/tone_in_sink.h"
 #include "tests/support/recorded_messages.h"
 #include "ui/dlg_mic_volume.h"
@@ -72,6 +70,7 @@ class DialogsE2eTest : public QObject {
     Q_OBJECT
 
     test::RecordedMessages messages_;
+    PulseAudioDevices devices_;
     QStringList modules_;
     QProcess keepClock_;
 
@@ -104,7 +103,7 @@ class DialogsE2eTest : public QObject {
     }
 
     void levelDialogListsBothSourcesAndSetsTheChosenOne() {
-        CDlgMicVolume dialog;
+        CDlgMicVolume dialog(devices_.CreateMixer());
         dialog.show();
         QComboBox* box = dialog.DeviceBox();
         QCOMPARE(box->count(), 2);
@@ -132,7 +131,7 @@ class DialogsE2eTest : public QObject {
     }
 
     void aVolumeChangedWithPactlShowsOnTheSliderWithinARefresh() {
-        CDlgMicVolume dialog;
+        CDlgMicVolume dialog(devices_.CreateMixer());
         dialog.show();
         dialog.DeviceBox()->setCurrentIndex(1);
         qint64 slowest = 0;
@@ -149,24 +148,28 @@ class DialogsE2eTest : public QObject {
 
     void captureOnTheChosenInputHearsOnlyItsOwnSink() {
         Pactl({"set-source-volume", "vmic2", "100%"});
-        AnalysisHandoff handoff;
-        FilePlayerFeed feed;
-        SampleIntake intake(handoff, feed);
-        WaveCapture capture(intake);
-        capture.Init([](std::function<void()> task) {
-            QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection);
-        });
         std::vector<double> heard;
-        capture.SetBlockObserver([&](int block) { heard.push_back(Rms(capture.Block(block))); });
+        WaveCapture capture(
+            devices_,
+            [](std::function<void()> task) {
+                QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection);
+            },
+            [&heard](int, std::span<const std::int16_t, kBlockSamples> block) {
+                heard.push_back(Rms(block));
+            });
+        capture.Init();
         QVERIFY(capture.OpenCapture().ok());
 
         AudioOptions options;
         ParameterHooks hooks;
         hooks.readA4 = [] { return 440.0; };
         hooks.applyA4 = [](double) {};
-        hooks.reopenCapture = [&capture](const std::string& name) { capture.ReopenCapture(name); };
+        hooks.selectInput = [&](const std::string& name) {
+            options.inputDevice = name;
+            capture.ReopenCapture(name);
+        };
         {
-            CDlgSet dialog(options, hooks);
+            CDlgSet dialog(options, devices_, hooks);
             QCOMPARE(dialog.InputBox()->itemText(2), QString("Clip-on"));
             dialog.InputBox()->setCurrentIndex(2);
             dialog.accept();

@@ -43,20 +43,14 @@ class DlgMicVolumeTest : public QObject {
     void init() {
         SetLanguageOverride(kLanguageCodeEnglish);
         devices_.emplace();
-        InstallAudioDevices(&*devices_);
-        builtIn_ = devices_->AddSource("alsa_input.pci", "Built-in Audio");
-        clipOn_ = devices_->AddSource("alsa_input.usb", "USB Clip-on");
-        devices_->SetSourceVolume(builtIn_, 30000);
-        devices_->SetSourceVolume(clipOn_, 12345);
+        builtIn_ = devices_->AddCaptureSource("Built-in Audio", 30000, "alsa_input.pci");
+        clipOn_ = devices_->AddCaptureSource("USB Clip-on", 12345, "alsa_input.usb");
     }
 
-    void cleanup() {
-        InstallAudioDevices(nullptr);
-        devices_.reset();
-    }
+    void cleanup() { devices_.reset(); }
 
     void listsDevicesInOrderAndShowsTheChosenOnesVolume() {
-        CDlgMicVolume dialog;
+        CDlgMicVolume dialog(devices_->CreateMixer());
         QCOMPARE(dialog.windowTitle(), QString("Set Volume"));
         QComboBox* box = dialog.DeviceBox();
         QCOMPARE(box->count(), 2);
@@ -72,10 +66,10 @@ class DlgMicVolumeTest : public QObject {
         QCOMPARE(dialog.Slider()->value(), 12345);
         dialog.show();
         Drag(dialog.Slider(), 12345, 40000);
-        QCOMPARE(devices_->VolumeWrites(),
+        QCOMPARE(devices_->CaptureLevelWrites(),
                  (Writes{{clipOn_, std::uint32_t(dialog.Slider()->value())}}));
         QVERIFY(std::abs(dialog.Slider()->value() - 40000) < 1000);
-        QCOMPARE(devices_->SourceVolume(builtIn_), 30000u);
+        QCOMPARE(devices_->CaptureSourceLevel(builtIn_), 30000u);
     }
 
     void captionFollowsTheLanguage_data() {
@@ -88,21 +82,21 @@ class DlgMicVolumeTest : public QObject {
         QFETCH(int, code);
         QFETCH(QString, caption);
         SetLanguageOverride(static_cast<std::uint16_t>(code));
-        QCOMPARE(CDlgMicVolume().windowTitle(), caption);
+        QCOMPARE(CDlgMicVolume(devices_->CreateMixer()).windowTitle(), caption);
     }
 
     void aChangeMadeElsewhereShowsWithinARefresh() {
-        CDlgMicVolume dialog;
+        CDlgMicVolume dialog(devices_->CreateMixer());
         dialog.show();
         QCOMPARE(dialog.RefreshTimer().interval(), kMicVolumeRefreshMs);
         QVERIFY(dialog.RefreshTimer().isActive());
-        devices_->SetSourceVolume(builtIn_, 50000);
+        devices_->SetCaptureSourceLevel(builtIn_, 50000);
         QTRY_COMPARE_WITH_TIMEOUT(dialog.Slider()->value(), 50000, 2000);
-        QVERIFY(devices_->VolumeWrites().empty());
+        QVERIFY(devices_->CaptureLevelWrites().empty());
     }
 
     void draggingSetsOnceOnReleaseAndTheRefreshLeavesAHeldSliderAlone() {
-        CDlgMicVolume dialog;
+        CDlgMicVolume dialog(devices_->CreateMixer());
         dialog.show();
         LevelSlider* slider = dialog.Slider();
         SendMouse(slider, QEvent::MouseButtonPress, slider->PositionOf(30000), Qt::LeftButton);
@@ -115,30 +109,30 @@ class DlgMicVolumeTest : public QObject {
         // Several refreshes pass while the mouse holds the slider.
         QTest::qWait(3 * kMicVolumeRefreshMs);
         QCOMPARE(slider->value(), dragged);
-        QVERIFY(devices_->VolumeWrites().empty());
+        QVERIFY(devices_->CaptureLevelWrites().empty());
 
         SendMouse(slider, QEvent::MouseButtonRelease, slider->PositionOf(45000), Qt::NoButton);
-        QCOMPARE(devices_->VolumeWrites(), (Writes{{builtIn_, std::uint32_t(dragged)}}));
+        QCOMPARE(devices_->CaptureLevelWrites(), (Writes{{builtIn_, std::uint32_t(dragged)}}));
         QTest::qWait(2 * kMicVolumeRefreshMs);
         // The device now holds that level.
         QCOMPARE(slider->value(), dragged);
     }
 
     void keyboardMovesSetNothingAndTheNextRefreshMovesBack() {
-        CDlgMicVolume dialog;
+        CDlgMicVolume dialog(devices_->CreateMixer());
         dialog.show();
         LevelSlider* slider = dialog.Slider();
         slider->setFocus();
         QTest::keyClick(slider, Qt::Key_PageUp);
         QVERIFY(slider->value() != 30000);
-        QVERIFY(devices_->VolumeWrites().empty());
+        QVERIFY(devices_->CaptureLevelWrites().empty());
         QTRY_COMPARE_WITH_TIMEOUT(slider->value(), 30000, 2000);
-        QVERIFY(devices_->VolumeWrites().empty());
+        QVERIFY(devices_->CaptureLevelWrites().empty());
     }
 
     // A click held on the groove pages the handle; letting go sets the level it reached.
     void aClickOnTheGroovePagesByAFifthAndSetsOnRelease() {
-        CDlgMicVolume dialog;
+        CDlgMicVolume dialog(devices_->CreateMixer());
         dialog.show();
         LevelSlider* slider = dialog.Slider();
         QCOMPARE(slider->pageStep(), 65535 / 5);
@@ -146,12 +140,12 @@ class DlgMicVolumeTest : public QObject {
         SendMouse(slider, QEvent::MouseButtonPress, x, Qt::LeftButton);
         SendMouse(slider, QEvent::MouseButtonRelease, x, Qt::NoButton);
         QCOMPARE(slider->value(), 30000 + 65535 / 5);
-        QCOMPARE(devices_->VolumeWrites(), (Writes{{builtIn_, 30000 + 65535 / 5}}));
+        QCOMPARE(devices_->CaptureLevelWrites(), (Writes{{builtIn_, 30000 + 65535 / 5}}));
     }
 
     void aDeviceThatCannotBeReadShowsAnEmptyFullScaleSlider() {
-        CDlgMicVolume dialog;
-        devices_->RemoveSource(clipOn_);
+        CDlgMicVolume dialog(devices_->CreateMixer());
+        devices_->RemoveCaptureSource(clipOn_);
         dialog.DeviceBox()->setCurrentIndex(1);
         QCOMPARE(dialog.Slider()->minimum(), 0);
         QCOMPARE(dialog.Slider()->maximum(), 65535);
@@ -159,9 +153,9 @@ class DlgMicVolumeTest : public QObject {
     }
 
     void withoutDevicesItClosesAsSoonAsItOpens() {
-        devices_->RemoveSource(builtIn_);
-        devices_->RemoveSource(clipOn_);
-        CDlgMicVolume dialog;
+        devices_->RemoveCaptureSource(builtIn_);
+        devices_->RemoveCaptureSource(clipOn_);
+        CDlgMicVolume dialog(devices_->CreateMixer());
         QElapsedTimer took;
         took.start();
         QCOMPARE(dialog.exec(), 0);
@@ -176,12 +170,12 @@ class DlgMicVolumeTest : public QObject {
     }
     void enterAndEscapeClose() {
         QFETCH(int, key);
-        CDlgMicVolume dialog;
+        CDlgMicVolume dialog(devices_->CreateMixer());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::keyClick(&dialog, static_cast<Qt::Key>(key));
         QVERIFY(!dialog.isVisible());
-        QVERIFY(devices_->VolumeWrites().empty());
+        QVERIFY(devices_->CaptureLevelWrites().empty());
     }
 };
 

@@ -14,14 +14,18 @@
 #include "analysis/note_table.h"
 #include "app/settings.h"
 #include "app/ui_language.h"
+#include "audio/audio_engine.h"
 #include "audio/audio_options.h"
+#include "audio/record_time.h"
 #include "audio/recording_store.h"
+#include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
 #include "ui/a4_spinner.h"
 #include "ui/btn_image.h"
 #include "ui/control_panel.h"
 #include "ui/dlg_set.h"
+#include "ui/engine_parameter_hooks.h"
 
 using namespace tonvara;
 
@@ -45,7 +49,8 @@ class DlgSetTest : public QObject {
 
     VirtualAudioDevices devices_;
     test::RecordedMessages messages_;
-    RecordingStore store_;
+    AudioOptions options_;
+    RecordingStore store_{options_};
     double a4_ = 440.0;
     std::vector<double> applied_;
     std::vector<std::string> reopened_;
@@ -59,7 +64,10 @@ class DlgSetTest : public QObject {
             applied_.push_back(hz);
         };
         hooks.resizeStore = [this] { store_.ResizeStoreForRecordTime("no memory"); };
-        hooks.reopenCapture = [this](const std::string& name) { reopened_.push_back(name); };
+        hooks.selectInput = [this](const std::string& name) {
+            options_.inputDevice = name;
+            reopened_.push_back(name);
+        };
         hooks.runMicVolume = [this](QWidget*) { ++micVolumeRuns_; };
         return hooks;
     }
@@ -67,9 +75,9 @@ class DlgSetTest : public QObject {
     // A recording of `blocks` blocks in a store sized for the current record time.
     void Record(int blocks) {
         QVERIFY(store_.ResizeStoreForRecordTime("no memory"));
-        const std::vector<std::int16_t> block(kStoreBlockSamples, 5);
+        const std::vector<std::int16_t> block(kBlockSamples, 5);
         for (int i = 0; i < blocks; ++i) {
-            store_.AppendCaptureBlock(ConstStoreBlock(block.data(), kStoreBlockSamples));
+            store_.AppendCaptureBlock(ConstStoreBlock(block.data(), kBlockSamples));
         }
     }
 
@@ -81,14 +89,14 @@ class DlgSetTest : public QObject {
 
   private slots:
     void initTestCase() {
-        InstallAudioDevices(&devices_);
-        devices_.AddSource("alsa_input.pci", "Built-in Audio Analog Stereo");
-        devices_.AddSource("alsa_input.usb", "USB Clip-on Microphone");
+        devices_.AddCaptureSource("Built-in Audio Analog Stereo", kFullRecordingLevel,
+                                  "alsa_input.pci");
+        devices_.AddCaptureSource("USB Clip-on Microphone", kFullRecordingLevel, "alsa_input.usb");
     }
 
     void init() {
         SetLanguageOverride(kLanguageCodeEnglish);
-        AudioOpts() = AudioOptions{};
+        options_ = AudioOptions{};
         a4_ = 440.0;
         applied_.clear();
         reopened_.clear();
@@ -98,8 +106,8 @@ class DlgSetTest : public QObject {
 
     void openingShowsTheCurrentValuesAndChangesNothing() {
         a4_ = 442.0;
-        AudioOpts() = AudioOptions{-7, 4, 0, "alsa_input.usb"};
-        CDlgSet dialog(AudioOpts(), Hooks());
+        options_ = AudioOptions{-7, 4, 0, "alsa_input.usb"};
+        CDlgSet dialog(options_, devices_, Hooks());
         QCOMPARE(dialog.A4Field()->text(), QString("442.00"));
         QCOMPARE(dialog.StringBox()->currentIndex(), 5);
         QCOMPARE(dialog.StringBox()->currentText(),
@@ -109,13 +117,13 @@ class DlgSetTest : public QObject {
         QCOMPARE(dialog.InputBox()->currentText(), QString("USB Clip-on Microphone"));
         QCOMPARE(a4_, 442.0);
         dialog.reject();
-        QCOMPARE(AudioOpts().openStringOffset, -7);
-        QCOMPARE(AudioOpts().recTimeIndex, 4);
+        QCOMPARE(options_.openStringOffset, -7);
+        QCOMPARE(options_.recTimeIndex, 4);
         QVERIFY(reopened_.empty());
     }
 
     void eachStepAppliesA4AtOnceAndCancelKeepsIt() {
-        CDlgSet dialog(AudioOpts(), Hooks());
+        CDlgSet dialog(options_, devices_, Hooks());
         dialog.show();
         applied_.clear();
         StepUp(dialog, 5);
@@ -141,14 +149,14 @@ class DlgSetTest : public QObject {
         QFETCH(int, key);
         QFETCH(QString, shown);
         a4_ = start;
-        CDlgSet dialog(AudioOpts(), Hooks());
+        CDlgSet dialog(options_, devices_, Hooks());
         QTest::keyClick(dialog.A4Field(), static_cast<Qt::Key>(key));
         QCOMPARE(dialog.A4Field()->text(), shown);
         QCOMPARE(a4_, shown.toDouble());
     }
 
     void nothingCanBeTypedIntoTheA4Field() {
-        CDlgSet dialog(AudioOpts(), Hooks());
+        CDlgSet dialog(options_, devices_, Hooks());
         dialog.show();
         applied_.clear();
         QTest::keyClicks(dialog.A4Field(), "9");
@@ -170,57 +178,57 @@ class DlgSetTest : public QObject {
     void openStringListRunsAnOctaveEachWay() {
         QFETCH(int, k);
         QFETCH(QString, entry);
-        CDlgSet dialog(AudioOpts(), Hooks());
+        CDlgSet dialog(options_, devices_, Hooks());
         QCOMPARE(dialog.StringBox()->count(), 25);
         QCOMPARE(dialog.StringBox()->itemText(k + 12), entry);
     }
 
     void okSetsTheOffsetAndRepeatingAndCancelDoesNot() {
         {
-            CDlgSet dialog(AudioOpts(), Hooks());
+            CDlgSet dialog(options_, devices_, Hooks());
             dialog.StringBox()->setCurrentIndex(5);
             dialog.RepeatingBox()->setChecked(false);
             dialog.reject();
         }
-        QCOMPARE(AudioOpts().openStringOffset, 0);
-        QCOMPARE(AudioOpts().recRepeating, 1);
-        CDlgSet dialog(AudioOpts(), Hooks());
+        QCOMPARE(options_.openStringOffset, 0);
+        QCOMPARE(options_.recRepeating, 1);
+        CDlgSet dialog(options_, devices_, Hooks());
         dialog.StringBox()->setCurrentIndex(5);
         dialog.RepeatingBox()->setChecked(false);
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(AudioOpts().openStringOffset, -7);
-        QCOMPARE(AudioOpts().recRepeating, 0);
+        QCOMPARE(options_.openStringOffset, -7);
+        QCOMPARE(options_.recRepeating, 0);
     }
 
     void aRecordingSurvivesOkUnlessTheRecordTimeChanged() {
         Record(3);
         {
-            CDlgSet dialog(AudioOpts(), Hooks());
+            CDlgSet dialog(options_, devices_, Hooks());
             dialog.accept();
         }
         QCOMPARE(store_.Count(), 3);
-        QCOMPARE(AudioOpts().recTimeIndex, 1);
+        QCOMPARE(options_.recTimeIndex, 1);
 
-        CDlgSet dialog(AudioOpts(), Hooks());
+        CDlgSet dialog(options_, devices_, Hooks());
         dialog.RecordTimeBox()->setCurrentIndex(13);
         dialog.accept();
-        QCOMPARE(AudioOpts().recTimeIndex, 13);
+        QCOMPARE(options_.recTimeIndex, 13);
         QCOMPARE(store_.Count(), 0);
         QCOMPARE(store_.Capacity(), 9695);
     }
 
     void aStoredRecordTimeBeyondTheTableShowsItsEntryAndKeepsTheRecording() {
-        AudioOpts().recTimeIndex = 40;
+        options_.recTimeIndex = 40;
         Record(2);
-        CDlgSet dialog(AudioOpts(), Hooks());
+        CDlgSet dialog(options_, devices_, Hooks());
         QCOMPARE(dialog.RecordTimeBox()->currentText(), QString("30 Minutes"));
         dialog.accept();
         QCOMPARE(store_.Count(), 2);
     }
 
     void inputListsTheDefaultThenEverySourceAndReopensOnlyOnAChange() {
-        CDlgSet dialog(AudioOpts(), Hooks());
+        CDlgSet dialog(options_, devices_, Hooks());
         QComboBox* input = dialog.InputBox();
         QCOMPARE(input->count(), 3);
         QCOMPARE(input->itemText(0), QString("Default"));
@@ -230,30 +238,30 @@ class DlgSetTest : public QObject {
         input->setCurrentIndex(2);
         Record(2);
         dialog.accept();
-        QCOMPARE(AudioOpts().inputDevice, std::string("alsa_input.usb"));
+        QCOMPARE(options_.inputDevice, std::string("alsa_input.usb"));
         QCOMPARE(reopened_, (std::vector<std::string>{"alsa_input.usb"}));
         QCOMPARE(store_.Count(), 2);
 
         reopened_.clear();
-        CDlgSet again(AudioOpts(), Hooks());
+        CDlgSet again(options_, devices_, Hooks());
         QCOMPARE(again.InputBox()->currentIndex(), 2);
         again.accept();
         QVERIFY(reopened_.empty());
     }
 
     void aVanishedSourceShowsAsTheDefaultAndStaysChosenUntilChanged() {
-        AudioOpts().inputDevice = "alsa_input.unplugged";
+        options_.inputDevice = "alsa_input.unplugged";
         {
-            CDlgSet dialog(AudioOpts(), Hooks());
+            CDlgSet dialog(options_, devices_, Hooks());
             QCOMPARE(dialog.InputBox()->currentText(), QString("Default"));
             dialog.accept();
         }
         QVERIFY(reopened_.empty());
-        QCOMPARE(AudioOpts().inputDevice, std::string("alsa_input.unplugged"));
+        QCOMPARE(options_.inputDevice, std::string("alsa_input.unplugged"));
         QVERIFY(messages_.errors.empty());
         QVERIFY(messages_.warnings.empty());
 
-        CDlgSet dialog(AudioOpts(), Hooks());
+        CDlgSet dialog(options_, devices_, Hooks());
         dialog.InputBox()->setCurrentIndex(1);
         dialog.InputBox()->setCurrentIndex(0);
         dialog.accept();
@@ -261,7 +269,7 @@ class DlgSetTest : public QObject {
     }
 
     void setMicVolumeLeavesTheDialogOpen() {
-        CDlgSet dialog(AudioOpts(), Hooks());
+        CDlgSet dialog(options_, devices_, Hooks());
         dialog.show();
         QTest::mouseClick(dialog.MicVolumeButton(), Qt::LeftButton);
         QCOMPARE(micVolumeRuns_, 1);
@@ -271,20 +279,26 @@ class DlgSetTest : public QObject {
     void resultsTellHowTheDialogEnded() {
         const ParameterHooks hooks = Hooks();
         WhenModal([](CDlgSet& d) { QTest::mouseClick(d.DefaultButton(), Qt::LeftButton); });
-        QCOMPARE(RunParameterDialog(AudioOpts(), hooks, nullptr), ParameterDialogResult::Default);
+        QCOMPARE(RunParameterDialog(options_, devices_, hooks, nullptr),
+                 ParameterDialogResult::Default);
         WhenModal([](CDlgSet& d) { QTest::keyClick(&d, Qt::Key_Escape); });
-        QCOMPARE(RunParameterDialog(AudioOpts(), hooks, nullptr), ParameterDialogResult::Cancelled);
+        QCOMPARE(RunParameterDialog(options_, devices_, hooks, nullptr),
+                 ParameterDialogResult::Cancelled);
         WhenModal([](CDlgSet& d) { QTest::keyClick(&d, Qt::Key_Return); });
-        QCOMPARE(RunParameterDialog(AudioOpts(), hooks, nullptr), ParameterDialogResult::Accepted);
+        QCOMPARE(RunParameterDialog(options_, devices_, hooks, nullptr),
+                 ParameterDialogResult::Accepted);
     }
 
     // Through the control panel: Default restores the defaults and the dialog opens again
     // showing them.
     void defaultReopensTheDialogWithTheDefaults() {
-        CDoreme& doreme = Doreme();
+        NoticeQueue loop;
+        AudioEngine engine(devices_, loop.Executor());
+        CDoreme& doreme = engine.Doreme();
         doreme.SetFreqOfA4(443.0);
         BuildNoteTable(doreme);
-        AudioOpts() = AudioOptions{-7, 6, 0, ""};
+        AudioOptions& options = engine.Options();
+        options = AudioOptions{-7, 6, 0, ""};
         ParameterHooks hooks = Hooks();
         hooks.readA4 = [&doreme] { return doreme.FreqOfA4(); };
         hooks.applyA4 = [&doreme](double hz) {
@@ -302,16 +316,44 @@ class DlgSetTest : public QObject {
                       << (d.RepeatingBox()->isChecked() ? "on" : "off");
                 QTest::mouseClick(++runs == 1 ? d.DefaultButton() : d.OkButton(), Qt::LeftButton);
             });
-            return RunParameterDialog(AudioOpts(), hooks, nullptr);
+            return RunParameterDialog(options, devices_, hooks, nullptr);
         };
-        CTonvaraDlg panel(nullptr, panelHooks);
+        CTonvaraDlg panel(engine, nullptr, panelHooks);
         QTest::mouseClick(panel.ParametersButton(), Qt::LeftButton);
         QCOMPARE(runs, 2);
         QCOMPARE(shown, (QStringList{"443.00", "String Inner:G3 - Outer:D4  (Zhonghu)", "6", "off",
                                      "440.00", "String Inner:D4 - Outer:A4  (Erhu)", "1", "on"}));
         QCOMPARE(doreme.FreqOfA4(), 440.0);
-        QCOMPARE(AudioOpts().openStringOffset, 0);
-        QCOMPARE(AudioOpts().recRepeating, 1);
+        QCOMPARE(options.openStringOffset, 0);
+        QCOMPARE(options.recRepeating, 1);
+    }
+
+    // The program's hooks: each A4 step publishes a whole table the analysis can take, a new
+    // record time empties and resizes the store, a new input reopens capture on it.
+    void engineHooksActOnTheEngine() {
+        NoticeQueue loop;
+        AudioEngine engine(devices_, loop.Executor());
+        engine.Start("no memory");
+        int scaleChanges = 0;
+        {
+            CDlgSet dialog(engine.Options(), devices_,
+                           EngineParameterHooks(engine, [&scaleChanges] { ++scaleChanges; }));
+            const std::shared_ptr<const NoteTable> before = engine.Doreme().CurrentTable();
+            StepUp(dialog, 2);
+            QCOMPARE(engine.Doreme().CurrentTable()->FreqOfA4(), 440.2);
+            QCOMPARE(engine.Doreme().CurrentTable()->NoteFrequency(kA4Index), 440.2);
+            QCOMPARE(before->FreqOfA4(), 440.0);  // a reader's table stays whole
+            QVERIFY(scaleChanges >= 2);
+            dialog.RecordTimeBox()->setCurrentIndex(2);
+            dialog.InputBox()->setCurrentIndex(1);
+            dialog.accept();
+        }
+        QCOMPARE(engine.Store().Capacity(), RecordTimeRingBlocks(2));
+        QCOMPARE(engine.Options().inputDevice, std::string("alsa_input.pci"));
+        QCOMPARE(devices_.LastInput()->SourceName(), std::string("alsa_input.pci"));
+        QVERIFY(devices_.LastInput()->IsStarted());
+        engine.Stop();
+        loop.RunPending();
     }
 
     void nothingIsClippedOrOverlapsInAnyLanguage_data() {
@@ -323,8 +365,8 @@ class DlgSetTest : public QObject {
     void nothingIsClippedOrOverlapsInAnyLanguage() {
         QFETCH(int, code);
         SetLanguageOverride(static_cast<std::uint16_t>(code));
-        AudioOpts().openStringOffset = -7;
-        CDlgSet dialog(AudioOpts(), Hooks());
+        options_.openStringOffset = -7;
+        CDlgSet dialog(options_, devices_, Hooks());
         dialog.show();
         QVector<QWidget*> controls;
         for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -375,7 +417,7 @@ class DlgSetTest : public QObject {
         QFETCH(int, code);
         QFETCH(QStringList, texts);
         SetLanguageOverride(static_cast<std::uint16_t>(code));
-        CDlgSet dialog(AudioOpts(), Hooks());
+        CDlgSet dialog(options_, devices_, Hooks());
         QStringList seen{dialog.windowTitle(), dialog.DefaultButton()->text(),
                          dialog.MicVolumeButton()->text()};
         for (const QGroupBox* group : dialog.findChildren<QGroupBox*>()) {

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "app/profile_store.h"
+#include "audio/audio_engine.h"
+#include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "ui/control_panel.h"
 #include "ui/meter.h"
@@ -22,7 +24,6 @@ class HighDensityPanelTest : public QObject {
 
   private slots:
     void initTestCase() {
-        InstallAudioDevices(&devices_);
         profile_.emplace(dir_.filePath("profile.ini"));
         InstallProfileStore(&*profile_);
     }
@@ -44,7 +45,9 @@ class HighDensityPanelTest : public QObject {
     void backgroundTilesWithoutGaps() {
         PanelHooks hooks;
         hooks.startAudio = [](CTonvaraDlg&) {};
-        CTonvaraDlg panel(nullptr, std::move(hooks));
+        NoticeQueue notices;
+        AudioEngine engine(devices_, notices.Executor());
+        CTonvaraDlg panel(engine, nullptr, std::move(hooks));
         panel.resize(215, 480);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));

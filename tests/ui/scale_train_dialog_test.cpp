@@ -37,11 +37,15 @@ constexpr int kKeyG = 4;
 
 // The analysis chain of the tuner on a virtual microphone: every block the microphone hears is
 // analysed at once, so the latest reading is always that of the last block played.
+// The frequency of a note at the default A4, which the tones and the microphone both use here.
+double NoteFrequency(int index) {
+    return NoteTable().NoteFrequency(index);
+}
+
 class VirtualMicrophone {
   public:
     explicit VirtualMicrophone(VirtualAudioDevices& devices) : devices_(devices) {
-        capture_.Init(loop_.Executor());
-        capture_.SetBlockObserver([this](int) { analyzer_->RunPendingPass(); });
+        capture_.Init();
         capture_.OpenCapture();
     }
     ~VirtualMicrophone() {
@@ -53,7 +57,7 @@ class VirtualMicrophone {
 
     // One block of a sine at `hz`, continuing the phase of the last one.
     void Play(double hz) {
-        std::vector<std::int16_t> block(kCaptureBlockSamples);
+        std::vector<std::int16_t> block(kBlockSamples);
         for (auto& sample : block) {
             sample = static_cast<std::int16_t>(12000.0 * std::sin(phase_));
             phase_ =
@@ -66,10 +70,15 @@ class VirtualMicrophone {
   private:
     VirtualAudioDevices& devices_;
     NoticeQueue loop_;
-    std::unique_ptr<SpectrumAnalyzer> analyzer_ = std::make_unique<SpectrumAnalyzer>();
+    CDoreme reference_;
+    std::unique_ptr<SpectrumAnalyzer> analyzer_ = std::make_unique<SpectrumAnalyzer>(reference_);
     std::unique_ptr<FilePlayerFeed> feed_ = std::make_unique<FilePlayerFeed>();
     SampleIntake intake_{analyzer_->Handoff(), *feed_};
-    WaveCapture capture_{intake_};
+    WaveCapture capture_{devices_, loop_.Executor(),
+                         [this](int, std::span<const std::int16_t, kBlockSamples> block) {
+                             intake_.IntakeBlock(block);
+                             analyzer_->RunPendingPass();
+                         }};
     double phase_ = 0.0;
 };
 
@@ -82,6 +91,7 @@ class ScaleTrainDialogTest : public QObject {
     test::RecordedMessages messages_;
     std::unique_ptr<VirtualMicrophone> mic_;
     NoticeQueue toneLoop_;
+    CDoreme reference_;
     std::unique_ptr<TonePlayer> tones_;
     test::ManualClock clock_;
     std::unique_ptr<CDlgScaleTrain> dialog_;
@@ -138,17 +148,14 @@ class ScaleTrainDialogTest : public QObject {
 
   private slots:
     void init() {
-        InstallAudioDevices(&devices_);
         mic_ = std::make_unique<VirtualMicrophone>(devices_);
-        tones_ = std::make_unique<TonePlayer>();
-        tones_->InitTonePlayer(toneLoop_.Executor());
+        tones_ = std::make_unique<TonePlayer>(devices_, reference_, toneLoop_.Executor());
     }
     void cleanup() {
         dialog_.reset();
         tones_.reset();
         toneLoop_.RunPending();
         mic_.reset();
-        InstallAudioDevices(nullptr);
         QVERIFY(messages_.errors.empty());
     }
 
