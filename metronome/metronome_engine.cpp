@@ -13,8 +13,8 @@ namespace tonvara {
 MetronomeEngine::MetronomeEngine(AudioDeviceFactory& devices, MetronomeOptions& options)
     : devices_(devices), options_(options) {
     for (int k = 0; k < 2; ++k) {
-        (*headers_)[k].data = reinterpret_cast<std::uint8_t*>(buffers_[k].data());
-        (*headers_)[k].length = sizeof(buffers_[k]);
+        headers_[k].data = reinterpret_cast<std::uint8_t*>(buffers_[k].data());
+        headers_[k].length = sizeof(buffers_[k]);
     }
 }
 
@@ -65,11 +65,7 @@ void MetronomeEngine::Start() {
     }
     readPosition_ = 0;
     auto device = devices_.CreateOutput();
-    NoticeExecutor post = [post = post_, buffers = headers_](std::function<void()> notice) {
-        if (post) {
-            post([buffers, notice = std::move(notice)] { notice(); });
-        }
-    };
+    NoticeExecutor post = post_ ? post_ : [](std::function<void()>) {};
     const AudioStatus status =
         device->Open(kAnalysisFormat, std::move(post),
                      [this, alive = std::weak_ptr<bool>(alive_)](AudioBuffer&) {
@@ -89,7 +85,7 @@ void MetronomeEngine::Start() {
         FillBuffer(k);
     }
     for (int k = 0; k < 2; ++k) {
-        device_->Write((*headers_)[k]);
+        device_->Write(headers_[k]);
     }
 }
 
@@ -107,10 +103,10 @@ void MetronomeEngine::OnBufferDone() {
         return;
     }
     for (int k = 0; k < 2; ++k) {
-        if ((*headers_)[k].IsDone()) {
+        if (headers_[k].IsDone()) {
             FillBuffer(k);
             // A write refused by a broken stream is not acted on: the notices simply stop.
-            device_->Write((*headers_)[k]);
+            device_->Write(headers_[k]);
             return;
         }
     }

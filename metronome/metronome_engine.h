@@ -6,7 +6,7 @@
 // the loop in place while it plays; the buffers already queued play out unchanged, so a change
 // is heard within about 0.74 seconds.
 //
-// One engine serves the program for its whole run; the metronome window drives it.
+// The audio engine keeps one for the program's whole run; the metronome window drives it.
 // UI thread only; device notices arrive through the executor given to Init.
 
 #include <array>
@@ -24,8 +24,8 @@ inline constexpr int kMetronomeBufferSamples = 16384;
 
 class MetronomeEngine {
   public:
-    // The engine plays options.tempo and options.meter on an output of `devices`; Rebuild
-    // brings both into range and stores them back. Both must outlive the engine.
+    // The engine plays options.tempo and options.meter; Rebuild brings both into range and
+    // stores them back. Start opens its output on devices, which must outlive the engine.
     MetronomeEngine(AudioDeviceFactory& devices, MetronomeOptions& options);
     ~MetronomeEngine();
     MetronomeEngine(const MetronomeEngine&) = delete;
@@ -64,10 +64,7 @@ class MetronomeEngine {
     int readPosition_ = 0;
     bool playing_ = false;
     std::array<std::array<std::int16_t, kMetronomeBufferSamples>, 2> buffers_{};
-    // Shared with every notice on its way, which reads its buffer's notice handler when it
-    // runs, even after the engine has gone.
-    std::shared_ptr<std::array<AudioBuffer, 2>> headers_ =
-        std::make_shared<std::array<AudioBuffer, 2>>();
+    std::array<AudioBuffer, 2> headers_;
     // Kept after a stop until the next start, like the buffers the stop handed back.
     std::unique_ptr<AudioOutput> device_;
     // Notices may still be queued when the engine goes away; they check this first.

@@ -7,7 +7,6 @@
 
 #include "app/profile_store.h"
 #include "audio/audio_engine.h"
-#include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "ui/control_panel.h"
 #include "ui/meter.h"
@@ -45,8 +44,7 @@ class HighDensityPanelTest : public QObject {
     void backgroundTilesWithoutGaps() {
         PanelHooks hooks;
         hooks.startAudio = [](CTonvaraDlg&) {};
-        NoticeQueue notices;
-        AudioEngine engine(devices_, notices.Executor());
+        AudioEngine engine(devices_, [](std::function<void()>) {});
         CTonvaraDlg panel(engine, nullptr, std::move(hooks));
         panel.resize(215, 480);
         panel.show();
