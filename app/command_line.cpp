@@ -84,6 +84,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (arg == "--precision") {
             line.analysisMode = AnalysisMode::Precision;
+        } else if (arg == "--device") {
+            if (!hasNext || args[i + 1].empty()) {
+                fail("--device needs a capture source's name (see pactl list short sources)");
+                continue;
+            }
+            line.device = args[++i];
         } else if (arg == "--input-file") {
             if (!hasNext) {
                 fail("--input-file needs a WAV or MP3 file");
@@ -109,6 +115,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         fail("--analyze and --listen cannot be used together");
     } else if (line.analysisMode == AnalysisMode::Precision && !analyze && !listen) {
         fail("--precision goes with --analyze or --listen");
+    } else if (!line.device.empty() && !listen) {
+        fail("--device works only with --listen");
     } else if (analyze) {
         line.mode = RunMode::Analyze;
     } else if (listen) {
@@ -138,6 +146,8 @@ std::string HelpText() {
            "                          for SECONDS or until interrupted\n"
            "  --precision             with --analyze or --listen: the precision analysis, which\n"
            "                          prints no note (0.000 -1 -) for silence and noise\n"
+           "  --device NAME           with --listen: listen to the capture source NAME instead\n"
+           "                          of the default one\n"
            "  --input-file FILE       take the sound from a WAV or MP3 file instead of the "
            "microphone\n";
 }

@@ -27,7 +27,8 @@ struct CommandLine {
     std::optional<double> listenSeconds;                // --listen [SECONDS]; none: until stopped
     AnalysisMode analysisMode = AnalysisMode::Classic;  // --precision, with --analyze or --listen
     std::string inputFile;                              // --input-file FILE.wav
-    std::string error;  // non-empty when the arguments make no sense
+    std::string device;  // --device NAME, with --listen; empty: default
+    std::string error;   // non-empty when the arguments make no sense
 };
 
 // args excludes the program name.

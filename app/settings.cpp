@@ -70,6 +70,7 @@ void LoadSettings(const AppSettings& settings) {
         store.GetProfileInt(keys::kSetting, keys::kRecRepeating, defaults::kRecRepeating);
     settings.graph->harmonicsKind = ClampHarmonicsKind(
         store.GetProfileInt(keys::kSetting, keys::kHarmonicsKind, defaults::kHarmonicsKind));
+    settings.audio->inputDevice = store.GetProfileString(keys::kSetting, keys::kInputDevice, "");
 }
 
 void SaveSettings(const AppSettings& settings) {
@@ -81,6 +82,7 @@ void SaveSettings(const AppSettings& settings) {
     store.WriteProfileInt(keys::kSetting, keys::kRecTimeIndex, settings.audio->recTimeIndex);
     store.WriteProfileInt(keys::kSetting, keys::kRecRepeating, settings.audio->recRepeating);
     store.WriteProfileInt(keys::kSetting, keys::kHarmonicsKind, settings.graph->harmonicsKind);
+    store.WriteProfileString(keys::kSetting, keys::kInputDevice, settings.audio->inputDevice);
 }
 
 void RestoreDefaultParameters(CDoreme& doreme, AudioOptions& audio) {

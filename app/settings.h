@@ -29,6 +29,7 @@ inline constexpr char kRecTimeIndex[] = "RecTimeIndex";
 inline constexpr char kRecRepeating[] = "RecRepeating";
 inline constexpr char kHarmonicsKind[] = "HarmonicsKind";
 inline constexpr char kAnalysisMode[] = "AnalysisMode";
+inline constexpr char kInputDevice[] = "InputDevice";
 inline constexpr char kMusicKey[] = "MusicKey";
 inline constexpr char kVerticalRatioKey[] = "VerticalRatioKey";
 inline constexpr char kLeft[] = "left";
@@ -71,18 +72,20 @@ struct GraphOptions {
 struct AppSettings {
     ProfileStore* store;
     CDoreme* doreme;      // reference A4 (and the table rebuilt from it)
-    AudioOptions* audio;  // open-string offset, record-time index, loop recording
+    AudioOptions* audio;  // open-string offset, record-time index, loop recording, input
     GraphOptions* graph;  // harmonics kind
 };
 
-// Reads FreqOfA4, OpenStringOffset, RecTimeIndex, RecRepeating and HarmonicsKind, in that
-// order, clamped, into their holders; rebuilds the note table from the new A4.
+// Reads FreqOfA4, OpenStringOffset, RecTimeIndex, RecRepeating, HarmonicsKind and
+// InputDevice, in that order, clamped, into their holders; rebuilds the note table from the
+// new A4.
 void LoadSettings(const AppSettings& settings);
-// Writes the same five values in the same order, unconditionally. Write failures are ignored.
+// Writes the same six values in the same order, unconditionally. Write failures are ignored.
 void SaveSettings(const AppSettings& settings);
 
 // The parameter dialog's Default action: A4 440 Hz (table rebuilt), open-string offset 0,
-// record-time index 1, loop recording on. Touches nothing else and writes nothing.
+// record-time index 1, loop recording on. Touches nothing else (the input stays as chosen) and
+// writes nothing.
 void RestoreDefaultParameters(CDoreme& doreme, AudioOptions& audio);
 
 // Stored tenths of a hertz -> A4 in Hz within [kLowestFreqOfA4, kHighestFreqOfA4].

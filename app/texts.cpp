@@ -71,6 +71,8 @@ constexpr std::array kRows{
     TextRow{TextId::StringListOuterPrefix, "Outer:", "外弦:", "外弦:"},
     TextRow{TextId::StringListErhuMark, "  (Erhu)", "  (二胡)", "  (二胡)"},
     TextRow{TextId::StringListZhonghuMark, "  (Zhonghu)", "  (中胡)", "  (中胡)"},
+    TextRow{TextId::ParameterInput, "Input", "输入", "入力"},
+    TextRow{TextId::ParameterInputDefault, "Default", "默认", "デフォルト"},
 
     TextRow{TextId::MicVolumeCaption, "Set Volume", "設定麦克风音量", "マイク音量設定"},
 

@@ -64,6 +64,8 @@ enum class TextId {
     StringListOuterPrefix,
     StringListErhuMark,
     StringListZhonghuMark,
+    ParameterInput,
+    ParameterInputDefault,  // the entry of the Input list that follows the system's default
 
     // Microphone level dialog.
     MicVolumeCaption,

@@ -32,7 +32,20 @@ void AudioEngine::Start(const std::string& noMemoryWarning, std::function<void()
     player_.StopPlayer();  // closed already; returns the tone phase to 0
     store_.ResizeStoreForRecordTime(noMemoryWarning);
     analyzer_.StartAnalyzer();
+    capture_.SetSourceName(options_.inputDevice);
     capture_.OpenCapture();
+}
+
+void AudioEngine::SelectInput(std::string sourceName) {
+    if (sourceName == options_.inputDevice) {
+        return;
+    }
+    options_.inputDevice = std::move(sourceName);
+    if (started_) {
+        capture_.ReopenCapture(options_.inputDevice);
+    } else {
+        capture_.SetSourceName(options_.inputDevice);
+    }
 }
 
 void AudioEngine::Stop() {

@@ -49,10 +49,15 @@ class AudioEngine {
     // Brings the engine up, once, when the control panel is first shown: zeroes the capture
     // blocks, returns the open-string tone's phase to 0, sizes the recording store from the
     // record-time option (`noMemoryWarning`, in the UI language, is shown if that fails),
-    // starts the analysis worker and opens capture. A refused capture device is shown and left
-    // closed for the rest of the run. `afterCapture` runs after each capture notice has been
-    // handled. Later calls do nothing.
+    // starts the analysis worker and opens capture on the options' input. A refused capture
+    // device is shown and left closed until another input is selected. `afterCapture` runs
+    // after each capture notice has been handled. Later calls do nothing.
     void Start(const std::string& noMemoryWarning, std::function<void()> afterCapture = {});
+
+    // The capture input becomes the source of that name (empty: the server's default), kept in
+    // the options. Once started, capture reopens on it if it changed; the recording store and
+    // everything after intake carry on.
+    void SelectInput(std::string sourceName);
 
     // Tears down in this order, each step only if needed: capture closes (no block reaches
     // intake any more), the playback thread is told to end (its stream stops and the feed goes

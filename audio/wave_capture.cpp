@@ -30,16 +30,11 @@ AudioStatus WaveCapture::OpenCapture() {
     if (open_) {
         return AudioStatus::Ok();
     }
-    device_ = devices_.CreateInput();
-    // Without a loop to run them on, notices are dropped and capture stops after two blocks.
-    NoticeExecutor post = post_ ? post_ : [](std::function<void()>) {};
-    const AudioStatus status =
-        device_->Open(kAnalysisFormat, std::move(post), [this](AudioBuffer&) {
-            RequeueCaptureBlocks();
-            if (afterRequeue_) {
-                afterRequeue_();
-            }
-        });
+    AudioStatus status = OpenDevice(sourceName_);
+    // A microphone unplugged since it was chosen: the player still wants to be heard.
+    if (status.code == kAudioErrorNoDevice && !sourceName_.empty()) {
+        status = OpenDevice({});
+    }
     if (!status.ok()) {
         device_.reset();
         ShowWaveInError(status);
@@ -51,6 +46,24 @@ AudioStatus WaveCapture::OpenCapture() {
     device_->Start();
     open_ = true;
     return status;
+}
+
+AudioStatus WaveCapture::OpenDevice(const std::string& sourceName) {
+    device_ = devices_.CreateSourceInput(sourceName);
+    // Without a loop to run them on, notices are dropped and capture stops after two blocks.
+    NoticeExecutor post = post_ ? post_ : [](std::function<void()>) {};
+    return device_->Open(kAnalysisFormat, std::move(post), [this](AudioBuffer&) {
+        RequeueCaptureBlocks();
+        if (afterRequeue_) {
+            afterRequeue_();
+        }
+    });
+}
+
+AudioStatus WaveCapture::ReopenCapture(std::string sourceName) {
+    CloseCapture();
+    sourceName_ = std::move(sourceName);
+    return OpenCapture();
 }
 
 void WaveCapture::RequeueCaptureBlocks() {

@@ -1,8 +1,9 @@
 #pragma once
-// Microphone capture: the default source, opened once when the control panel is first shown,
-// kept running with two alternating blocks of 8192 samples until the main window closes. Each
-// filled block is handed to the owner's block handler (sample intake, in the program) on the UI
-// thread and queued again.
+// Microphone capture: the chosen source (the server's default unless the player picked one),
+// opened when the control panel is first shown and kept running with two alternating blocks of
+// 8192 samples until the main window closes; reopened only when the player picks another
+// source. Each filled block is handed to the owner's block handler (sample intake, in the program)
+// on the UI thread and queued again.
 //
 // UI thread only; the device's notices run on the loop it is built with (the UI loop).
 
@@ -11,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
+#include <utility>
 
 #include "analysis/analysis_sizes.h"
 #include "platform/audio_device.h"
@@ -34,10 +37,19 @@ class WaveCapture {
     // notice has been handled (the panel refreshes its note display).
     void Init(std::function<void()> afterRequeue = {});
 
-    // Opens the default source in 16-bit mono 44100 Hz, queues block 0 then
-    // block 1 and starts. Nothing if already open. A refused open is shown with ShowWaveInError
-    // and leaves capture closed (and with it the analysis and the recording) until the end.
+    // The source the next open uses: a source's name, or empty for the server's default.
+    void SetSourceName(std::string name) { sourceName_ = std::move(name); }
+    const std::string& SourceName() const { return sourceName_; }
+
+    // Opens the source in 16-bit mono 44100 Hz, queues block 0 then block 1 and starts. A named
+    // source that no longer exists gives way to the default source without a word. Nothing if
+    // already open. A refused open is shown with ShowWaveInError and leaves capture closed (and
+    // with it the analysis and the recording) until the next open.
     AudioStatus OpenCapture();
+
+    // Closes capture if open and opens it on `sourceName`. The blocks' handler and whatever it
+    // feeds (intake, the recording store) carry on as they are.
+    AudioStatus ReopenCapture(std::string sourceName);
 
     // The body of one capture notice: for block 0 then block 1, each whose done flag is set,
     // hands it to the block handler and queues it again. Nothing while closed.
@@ -52,12 +64,16 @@ class WaveCapture {
     bool IsBlockDone(int i) const { return headers_[i].IsDone(); }
 
   private:
+    // Makes and opens device_ on the source; the device stays even if the open failed.
+    AudioStatus OpenDevice(const std::string& sourceName);
+
     AudioDeviceFactory& devices_;
     CaptureBlockHandler onBlock_;
     NoticeExecutor post_;
     std::function<void()> afterRequeue_;
     std::array<std::array<std::int16_t, kBlockSamples>, 2> blocks_{};
     std::array<AudioBuffer, 2> headers_;
+    std::string sourceName_;
     std::unique_ptr<AudioInput> device_;
     bool open_ = false;
 };

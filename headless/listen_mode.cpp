@@ -1,5 +1,6 @@
 #include "headless/listen_mode.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <memory>
@@ -53,10 +54,18 @@ class StreamSink final : public MessageSink {
     std::ostream& err_;
 };
 
+bool HasCaptureSource(AudioDeviceFactory& devices, const std::string& sourceName) {
+    const std::unique_ptr<CaptureMixer> mixer = devices.CreateMixer();
+    mixer->EnumerateCaptureMixers();
+    const auto& names = mixer->SourceNames();
+    return std::find(names.begin(), names.end(), sourceName) != names.end();
+}
+
 }  // namespace
 
-int RunListenMode(AudioDeviceFactory& devices, std::optional<double> seconds, AnalysisMode mode,
-                  std::ostream& out, std::ostream& err) {
+int RunListenMode(AudioDeviceFactory& devices, const std::string& sourceName,
+                  std::optional<double> seconds, AnalysisMode mode, std::ostream& out,
+                  std::ostream& err) {
     StreamSink sink(err);
     MessageSink& previousSink = Messages();
     InstallMessageSink(&sink);
@@ -73,6 +82,12 @@ int RunListenMode(AudioDeviceFactory& devices, std::optional<double> seconds, An
             out << std::flush;
         });
     capture->Init();
+    capture->SetSourceName(sourceName);
+    if (!sourceName.empty() && !HasCaptureSource(devices, sourceName)) {
+        // Capture falls back to the default source on its own; on a terminal, say so.
+        err << "No capture source is named \"" << sourceName
+            << "\"; listening to the default source.\n";
+    }
 
     int status = 0;
     if (capture->OpenCapture().ok()) {

@@ -1,21 +1,24 @@
 #pragma once
-// The terminal tuner: captures the default source through the device layer, analyses every block
+// The terminal tuner: captures a source through the device layer, analyses every block
 // as it comes (BlockAnalysis) and prints one line per block in the format of the headless
 // analysis ("block\ttime\tf0_hz\tnote\tname\tcents"), flushed per line. Needs no display.
 // Main thread; takes over SIGINT and SIGTERM while it runs.
 
 #include <iosfwd>
 #include <optional>
+#include <string>
 
 #include "analysis/analysis_mode.h"
 #include "platform/audio_device.h"
 
 namespace tonvara {
 
-// Listens to an input of `devices` for `seconds` (none: until SIGINT or SIGTERM), reading the
-// pitch as `mode` says, then closes capture and returns 0. A capture device that does not open
-// gets its error line on `err` and 1.
-int RunListenMode(AudioDeviceFactory& devices, std::optional<double> seconds, AnalysisMode mode,
-                  std::ostream& out, std::ostream& err);
+// Listens to the source named `sourceName` (empty: the default source) on `devices` for `seconds`
+// (none: until SIGINT or SIGTERM), reading the pitch as `mode` says, then closes capture and
+// returns 0. A source of that name that does not exist is said on `err`, and the default source
+// is heard instead. A capture device that does not open gets its error line on `err` and 1.
+int RunListenMode(AudioDeviceFactory& devices, const std::string& sourceName,
+                  std::optional<double> seconds, AnalysisMode mode, std::ostream& out,
+                  std::ostream& err);
 
 }  // namespace tonvara

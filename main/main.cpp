@@ -24,6 +24,8 @@
 #include "platform/pulse_audio_device.h"
 #include "player/audio_file_loader.h"
 #include "ui/control_panel.h"
+#include "ui/dlg_set.h"
+#include "ui/engine_parameter_hooks.h"
 #include "ui/graph_view.h"
 #include "ui/metronome_dialog.h"
 #include "ui/panel_resources.h"
@@ -60,12 +62,18 @@ AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, GraphOpti
     auto graphView = std::make_shared<QPointer<CGraphView>>();
     auto metronomeWindow = std::make_shared<QPointer<CChachachachaDlg>>();
     AppHooks hooks;
-    hooks.panes.makeControlPanel = [panel, graphView, metronomeWindow, &engine](QWidget* parent) {
+    hooks.panes.makeControlPanel = [panel, graphView, metronomeWindow, &devices,
+                                    &engine](QWidget* parent) {
         PanelHooks panelHooks;
-        panelHooks.scaleChanged = [graphView] {
+        const auto scaleChanged = [graphView] {
             if (*graphView) {
                 (*graphView)->MarkScaleDirty();
             }
+        };
+        panelHooks.scaleChanged = scaleChanged;
+        panelHooks.runParameterDialog = [panel, scaleChanged, &devices, &engine] {
+            return RunParameterDialog(engine.Options(), devices,
+                                      EngineParameterHooks(engine, scaleChanged), *panel);
         };
         panelHooks.openMetronome = [panel, metronomeWindow, &engine] {
             if (*panel) {
@@ -194,8 +202,8 @@ int main(int argc, char** argv) {
                 return 1;
             }
             PulseAudioDevices devices(std::move(*inputSamples));
-            return RunListenMode(devices, line.listenSeconds, line.analysisMode, std::cout,
-                                 std::cerr);
+            return RunListenMode(devices, line.device, line.listenSeconds, line.analysisMode,
+                                 std::cout, std::cerr);
         }
         case RunMode::Gui:
             break;

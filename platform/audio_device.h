@@ -1,7 +1,7 @@
 #pragma once
 // The audio device layer: one input (capture) and one output (playback) interface over the
-// default source and sink of the sound server, with the buffer discipline the audio code is
-// written against:
+// sources and sinks of the sound server (the default ones unless a source is named), with the
+// buffer discipline the audio code is written against:
 //
 //   - a buffer is queued by the owner and stays owned by the owner; the device only borrows it
 //     until it comes back done;
@@ -65,7 +65,7 @@ struct AudioBuffer {
 enum AudioErrorCode : std::uint32_t {
     kAudioOk = 0,
     kAudioErrorFailed = 1,       // the server refused the request for another reason
-    kAudioErrorNoDevice = 2,     // the server has no default source or sink
+    kAudioErrorNoDevice = 2,     // the server has no such source (or no default source or sink)
     kAudioErrorNotOpen = 5,      // the operation needs an open device
     kAudioErrorNoServer = 6,     // the sound server cannot be reached
     kAudioErrorTimeout = 9,      // the server did not answer in time
@@ -95,12 +95,13 @@ std::string FormatDeviceError(const AudioStatus& status);
 // the task synchronously inside the call (the device may hold its lock).
 using NoticeExecutor = std::function<void(std::function<void()>)>;
 
-// Capture from the default source. All calls are made on the owner's thread.
+// Capture from one source. All calls are made on the owner's thread.
 class AudioInput {
   public:
     virtual ~AudioInput() = default;
-    // Opens the default source in `format`; nothing is captured before Start. On failure nothing
-    // stays open. Returns within a few seconds even if the server does not answer.
+    // Opens the device's source in `format` (kAudioErrorNoDevice if it does not exist); nothing is
+    // captured before Start. On failure nothing stays open. Returns within a few seconds even if
+    // the server does not answer.
     virtual AudioStatus Open(const DeviceFormat& format, NoticeExecutor post,
                              BufferNotice onFilled) = 0;
     virtual bool IsOpen() const = 0;
@@ -143,7 +144,9 @@ class AudioOutput {
 class AudioDeviceFactory {
   public:
     virtual ~AudioDeviceFactory() = default;
-    virtual std::unique_ptr<AudioInput> CreateInput() = 0;
+    // An input on the source of that name; an empty name follows the server's default source.
+    virtual std::unique_ptr<AudioInput> CreateSourceInput(const std::string& sourceName) = 0;
+    std::unique_ptr<AudioInput> CreateInput() { return CreateSourceInput({}); }
     virtual std::unique_ptr<AudioOutput> CreateOutput() = 0;
     virtual std::unique_ptr<CaptureMixer> CreateMixer() = 0;
 };

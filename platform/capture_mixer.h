@@ -18,8 +18,8 @@ class CaptureMixer {
   public:
     virtual ~CaptureMixer() = default;
 
-    // Appends every capture device to the lists (never cleared). Always true; no server means
-    // nothing is appended.
+    // Appends every capture device to the lists (never cleared): its description, its server
+    // name and its id. Always true; no server means nothing is appended.
     virtual bool EnumerateCaptureMixers() = 0;
     // Reads the current device's volume into Level() and Maximum(). False if the server or the
     // device cannot be reached; Level() and Maximum() are then 0 and 65535.
@@ -33,6 +33,8 @@ class CaptureMixer {
 
     const std::vector<std::string>& DeviceNames() const { return names_; }
     const std::vector<std::uint32_t>& DeviceIds() const { return ids_; }
+    // The names by which an input opens each device (platform/audio_device.h).
+    const std::vector<std::string>& SourceNames() const { return sourceNames_; }
     void SetCurrentDevice(std::uint32_t device) { current_ = device; }
     std::uint32_t Level() const { return level_; }
     std::uint32_t Maximum() const { return maximum_; }
@@ -42,6 +44,7 @@ class CaptureMixer {
     std::uint32_t current_ = 0;
     std::vector<std::string> names_;
     std::vector<std::uint32_t> ids_;
+    std::vector<std::string> sourceNames_;
     std::uint32_t level_ = 0;
     std::uint32_t maximum_ = kFullRecordingLevel;
 };

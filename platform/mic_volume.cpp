@@ -90,6 +90,7 @@ bool CMicVolume::EnumerateCaptureMixers() {
                           }
                           names_.emplace_back(info.description ? info.description : info.name);
                           ids_.push_back(info.index);
+                          sourceNames_.emplace_back(info.name);
                       }};
     Finish(*server, pa_context_get_source_info_list(server->Context(), &OnSourceInfo, &query));
     return true;

@@ -23,11 +23,11 @@ PulseAudioDevices::PulseAudioDevices(std::vector<std::int16_t> captureSamples)
     : captureSamples_(
           std::make_shared<const std::vector<std::int16_t>>(std::move(captureSamples))) {}
 
-std::unique_ptr<AudioInput> PulseAudioDevices::CreateInput() {
+std::unique_ptr<AudioInput> PulseAudioDevices::CreateSourceInput(const std::string& sourceName) {
     if (!captureSamples_->empty()) {
         return std::make_unique<LoopedCaptureInput>(captureSamples_);
     }
-    return std::make_unique<PulseAudioInput>();
+    return std::make_unique<PulseAudioInput>(sourceName);
 }
 
 std::unique_ptr<AudioOutput> PulseAudioDevices::CreateOutput() {

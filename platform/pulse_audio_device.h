@@ -17,11 +17,11 @@ inline constexpr std::chrono::milliseconds kServerConnectTimeout{3000};
 class PulseAudioDevices final : public AudioDeviceFactory {
   public:
     // captureSamples: when not empty, capture hears these samples (mono, 44100 Hz, 16-bit),
-    // looped in real time, instead of the default source; for demonstrations (--input-file)
+    // looped in real time, instead of any source; for demonstrations (--input-file)
     // and tests without a microphone.
     explicit PulseAudioDevices(std::vector<std::int16_t> captureSamples = {});
 
-    std::unique_ptr<AudioInput> CreateInput() override;
+    std::unique_ptr<AudioInput> CreateSourceInput(const std::string& sourceName) override;
     std::unique_ptr<AudioOutput> CreateOutput() override;
     std::unique_ptr<CaptureMixer> CreateMixer() override;
 

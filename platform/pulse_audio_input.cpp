@@ -15,6 +15,8 @@ constexpr pa_usec_t kFragmentUsec = 20000;
 
 }  // namespace
 
+PulseAudioInput::PulseAudioInput(std::string sourceName) : sourceName_(std::move(sourceName)) {}
+
 PulseAudioInput::~PulseAudioInput() {
     Close();
 }
@@ -45,8 +47,9 @@ AudioStatus PulseAudioInput::Open(const DeviceFormat& format, NoticeExecutor pos
     attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentUsec, &opening.spec));
     const auto flags =
         static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
-    status = FinishStream(*connection, stream_,
-                          pa_stream_connect_record(stream_, nullptr, &attr, flags));
+    const char* source = sourceName_.empty() ? nullptr : sourceName_.c_str();
+    status =
+        FinishStream(*connection, stream_, pa_stream_connect_record(stream_, source, &attr, flags));
     if (!status.ok()) {
         return status;  // the connection goes with `opening`
     }

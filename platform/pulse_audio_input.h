@@ -1,9 +1,10 @@
 #pragma once
-// Capture from the server's default source. Buffers are filled on the server thread as data
-// arrives (in fragments of about 20 ms) and handed back when full. Internal to the platform
-// library; reach it through PulseAudioDevices.
+// Capture from one of the server's sources, or from its default source. Buffers are filled on the
+// server thread as data arrives (in fragments of about 20 ms) and handed back when full. Internal
+// to the platform library; reach it through PulseAudioDevices.
 
 #include <memory>
+#include <string>
 
 #include "platform/audio_device.h"
 #include "platform/buffer_completion.h"
@@ -14,6 +15,8 @@ namespace tonvara {
 
 class PulseAudioInput final : public AudioInput {
   public:
+    // An empty name follows the server's default source.
+    explicit PulseAudioInput(std::string sourceName);
     ~PulseAudioInput() override;
 
     AudioStatus Open(const DeviceFormat& format, NoticeExecutor post,
@@ -30,6 +33,7 @@ class PulseAudioInput final : public AudioInput {
     void Deliver(const std::uint8_t* data, std::size_t bytes);
     void OnLost();
 
+    const std::string sourceName_;
     std::unique_ptr<PulseConnection> connection_;
     pa_threaded_mainloop* loop_ = nullptr;
     pa_stream* stream_ = nullptr;

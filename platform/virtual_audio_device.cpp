@@ -10,12 +10,15 @@ namespace detail {
 struct CaptureSource {
     std::string name;
     std::uint32_t level;
+    std::string sourceName;
+    bool present = true;
 };
 
 struct VirtualRegistry {
     std::vector<VirtualAudioInput*> inputs;
     std::vector<VirtualAudioOutput*> outputs;
     std::vector<CaptureSource> sources;  // the id of a source is its index
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> levelWrites;
     std::deque<std::uint32_t> inputFailures;
     std::deque<std::uint32_t> outputFailures;
 
@@ -26,6 +29,13 @@ struct VirtualRegistry {
         const std::uint32_t code = failures.front();
         failures.pop_front();
         return code;
+    }
+
+    bool IsPresent(std::uint32_t id) const { return id < sources.size() && sources[id].present; }
+    bool HasSourceNamed(const std::string& sourceName) const {
+        return std::any_of(sources.begin(), sources.end(), [&sourceName](const CaptureSource& s) {
+            return s.present && s.sourceName == sourceName;
+        });
     }
 
     template <typename T>
@@ -42,15 +52,19 @@ class VirtualCaptureMixer final : public CaptureMixer {
 
     bool EnumerateCaptureMixers() override {
         for (std::size_t id = 0; id < registry_->sources.size(); ++id) {
-            names_.push_back(registry_->sources[id].name);
-            ids_.push_back(static_cast<std::uint32_t>(id));
+            const CaptureSource& source = registry_->sources[id];
+            if (source.present) {
+                names_.push_back(source.name);
+                ids_.push_back(static_cast<std::uint32_t>(id));
+                sourceNames_.push_back(source.sourceName);
+            }
         }
         return true;
     }
     bool ReadRecordingLevel() override {
         level_ = 0;
         maximum_ = kFullRecordingLevel;
-        if (current_ >= registry_->sources.size()) {
+        if (!registry_->IsPresent(current_)) {
             return false;
         }
         level_ = registry_->sources[current_].level;
@@ -59,10 +73,11 @@ class VirtualCaptureMixer final : public CaptureMixer {
     bool SetRecordingLevel(std::uint32_t value, std::uint32_t device) override {
         level_ = 0;
         maximum_ = kFullRecordingLevel;
-        if (device >= registry_->sources.size()) {
+        if (!registry_->IsPresent(device)) {
             return false;
         }
         registry_->sources[device].level = value;
+        registry_->levelWrites.emplace_back(device, value);
         return true;
     }
 
@@ -77,8 +92,8 @@ VirtualAudioDevices::VirtualAudioDevices()
 
 VirtualAudioDevices::~VirtualAudioDevices() = default;
 
-std::unique_ptr<AudioInput> VirtualAudioDevices::CreateInput() {
-    auto device = std::make_unique<VirtualAudioInput>(registry_);
+std::unique_ptr<AudioInput> VirtualAudioDevices::CreateSourceInput(const std::string& sourceName) {
+    auto device = std::make_unique<VirtualAudioInput>(registry_, sourceName);
     registry_->inputs.push_back(device.get());
     return device;
 }
@@ -93,13 +108,27 @@ std::unique_ptr<CaptureMixer> VirtualAudioDevices::CreateMixer() {
     return std::make_unique<detail::VirtualCaptureMixer>(registry_);
 }
 
-std::uint32_t VirtualAudioDevices::AddCaptureSource(const std::string& name, std::uint32_t level) {
-    registry_->sources.push_back({name, level});
+std::uint32_t VirtualAudioDevices::AddCaptureSource(const std::string& name, std::uint32_t level,
+                                                    const std::string& sourceName) {
+    registry_->sources.push_back({name, level, sourceName.empty() ? name : sourceName});
     return static_cast<std::uint32_t>(registry_->sources.size() - 1);
+}
+
+void VirtualAudioDevices::RemoveCaptureSource(std::uint32_t id) {
+    registry_->sources.at(id).present = false;
 }
 
 std::uint32_t VirtualAudioDevices::CaptureSourceLevel(std::uint32_t id) const {
     return registry_->sources.at(id).level;
+}
+
+void VirtualAudioDevices::SetCaptureSourceLevel(std::uint32_t id, std::uint32_t level) {
+    registry_->sources.at(id).level = level;
+}
+
+std::vector<std::pair<std::uint32_t, std::uint32_t>> VirtualAudioDevices::CaptureLevelWrites()
+    const {
+    return registry_->levelWrites;
 }
 
 void VirtualAudioDevices::FailNextOpen(DeviceDirection direction, std::uint32_t code) {
@@ -125,8 +154,9 @@ VirtualAudioOutput* VirtualAudioDevices::LastOutput() const {
 
 // --- input ---
 
-VirtualAudioInput::VirtualAudioInput(std::shared_ptr<detail::VirtualRegistry> registry)
-    : registry_(std::move(registry)) {}
+VirtualAudioInput::VirtualAudioInput(std::shared_ptr<detail::VirtualRegistry> registry,
+                                     std::string sourceName)
+    : registry_(std::move(registry)), sourceName_(std::move(sourceName)) {}
 
 VirtualAudioInput::~VirtualAudioInput() {
     Close();
@@ -140,6 +170,9 @@ AudioStatus VirtualAudioInput::Open(const DeviceFormat& format, NoticeExecutor p
     }
     if (const auto code = detail::VirtualRegistry::TakeFailure(registry_->inputFailures)) {
         return AudioStatus::Error(code);
+    }
+    if (!sourceName_.empty() && !registry_->HasSourceNamed(sourceName_)) {
+        return AudioStatus::Error(kAudioErrorNoDevice);
     }
     format_ = format;
     completion_ = BufferCompletion(std::move(post), std::move(onFilled));

@@ -1,7 +1,8 @@
 #pragma once
 // Deterministic devices for tests. The test decides everything the sound server would: which
 // opens fail and with which code, what the microphone hears (Inject), when played buffers
-// complete (Play, CompleteNext) and which capture sources the mixer finds (AddCaptureSource).
+// complete (Play, CompleteNext) and which capture sources exist and how loud they record
+// (AddCaptureSource).
 // Nothing happens on its own and no thread is started; notices go to the executor the owner gave to
 // Open, usually a NoticeQueue the test runs by hand. All calls are made on the test's thread.
 
@@ -10,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio_device.h"
@@ -31,7 +33,9 @@ class VirtualAudioDevices final : public AudioDeviceFactory {
     VirtualAudioDevices();
     ~VirtualAudioDevices() override;
 
-    std::unique_ptr<AudioInput> CreateInput() override;
+    // An unknown or removed source's name fails to open with kAudioErrorNoDevice; the default
+    // source (empty name) always opens.
+    std::unique_ptr<AudioInput> CreateSourceInput(const std::string& sourceName) override;
     std::unique_ptr<AudioOutput> CreateOutput() override;
     std::unique_ptr<CaptureMixer> CreateMixer() override;
 
@@ -44,10 +48,19 @@ class VirtualAudioDevices final : public AudioDeviceFactory {
     VirtualAudioInput* LastInput() const;
     VirtualAudioOutput* LastOutput() const;
 
-    // A capture source the mixer finds, at `level` (0 ... 65535 is full scale); returns its id.
-    std::uint32_t AddCaptureSource(const std::string& name, std::uint32_t level);
-    // The source's level now; sources are never removed.
+    // A capture source the mixer finds, described as `name`, at `level` (0 ... 65535 is full
+    // scale); an input opens it by `sourceName` (by `name` if none is given). Returns its id.
+    std::uint32_t AddCaptureSource(const std::string& name, std::uint32_t level,
+                                   const std::string& sourceName = {});
+    // The source is unplugged: mixers no longer find it and inputs cannot open it. Its id is not
+    // given again.
+    void RemoveCaptureSource(std::uint32_t id);
+    // The source's level now, also after its removal.
     std::uint32_t CaptureSourceLevel(std::uint32_t id) const;
+    // Sets the level as the system's own mixer would; not one of the writes below.
+    void SetCaptureSourceLevel(std::uint32_t id, std::uint32_t level);
+    // Every level a mixer has written, in order: (source id, level).
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> CaptureLevelWrites() const;
 
   private:
     std::shared_ptr<detail::VirtualRegistry> registry_;
@@ -55,7 +68,7 @@ class VirtualAudioDevices final : public AudioDeviceFactory {
 
 class VirtualAudioInput final : public AudioInput {
   public:
-    explicit VirtualAudioInput(std::shared_ptr<detail::VirtualRegistry> registry);
+    VirtualAudioInput(std::shared_ptr<detail::VirtualRegistry> registry, std::string sourceName);
     ~VirtualAudioInput() override;
 
     AudioStatus Open(const DeviceFormat& format, NoticeExecutor post,
@@ -73,6 +86,8 @@ class VirtualAudioInput final : public AudioInput {
     std::size_t QueuedBuffers() const { return queue_.size(); }
     bool IsStarted() const { return started_; }
     const DeviceFormat& Format() const { return format_; }
+    // The source asked for when the input was made; empty for the default source.
+    const std::string& SourceName() const { return sourceName_; }
     // Explicit calls of Reset and Close (Close also hands buffers back, but is not a Reset).
     int ResetCount() const { return resets_; }
     int CloseCount() const { return closes_; }
@@ -82,6 +97,7 @@ class VirtualAudioInput final : public AudioInput {
     void ReturnAll();
 
     std::shared_ptr<detail::VirtualRegistry> registry_;
+    std::string sourceName_;
     bool open_ = false;
     bool started_ = false;
     DeviceFormat format_;

@@ -1,5 +1,6 @@
 #include "ui/dialog_units.h"
 
+#include <QComboBox>
 #include <QString>
 
 namespace tonvara {
@@ -20,6 +21,10 @@ int DialogUnits::Y(int units) const {
 
 QRect DialogUnits::Rect(int x, int y, int width, int height) const {
     return {X(x), Y(y), X(width), Y(height)};
+}
+
+void PlaceDropDown(QComboBox& box, const QRect& place) {
+    box.setGeometry(place.x(), place.y(), place.width(), box.sizeHint().height());
 }
 
 }  // namespace tonvara

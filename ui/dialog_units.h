@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QRect>
 
+class QComboBox;
+
 namespace tonvara {
 
 class DialogUnits {
@@ -19,5 +21,9 @@ class DialogUnits {
     double baseX_;
     int baseY_;
 };
+
+// A drop-down list's template size includes its open list; the closed box keeps the height
+// its style gives it, at the template's place and width.
+void PlaceDropDown(QComboBox& box, const QRect& place);
 
 }  // namespace tonvara

@@ -66,6 +66,13 @@ TEST(CommandLineTest, ModesAndListenDuration) {
         EXPECT_TRUE(precise.error.empty()) << precise.error;
         EXPECT_EQ(precise.analysisMode, AnalysisMode::Precision);
     }
+    // The name is never searched for switches.
+    const CommandLine named =
+        ParseCommandLine({"--device", "alsa_input.usb-/c/m", "--listen", "3"});
+    EXPECT_EQ(named.mode, RunMode::Listen);
+    EXPECT_EQ(named.device, "alsa_input.usb-/c/m");
+    EXPECT_EQ(named.languageOverride, 0xFFFF);
+    EXPECT_FALSE(named.allowSecondInstance);
 }
 
 TEST(CommandLineTest, NonsenseIsReported) {
@@ -78,6 +85,9 @@ TEST(CommandLineTest, NonsenseIsReported) {
              {"--input-file"},
              {"--analyze", "x.wav", "--listen"},
              {"--precision"},
+             {"--listen", "--device"},
+             {"--listen", "--device", ""},
+             {"--device", "vmic"},
              {"--frobnicate"},
          }) {
         EXPECT_FALSE(ParseCommandLine(args).error.empty()) << args.front() << " " << args.size();
@@ -87,7 +97,7 @@ TEST(CommandLineTest, NonsenseIsReported) {
 TEST(CommandLineTest, HelpListsEverySwitch) {
     const std::string help = HelpText();
     for (const char* name : {"/m", "/c", "/j", "/e", "--help", "--version", "--analyze", "--a4",
-                             "--precision", "--listen", "--input-file"}) {
+                             "--precision", "--listen", "--device", "--input-file"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }
     EXPECT_EQ(VersionText(), std::string("Tonvara ") + TONVARA_VERSION);

@@ -34,7 +34,7 @@ class SettingsTest : public ::testing::Test {
 
 TEST_F(SettingsTest, EmptyStoreGivesEveryDefault) {
     ProfileStore store(StorePath());
-    audio_ = AudioOptions{5, 9, 0};
+    audio_ = AudioOptions{5, 9, 0, "alsa_input.usb"};
     doreme_.SetFreqOfA4(442.0);
     graph_.harmonicsKind = 1;
     LoadSettings(Holders(store));
@@ -45,6 +45,7 @@ TEST_F(SettingsTest, EmptyStoreGivesEveryDefault) {
     EXPECT_EQ(audio_.recTimeIndex, 1);
     EXPECT_EQ(audio_.recRepeating, 1);
     EXPECT_EQ(graph_.harmonicsKind, 0);
+    EXPECT_EQ(audio_.inputDevice, "") << "the server's default source";
     EXPECT_EQ(ReadMusicKey(store), 0);
     EXPECT_EQ(ReadVerticalRatioKey(store), 3);
     EXPECT_EQ(ReadScrollPos(store), 1160);
@@ -134,7 +135,7 @@ TEST_F(SettingsTest, SaveThenLoadRoundTripsThroughTheFile) {
     {
         ProfileStore store(StorePath());
         doreme_.SetFreqOfA4(441.25);
-        audio_ = AudioOptions{-7, 4, 0};
+        audio_ = AudioOptions{-7, 4, 0, "alsa_input.usb-046d_0825-00.mono fallback/1"};
         graph_.harmonicsKind = 1;
         SaveSettings(Holders(store));
     }
@@ -150,6 +151,7 @@ TEST_F(SettingsTest, SaveThenLoadRoundTripsThroughTheFile) {
     EXPECT_EQ(loadedAudio.recTimeIndex, 4);
     EXPECT_EQ(loadedAudio.recRepeating, 0);
     EXPECT_EQ(loadedGraph.harmonicsKind, 1);
+    EXPECT_EQ(loadedAudio.inputDevice, "alsa_input.usb-046d_0825-00.mono fallback/1");
 }
 
 TEST_F(SettingsTest, AnalysisModeReachesTheAnalyserAndTheFileAtOnce) {
@@ -169,6 +171,7 @@ TEST_F(SettingsTest, DefaultActionThenSaveStoresDefaultsWhateverWasStored) {
     store.WriteProfileInt(keys::kSetting, keys::kRecTimeIndex, 9);
     store.WriteProfileInt(keys::kSetting, keys::kRecRepeating, 0);
     store.WriteProfileInt(keys::kSetting, keys::kHarmonicsKind, 1);
+    store.WriteProfileString(keys::kSetting, keys::kInputDevice, "alsa_input.usb");
     LoadSettings(Holders(store));
 
     RestoreDefaultParameters(doreme_, audio_);
@@ -181,6 +184,7 @@ TEST_F(SettingsTest, DefaultActionThenSaveStoresDefaultsWhateverWasStored) {
     EXPECT_EQ(store.GetProfileInt(keys::kSetting, keys::kRecTimeIndex, 99), 1);
     EXPECT_EQ(store.GetProfileInt(keys::kSetting, keys::kRecRepeating, 99), 1);
     EXPECT_EQ(store.GetProfileInt(keys::kSetting, keys::kHarmonicsKind, 99), 1);  // untouched
+    EXPECT_EQ(store.GetProfileString(keys::kSetting, keys::kInputDevice, ""), "alsa_input.usb");
 }
 
 TEST_F(SettingsTest, TextWhereANumberBelongsGivesTheDefault) {

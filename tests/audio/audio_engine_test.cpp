@@ -112,6 +112,29 @@ TEST_F(AudioEngineTest, NothingIsStoredWhileRecordingIsOff) {
     EXPECT_EQ(engine_.Store().Count(), 1);
 }
 
+TEST_F(AudioEngineTest, SelectedInputOpensAtStartAndAChangedOneReopensKeepingTheRecording) {
+    devices_.AddCaptureSource("USB Clip-on", kFullRecordingLevel, "usb-clip");
+    engine_.SelectInput("usb-clip");
+    EXPECT_TRUE(devices_.Inputs().empty()) << "nothing opens before the start";
+    engine_.Start("no memory");
+    ASSERT_EQ(devices_.LastInput()->SourceName(), "usb-clip");
+    devices_.LastInput()->Inject(microphone_.data(), microphone_.size());
+    notices_.RunPending();
+    ASSERT_EQ(engine_.Store().Count(), 1);
+
+    engine_.SelectInput("usb-clip");
+    EXPECT_EQ(devices_.Inputs().size(), 1u) << "the same choice reopens nothing";
+    engine_.SelectInput("");
+    EXPECT_EQ(engine_.Options().inputDevice, "");
+    ASSERT_EQ(devices_.Inputs().size(), 1u) << "the old input is gone";
+    VirtualAudioInput* mic = devices_.LastInput();
+    EXPECT_EQ(mic->SourceName(), "");
+    EXPECT_TRUE(mic->IsStarted());
+    mic->Inject(microphone_.data(), microphone_.size());
+    notices_.RunPending();
+    EXPECT_EQ(engine_.Store().Count(), 2) << "the recording goes on where it was";
+}
+
 TEST_F(AudioEngineTest, StopClosesCaptureAndPlayersAndEndsTheWorkerOnce) {
     engine_.Start("no memory");
     engine_.Player().SetContent(kOuterStringTone);

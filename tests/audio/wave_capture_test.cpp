@@ -120,5 +120,46 @@ TEST_F(WaveCaptureTest, RefusedOpenShowsTheDeviceErrorAndLeavesCaptureClosed) {
     EXPECT_TRUE(intakeOrder.empty());
 }
 
+TEST_F(WaveCaptureTest, NamedSourceOpensAndAVanishedOneGivesWayToTheDefaultWithoutAWord) {
+    devices.AddCaptureSource("USB Clip-on", kFullRecordingLevel, "usb-clip");
+    capture.SetSourceName("usb-clip");
+    ASSERT_TRUE(capture.OpenCapture().ok());
+    EXPECT_EQ(devices.LastInput()->SourceName(), "usb-clip");
+    capture.CloseCapture();
+
+    capture.SetSourceName("unplugged");
+    ASSERT_TRUE(capture.OpenCapture().ok());
+    EXPECT_EQ(devices.LastInput()->SourceName(), "");
+    EXPECT_EQ(capture.SourceName(), "unplugged") << "the choice is kept for the next run";
+    EXPECT_TRUE(messages.errors.empty());
+
+    // Any other refusal of a named source is the player's business.
+    capture.CloseCapture();
+    capture.SetSourceName("usb-clip");
+    devices.FailNextOpen(DeviceDirection::kInput, kAudioErrorNoServer);
+    EXPECT_EQ(capture.OpenCapture().code, kAudioErrorNoServer);
+    EXPECT_EQ(messages.errors.size(), 1u);
+}
+
+TEST_F(WaveCaptureTest, ReopeningOnAnotherSourceCarriesOnFromBlockZero) {
+    devices.AddCaptureSource("USB Clip-on", kFullRecordingLevel, "usb-clip");
+    ASSERT_TRUE(capture.OpenCapture().ok());
+    VirtualAudioInput* first = devices.LastInput();
+    Hear(1);
+    loop.RunPending();
+    // Half a block heard by the old source when it is closed must not reach intake.
+    const auto half = BlockOf(9);
+    first->Inject(half.data(), half.size() / 2);
+
+    ASSERT_TRUE(capture.ReopenCapture("usb-clip").ok());
+    EXPECT_EQ(first->CloseCount(), 1);
+    EXPECT_EQ(devices.LastInput()->SourceName(), "usb-clip");
+    EXPECT_EQ(devices.LastInput()->QueuedBuffers(), 2u);
+    Hear(2);
+    loop.RunPending();
+    EXPECT_EQ(intakeOrder, (std::vector<int>{0, 0})) << "the new source starts at block 0";
+    EXPECT_EQ(handed, (std::vector<std::int16_t>{1, 2}));
+}
+
 }  // namespace
 }  // namespace tonvara

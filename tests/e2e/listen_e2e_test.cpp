@@ -40,12 +40,20 @@ std::vector<Row> Rows(const std::string& table) {
     return rows;
 }
 
-TEST(ListenMode, NamesTheNoteOfAToneHeardThroughTheDefaultSource) {
+// The default source, the test server's one source by name, and a name no source has, which is
+// said and gives way to the default source.
+class ListenMode : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ListenMode, NamesTheNoteOfAToneHeardThroughTheSource) {
+    const std::string source = GetParam();
     ToneInSink tone(440.0);
     PulseAudioDevices devices;
     std::ostringstream out, err;
     ASSERT_TRUE(tone.Opened());
-    ASSERT_EQ(RunListenMode(devices, 3.0, AnalysisMode::Classic, out, err), 0) << err.str();
+    ASSERT_EQ(RunListenMode(devices, source, 3.0, AnalysisMode::Classic, out, err), 0) << err.str();
+    EXPECT_EQ(err.str(), source == "unplugged" ? "No capture source is named \"unplugged\"; "
+                                                 "listening to the default source.\n"
+                                               : "");
     const auto rows = Rows(out.str());
     // 3 s hold about 16 blocks of 185.8 ms.
     ASSERT_GE(rows.size(), 12u) << out.str();
@@ -58,12 +66,14 @@ TEST(ListenMode, NamesTheNoteOfAToneHeardThroughTheDefaultSource) {
     EXPECT_GE(onA4, static_cast<int>(rows.size()) - 5) << out.str();
 }
 
-TEST(ListenMode, UnreachableServerPrintsTheDeviceErrorAndFails) {
+INSTANTIATE_TEST_SUITE_P(Sources, ListenMode, ::testing::Values("", "vmic", "unplugged"));
+
+TEST(ListenModeWithoutServer, PrintsTheDeviceErrorAndFails) {
     const std::string saved = std::getenv("PULSE_SERVER") ? std::getenv("PULSE_SERVER") : "";
     setenv("PULSE_SERVER", "unix:/nonexistent/socket", 1);
     PulseAudioDevices devices;
     std::ostringstream out, err;
-    const int status = RunListenMode(devices, 3.0, AnalysisMode::Classic, out, err);
+    const int status = RunListenMode(devices, "", 3.0, AnalysisMode::Classic, out, err);
     setenv("PULSE_SERVER", saved.c_str(), 1);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(out.str(), "");

@@ -60,7 +60,9 @@ class CountingOutput final : public AudioOutput {
 
 class CountingDevices final : public AudioDeviceFactory {
   public:
-    std::unique_ptr<AudioInput> CreateInput() override { return server_.CreateInput(); }
+    std::unique_ptr<AudioInput> CreateSourceInput(const std::string& sourceName) override {
+        return server_.CreateSourceInput(sourceName);
+    }
     std::unique_ptr<AudioOutput> CreateOutput() override {
         auto output = std::make_unique<CountingOutput>(server_.CreateOutput());
         last = output.get();

@@ -23,7 +23,7 @@ TEST(ListenMode, NamesTheNoteOfARecordingHeardInsteadOfTheMicrophone) {
     }
     PulseAudioDevices devices(d4);
     std::ostringstream out, err;
-    ASSERT_EQ(RunListenMode(devices, 1.6, AnalysisMode::Classic, out, err), 0) << err.str();
+    ASSERT_EQ(RunListenMode(devices, "", 1.6, AnalysisMode::Classic, out, err), 0) << err.str();
 
     std::istringstream table(out.str());
     std::string line;

@@ -164,6 +164,42 @@ TEST(VirtualAudioDevices, StartupLevelSetsEverySourceTheMixerFinds) {
     EXPECT_FALSE(mixer->SetRecordingLevel(100, 7));
 }
 
+TEST(VirtualAudioDevices, InputsOpenPresentSourcesByNameAndMixersSeeChangesMadeElsewhere) {
+    VirtualAudioDevices devices;
+    NoticeQueue loop;
+    const std::uint32_t builtIn =
+        devices.AddCaptureSource("Built-in Audio", 65535, "alsa_input.pci");
+    const std::uint32_t clipOn = devices.AddCaptureSource("USB Clip-on", 65535, "alsa_input.usb");
+
+    auto named = devices.CreateSourceInput("alsa_input.usb");
+    EXPECT_TRUE(named->Open(kAnalysisFormat, loop.Executor(), {}).ok());
+    EXPECT_EQ(devices.LastInput()->SourceName(), "alsa_input.usb");
+    auto missing = devices.CreateSourceInput("gone");
+    EXPECT_EQ(missing->Open(kAnalysisFormat, loop.Executor(), {}).code, kAudioErrorNoDevice);
+    EXPECT_TRUE(devices.CreateInput()->Open(kAnalysisFormat, loop.Executor(), {}).ok());
+
+    auto mixer = devices.CreateMixer();
+    mixer->EnumerateCaptureMixers();
+    EXPECT_EQ(mixer->SourceNames(), (std::vector<std::string>{"alsa_input.pci", "alsa_input.usb"}));
+    devices.SetCaptureSourceLevel(builtIn, 1000);
+    mixer->SetCurrentDevice(builtIn);
+    EXPECT_TRUE(mixer->ReadRecordingLevel());
+    EXPECT_EQ(mixer->Level(), 1000u) << "a change made elsewhere";
+    EXPECT_TRUE(mixer->SetRecordingLevel(20000, clipOn));
+
+    devices.RemoveCaptureSource(clipOn);
+    EXPECT_EQ(devices.CreateSourceInput("alsa_input.usb")
+                  ->Open(kAnalysisFormat, loop.Executor(), {})
+                  .code,
+              kAudioErrorNoDevice);
+    EXPECT_FALSE(mixer->SetRecordingLevel(5, clipOn));
+    auto later = devices.CreateMixer();
+    later->EnumerateCaptureMixers();
+    EXPECT_EQ(later->DeviceNames(), (std::vector<std::string>{"Built-in Audio"}));
+    EXPECT_EQ(devices.CaptureLevelWrites(),
+              (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{clipOn, 20000}}));
+}
+
 TEST(AudioStatus, FormatsTheDeviceErrorBoxText) {
     EXPECT_EQ(FormatDeviceError(AudioStatus::Error(kAudioErrorBadFormat)),
               "Error = 0x00000020, : The sound server does not accept this audio format.");

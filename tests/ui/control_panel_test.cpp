@@ -323,7 +323,7 @@ class ControlPanelTest : public QObject {
     void parameterDefaultThenOk() {
         engine_->Doreme().SetFreqOfA4(443.0);
         BuildNoteTable(engine_->Doreme());
-        engine_->Options() = {5, 9, 0};
+        engine_->Options() = {5, 9, 0, {}};
         scaleChanges_ = 0;
         parameterResults_ = {ParameterDialogResult::Default, ParameterDialogResult::Accepted};
         QTest::mouseClick(panel_->ParametersButton(), Qt::LeftButton);

@@ -1,0 +1,189 @@
+#include "ui/dlg_set.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+#include <memory>
+
+#include "analysis/note_table.h"
+#include "audio/record_time.h"
+#include "platform/audio_device.h"
+#include "ui/a4_spinner.h"
+#include "ui/dialog_units.h"
+#include "ui/dlg_mic_volume.h"
+#include "ui/ui_text.h"
+
+namespace tonvara {
+namespace {
+
+// Widens a list too narrow for its longest entry (the template was drawn for a narrower font),
+// up to `rightEdge`; returns by how much.
+int WidenToEntries(QComboBox& box, int rightEdge) {
+    box.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int wanted = std::min(box.sizeHint().width(), rightEdge - box.x());
+    const int grow = std::max(0, wanted - box.width());
+    box.resize(box.width() + grow, box.height());
+    return grow;
+}
+
+QString NoteName(int index) {
+    const std::string_view name = NoteDisplayName(index);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+}  // namespace
+
+QString OpenStringEntry(int entry) {
+    const int k = entry - 12;
+    QString text = UiText(TextId::StringListInnerPrefix) + NoteName(kInnerStringNote + k) +
+                   QStringLiteral(" - ") + UiText(TextId::StringListOuterPrefix) +
+                   NoteName(kOuterStringNote + k);
+    if (k == 0) {
+        text += UiText(TextId::StringListErhuMark);
+    } else if (k == -7) {
+        text += UiText(TextId::StringListZhonghuMark);
+    }
+    return text;
+}
+
+CDlgSet::CDlgSet(AudioOptions& options, AudioDeviceFactory& devices, ParameterHooks hooks,
+                 QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      options_(options),
+      devices_(devices),
+      hooks_(std::move(hooks)) {
+    if (!hooks_.runMicVolume) {
+        hooks_.runMicVolume = [this](QWidget* owner) {
+            CDlgMicVolume(devices_.CreateMixer(), owner).exec();
+        };
+    }
+    setWindowTitle(UiText(TextId::ParameterCaption));
+    BuildControls();
+    FillLists();
+    const DialogUnits units(fontMetrics());
+    // The open-string frame may grow into the free space below the buttons.
+    const int grow = WidenToEntries(*strings_, units.X(252 - 11));
+    stringsFrame_->resize(stringsFrame_->width() + grow, stringsFrame_->height());
+    WidenToEntries(*recordTime_, units.X(100));
+    repeating_->setChecked(options_.recRepeating != 0);
+
+    a4_->setValue(A4Spinner::PositionFor(hooks_.readA4()));
+    // The field and the reference agree from the start, as after any step.
+    ApplyA4();
+    connect(a4_, &QSpinBox::valueChanged, this, &CDlgSet::ApplyA4);
+    connect(default_, &QPushButton::clicked, this, [this] { done(kParameterDefaultResult); });
+    connect(micVolume_, &QPushButton::clicked, this, [this] { hooks_.runMicVolume(this); });
+    connect(ok_, &QPushButton::clicked, this, &CDlgSet::accept);
+}
+
+CDlgSet::~CDlgSet() = default;
+
+void CDlgSet::BuildControls() {
+    const DialogUnits units(fontMetrics());
+    setFixedSize(units.X(259), units.Y(180));
+    // Group frames first, so the controls they frame lie above them.
+    const auto group = [this, &units](TextId title, QRect place) {
+        auto* box = new QGroupBox(UiText(title), this);
+        box->setGeometry(place);
+        return box;
+    };
+    group(TextId::ParameterFrequencyOfA4, units.Rect(7, 7, 79, 33));
+    stringsFrame_ = group(TextId::ParameterOpenStringTuning, units.Rect(7, 49, 156, 32));
+    group(TextId::ParameterRecordTime, units.Rect(7, 93, 156, 34));
+    group(TextId::ParameterInput, units.Rect(7, 137, 245, 32));
+
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setObjectName("ok");
+    ok_->setGeometry(units.Rect(187, 7, 65, 16));
+    ok_->setDefault(true);
+    default_ = new QPushButton(UiText(TextId::ParameterDefault), this);
+    default_->setObjectName("default");
+    default_->setGeometry(units.Rect(187, 25, 65, 16));
+    default_->setAutoDefault(false);
+    micVolume_ = new QPushButton(UiText(TextId::ParameterSetMicVolume), this);
+    micVolume_->setObjectName("setMicVolume");
+    micVolume_->setGeometry(units.Rect(97, 25, 71, 17));
+    micVolume_->setAutoDefault(false);
+
+    a4_ = new A4Spinner(this);
+    a4_->setObjectName("a4");
+    a4_->setGeometry(units.Rect(16, 20, 43, 13));
+    auto* hz = new QLabel(QStringLiteral("Hz"), this);
+    hz->setGeometry(units.Rect(68, 20, 12, 13));
+
+    strings_ = new QComboBox(this);
+    strings_->setObjectName("openStrings");
+    PlaceDropDown(*strings_, units.Rect(18, 62, 134, 125));
+    recordTime_ = new QComboBox(this);
+    recordTime_->setObjectName("recordTime");
+    PlaceDropDown(*recordTime_, units.Rect(22, 106, 59, 55));
+    repeating_ = new QCheckBox(UiText(TextId::ParameterRepeating), this);
+    repeating_->setObjectName("repeating");
+    repeating_->setGeometry(units.Rect(102, 106, 54, 14));
+    input_ = new QComboBox(this);
+    input_->setObjectName("input");
+    PlaceDropDown(*input_, units.Rect(18, 150, 223, 80));
+}
+
+void CDlgSet::FillLists() {
+    for (int entry = 0; entry < kOpenStringEntries; ++entry) {
+        strings_->addItem(OpenStringEntry(entry));
+    }
+    strings_->setCurrentIndex(options_.openStringOffset + 12);
+
+    const LabelScript script =
+        ResolveUiLanguage() == UiLanguage::English ? LabelScript::English : LabelScript::Cjk;
+    for (int index = 0; index < kRecordTimeCount; ++index) {
+        recordTime_->addItem(QString::fromStdString(RecordTimeLabel(index, script)));
+    }
+    // A stored index beyond the table is shown as the entry the store was sized for.
+    shownRecordTime_ = ClampRecordTimeIndex(options_.recTimeIndex);
+    recordTime_->setCurrentIndex(shownRecordTime_);
+
+    input_->addItem(UiText(TextId::ParameterInputDefault), QString());
+    const std::unique_ptr<CaptureMixer> mixer = devices_.CreateMixer();
+    mixer->EnumerateCaptureMixers();
+    for (std::size_t i = 0; i < mixer->DeviceNames().size(); ++i) {
+        input_->addItem(QString::fromStdString(mixer->DeviceNames()[i]),
+                        QString::fromStdString(mixer->SourceNames()[i]));
+    }
+    // A source that is gone shows as the default, which capture fell back to.
+    shownInput_ = std::max(0, input_->findData(QString::fromStdString(options_.inputDevice)));
+    input_->setCurrentIndex(shownInput_);
+}
+
+void CDlgSet::ApplyA4() {
+    hooks_.applyA4(a4_->Hz());
+}
+
+void CDlgSet::accept() {
+    options_.openStringOffset = strings_->currentIndex() - 12;
+    if (recordTime_->currentIndex() != shownRecordTime_) {
+        options_.recTimeIndex = recordTime_->currentIndex();
+        hooks_.resizeStore();
+    }
+    options_.recRepeating = repeating_->isChecked() ? 1 : 0;
+    if (input_->currentIndex() != shownInput_) {
+        hooks_.selectInput(input_->currentData().toString().toStdString());
+    }
+    QDialog::accept();
+}
+
+ParameterDialogResult RunParameterDialog(AudioOptions& options, AudioDeviceFactory& devices,
+                                         const ParameterHooks& hooks, QWidget* owner) {
+    CDlgSet dialog(options, devices, hooks, owner);
+    switch (dialog.exec()) {
+        case QDialog::Accepted:
+            return ParameterDialogResult::Accepted;
+        case kParameterDefaultResult:
+            return ParameterDialogResult::Default;
+        default:
+            return ParameterDialogResult::Cancelled;
+    }
+}
+
+}  // namespace tonvara
