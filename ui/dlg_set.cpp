@@ -75,6 +75,13 @@ CDlgSet::CDlgSet(AudioOptions& options, AudioDeviceFactory& devices, ParameterHo
     // The field and the reference agree from the start, as after any step.
     ApplyA4();
     connect(a4_, &QSpinBox::valueChanged, this, &CDlgSet::ApplyA4);
+    precision_->setChecked(hooks_.readPrecision && hooks_.readPrecision());
+    // Like A4, the mode is tried by ear while the dialog is open, so it changes at once.
+    connect(precision_, &QCheckBox::toggled, this, [this](bool on) {
+        if (hooks_.applyPrecision) {
+            hooks_.applyPrecision(on);
+        }
+    });
     connect(default_, &QPushButton::clicked, this, [this] { done(kParameterDefaultResult); });
     connect(micVolume_, &QPushButton::clicked, this, [this] { hooks_.runMicVolume(this); });
     connect(ok_, &QPushButton::clicked, this, &CDlgSet::accept);
@@ -124,6 +131,9 @@ void CDlgSet::BuildControls() {
     repeating_ = new QCheckBox(UiText(TextId::ParameterRepeating), this);
     repeating_->setObjectName("repeating");
     repeating_->setGeometry(units.Rect(102, 106, 54, 14));
+    precision_ = new QCheckBox(UiText(TextId::ParameterPrecisionAnalysis), this);
+    precision_->setObjectName("precision");
+    precision_->setGeometry(units.Rect(170, 108, 82, 14));
     input_ = new QComboBox(this);
     input_->setObjectName("input");
     PlaceDropDown(*input_, units.Rect(18, 150, 223, 80));

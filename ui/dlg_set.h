@@ -1,10 +1,10 @@
 #pragma once
 // "Set Parameter": the reference A4 (435.00 ... 445.00 Hz in 0.1 Hz steps, applied at every
-// step even if the dialog is then cancelled), the tuning of the open strings (an octave down to
-// an octave up from the erhu's D4-A4), the record time, whether recording repeats, the capture
-// input, and a button to the microphone level dialog. Everything but A4 takes effect on OK; the
-// Default button ends the dialog so that its opener can restore the defaults and open it again.
-// Modal; UI thread only.
+// step even if the dialog is then cancelled), the analysis mode (also at once), the tuning of the
+// open strings (an octave down to an octave up from the erhu's D4-A4), the record time, whether
+// recording repeats, the capture input, and a button to the microphone level dialog. Everything but
+// A4 takes effect on OK; the Default button ends the dialog so that its opener can restore the
+// defaults and open it again. Modal; UI thread only.
 
 #include <QDialog>
 #include <functional>
@@ -39,6 +39,11 @@ struct ParameterHooks {
     // Makes the source of that name (empty: the server's default) the capture input and keeps
     // it in the options; capture reopens on it and the recording store carries on.
     std::function<void(const std::string& sourceName)> selectInput;
+    // Whether the pitch is read by the precision analysis; unset: classic.
+    std::function<bool()> readPrecision;
+    // Makes the analysis read the pitch in precision (true) or classic mode from its next pass,
+    // and keeps the choice.
+    std::function<void(bool precision)> applyPrecision;
     // Runs the microphone level dialog modally; default: CDlgMicVolume.
     std::function<void(QWidget* owner)> runMicVolume;
 };
@@ -63,6 +68,7 @@ class CDlgSet : public QDialog {
     QComboBox* StringBox() const { return strings_; }
     QComboBox* RecordTimeBox() const { return recordTime_; }
     QCheckBox* RepeatingBox() const { return repeating_; }
+    QCheckBox* PrecisionBox() const { return precision_; }
     QComboBox* InputBox() const { return input_; }
     QPushButton* OkButton() const { return ok_; }
     QPushButton* DefaultButton() const { return default_; }
@@ -81,6 +87,7 @@ class CDlgSet : public QDialog {
     QComboBox* strings_ = nullptr;
     QComboBox* recordTime_ = nullptr;
     QCheckBox* repeating_ = nullptr;
+    QCheckBox* precision_ = nullptr;
     QComboBox* input_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* default_ = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "app/settings.h"
 #include "app/texts.h"
 
 namespace tonvara {
@@ -23,6 +24,11 @@ ParameterHooks EngineParameterHooks(AudioEngine& engine, std::function<void()> s
     };
     hooks.selectInput = [&engine](const std::string& sourceName) {
         engine.SelectInput(sourceName);
+    };
+    hooks.readPrecision = [&engine] { return engine.Analyzer().Mode() == AnalysisMode::Precision; };
+    hooks.applyPrecision = [&engine](bool precision) {
+        ApplyAnalysisMode(engine.Analyzer(),
+                          precision ? AnalysisMode::Precision : AnalysisMode::Classic);
     };
     return hooks;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The parameter dialog's hooks on the program's audio engine: A4 published to the analysis as a
-// whole new note table at every step, the recording store resized for a new record time, and
-// capture moved to another input. UI thread only.
+// whole new note table at every step, the analysis mode switched at once, the recording store
+// resized for a new record time, and capture moved to another input. UI thread only.
 
 #include <functional>
 

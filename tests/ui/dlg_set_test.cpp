@@ -55,6 +55,8 @@ class DlgSetTest : public QObject {
     std::vector<double> applied_;
     std::vector<std::string> reopened_;
     int micVolumeRuns_ = 0;
+    bool precision_ = false;
+    std::vector<bool> precisionApplied_;
 
     ParameterHooks Hooks() {
         ParameterHooks hooks;
@@ -67,6 +69,11 @@ class DlgSetTest : public QObject {
         hooks.selectInput = [this](const std::string& name) {
             options_.inputDevice = name;
             reopened_.push_back(name);
+        };
+        hooks.readPrecision = [this] { return precision_; };
+        hooks.applyPrecision = [this](bool on) {
+            precision_ = on;
+            precisionApplied_.push_back(on);
         };
         hooks.runMicVolume = [this](QWidget*) { ++micVolumeRuns_; };
         return hooks;
@@ -101,6 +108,8 @@ class DlgSetTest : public QObject {
         applied_.clear();
         reopened_.clear();
         micVolumeRuns_ = 0;
+        precision_ = false;
+        precisionApplied_.clear();
         messages_.Clear();
     }
 
@@ -133,6 +142,23 @@ class DlgSetTest : public QObject {
         dialog.close();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(a4_, 440.5);
+    }
+
+    // The mode is heard while the dialog is open, so it takes effect at each click, even if the
+    // dialog is then cancelled; opening shows the mode in use and applies nothing.
+    void thePrecisionBoxAppliesAtOnceAndCancelKeepsIt() {
+        precision_ = true;
+        CDlgSet dialog(options_, devices_, Hooks());
+        dialog.show();
+        QVERIFY(dialog.PrecisionBox()->isChecked());
+        QVERIFY(precisionApplied_.empty());
+        QTest::mouseClick(dialog.PrecisionBox(), Qt::LeftButton);
+        QCOMPARE(precisionApplied_, std::vector<bool>{false});
+        QTest::mouseClick(dialog.PrecisionBox(), Qt::LeftButton);
+        QTest::mouseClick(dialog.PrecisionBox(), Qt::LeftButton);
+        QCOMPARE(precisionApplied_, (std::vector<bool>{false, true, false}));
+        dialog.reject();
+        QVERIFY(!precision_);
     }
 
     void theSpinnerStopsAtItsLimits_data() {
@@ -344,6 +370,13 @@ class DlgSetTest : public QObject {
             QCOMPARE(engine.Doreme().CurrentTable()->NoteFrequency(kA4Index), 440.2);
             QCOMPARE(before->FreqOfA4(), 440.0);  // a reader's table stays whole
             QVERIFY(scaleChanges >= 2);
+            QVERIFY(!dialog.PrecisionBox()->isChecked());
+            dialog.PrecisionBox()->setChecked(true);
+            QCOMPARE(engine.Analyzer().Mode(), AnalysisMode::Precision);
+            QCOMPARE(ReadAnalysisMode(), AnalysisMode::Precision);
+            dialog.PrecisionBox()->setChecked(false);
+            QCOMPARE(engine.Analyzer().Mode(), AnalysisMode::Classic);
+            QCOMPARE(ReadAnalysisMode(), AnalysisMode::Classic);
             dialog.RecordTimeBox()->setCurrentIndex(2);
             dialog.InputBox()->setCurrentIndex(1);
             dialog.accept();
