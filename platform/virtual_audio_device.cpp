@@ -267,7 +267,9 @@ bool VirtualAudioOutput::CompleteNext() {
 
 std::vector<std::int16_t> VirtualAudioOutput::PlayedSamples() const {
     std::vector<std::int16_t> samples(played_.size() / sizeof(std::int16_t));
-    std::memcpy(samples.data(), played_.data(), samples.size() * sizeof(std::int16_t));
+    // memcpy must not be handed the null pointer of an empty vector, even for zero bytes.
+    if (!samples.empty())
+        std::memcpy(samples.data(), played_.data(), samples.size() * sizeof(std::int16_t));
     return samples;
 }
 
