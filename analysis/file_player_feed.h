@@ -20,7 +20,4 @@ struct FilePlayerFeed {
     std::atomic<bool> FilePlayerActive{false};
 };
 
-// The program-wide feed.
-FilePlayerFeed& PlayerFeed();
-
 }  // namespace tonvara

@@ -2,45 +2,85 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace tonvara {
 namespace {
 
-constexpr std::array<const char*, 12> kShortStems = {"A", "#", "B", "C", "#", "D",
-                                                     "#", "E", "F", "#", "G", "#"};
-constexpr std::array<const char*, 12> kFullStems = {
+constexpr std::array<std::string_view, 12> kShortStems = {"A", "#", "B", "C", "#", "D",
+                                                          "#", "E", "F", "#", "G", "#"};
+constexpr std::array<std::string_view, 12> kFullStems = {
     "A", "#A/bB", "B", "C", "#C/bD", "D", "#D/bE", "E", "F", "#F/bG", "G", "#G/bA"};
+
+using Name = std::array<char, 8>;
+
+// Stem followed by the decimal octave number, cut to the field's 7 characters.
+constexpr Name StemAndOctave(std::string_view stem, int octave) {
+    Name name{};
+    std::size_t n = 0;
+    for (char c : stem)
+        name[n++] = c;
+    char digits[4]{};
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + octave % 10);
+        octave /= 10;
+    } while (octave > 0);
+    while (count > 0 && n < name.size() - 1)
+        name[n++] = digits[--count];
+    return name;
+}
+
+struct NoteNames {
+    std::array<Name, kNoteCount> shortNames{};
+    std::array<Name, kNoteCount> fullNames{};
+};
+
+constexpr NoteNames BuildNames() {
+    NoteNames names;
+    for (int i = 0; i < kNoteCount; ++i) {
+        const int octave = (i + 9) / 12;  // the octave number changes at C
+        const int pitchClass = i % 12;
+        names.shortNames[i] = StemAndOctave(kShortStems[pitchClass], octave);
+        // Every black key's short name is the "#" alone.
+        if (names.shortNames[i][0] == '#')
+            names.shortNames[i] = Name{'#'};
+        names.fullNames[i] = StemAndOctave(kFullStems[pitchClass], octave);
+    }
+    return names;
+}
+
+// The names never depend on the reference A4, so they are made once, at compile time.
+constexpr NoteNames kNames = BuildNames();
 
 }  // namespace
 
-CDoreme::CDoreme() {
-    BuildNoteTable(*this);
-}
-
-CDoreme& Doreme() {
-    static CDoreme instance;
-    return instance;
-}
-
-void BuildNoteTable(CDoreme& doreme) {
-    const double a4 = doreme.FreqOfA4();
+NoteTable::NoteTable(double freqOfA4) : freqOfA4_(freqOfA4) {
     for (int i = 0; i < kNoteCount; ++i) {
-        NoteEntry& row = doreme.table_[i];
-        row.frequency.store(a4 * std::pow(2.0, (i - 48) / 12.0), std::memory_order_relaxed);
-        const int octave = (i + 9) / 12;  // the octave number changes at C
-        const int pitchClass = i % 12;
-        std::snprintf(row.shortName.data(), row.shortName.size(), "%s%d", kShortStems[pitchClass],
-                      octave);
-        if (row.shortName[0] == '#')
-            row.shortName[1] = '\0';
-        std::snprintf(row.fullName.data(), row.fullName.size(), "%s%d", kFullStems[pitchClass],
-                      octave);
+        NoteEntry& row = rows_[i];
+        row.frequency = freqOfA4 * std::pow(2.0, (i - 48) / 12.0);
+        row.shortName = kNames.shortNames[i];
+        row.fullName = kNames.fullNames[i];
     }
 }
 
-double NoteFrequency(int index) {
-    return Doreme().Row(index).frequency.load(std::memory_order_relaxed);
+int NoteTable::FrequencyToNoteIndex(double f) const {
+    return NearestNoteOffset(CentsBetween(f, freqOfA4_)) + kA4Index;
+}
+
+CDoreme::CDoreme(double freqOfA4) : freqOfA4_(freqOfA4) {
+    BuildNoteTable(*this);
+}
+
+std::shared_ptr<const NoteTable> CDoreme::CurrentTable() const {
+    std::lock_guard lock(tableMutex_);
+    return table_;
+}
+
+void BuildNoteTable(CDoreme& doreme) {
+    auto table = std::make_shared<const NoteTable>(doreme.freqOfA4_);
+    std::lock_guard lock(doreme.tableMutex_);
+    // The old table goes with its last holder, which may be a pass still running on it.
+    doreme.table_.swap(table);
 }
 
 double CentsBetween(double f, double ref) {
@@ -50,10 +90,6 @@ double CentsBetween(double f, double ref) {
 int NearestNoteOffset(double cents) {
     const double biased = cents >= 0.0 ? cents + 49.5 : cents - 49.5;
     return static_cast<int>(biased) / 100;
-}
-
-int FrequencyToNoteIndex(double f) {
-    return NearestNoteOffset(CentsBetween(f, Doreme().FreqOfA4())) + kA4Index;
 }
 
 double ShiftByCents(double f, double cents) {
@@ -69,7 +105,7 @@ std::string_view NoteDisplayName(int index) {
         return kBelowRangeName;
     if (index > kLastNamedNote)
         return kAboveRangeName;
-    return Doreme().Row(index).FullName();
+    return kNames.fullNames[index].data();
 }
 
 std::string_view NoteShortDisplayName(int index) {
@@ -77,7 +113,7 @@ std::string_view NoteShortDisplayName(int index) {
         return kBelowRangeName;
     if (index > kLastNamedNote)
         return kAboveRangeName;
-    return Doreme().Row(index).ShortName();
+    return kNames.shortNames[index].data();
 }
 
 }  // namespace tonvara

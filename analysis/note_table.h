@@ -3,16 +3,22 @@
 // sounds or measures a note.
 //
 // Note index: 0 = A0, 48 = A4, 87 = C8, one step per semitone; the table has rows 0..175.
-// Callers bring an index into range with ClampNoteIndex() before NoteFrequency(); the
-// display helpers instead show the sentinels "#G0" (below 0) and "#C8" (88 and above).
+// Callers bring an index into range with ClampNoteIndex() before a row lookup; the display
+// helpers instead show the sentinels "#G0" (below 0) and "#C8" (88 and above). Names do not
+// depend on the reference A4, frequencies do.
 
 #include <array>
-#include <atomic>
+#include <memory>
+#include <mutex>
 #include <string_view>
 
 namespace tonvara {
 
 inline constexpr int kNoteCount = 176;
+// The reference A4 in Hz: its default and the range the player may choose from.
+inline constexpr double kDefaultFreqOfA4 = 440.0;
+inline constexpr double kLowestFreqOfA4 = 435.0;
+inline constexpr double kHighestFreqOfA4 = 445.0;
 inline constexpr int kFirstNamedNote = 0;
 inline constexpr int kLastNamedNote = 87;
 inline constexpr int kA4Index = 48;
@@ -23,9 +29,7 @@ inline constexpr std::string_view kBelowRangeName = "#G0";
 inline constexpr std::string_view kAboveRangeName = "#C8";
 
 struct NoteEntry {
-    // Written on the UI thread while the analysis worker may read it, hence atomic; a pass
-    // that overlaps a rebuild may mix old and new rows, which is harmless.
-    std::atomic<double> frequency{0.0};
+    double frequency = 0.0;           // Hz, from the table's reference A4
     std::array<char, 8> shortName{};  // axis label: "A0", "C1", or "#" for every black key
     std::array<char, 8> fullName{};   // "A4", "#C/bD4", ...
 
@@ -33,49 +37,58 @@ struct NoteEntry {
     std::string_view FullName() const { return fullName.data(); }
 };
 
-// Owner of the reference A4 and the note table; one program-wide instance (Doreme()).
+// One whole table of 176 rows built from one reference A4. It never changes once built, so any
+// thread may read it without a lock.
+class NoteTable {
+  public:
+    explicit NoteTable(double freqOfA4 = kDefaultFreqOfA4);
+
+    double FreqOfA4() const { return freqOfA4_; }
+    // Row index, 0..175.
+    const NoteEntry& Row(int index) const { return rows_[index]; }
+    // Frequency in Hz of row index (0..175).
+    double NoteFrequency(int index) const { return rows_[index].frequency; }
+    // Nearest-note offset of f from this table's A4, plus 48; may lie outside 0..175.
+    int FrequencyToNoteIndex(double f) const;
+
+  private:
+    double freqOfA4_;
+    std::array<NoteEntry, kNoteCount> rows_;
+};
+
+// Owner of the reference A4 and of the table built from it. A rebuild publishes a new whole
+// table: a reader on another thread keeps the table it took until it takes the next one, so a
+// change of A4 never gives it a mix of old and new rows.
 class CDoreme {
   public:
-    CDoreme();
-    virtual ~CDoreme() = default;
+    explicit CDoreme(double freqOfA4 = kDefaultFreqOfA4);
     CDoreme(const CDoreme&) = delete;
     CDoreme& operator=(const CDoreme&) = delete;
 
-    double FreqOfA4() const { return freqOfA4_.load(std::memory_order_relaxed); }
+    // Owner's thread.
+    double FreqOfA4() const { return freqOfA4_; }
     // Does not rebuild the table; call BuildNoteTable() afterwards, as every writer does.
-    void SetFreqOfA4(double hz) { freqOfA4_.store(hz, std::memory_order_relaxed); }
-
-    const NoteEntry& Row(int index) const { return table_[index]; }
-
-    // Graph-related state kept beside the reference, as the graph and harmonics dialog share it.
-    int harmonicsKind = 0;  // 0 by order, 1 by interval
-    int innerHarmonicShift = 0;
-    int outerHarmonicShift = 0;
-    bool scaleDirty = true;
+    void SetFreqOfA4(double hz) { freqOfA4_ = hz; }
+    // Owner's thread: the current table, valid until the next BuildNoteTable().
+    const NoteTable& Table() const { return *table_; }
+    // Any thread: the current table, kept alive for as long as the caller holds it.
+    std::shared_ptr<const NoteTable> CurrentTable() const;
 
   private:
     friend void BuildNoteTable(CDoreme&);
-    std::atomic<double> freqOfA4_{440.0};
-    std::array<NoteEntry, kNoteCount> table_;
+    double freqOfA4_;
+    mutable std::mutex tableMutex_;  // guards the pointer only, never a table
+    std::shared_ptr<const NoteTable> table_;
 };
 
-// The program-wide instance, built with 440 Hz before anything else uses it.
-CDoreme& Doreme();
-
-// Recomputes all 176 rows from the object's reference frequency.
+// Builds a table from the object's reference frequency and publishes it. Owner's thread.
 void BuildNoteTable(CDoreme& doreme);
-
-// Frequency in Hz of row index (0..175) of the program-wide table.
-double NoteFrequency(int index);
 
 // 1200 * ln(f / ref) / ln 2: positive when f is above ref.
 double CentsBetween(double f, double ref);
 
 // Whole semitones nearest to a cents value: +-49.5, truncate, integer-divide by 100.
 int NearestNoteOffset(double cents);
-
-// Nearest-note offset from the current A4, plus 48; may lie outside 0..175.
-int FrequencyToNoteIndex(double f);
 
 // f * 2^(cents / 1200).
 double ShiftByCents(double f, double cents);

@@ -16,16 +16,17 @@
 #include <vector>
 
 #include "analysis/analysis_sizes.h"
+#include "analysis/pass_stages.h"
 
 namespace tonvara {
 
-class PaddedTransform {
+class PaddedTransform final : public SpectrumTransform {
   public:
     PaddedTransform();
 
     // Writes the real and imaginary parts of bins 0..16383.
     void Forward(std::span<const double, kBlockSamples> input, std::span<double, kSpectrumBins> re,
-                 std::span<double, kSpectrumBins> im);
+                 std::span<double, kSpectrumBins> im) override;
 
   private:
     // Loads z[n] e^(-2 pi i r n / 16384) in bit-reversed order into the work buffers.

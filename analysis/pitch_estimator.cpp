@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/note_table.h"
-
 namespace tonvara {
 namespace {
 
@@ -38,7 +36,7 @@ PitchEstimator::PitchEstimator()
       momentIm_(kBlockCount * kTerms) {
     const double pi = 4.0 * std::atan(1.0);
     for (std::size_t j = 0; j < kBlockSamples; ++j)
-        window_[j] = std::sin(pi * j / 8192.0);
+        window_[j] = std::sin(pi * j / static_cast<double>(kBlockSamples));
     // tPowers_[p][i] = t^p / p! with t = (i - 256) / 256, the scaled offset from the block centre.
     for (int i = 0; i < kBlockLength; ++i) {
         const double t = static_cast<double>(i - kHalfBlock) / kHalfBlock;
@@ -163,11 +161,11 @@ CombChoice PitchEstimator::HarmonicComb(Spectrum magnitude, int bin) {
     return {divisor, ((bin / divisor) * kSampleRate) / static_cast<int>(kTransformSize)};
 }
 
-double PitchEstimator::EstimateFundamental(Spectrum magnitude, Samples samples,
-                                           PitchReading& reading) {
-    const double a4 = Doreme().FreqOfA4();
-    const int first = static_cast<int>(NoteFrequency(24) * kBinsPerHz);
-    const int last = static_cast<int>(NoteFrequency(87) * kBinsPerHz);
+double PitchEstimator::EstimateFundamental(const NoteTable& notes, Spectrum magnitude,
+                                           Samples samples, PitchReading& reading) {
+    const double a4 = notes.FreqOfA4();
+    const int first = static_cast<int>(notes.NoteFrequency(24) * kBinsPerHz);
+    const int last = static_cast<int>(notes.NoteFrequency(87) * kBinsPerHz);
     const int bin = PeakSearch(magnitude, first, last).bin;
     const double peakHz = bin / kBinsPerHz;
     const int peakNote = kA4Index + NearestNoteOffset(CentsBetween(peakHz, a4));
@@ -184,16 +182,16 @@ double PitchEstimator::EstimateFundamental(Spectrum magnitude, Samples samples,
     if (comb.divisor == 3) {
         // A twelfth above the fundamental is no tempered note of its class: compare the peak
         // with three times the fundamental's tempered note.
-        fundamentalNote = ClampNoteIndex(FrequencyToNoteIndex(comb.coarseHz));
-        reference = 3.0 * NoteFrequency(fundamentalNote);
+        fundamentalNote = ClampNoteIndex(notes.FrequencyToNoteIndex(comb.coarseHz));
+        reference = 3.0 * notes.NoteFrequency(fundamentalNote);
     } else {
         // Harmonics 2 and 4 lie one and two octaves above, in the same pitch class.
         const int octavesDown = comb.divisor == 4 ? 2 : comb.divisor - 1;
-        reference = NoteFrequency(ClampNoteIndex(peakNote));
+        reference = notes.NoteFrequency(ClampNoteIndex(peakNote));
         fundamentalNote = ClampNoteIndex(peakNote - 12 * octavesDown);
     }
     reading.deviationCents = CentsBetween(fineHz, reference);
-    return ShiftByCents(NoteFrequency(fundamentalNote), reading.deviationCents);
+    return ShiftByCents(notes.NoteFrequency(fundamentalNote), reading.deviationCents);
 }
 
 }  // namespace tonvara

@@ -3,13 +3,14 @@
 // from) into the fundamental of the played note: the strongest peak between A2 and C8, a
 // harmonic comb that decides whether the peak is the 1st to 4th harmonic, a fine sine-windowed
 // Fourier search for the peak's exact frequency, and the deviation moved to the fundamental.
-// Runs on the analysis worker; reads the note table and A4 without a lock.
+// Runs on the analysis worker, against the one whole note table it is given for the pass.
 
 #include <array>
 #include <span>
 #include <vector>
 
 #include "analysis/analysis_sizes.h"
+#include "analysis/pass_stages.h"
 #include "analysis/pitch_reading.h"
 
 namespace tonvara {
@@ -24,15 +25,14 @@ struct CombChoice {
     int coarseHz;  // ((bin / divisor) * 44100) / 32768 in integer arithmetic
 };
 
-class PitchEstimator {
+class PitchEstimator final : public FundamentalEstimator {
   public:
     PitchEstimator();  // allocates the tables; nothing is allocated per pass
 
-    using Spectrum = std::span<const double, kSpectrumBins>;
-    using Samples = std::span<const double, kBlockSamples>;
-
-    // Fundamental in Hz; stores the deviation in cents in reading.deviationCents.
-    double EstimateFundamental(Spectrum magnitude, Samples samples, PitchReading& reading);
+    // Fundamental in Hz; stores the deviation in cents in reading.deviationCents. The search
+    // range (A2..C8) and every reference note come from `notes`.
+    double EstimateFundamental(const NoteTable& notes, Spectrum magnitude, Samples samples,
+                               PitchReading& reading) override;
 
     // Largest magnitude in bins first..last; ties keep the lowest bin; first when first > last.
     static SpectrumPeak PeakSearch(Spectrum magnitude, int first, int last);

@@ -1,8 +1,8 @@
 #pragma once
-// Sample intake: for every capture block the microphone returns, picks what the analysis looks
-// at next (the file being played, else the recording being played back, else the microphone),
-// converts it to doubles, feeds the raw microphone block to the recording store and wakes the
-// analysis worker. Runs on the UI thread; blocks only for one copy under a mutex.
+// Sample intake: for every block the microphone returns, picks what the analysis looks at next (the
+// file being played, else the recording being played back, else the microphone), converts it to
+// doubles, feeds the raw microphone block to the recording store and wakes the analysis worker.
+// Runs on the UI thread; blocks only for one copy under a mutex.
 
 #include <array>
 #include <cstdint>
@@ -19,7 +19,7 @@ class CaptureRecorder {
   public:
     virtual bool RecordingOn() const = 0;
     // Stores one raw capture block of 8192 samples (16384 bytes) and applies the loop rule.
-    virtual void AppendCaptureBlock(const std::int16_t* block) = 0;
+    virtual void AppendCaptureBlock(std::span<const std::int16_t, kBlockSamples> block) = 0;
 
   protected:
     ~CaptureRecorder() = default;
@@ -34,7 +34,7 @@ class RecordingPlaybackState {
     // Index (0 or 1) of the playback block it filled most recently while playing the recording.
     virtual int LastFilledBlock() const = 0;
     // Playback block 0 or 1: 8192 samples at 44100 Hz mono.
-    virtual const std::int16_t* PlaybackBlock(int index) const = 0;
+    virtual std::span<const std::int16_t, kBlockSamples> PlaybackBlock(int index) const = 0;
 
   protected:
     ~RecordingPlaybackState() = default;
@@ -44,27 +44,20 @@ class SampleIntake {
   public:
     SampleIntake(AnalysisHandoff& handoff, FilePlayerFeed& playerFeed);
 
-    // The two capture blocks of 8192 samples each, owned by the capture side; set before the
-    // first IntakeCaptureBlock().
-    void SetCaptureBlocks(const std::int16_t* block0, const std::int16_t* block1);
     // Seams plugged in by the audio side; nullptr (the default) means no store / no player.
     void SetRecorder(CaptureRecorder* recorder) { recorder_ = recorder; }
     void SetRecordingPlayback(const RecordingPlaybackState* playback) { playback_ = playback; }
 
-    // UI thread: capture block `block` (0 or 1) has just come back from the device, and is
-    // handed back to it only after this returns.
-    void IntakeCaptureBlock(int block);
+    // UI thread: the microphone has just handed back this block, which stays untouched until
+    // this returns.
+    void IntakeBlock(std::span<const std::int16_t, kBlockSamples> microphone);
 
   private:
     AnalysisHandoff& handoff_;
     FilePlayerFeed& playerFeed_;
-    std::array<const std::int16_t*, 2> captureBlocks_{};
     CaptureRecorder* recorder_ = nullptr;
     const RecordingPlaybackState* playback_ = nullptr;
     std::array<double, kBlockSamples> staging_{};
 };
-
-// The program-wide intake, feeding Analyzer() from PlayerFeed().
-SampleIntake& Intake();
 
 }  // namespace tonvara

@@ -28,18 +28,22 @@ constexpr int kWorkerNiceStep = 5;  // below the UI thread, which keeps the defa
 
 // Everything the worker touches, shared so that a detached worker never outlives its state.
 struct SpectrumAnalyzer::Core {
+    explicit Core(const CDoreme& reference) : reference(reference) {}
+
+    const CDoreme& reference;
     AnalysisHandoff handoff;
 
     // Worker-only pass state; the big arrays are allocated here, once.
-    PaddedTransform transform;
-    PitchEstimator estimator;
+    std::unique_ptr<SpectrumTransform> transform = std::make_unique<PaddedTransform>();
+    std::unique_ptr<FundamentalEstimator> estimator = std::make_unique<PitchEstimator>();
     std::array<double, kBlockSamples> block{};  // taken from the handoff
     std::array<double, kBlockSamples> EstimatorWindow{};
     std::array<double, kSpectrumBins> re{}, im{};
     std::array<double, kSpectrumBins> NoiseFloor{};
     PitchReading working;
 
-    // Published results: the worker fills spectra[1 - front] unlocked and swaps under the lock.
+    // Published results: the worker fills spectra[1 - front] unlocked, then swaps it to the
+    // front and stores the pass's reading beside it under the lock.
     mutable std::mutex publishMutex;
     std::array<std::array<double, kSpectrumBins>, 2> spectra{};
     int front = 0;
@@ -66,8 +70,10 @@ struct SpectrumAnalyzer::Core {
 };
 
 void SpectrumAnalyzer::Core::RunPass(std::span<const double, kBlockSamples> samples) {
+    // The whole pass works on the table current now, whatever A4 becomes meanwhile.
+    const std::shared_ptr<const NoteTable> notes = reference.CurrentTable();
     std::ranges::copy(samples, EstimatorWindow.begin());
-    transform.Forward(EstimatorWindow, re, im);
+    transform->Forward(EstimatorWindow, re, im);
 
     std::array<double, kSpectrumBins>& magnitude = spectra[1 - front];
     for (std::size_t k = 0; k < kSpectrumBins; ++k) {
@@ -77,20 +83,19 @@ void SpectrumAnalyzer::Core::RunPass(std::span<const double, kBlockSamples> samp
             NoiseFloor[k] = kFloorRate * m + kFloorKept * NoiseFloor[k];
         magnitude[k] = std::max(m - NoiseFloor[k], 0.0);
     }
+
+    const double f0 = estimator->EstimateFundamental(*notes, magnitude, EstimatorWindow, working);
+    std::shift_left(working.history.begin(), working.history.end(), 1);
+    working.history.back() = f0;
+    working.noteIndex = notes->FrequencyToNoteIndex(f0);
     {
         std::lock_guard lock(publishMutex);
         front = 1 - front;
-    }
-    NotifyReceiver();
-
-    const double f0 = estimator.EstimateFundamental(magnitude, EstimatorWindow, working);
-    std::shift_left(working.history.begin(), working.history.end(), 1);
-    working.history.back() = f0;
-    working.noteIndex = FrequencyToNoteIndex(f0);
-    {
-        std::lock_guard lock(publishMutex);
         published = working;
     }
+    // Told once spectrum and reading are both out, so its repaint shows one pass; the pass
+    // counts as done when the receiver has had it.
+    NotifyReceiver();
     passes.fetch_add(1);
 }
 
@@ -142,7 +147,8 @@ void SpectrumAnalyzer::Core::Wake() {
     receiverCv.notify_all();
 }
 
-SpectrumAnalyzer::SpectrumAnalyzer() : core_(std::make_shared<Core>()) {}
+SpectrumAnalyzer::SpectrumAnalyzer(const CDoreme& reference)
+    : core_(std::make_shared<Core>(reference)) {}
 
 SpectrumAnalyzer::~SpectrumAnalyzer() {
     StopAnalyzer();
@@ -198,6 +204,13 @@ void SpectrumAnalyzer::RunPass(std::span<const double, kBlockSamples> samples) {
     core_->RunPass(samples);
 }
 
+void SpectrumAnalyzer::ReadPass(std::span<double, kSpectrumBins> spectrum,
+                                PitchReading& reading) const {
+    std::lock_guard lock(core_->publishMutex);
+    std::ranges::copy(core_->spectra[core_->front], spectrum.begin());
+    reading = core_->published;
+}
+
 void SpectrumAnalyzer::ReadSpectrum(std::span<double, kSpectrumBins> out) const {
     std::lock_guard lock(core_->publishMutex);
     std::ranges::copy(core_->spectra[core_->front], out.begin());
@@ -227,11 +240,6 @@ void SpectrumAnalyzer::AcknowledgeSpectrum() {
     std::lock_guard lock(core_->receiverMutex);
     core_->awaitingAck = false;
     core_->receiverCv.notify_all();
-}
-
-SpectrumAnalyzer& Analyzer() {
-    static SpectrumAnalyzer analyzer;
-    return analyzer;
 }
 
 }  // namespace tonvara

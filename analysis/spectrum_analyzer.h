@@ -1,13 +1,17 @@
 #pragma once
 // The analysis worker: one background thread that wakes for each block published by sample
-// intake, computes the noise-floor-free magnitude spectrum of the newest 8192 samples, tells the
-// registered receiver (the scale graph) that a spectrum is ready, runs the pitch estimator and
-// stores the reading.
+// intake, computes the noise-floor-free magnitude spectrum of the newest 8192 samples, runs the
+// pitch estimator, stores the reading and tells the registered receiver (the scale graph) that
+// a new pass is ready.
+//
+// Reference: each pass takes the whole note table current at its start from the CDoreme it was
+// given, so a change of A4 while it runs affects only the next pass.
 //
 // Publication: the worker writes each pass's spectrum into the back half of a double buffer and
-// swaps it to the front under a short lock; readers copy the front half under the same lock, so
-// a reader on another thread always sees one complete pass and the worker never waits for more
-// than one reader's copy. The PitchReading is published the same way. A pass allocates nothing.
+// swaps it to the front, together with the pass's reading, under a short lock; readers copy under
+// the same lock, so a reader on another thread always sees one complete pass, spectrum and
+// reading of the same block, and the worker never waits for more than one reader's copy. A pass
+// allocates nothing.
 
 #include <atomic>
 #include <chrono>
@@ -18,13 +22,14 @@
 
 #include "analysis/analysis_handoff.h"
 #include "analysis/analysis_sizes.h"
+#include "analysis/note_table.h"
 #include "analysis/pitch_reading.h"
 
 namespace tonvara {
 
-// Told on the worker thread that a new spectrum is ready. PostSpectrumReady() must only post to
+// Told on the worker thread that a new pass is ready. PostSpectrumReady() must only post to
 // the receiver's own thread and return; it must not call back into the analyser. On its own
-// thread the receiver marks itself for repainting and then calls Analyzer().AcknowledgeSpectrum();
+// thread the receiver marks itself for repainting and then calls AcknowledgeSpectrum();
 // the worker waits for that acknowledgement (or a withdrawal, or a stop) before it goes on.
 class SpectrumReceiver {
   public:
@@ -36,7 +41,8 @@ class SpectrumReceiver {
 
 class SpectrumAnalyzer {
   public:
-    SpectrumAnalyzer();
+    // reference: where each pass takes its note table; it must outlive the analyser's worker.
+    explicit SpectrumAnalyzer(const CDoreme& reference);
     ~SpectrumAnalyzer();  // stops the worker if it still runs
     SpectrumAnalyzer(const SpectrumAnalyzer&) = delete;
     SpectrumAnalyzer& operator=(const SpectrumAnalyzer&) = delete;
@@ -61,10 +67,12 @@ class SpectrumAnalyzer {
     // Handoff() and runs a pass on it. False when none came. Only while the worker is not running.
     bool RunPendingPass(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
 
-    // Any thread: a copy of the latest complete spectrum (magnitudes in sample units, noise
-    // floor removed, never negative); bin k stands for k * 44100 / 32768 Hz.
+    // Any thread: copies of the latest complete pass, both from the same block: its spectrum
+    // (magnitudes in sample units, noise floor removed, never negative; bin k stands for
+    // k * 44100 / 32768 Hz) and its reading.
+    void ReadPass(std::span<double, kSpectrumBins> spectrum, PitchReading& reading) const;
+    // Any thread: the spectrum alone, or the reading alone, of the latest complete pass.
     void ReadSpectrum(std::span<double, kSpectrumBins> out) const;
-    // Any thread: the latest reading.
     PitchReading ReadPitchReading() const;
     // Any thread: number of passes completed since construction.
     std::uint64_t PassCount() const;
@@ -81,8 +89,5 @@ class SpectrumAnalyzer {
     std::shared_ptr<Core> core_;  // shared with the worker so a detached worker stays safe
     std::thread worker_;
 };
-
-// The program-wide analyser.
-SpectrumAnalyzer& Analyzer();
 
 }  // namespace tonvara

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/note_table.h"
+
 namespace tonvara {
 
 enum class RunMode { Gui, Help, Version, Analyze, Listen };
@@ -22,7 +24,7 @@ struct CommandLine {
     bool allowSecondInstance = false;         // "/m"
     std::uint16_t languageOverride = 0xFFFF;  // 4 "/c", 17 "/j", 9 "/e", else 0xFFFF
     std::string analyzePath;                  // --analyze FILE
-    double a4 = 440.0;                        // --a4 HZ, with --analyze
+    double a4 = kDefaultFreqOfA4;             // --a4 HZ, with --analyze
     std::optional<double> listenSeconds;      // --listen [SECONDS]; none: until stopped
     std::string inputFile;                    // --input-file FILE.wav
     std::string error;                        // non-empty when the arguments make no sense

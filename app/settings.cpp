@@ -7,17 +7,13 @@ namespace tonvara {
 namespace keys = profile_keys;
 namespace defaults = setting_defaults;
 
-AppSettings ProgramSettings() {
-    return AppSettings{&Profile(), &Doreme(), &AudioOpts()};
-}
-
 double DecodeFreqOfA4(int tenths) {
     const double hz = tenths * 0.1;
-    if (!(hz > 435.0)) {
-        return 435.0;
+    if (!(hz > kLowestFreqOfA4)) {
+        return kLowestFreqOfA4;
     }
-    if (!(hz < 445.0)) {
-        return 445.0;
+    if (!(hz < kHighestFreqOfA4)) {
+        return kHighestFreqOfA4;
     }
     return hz;
 }
@@ -68,7 +64,7 @@ void LoadSettings(const AppSettings& settings) {
         store.GetProfileInt(keys::kSetting, keys::kRecTimeIndex, defaults::kRecTimeIndex);
     settings.audio->recRepeating =
         store.GetProfileInt(keys::kSetting, keys::kRecRepeating, defaults::kRecRepeating);
-    settings.doreme->harmonicsKind = ClampHarmonicsKind(
+    settings.graph->harmonicsKind = ClampHarmonicsKind(
         store.GetProfileInt(keys::kSetting, keys::kHarmonicsKind, defaults::kHarmonicsKind));
 }
 
@@ -80,15 +76,15 @@ void SaveSettings(const AppSettings& settings) {
                           settings.audio->openStringOffset);
     store.WriteProfileInt(keys::kSetting, keys::kRecTimeIndex, settings.audio->recTimeIndex);
     store.WriteProfileInt(keys::kSetting, keys::kRecRepeating, settings.audio->recRepeating);
-    store.WriteProfileInt(keys::kSetting, keys::kHarmonicsKind, settings.doreme->harmonicsKind);
+    store.WriteProfileInt(keys::kSetting, keys::kHarmonicsKind, settings.graph->harmonicsKind);
 }
 
-void RestoreDefaultParameters(const AppSettings& settings) {
-    settings.doreme->SetFreqOfA4(defaults::kFreqOfA4);
-    BuildNoteTable(*settings.doreme);
-    settings.audio->openStringOffset = defaults::kOpenStringOffset;
-    settings.audio->recTimeIndex = defaults::kRecTimeIndex;
-    settings.audio->recRepeating = defaults::kRecRepeating;
+void RestoreDefaultParameters(CDoreme& doreme, AudioOptions& audio) {
+    doreme.SetFreqOfA4(defaults::kFreqOfA4);
+    BuildNoteTable(doreme);
+    audio.openStringOffset = defaults::kOpenStringOffset;
+    audio.recTimeIndex = defaults::kRecTimeIndex;
+    audio.recRepeating = defaults::kRecRepeating;
 }
 
 int ReadMusicKey(ProfileStore& store) {

@@ -1,8 +1,9 @@
 #pragma once
 // Every value that outlives a run: where it is stored, its default and the clamp applied when
 // it is read. LoadSettings/SaveSettings move the start-up values between the store and their
-// in-memory holders (Doreme(), AudioOpts()); the windows that own the other values read and
-// write them through the typed functions below, one call each. UI thread only.
+// in-memory holders (the reference A4, the audio options and the graph's options, all built by
+// the program's entry point); the windows that own the other values read and write them through
+// the typed functions below, one call each. UI thread only.
 
 #include <string>
 
@@ -42,7 +43,7 @@ inline constexpr char kToday[] = "Today";
 // Defaults of the store (also the in-memory values before loading).
 namespace setting_defaults {
 inline constexpr int kFreqOfA4Tenths = 4400;
-inline constexpr double kFreqOfA4 = 440.0;
+inline constexpr double kFreqOfA4 = kDefaultFreqOfA4;
 inline constexpr int kOpenStringOffset = 0;
 inline constexpr int kRecTimeIndex = 1;
 inline constexpr int kRecRepeating = 1;
@@ -56,26 +57,31 @@ inline constexpr int kMasterPaneWidth = 215;
 inline constexpr char kToday[] = "----/--/--";
 }  // namespace setting_defaults
 
+// The scale graph's value that outlives a run. Read and written by the graph and its
+// harmonics dialog; held outside the graph so it is there before the graph and after it.
+struct GraphOptions {
+    int harmonicsKind = 0;  // harmonic markers show 0 the order, 1 the interval
+};
+
 // The store and the in-memory holders that LoadSettings and SaveSettings connect.
 struct AppSettings {
     ProfileStore* store;
-    CDoreme* doreme;      // reference A4 (and the table rebuilt from it), harmonics kind
+    CDoreme* doreme;      // reference A4 (and the table rebuilt from it)
     AudioOptions* audio;  // open-string offset, record-time index, loop recording
+    GraphOptions* graph;  // harmonics kind
 };
-// The program-wide store and holders.
-AppSettings ProgramSettings();
 
 // Reads FreqOfA4, OpenStringOffset, RecTimeIndex, RecRepeating and HarmonicsKind, in that
 // order, clamped, into their holders; rebuilds the note table from the new A4.
-void LoadSettings(const AppSettings& settings = ProgramSettings());
+void LoadSettings(const AppSettings& settings);
 // Writes the same five values in the same order, unconditionally. Write failures are ignored.
-void SaveSettings(const AppSettings& settings = ProgramSettings());
+void SaveSettings(const AppSettings& settings);
 
 // The parameter dialog's Default action: A4 440 Hz (table rebuilt), open-string offset 0,
 // record-time index 1, loop recording on. Touches nothing else and writes nothing.
-void RestoreDefaultParameters(const AppSettings& settings = ProgramSettings());
+void RestoreDefaultParameters(CDoreme& doreme, AudioOptions& audio);
 
-// Stored tenths of a hertz -> A4 in Hz within [435.0, 445.0].
+// Stored tenths of a hertz -> A4 in Hz within [kLowestFreqOfA4, kHighestFreqOfA4].
 double DecodeFreqOfA4(int tenths);
 // A4 in Hz -> tenths of a hertz, halves going up (441.25 -> 4413).
 int EncodeFreqOfA4(double hz);

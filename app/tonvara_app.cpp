@@ -13,11 +13,11 @@
 
 namespace tonvara {
 
-CTonvaraApp::CTonvaraApp(CommandLine commandLine, AppHooks hooks, ProfileStore& store,
+CTonvaraApp::CTonvaraApp(CommandLine commandLine, AppHooks hooks, AppSettings settings,
                          QString runtimeDir)
     : commandLine_(std::move(commandLine)),
       hooks_(std::move(hooks)),
-      store_(store),
+      settings_(settings),
       instance_(std::make_unique<SingleInstance>(std::move(runtimeDir))) {
     connect(instance_.get(), &SingleInstance::RaiseRequested, this, &CTonvaraApp::RaiseMainWindow);
 }
@@ -42,10 +42,10 @@ bool CTonvaraApp::InitInstance() {
     }
 
     SetLanguageOverride(commandLine_.languageOverride);
-    LoadSettings(AppSettings{&store_, &Doreme(), &AudioOpts()});
+    LoadSettings(settings_);
     settingsLoaded_ = true;
 
-    frame_ = std::make_unique<CMainFrame>(hooks_.panes, store_);
+    frame_ = std::make_unique<CMainFrame>(hooks_.panes, *settings_.store);
     connect(frame_.get(), &CMainFrame::Closed, qApp, &QCoreApplication::quit);
     SetShowAboutHandler([this] {
         CAboutDlg about(frame_.get());
@@ -74,9 +74,9 @@ int CTonvaraApp::ExitInstance() {
         frame_.reset();
     }
     if (settingsLoaded_) {
-        SaveSettings(AppSettings{&store_, &Doreme(), &AudioOpts()});
+        SaveSettings(settings_);
     }
-    if (IsNewDay(store_)) {
+    if (IsNewDay(*settings_.store)) {
         OpenHomePage();
     }
     instance_->Release();

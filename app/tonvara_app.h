@@ -13,10 +13,10 @@
 
 #include "app/command_line.h"
 #include "app/main_frame.h"
+#include "app/settings.h"
 
 namespace tonvara {
 
-class ProfileStore;
 class SingleInstance;
 
 struct AppHooks {
@@ -28,9 +28,10 @@ struct AppHooks {
 class CTonvaraApp : public QObject {
     Q_OBJECT
   public:
-    // store and runtimeDir: where settings and the single-instance lock live (the user's own
-    // when omitted); the store must outlive the object.
-    CTonvaraApp(CommandLine commandLine, AppHooks hooks, ProfileStore& store,
+    // settings: the store and the holders the settings are loaded into and saved from;
+    // runtimeDir: where the single-instance lock lives (the user's own when omitted). The store
+    // and holders must outlive the object.
+    CTonvaraApp(CommandLine commandLine, AppHooks hooks, AppSettings settings,
                 QString runtimeDir = {});
     ~CTonvaraApp() override;
 
@@ -50,7 +51,7 @@ class CTonvaraApp : public QObject {
   private:
     CommandLine commandLine_;
     AppHooks hooks_;
-    ProfileStore& store_;
+    AppSettings settings_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<CMainFrame> frame_;
     bool settingsLoaded_ = false;

@@ -1,6 +1,6 @@
 #pragma once
-// In-memory values of the audio module that outlive a run (loaded and saved by the settings).
-// Read and written on the UI thread only.
+// In-memory values of the audio engine that outlive a run (loaded and saved by the settings).
+// The engine owns them; read and written on the UI thread only.
 
 namespace tonvara {
 
@@ -9,8 +9,5 @@ struct AudioOptions {
     int recTimeIndex = 1;      // index into the record-time table; the store clamps it
     int recRepeating = 1;      // loop recording: 0 off, any other value on
 };
-
-// The program-wide instance.
-AudioOptions& AudioOpts();
 
 }  // namespace tonvara

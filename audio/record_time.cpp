@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "analysis/analysis_sizes.h"
+
 namespace tonvara {
 namespace {
 
 constexpr std::array<int, kRecordTimeCount> kSeconds = {30,  60,  120, 180, 240, 300,  360,
                                                         420, 480, 540, 600, 900, 1200, 1800};
-constexpr int kSampleRate = 44100;
-constexpr int kBlockSamples = 8192;
 
 }  // namespace
 
@@ -22,7 +22,7 @@ int RecordTimeSeconds(int index) {
 }
 
 int RecordTimeRingBlocks(int index) {
-    return (RecordTimeSeconds(index) + 1) * kSampleRate / kBlockSamples;
+    return (RecordTimeSeconds(index) + 1) * kSampleRate / static_cast<int>(kBlockSamples);
 }
 
 std::string RecordTimeLabel(int index, LabelScript script) {

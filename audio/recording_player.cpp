@@ -4,84 +4,43 @@
 #include <utility>
 
 #include "analysis/note_table.h"
-#include "audio/audio_options.h"
-#include "platform/wave_out_error.h"
 
 namespace tonvara {
 
-RecordingPlayer::RecordingPlayer(RecordingStore& store) : store_(store) {}
-
-RecordingPlayer& Player() {
-    static RecordingPlayer player(Store());
-    return player;
-}
-
-void RecordingPlayer::SetNoticeExecutor(NoticeExecutor post) {
-    post_ = std::move(post);
-}
+RecordingPlayer::RecordingPlayer(AudioDeviceFactory& devices, RecordingStore& store,
+                                 const AudioOptions& options, const CDoreme& reference,
+                                 NoticeExecutor post)
+    : store_(store),
+      options_(options),
+      reference_(reference),
+      player_(devices, std::move(post),
+              [this](int i, TwoBlockPlayer::Samples block) { return FillBlock(i, block); }) {}
 
 void RecordingPlayer::StartPlayer() {
-    if (open_)
-        return;
-    open_ = true;
-    NoticeExecutor post = post_ ? post_ : [](std::function<void()>) {};
-    const AudioStatus status = output_.Open(std::move(post), [this] { OnOutputDone(); });
-    if (!status.ok()) {
-        ShowWaveOutError(status);
-        open_ = false;
-        return;
-    }
-    FillBlock(0);
-    FillBlock(1);
-    // An empty or one-block recording has already stopped the player here.
-    if (!open_)
-        return;
-    output_.Write(0);
-    output_.Write(1);
+    player_.Play();
 }
 
 void RecordingPlayer::StopPlayer() {
-    if (open_) {
-        output_.Close();
-        open_ = false;
-    }
+    player_.Stop();
     oscillator_.phase = 0.0;
 }
 
-void RecordingPlayer::OnOutputDone() {
-    if (!open_)
-        return;
-    const int i = output_.FirstDone();
-    if (i < 0)
-        return;
-    FillBlock(i);
-    // The end of the recording closes the player inside FillBlock; the block it left is not
-    // queued to a closed stream.
-    if (open_)
-        output_.Write(i);
-}
-
-void RecordingPlayer::FillBlock(int i) {
-    if (!open_)
-        return;
-    const auto block = output_.Block(i);
+bool RecordingPlayer::FillBlock(int i, TwoBlockPlayer::Samples block) {
     switch (content_) {
         case kRecordingContent:
             lastBlock_ = i;
-            // Stopping resets the device, which also discards the other block, still queued:
-            // the last stored block is never heard.
-            if (!store_.ReadNextBlock(block))
-                StopPlayer();
-            break;
+            // The end of the recording stops the player, whose reset also discards the other
+            // block, still queued: the last stored block is never heard.
+            return store_.ReadNextBlock(block);
         case kInnerStringTone:
         case kOuterStringTone: {
-            const int note = ClampNoteIndex(content_ + AudioOpts().openStringOffset);
-            SynthesizeTone(oscillator_, NoteFrequency(note), block);
-            break;
+            const int note = ClampNoteIndex(content_ + options_.openStringOffset);
+            SynthesizeTone(oscillator_, reference_.Table().NoteFrequency(note), block);
+            return true;
         }
         default:
             std::fill(block.begin(), block.end(), std::int16_t{0});
-            break;
+            return true;
     }
 }
 

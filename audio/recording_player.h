@@ -3,34 +3,37 @@
 // sounds a reference tone for an open string. Only one of these sounds at a time.
 //
 // UI thread only: commands start and stop it, and the device's completion notices arrive
-// through the executor given to SetNoticeExecutor (the UI loop in the application).
+// through the executor it is built with (the UI loop in the application).
 
 #include <cstdint>
 #include <span>
 
 #include "analysis/note_table.h"
+#include "analysis/sample_intake.h"
+#include "audio/audio_options.h"
 #include "audio/recording_store.h"
 #include "audio/tone_synth.h"
-#include "audio/two_block_output.h"
+#include "audio/two_block_player.h"
 #include "platform/audio_device.h"
 
 namespace tonvara {
 
 // What the player sounds. The tone codes are the nominal note indices of the open strings
-// (D4 inner, A4 outer); the tone sounds AudioOpts().openStringOffset semitones away.
+// (D4 inner, A4 outer); the tone sounds the openStringOffset option's semitones away.
 inline constexpr int kInnerStringTone = kInnerStringNote;
 inline constexpr int kOuterStringTone = kOuterStringNote;
 inline constexpr int kRecordingContent = 801;  // not a note index
 
-class RecordingPlayer {
+// Intake sees it as its RecordingPlaybackState.
+class RecordingPlayer final : public RecordingPlaybackState {
   public:
-    explicit RecordingPlayer(RecordingStore& store);
+    // Plays `store` back, or the open-string tones at the frequencies of `reference`, moved by
+    // the options' open-string offset, on an output of `devices`; device notices run through
+    // `post`. Devices, store, options and reference must outlive the player.
+    RecordingPlayer(AudioDeviceFactory& devices, RecordingStore& store, const AudioOptions& options,
+                    const CDoreme& reference, NoticeExecutor post);
     RecordingPlayer(const RecordingPlayer&) = delete;
     RecordingPlayer& operator=(const RecordingPlayer&) = delete;
-
-    // Where device notices run; without one they are dropped and only the first two blocks
-    // play. Set once before the first start.
-    void SetNoticeExecutor(NoticeExecutor post);
 
     // Set while closed, just before StartPlayer: kInnerStringTone, kOuterStringTone or
     // kRecordingContent. Any other code plays silence.
@@ -46,31 +49,27 @@ class RecordingPlayer {
     void StartPlayer();
     // Stops at once and closes; the phase returns to 0 in any case.
     void StopPlayer();
-    // One completion notice: refills and requeues the first finished block. Ignored while closed.
-    void OnOutputDone();
 
-    bool IsOpen() const { return open_; }
+    bool IsOpen() const override { return player_.IsPlaying(); }
     // True while playing the store back (open with kRecordingContent).
-    bool IsPlayingRecording() const { return open_ && content_ == kRecordingContent; }
-    // Which block (0 or 1) was filled from the store most recently; read by intake.
-    int LastBlock() const { return lastBlock_; }
-    std::span<const std::int16_t, kOutputBlockSamples> Block(int i) const {
-        return output_.Block(i);
+    bool IsPlayingRecording() const override { return IsOpen() && content_ == kRecordingContent; }
+    // Which block (0 or 1) was filled from the store most recently.
+    int LastFilledBlock() const override { return lastBlock_; }
+    std::span<const std::int16_t, kBlockSamples> PlaybackBlock(int i) const override {
+        return player_.Block(i);
     }
 
   private:
-    void FillBlock(int i);
+    // What sounds next in block i: false at the end of the recording.
+    bool FillBlock(int i, TwoBlockPlayer::Samples block);
 
     RecordingStore& store_;
-    NoticeExecutor post_;
-    TwoBlockOutput output_;
+    const AudioOptions& options_;
+    const CDoreme& reference_;
+    TwoBlockPlayer player_;
     ToneOscillator oscillator_;
-    bool open_ = false;
     int content_ = kOuterStringTone;
     int lastBlock_ = 0;
 };
-
-// The program-wide player, playing the program-wide store.
-RecordingPlayer& Player();
 
 }  // namespace tonvara

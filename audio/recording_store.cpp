@@ -4,21 +4,16 @@
 #include <cstring>
 #include <new>
 
-#include "audio/audio_options.h"
 #include "audio/record_time.h"
 #include "platform/message_sink.h"
 
 namespace tonvara {
 
-RecordingStore::RecordingStore(std::size_t allocationLimit) : allocationLimit_(allocationLimit) {}
-
-RecordingStore& Store() {
-    static RecordingStore store;
-    return store;
-}
+RecordingStore::RecordingStore(const AudioOptions& options, std::size_t allocationLimit)
+    : options_(options), allocationLimit_(allocationLimit) {}
 
 std::int16_t* RecordingStore::BlockAt(int ringPosition) const {
-    return buffer_.get() + static_cast<std::size_t>(ringPosition) * kStoreBlockSamples;
+    return buffer_.get() + static_cast<std::size_t>(ringPosition) * kBlockSamples;
 }
 
 bool RecordingStore::AllocateStore(int blocks) {
@@ -29,7 +24,7 @@ bool RecordingStore::AllocateStore(int blocks) {
     if (blocks < 0)
         return false;
     // Twice the ring: the second half is LineariseStore's scratch space.
-    const std::size_t samples = 2 * static_cast<std::size_t>(blocks) * kStoreBlockSamples;
+    const std::size_t samples = 2 * static_cast<std::size_t>(blocks) * kBlockSamples;
     if (samples > allocationLimit_ / sizeof(std::int16_t))
         return false;
     // Left uninitialised on purpose: 30 minutes is ~600 MiB that would otherwise be touched.
@@ -38,7 +33,7 @@ bool RecordingStore::AllocateStore(int blocks) {
 }
 
 bool RecordingStore::ResizeStoreForRecordTime(const std::string& noMemoryWarning) {
-    const bool ok = AllocateStore(RecordTimeRingBlocks(AudioOpts().recTimeIndex));
+    const bool ok = AllocateStore(RecordTimeRingBlocks(options_.recTimeIndex));
     if (!ok)
         Messages().Warning(noMemoryWarning);
     return ok;
@@ -51,7 +46,7 @@ void RecordingStore::AppendCaptureBlock(ConstStoreBlock block) {
         full = count_ >= capacity_ || !buffer_;
     }
     if (full) {
-        if (AudioOpts().recRepeating != 0) {
+        if (options_.recRepeating != 0) {
             std::lock_guard lock(mutex_);
             if (count_ > 0 && buffer_) {
                 --count_;
@@ -110,7 +105,7 @@ std::span<const std::int16_t> RecordingStore::LinearSamples() const {
     std::lock_guard lock(mutex_);
     if (!buffer_)
         return {};
-    return {buffer_.get(), static_cast<std::size_t>(count_) * kStoreBlockSamples};
+    return {buffer_.get(), static_cast<std::size_t>(count_) * kBlockSamples};
 }
 
 void RecordingStore::SetRecordingOn(bool on) {

@@ -20,19 +20,25 @@
 #include <span>
 #include <string>
 
+#include "analysis/analysis_sizes.h"
+#include "analysis/sample_intake.h"
+#include "audio/audio_options.h"
+
 namespace tonvara {
 
-inline constexpr int kStoreBlockSamples = 8192;
-inline constexpr std::size_t kStoreBlockBytes = kStoreBlockSamples * sizeof(std::int16_t);
+inline constexpr std::size_t kStoreBlockBytes = kBlockSamples * sizeof(std::int16_t);
 
-using ConstStoreBlock = std::span<const std::int16_t, kStoreBlockSamples>;
-using StoreBlock = std::span<std::int16_t, kStoreBlockSamples>;
+using ConstStoreBlock = std::span<const std::int16_t, kBlockSamples>;
+using StoreBlock = std::span<std::int16_t, kBlockSamples>;
 
-class RecordingStore {
+// Intake sees it as its CaptureRecorder.
+class RecordingStore final : public CaptureRecorder {
   public:
+    // options: the record time and loop mode it follows; must outlive the store.
     // allocationLimit: requests above this many bytes fail as if the heap were exhausted;
     // lets tests reach the out-of-memory path.
-    explicit RecordingStore(std::size_t allocationLimit = std::numeric_limits<std::size_t>::max());
+    explicit RecordingStore(const AudioOptions& options,
+                            std::size_t allocationLimit = std::numeric_limits<std::size_t>::max());
     RecordingStore(const RecordingStore&) = delete;
     RecordingStore& operator=(const RecordingStore&) = delete;
 
@@ -41,15 +47,15 @@ class RecordingStore {
     // and every append and read does nothing.
     bool AllocateStore(int blocks);
 
-    // Sizes the ring from AudioOpts().recTimeIndex (clamped to the table) and allocates it.
+    // Sizes the ring from the record-time option (clamped to the table) and allocates it.
     // On failure shows noMemoryWarning (already in the UI language) through Messages().Warning.
     // The recording flag is left as it is.
     bool ResizeStoreForRecordTime(const std::string& noMemoryWarning);
 
     // Stores one microphone block; called by intake while recording is on. When the ring is
-    // full: in loop mode (AudioOpts().recRepeating) the oldest block is dropped; otherwise
+    // full: in loop mode (the recRepeating option) the oldest block is dropped; otherwise
     // recording is switched off and this block is not stored.
-    void AppendCaptureBlock(ConstStoreBlock block);
+    void AppendCaptureBlock(ConstStoreBlock block) override;
 
     // Empties the store (REC).
     void ResetStore();
@@ -66,7 +72,7 @@ class RecordingStore {
     // after LineariseStore(), until the next append. Empty without a buffer.
     std::span<const std::int16_t> LinearSamples() const;
 
-    bool RecordingOn() const { return recordingOn_; }
+    bool RecordingOn() const override { return recordingOn_; }
     // Switches recording on or off and tells the listener (also when nothing changed), so the
     // REC button can repaint.
     void SetRecordingOn(bool on);
@@ -83,6 +89,7 @@ class RecordingStore {
   private:
     std::int16_t* BlockAt(int ringPosition) const;
 
+    const AudioOptions& options_;
     mutable std::mutex mutex_;
     std::size_t allocationLimit_;
     std::unique_ptr<std::int16_t[]> buffer_;
@@ -94,8 +101,5 @@ class RecordingStore {
     bool recordingOn_ = true;
     std::function<void(bool)> recordingListener_;
 };
-
-// The program-wide store.
-RecordingStore& Store();
 
 }  // namespace tonvara

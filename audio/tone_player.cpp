@@ -2,61 +2,27 @@
 
 #include <utility>
 
-#include "analysis/note_table.h"
-#include "platform/wave_out_error.h"
-
 namespace tonvara {
 
-TonePlayer& Tones() {
-    static TonePlayer player;
-    return player;
-}
-
-void TonePlayer::InitTonePlayer(NoticeExecutor post) {
-    post_ = std::move(post);
-}
+TonePlayer::TonePlayer(AudioDeviceFactory& devices, const CDoreme& reference, NoticeExecutor post)
+    : reference_(reference),
+      player_(devices, std::move(post), [this](int, TwoBlockPlayer::Samples block) {
+          // Unlike the open-string tones, no open-string offset: the note sounds as asked.
+          SynthesizeTone(oscillator_, reference_.Table().NoteFrequency(ClampNoteIndex(toneNote_)),
+                         block);
+          return true;
+      }) {}
 
 void TonePlayer::PlayTone() {
-    if (playing_)
+    if (player_.IsPlaying())
         return;
     oscillator_ = {};
-    playing_ = true;
-    NoticeExecutor post = post_ ? post_ : [](std::function<void()>) {};
-    const AudioStatus status = output_.Open(std::move(post), [this] { OnToneOutputDone(); });
-    if (!status.ok()) {
-        ShowWaveOutError(status);
-        playing_ = false;
-        return;
-    }
-    FillToneBlock(0);
-    FillToneBlock(1);
-    output_.Write(0);
-    output_.Write(1);
+    player_.Play();
 }
 
 void TonePlayer::StopTone() {
-    if (playing_) {
-        output_.Close();
-        playing_ = false;
-    }
+    player_.Stop();
     oscillator_.phase = 0.0;
-}
-
-void TonePlayer::OnToneOutputDone() {
-    if (!playing_)
-        return;
-    const int i = output_.FirstDone();
-    if (i < 0)
-        return;
-    FillToneBlock(i);
-    output_.Write(i);
-}
-
-void TonePlayer::FillToneBlock(int i) {
-    if (!playing_)
-        return;
-    // Unlike the open-string tones, no open-string offset: the note sounds as asked.
-    SynthesizeTone(oscillator_, NoteFrequency(ClampNoteIndex(toneNote_)), output_.Block(i));
 }
 
 }  // namespace tonvara

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "analysis/analysis_sizes.h"
+
 namespace tonvara {
 
 void SynthesizeTone(ToneOscillator& oscillator, double frequencyHz, std::span<std::int16_t> out) {
     const double twoPi = 8.0 * std::atan(1.0);
-    const double step = twoPi * frequencyHz / 44100.0;
+    const double step = twoPi * frequencyHz / kSampleRate;
     double phase = oscillator.phase;
     double envelope = oscillator.envelope;
     for (std::int16_t& sample : out) {

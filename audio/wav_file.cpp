@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <random>
 
+#include "analysis/analysis_sizes.h"
+
 namespace tonvara {
 namespace {
 
@@ -92,13 +94,13 @@ std::array<std::uint8_t, kWavHeaderBytes> WavHeader(std::uint32_t sampleBytes) {
     PutTag(&h[8], "WAVE");
     PutTag(&h[12], "fmt ");
     Put32(&h[16], 18);
-    Put16(&h[20], 1);      // PCM
-    Put16(&h[22], 1);      // mono
-    Put32(&h[24], 44100);  // samples per second
-    Put32(&h[28], 88200);  // bytes per second
-    Put16(&h[32], 2);      // block alignment
-    Put16(&h[34], 16);     // bits per sample
-    Put16(&h[36], 0);      // extra format bytes
+    Put16(&h[20], 1);                // PCM
+    Put16(&h[22], 1);                // mono
+    Put32(&h[24], kSampleRate);      // samples per second
+    Put32(&h[28], 2 * kSampleRate);  // bytes per second
+    Put16(&h[32], 2);                // block alignment
+    Put16(&h[34], 16);               // bits per sample
+    Put16(&h[36], 0);                // extra format bytes
     PutTag(&h[38], "data");
     Put32(&h[42], sampleBytes);
     return h;

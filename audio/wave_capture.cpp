@@ -2,15 +2,13 @@
 
 #include <utility>
 
-#include "analysis/spectrum_analyzer.h"
-#include "audio/intake_links.h"
-#include "audio/recording_player.h"
-#include "audio/recording_store.h"
 #include "platform/message_sink.h"
 
 namespace tonvara {
 
-WaveCapture::WaveCapture(SampleIntake& intake) : intake_(intake) {
+WaveCapture::WaveCapture(AudioDeviceFactory& devices, NoticeExecutor post,
+                         CaptureBlockHandler onBlock)
+    : devices_(devices), onBlock_(std::move(onBlock)), post_(std::move(post)) {
     for (int i = 0; i < 2; ++i) {
         headers_[i].data = reinterpret_cast<std::uint8_t*>(blocks_[i].data());
         headers_[i].length = sizeof blocks_[i];
@@ -21,20 +19,18 @@ WaveCapture::~WaveCapture() {
     CloseCapture();
 }
 
-void WaveCapture::Init(NoticeExecutor panelLoop, std::function<void()> afterRequeue) {
-    post_ = std::move(panelLoop);
+void WaveCapture::Init(std::function<void()> afterRequeue) {
     afterRequeue_ = std::move(afterRequeue);
     for (auto& block : blocks_) {
         block.fill(0);
     }
-    intake_.SetCaptureBlocks(blocks_[0].data(), blocks_[1].data());
 }
 
 AudioStatus WaveCapture::OpenCapture() {
     if (open_) {
         return AudioStatus::Ok();
     }
-    device_ = AudioDevices().CreateInput();
+    device_ = devices_.CreateInput();
     // Without a loop to run them on, notices are dropped and capture stops after two blocks.
     NoticeExecutor post = post_ ? post_ : [](std::function<void()>) {};
     const AudioStatus status =
@@ -67,10 +63,7 @@ void WaveCapture::RequeueCaptureBlocks() {
         if (!headers_[i].IsDone()) {
             continue;
         }
-        intake_.IntakeCaptureBlock(i);
-        if (observer_) {
-            observer_(i);
-        }
+        onBlock_(i, blocks_[i]);
         device_->AddBuffer(headers_[i]);
     }
 }
@@ -84,29 +77,6 @@ void WaveCapture::CloseCapture() {
     device_->Close();
     // The device object stays until the next open: notices of the reset may still be on their
     // way, and they need nothing from it.
-}
-
-WaveCapture& Capture() {
-    static WaveCapture capture(Intake());
-    return capture;
-}
-
-void InitAudioEngine(NoticeExecutor panelLoop, const std::string& noMemoryWarning,
-                     std::function<void()> afterRequeue) {
-    Capture().Init(panelLoop, std::move(afterRequeue));
-    Player().SetNoticeExecutor(std::move(panelLoop));
-    Player().StopPlayer();  // closed already; returns the tone phase to 0
-    Store().ResizeStoreForRecordTime(noMemoryWarning);
-    ConnectAudioToIntake(Intake());
-    Analyzer().StartAnalyzer();
-}
-
-AudioStatus OpenCapture() {
-    return Capture().OpenCapture();
-}
-
-void CloseCapture() {
-    Capture().CloseCapture();
 }
 
 void ShowWaveInError(const AudioStatus& status) {

@@ -1,44 +1,46 @@
 #pragma once
 // Microphone capture: the default source, opened once when the control panel is first shown,
 // kept running with two alternating blocks of 8192 samples until the main window closes. Each
-// filled block is handed to sample intake on the UI thread and queued again.
+// filled block is handed to the owner's block handler (sample intake, in the program) on the UI
+// thread and queued again.
 //
-// UI thread only; the device's notices run on the loop given to Init (the control panel's).
+// UI thread only; the device's notices run on the loop it is built with (the UI loop).
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
-#include <string>
 
-#include "analysis/sample_intake.h"
+#include "analysis/analysis_sizes.h"
 #include "platform/audio_device.h"
 
 namespace tonvara {
 
-inline constexpr int kCaptureBlockSamples = 8192;
+// Receives each filled block: its index (0 or 1) and its samples, valid during the call.
+using CaptureBlockHandler =
+    std::function<void(int index, std::span<const std::int16_t, kBlockSamples> block)>;
 
 class WaveCapture {
   public:
-    // Intake receives the blocks; it is told where they are by Init.
-    explicit WaveCapture(SampleIntake& intake);
+    // Captures from an input of `devices`, which must outlive it; device notices run through
+    // `post`; each filled block goes to `onBlock`.
+    WaveCapture(AudioDeviceFactory& devices, NoticeExecutor post, CaptureBlockHandler onBlock);
     ~WaveCapture();
     WaveCapture(const WaveCapture&) = delete;
     WaveCapture& operator=(const WaveCapture&) = delete;
 
-    // Once, before OpenCapture: zeroes both blocks and makes them intake's capture blocks.
-    // Device notices run through `panelLoop` (nothing arrives without one); `afterRequeue`, if
-    // given, runs after each notice has been handled (the panel refreshes its note display).
-    void Init(NoticeExecutor panelLoop, std::function<void()> afterRequeue = {});
+    // Once, before OpenCapture: zeroes both blocks. `afterRequeue`, if given, runs after each
+    // notice has been handled (the panel refreshes its note display).
+    void Init(std::function<void()> afterRequeue = {});
 
-    // Opens the default source from AudioDevices() in 16-bit mono 44100 Hz, queues block 0 then
+    // Opens the default source in 16-bit mono 44100 Hz, queues block 0 then
     // block 1 and starts. Nothing if already open. A refused open is shown with ShowWaveInError
     // and leaves capture closed (and with it the analysis and the recording) until the end.
     AudioStatus OpenCapture();
 
     // The body of one capture notice: for block 0 then block 1, each whose done flag is set,
-    // hands it to intake and queues it again. Nothing while closed.
+    // hands it to the block handler and queues it again. Nothing while closed.
     void RequeueCaptureBlocks();
 
     // Stops the device (queued blocks come back; their notices find capture closed) and closes
@@ -46,38 +48,19 @@ class WaveCapture {
     void CloseCapture();
 
     bool IsOpen() const { return open_; }
-    std::span<const std::int16_t, kCaptureBlockSamples> Block(int i) const { return blocks_[i]; }
+    std::span<const std::int16_t, kBlockSamples> Block(int i) const { return blocks_[i]; }
     bool IsBlockDone(int i) const { return headers_[i].IsDone(); }
-    // Called with each block index right after intake has taken it (terminal tuner, tests).
-    void SetBlockObserver(std::function<void(int block)> observer) {
-        observer_ = std::move(observer);
-    }
 
   private:
-    SampleIntake& intake_;
+    AudioDeviceFactory& devices_;
+    CaptureBlockHandler onBlock_;
     NoticeExecutor post_;
     std::function<void()> afterRequeue_;
-    std::function<void(int)> observer_;
-    std::array<std::array<std::int16_t, kCaptureBlockSamples>, 2> blocks_{};
+    std::array<std::array<std::int16_t, kBlockSamples>, 2> blocks_{};
     std::array<AudioBuffer, 2> headers_;
     std::unique_ptr<AudioInput> device_;
     bool open_ = false;
 };
-
-// The program-wide capture, feeding Intake().
-WaveCapture& Capture();
-
-// Brings the whole audio engine up, once, when the control panel is first shown: capture's
-// blocks and notices (Init), the recording player's notices (same loop) and phase, the
-// recording store sized from the record-time option (`noMemoryWarning`, in the UI language,
-// is shown if that fails), intake wired to the store and the player, and the analysis worker.
-// Then call OpenCapture.
-void InitAudioEngine(NoticeExecutor panelLoop, const std::string& noMemoryWarning,
-                     std::function<void()> afterRequeue = {});
-// Capture().OpenCapture().
-AudioStatus OpenCapture();
-// Capture().CloseCapture().
-void CloseCapture();
 
 // Reports a capture device that refused to open: "Error = 0x%08x, : %s" with the device's code
 // and text, through Messages().Error.

@@ -15,7 +15,7 @@ namespace {
 
 void BM_ToneBlock(benchmark::State& state) {
     ToneOscillator oscillator;
-    std::array<std::int16_t, kStoreBlockSamples> block{};
+    std::array<std::int16_t, kBlockSamples> block{};
     for (auto _ : state) {
         SynthesizeTone(oscillator, 293.665, block);
         benchmark::DoNotOptimize(block.data());
@@ -25,10 +25,10 @@ BENCHMARK(BM_ToneBlock)->Unit(benchmark::kMicrosecond);
 
 // Appending into a full ring in loop mode, then reading the block back for playback.
 void BM_AppendAndReadBlock(benchmark::State& state) {
-    AudioOpts().recRepeating = 1;
-    RecordingStore store;
+    const AudioOptions loopMode{.recRepeating = 1};
+    RecordingStore store(loopMode);
     store.AllocateStore(166);
-    std::vector<std::int16_t> block(kStoreBlockSamples, 1);
+    std::vector<std::int16_t> block(kBlockSamples, 1);
     for (int b = 0; b < 166; ++b)
         store.AppendCaptureBlock(ConstStoreBlock(block.data(), block.size()));
     for (auto _ : state) {
@@ -41,11 +41,11 @@ BENCHMARK(BM_AppendAndReadBlock)->Unit(benchmark::kMicrosecond);
 
 // One wrap, then ordering the whole ring: state.range(0) blocks (166 = 30 s, 1620 = 5 min).
 void BM_LineariseWrappedStore(benchmark::State& state) {
-    AudioOpts().recRepeating = 1;
+    const AudioOptions loopMode{.recRepeating = 1};
     const int blocks = static_cast<int>(state.range(0));
-    RecordingStore store;
+    RecordingStore store(loopMode);
     store.AllocateStore(blocks);
-    std::vector<std::int16_t> block(kStoreBlockSamples, 1);
+    std::vector<std::int16_t> block(kBlockSamples, 1);
     for (int b = 0; b < blocks; ++b)
         store.AppendCaptureBlock(ConstStoreBlock(block.data(), block.size()));
     for (auto _ : state) {

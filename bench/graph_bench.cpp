@@ -51,10 +51,11 @@ void ComposedPaint(benchmark::State& state, bool threeD) {
     GraphCanvas canvas(static_cast<qreal>(state.range(0)));
     const LiveInput input;
     const ScaleLayerParams params = Params(threeD);
+    const NoteTable notes;
     bool dirty = true;
-    canvas.Compose(params, dirty, input.spectrum, input.history, 48);
+    canvas.Compose(params, notes, dirty, input.spectrum, input.history, 48);
     for (auto _ : state) {
-        canvas.Compose(params, dirty, input.spectrum, input.history, 48);
+        canvas.Compose(params, notes, dirty, input.spectrum, input.history, 48);
         benchmark::DoNotOptimize(canvas.Composite().constBits());
     }
 }
@@ -86,7 +87,6 @@ int main(int argc, char** argv) {
     // Fonts and painting need a GUI application; no display is used.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    BuildNoteTable(Doreme());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

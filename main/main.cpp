@@ -2,7 +2,6 @@
 // windowed tuner.
 
 #include <QApplication>
-#include <QMetaObject>
 #include <QPointer>
 #include <cstdio>
 #include <iostream>
@@ -10,20 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analyze_mode.h"
-#include "analysis/spectrum_analyzer.h"
 #include "app/command_line.h"
 #include "app/display_check.h"
 #include "app/message_box_sink.h"
 #include "app/profile_store.h"
 #include "app/termination_signals.h"
 #include "app/tonvara_app.h"
-#include "audio/listen_mode.h"
-#include "audio/tone_player.h"
+#include "app/ui_loop.h"
+#include "audio/audio_engine.h"
 #include "desktop/desktop_identity.h"
+#include "headless/analyze_mode.h"
+#include "headless/listen_mode.h"
 #include "metronome/metronome_engine.h"
 #include "metronome/metronome_options.h"
-#include "platform/mic_volume.h"
 #include "platform/pulse_audio_device.h"
 #include "player/wav_reader.h"
 #include "ui/control_panel.h"
@@ -38,42 +36,50 @@ namespace {
 
 using namespace tonvara;
 
-// --input-file: capture hears the file, looped, instead of the microphone. False (with one
-// line on stderr) when the file cannot be used.
-bool UseInputFile(const std::string& path) {
+// --input-file: the samples capture hears, looped, instead of the microphone; none without the
+// option. Nothing (with one line on stderr) when the file cannot be used.
+std::optional<std::vector<std::int16_t>> InputFileSamples(const std::string& path) {
     if (path.empty()) {
-        return true;
+        return std::vector<std::int16_t>{};
     }
     std::string error;
     std::optional<std::vector<std::int16_t>> samples = ReadWavAsAnalysisSamples(path, error);
     if (!samples || samples->empty()) {
         std::fprintf(stderr, "tonvara: %s: %s\n", path.c_str(),
                      samples ? "no samples" : error.c_str());
-        return false;
+        return std::nullopt;
     }
-    UseCaptureSamples(std::move(*samples));
-    return true;
+    return samples;
 }
 
 // The panes of the main window, the tool windows the panel opens, and the audio stop and
-// start-up level around them. The metronome engine outlives the hooks.
-AppHooks WindowHooks(MetronomeEngine& metronome) {
+// start-up level around them. The engines and the graph options outlive the hooks.
+AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, GraphOptions& graphOptions,
+                     MetronomeEngine& metronome) {
     // Both panes live as long as the frame, which the hooks never outlive.
     auto panel = std::make_shared<QPointer<CTonvaraDlg>>();
+    auto graphView = std::make_shared<QPointer<CGraphView>>();
     auto metronomeWindow = std::make_shared<QPointer<CChachachachaDlg>>();
     AppHooks hooks;
-    hooks.panes.makeControlPanel = [panel, metronomeWindow, &metronome](QWidget* parent) {
+    hooks.panes.makeControlPanel = [panel, graphView, metronomeWindow, &engine,
+                                    &metronome](QWidget* parent) {
         PanelHooks panelHooks;
+        panelHooks.scaleChanged = [graphView] {
+            if (*graphView) {
+                (*graphView)->MarkScaleDirty();
+            }
+        };
         panelHooks.openMetronome = [panel, metronomeWindow, &metronome] {
             if (*panel) {
                 OpenMetronomeDialog(*metronomeWindow, metronome, (*panel)->window());
             }
         };
-        *panel = new CTonvaraDlg(parent, std::move(panelHooks));
+        *panel = new CTonvaraDlg(engine, parent, std::move(panelHooks));
         return panel->data();
     };
-    hooks.panes.makeGraphView = [panel](QWidget* parent) {
-        auto* graph = new CGraphView(parent);
+    hooks.panes.makeGraphView = [panel, graphView, &engine, &graphOptions](QWidget* parent) {
+        auto* graph = new CGraphView(engine, graphOptions, parent);
+        *graphView = graph;
         graph->SetNoteClickListener([panel] {
             if (*panel) {
                 (*panel)->OnNoteClickStarts();
@@ -86,17 +92,19 @@ AppHooks WindowHooks(MetronomeEngine& metronome) {
             (*panel)->StopAudio();
         }
     };
-    hooks.applyStartupLevel = [] { CMicVolume().ApplyStartupLevel(); };
+    hooks.applyStartupLevel = [&devices] { devices.CreateMixer()->ApplyStartupLevel(); };
     return hooks;
 }
 
 // The tools the control bar opens. Each keeps its one window in a pointer of its own, emptied
 // when the window goes.
-void InstallToolOpeners() {
+// The engine outlives every window.
+void InstallToolOpeners(AudioEngine& engine) {
     auto scaleTraining = std::make_shared<QPointer<CDlgScaleTrain>>();
-    SetBarTools().openScaleTraining = [scaleTraining](QWidget* parent) {
+    SetBarTools().openScaleTraining = [scaleTraining, &engine](QWidget* parent) {
         OpenScaleTraining(
-            *scaleTraining, Tones(), [] { return Analyzer().ReadPitchReading(); }, parent);
+            *scaleTraining, engine.Tones(),
+            [&engine] { return engine.Analyzer().ReadPitchReading(); }, parent);
     };
 }
 
@@ -105,7 +113,8 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
         std::fprintf(stderr, "%s\n", kNoDisplayMessage);
         return 1;
     }
-    if (!UseInputFile(line.inputFile)) {
+    std::optional<std::vector<std::int16_t>> inputSamples = InputFileSamples(line.inputFile);
+    if (!inputSamples) {
         return 1;
     }
     QApplication qtApp(argc, argv);
@@ -114,17 +123,21 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
     InitGraphResources();
     MessageBoxSink boxes;
     InstallMessageSink(&boxes);
-    InstallToolOpeners();
     // A lost sound server is reported from the UI thread, whichever thread notices it.
-    SetServerLossExecutor([](std::function<void()> notice) {
-        QMetaObject::invokeMethod(qApp, std::move(notice), Qt::QueuedConnection);
-    });
+    SetServerLossExecutor(PostToUiLoop);
 
-    // Outlives every window that drives it.
-    MetronomeEngine metronome(MetronomeOpts());
+    // The sound server's devices, the engines on them, and what the windows keep beside them;
+    // the windows get them by reference and go first.
+    PulseAudioDevices devices(std::move(*inputSamples));
+    AudioEngine engine(devices, PostToUiLoop);
+    MetronomeEngine metronome(devices, MetronomeOpts());
+    GraphOptions graphOptions;
+    InstallToolOpeners(engine);
     int status = 0;
     {
-        CTonvaraApp app(line, WindowHooks(metronome), Profile());
+        CTonvaraApp app(
+            line, WindowHooks(devices, engine, graphOptions, metronome),
+            AppSettings{&Profile(), &engine.Doreme(), &engine.Options(), &graphOptions});
         // In place before start-up. A signal may arrive while a message box of start-up waits
         // for an answer (no sound server, say): it is dismissed, and the loop never starts.
         bool terminated = false;
@@ -144,6 +157,13 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
         }
         status = app.ExitInstance();
     }
+    // Teardown, in this order, all before QApplication goes: the windows have gone with the
+    // application object (capture and playback stopped as the main window closed, the settings
+    // saved); now the engine stops whatever still runs and its analysis worker, then it is
+    // freed; device notices still queued are dropped with the application's event queue.
+    metronome.Stop();
+    engine.Stop();
+    SetBarTools() = {};
     InstallMessageSink(nullptr);
     return status;
 }
@@ -165,11 +185,15 @@ int main(int argc, char** argv) {
             return 0;
         case RunMode::Analyze:
             return RunAnalyzeMode(line.analyzePath, line.a4);
-        case RunMode::Listen:
-            if (!UseInputFile(line.inputFile)) {
+        case RunMode::Listen: {
+            std::optional<std::vector<std::int16_t>> inputSamples =
+                InputFileSamples(line.inputFile);
+            if (!inputSamples) {
                 return 1;
             }
-            return RunListenMode(line.listenSeconds, std::cout, std::cerr);
+            PulseAudioDevices devices(std::move(*inputSamples));
+            return RunListenMode(devices, line.listenSeconds, std::cout, std::cerr);
+        }
         case RunMode::Gui:
             break;
     }

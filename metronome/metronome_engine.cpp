@@ -10,15 +10,20 @@
 
 namespace tonvara {
 
-MetronomeEngine::MetronomeEngine(MetronomeOptions& options) : options_(options) {
+MetronomeEngine::MetronomeEngine(AudioDeviceFactory& devices, MetronomeOptions& options)
+    : devices_(devices), options_(options) {
     for (int k = 0; k < 2; ++k) {
-        headers_[k].data = reinterpret_cast<std::uint8_t*>(buffers_[k].data());
-        headers_[k].length = sizeof(buffers_[k]);
+        AudioBuffer& header = streaming_->headers[k];
+        header.data = reinterpret_cast<std::uint8_t*>(streaming_->buffers[k].data());
+        header.length = sizeof(streaming_->buffers[k]);
     }
 }
 
 MetronomeEngine::~MetronomeEngine() {
     Stop();
+    if (post_) {
+        post_([streaming = std::move(streaming_)] {});
+    }
 }
 
 void MetronomeEngine::Init(NoticeExecutor post) {
@@ -63,7 +68,7 @@ void MetronomeEngine::Start() {
         return;
     }
     readPosition_ = 0;
-    auto device = AudioDevices().CreateOutput();
+    auto device = devices_.CreateOutput();
     NoticeExecutor post = post_ ? post_ : [](std::function<void()>) {};
     const AudioStatus status =
         device->Open(kAnalysisFormat, std::move(post),
@@ -84,7 +89,7 @@ void MetronomeEngine::Start() {
         FillBuffer(k);
     }
     for (int k = 0; k < 2; ++k) {
-        device_->Write(headers_[k]);
+        device_->Write(streaming_->headers[k]);
     }
 }
 
@@ -102,10 +107,10 @@ void MetronomeEngine::OnBufferDone() {
         return;
     }
     for (int k = 0; k < 2; ++k) {
-        if (headers_[k].IsDone()) {
+        if (streaming_->headers[k].IsDone()) {
             FillBuffer(k);
             // A write refused by a broken stream is not acted on: the notices simply stop.
-            device_->Write(headers_[k]);
+            device_->Write(streaming_->headers[k]);
             return;
         }
     }
@@ -119,7 +124,7 @@ std::span<const std::int16_t> MetronomeEngine::Loop() const {
 }
 
 void MetronomeEngine::FillBuffer(int k) {
-    std::int16_t* out = buffers_[k].data();
+    std::int16_t* out = streaming_->buffers[k].data();
     const std::int16_t* loop = loop_.get();
     const int tail = loopLength_ - readPosition_;
     if (tail > kMetronomeBufferSamples) {

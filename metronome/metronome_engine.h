@@ -25,8 +25,8 @@ inline constexpr int kMetronomeBufferSamples = 16384;
 class MetronomeEngine {
   public:
     // The engine plays options.tempo and options.meter; Rebuild brings both into range and
-    // stores them back.
-    explicit MetronomeEngine(MetronomeOptions& options);
+    // stores them back. Its output comes from `devices`; both must outlive the engine.
+    MetronomeEngine(AudioDeviceFactory& devices, MetronomeOptions& options);
     ~MetronomeEngine();
     MetronomeEngine(const MetronomeEngine&) = delete;
     MetronomeEngine& operator=(const MetronomeEngine&) = delete;
@@ -56,14 +56,21 @@ class MetronomeEngine {
   private:
     void FillBuffer(int k);
 
+    AudioDeviceFactory& devices_;
     MetronomeOptions& options_;
     NoticeExecutor post_;
     std::unique_ptr<std::int16_t[]> loop_;  // kLoopCapacity samples once allocated
     int loopLength_ = kMetronomeBufferSamples;
     int readPosition_ = 0;
     bool playing_ = false;
-    std::array<std::array<std::int16_t, kMetronomeBufferSamples>, 2> buffers_{};
-    std::array<AudioBuffer, 2> headers_;
+    // The two buffers and their headers. A completion notice still queued when the engine goes
+    // reads the header it is about, so the destructor hands them to one last task queued behind
+    // those notices, which frees them.
+    struct Streaming {
+        std::array<std::array<std::int16_t, kMetronomeBufferSamples>, 2> buffers{};
+        std::array<AudioBuffer, 2> headers;
+    };
+    std::shared_ptr<Streaming> streaming_ = std::make_shared<Streaming>();
     // Kept after a stop until the next start, like the buffers the stop handed back.
     std::unique_ptr<AudioOutput> device_;
     // Notices may still be queued when the engine goes away; they check this first.

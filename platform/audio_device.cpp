@@ -2,14 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/pulse_audio_device.h"
-
 namespace tonvara {
-namespace {
-
-AudioDeviceFactory* installed = nullptr;
-
-}  // namespace
 
 std::string AudioErrorText(std::uint32_t code) {
     switch (code) {
@@ -48,14 +41,6 @@ std::string FormatDeviceError(const AudioStatus& status) {
     char code[16];
     std::snprintf(code, sizeof code, "%08x", status.code);
     return "Error = 0x" + std::string(code) + ", : " + status.text;
-}
-
-AudioDeviceFactory& AudioDevices() {
-    return installed ? *installed : ServerAudioDevices();
-}
-
-void InstallAudioDevices(AudioDeviceFactory* factory) {
-    installed = factory;
 }
 
 }  // namespace tonvara

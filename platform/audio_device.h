@@ -15,7 +15,7 @@
 //
 // The real devices talk to the sound server (platform/pulse_audio_device.h); tests use the
 // deterministic virtual devices (platform/virtual_audio_device.h). Code that opens devices asks
-// the installed factory, AudioDevices(), and cannot tell the two apart.
+// the factory its owner hands it and cannot tell the two apart.
 
 #include <atomic>
 #include <cstddef>
@@ -24,22 +24,28 @@
 #include <memory>
 #include <string>
 
+#include "analysis/analysis_sizes.h"
+#include "platform/capture_mixer.h"
+
 namespace tonvara {
 
 // A linear PCM format. Samples are little-endian and signed, except 8-bit samples, which are
 // unsigned with 128 as silence.
 struct DeviceFormat {
     int channels = 1;  // 1 or 2
-    int samplesPerSecond = 44100;
+    int samplesPerSecond = kSampleRate;
     int bitsPerSample = 16;  // 8, 16, 24 or 32
 
     int BlockAlign() const { return channels * bitsPerSample / 8; }
-    int BytesPerSecond() const { return samplesPerSecond * BlockAlign(); }
     bool operator==(const DeviceFormat&) const = default;
 };
 
 // The analysis format: mono, 44100 Hz, 16 bits. Capture always uses it.
-inline constexpr DeviceFormat kAnalysisFormat{1, 44100, 16};
+inline constexpr DeviceFormat kAnalysisFormat{1, kSampleRate, 16};
+
+struct AudioBuffer;
+// Runs on the owner's loop when a buffer comes back: receives the buffer.
+using BufferNotice = std::function<void(AudioBuffer&)>;
 
 // One buffer handed to a device. The owner keeps the memory alive and does not touch data while
 // the buffer is queued (between AddBuffer/Write and the done flag).
@@ -53,6 +59,12 @@ struct AudioBuffer {
     bool IsDone() const { return done.load(std::memory_order_acquire); }
 
     std::atomic<bool> done{false};
+    // The notice of the device it was last queued to, set by the device when queued. Kept here,
+    // beside the buffer the notice is about, so the notice posted for a completed buffer needs
+    // nothing but the buffer's address: it is made without an allocation, and it stays valid
+    // after its device has gone. A notice still on its way when the buffer is queued to a new
+    // device runs that device's notice.
+    std::shared_ptr<const BufferNotice> notice{};
 };
 
 // Error codes. 0 is success; the values of the others are stable, as they appear in error boxes.
@@ -88,8 +100,6 @@ std::string FormatDeviceError(const AudioStatus& status);
 // Runs a task on the owner's event loop; called from the device's own thread. It must not run
 // the task synchronously inside the call (the device may hold its lock).
 using NoticeExecutor = std::function<void(std::function<void()>)>;
-// The completion notice: receives the buffer that came back. Runs on the owner's loop.
-using BufferNotice = std::function<void(AudioBuffer&)>;
 
 // Capture from the default source. All calls are made on the owner's thread.
 class AudioInput {
@@ -134,17 +144,14 @@ class AudioOutput {
     virtual std::uint64_t BytesPlayed() const = 0;
 };
 
-// Makes devices. The program-wide factory is AudioDevices().
+// Makes devices, and the mixer of the capture devices' recording level. The program's entry point
+// makes the sound server's factory; tests make virtual ones.
 class AudioDeviceFactory {
   public:
     virtual ~AudioDeviceFactory() = default;
     virtual std::unique_ptr<AudioInput> CreateInput() = 0;
     virtual std::unique_ptr<AudioOutput> CreateOutput() = 0;
+    virtual std::unique_ptr<CaptureMixer> CreateMixer() = 0;
 };
-
-// The installed factory; the sound-server factory until another is installed.
-AudioDeviceFactory& AudioDevices();
-// Installs a factory (not owned; must outlive its use). nullptr restores the sound-server one.
-void InstallAudioDevices(AudioDeviceFactory* factory);
 
 }  // namespace tonvara

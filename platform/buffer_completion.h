@@ -1,7 +1,8 @@
 #pragma once
-// How every device hands a buffer back: set its done flag, then post exactly one notice to the
-// owner's loop. The notice holds only the owner's handler and buffer, never the device, so it
-// stays safe to run after the device is closed or destroyed.
+// How every device queues a buffer and hands it back: set its done flag, then post exactly one
+// notice to the owner's loop. The notice holds only the buffer's address (the handler travels
+// with the buffer), never the device, so it stays safe to run after the device is closed or
+// destroyed, and making it allocates nothing on the device's thread.
 
 #include <memory>
 
@@ -14,6 +15,9 @@ class BufferCompletion {
     BufferCompletion() = default;
     BufferCompletion(NoticeExecutor post, BufferNotice handler);
 
+    // Prepares a buffer for queuing: not done, nothing recorded, this device's notice.
+    // The owner's thread.
+    void Queue(AudioBuffer& buffer) const;
     // Marks the buffer done and posts its notice. Any thread; no-op before an open.
     void Complete(AudioBuffer& buffer) const;
 
@@ -21,11 +25,5 @@ class BufferCompletion {
     NoticeExecutor post_;
     std::shared_ptr<const BufferNotice> handler_;
 };
-
-// Prepares a buffer for queuing: not done, nothing recorded.
-inline void MarkQueued(AudioBuffer& buffer) {
-    buffer.bytesRecorded = 0;
-    buffer.done.store(false, std::memory_order_release);
-}
 
 }  // namespace tonvara

@@ -46,7 +46,7 @@ AudioStatus LoopedCaptureInput::AddBuffer(AudioBuffer& buffer) {
         return AudioStatus::Error(kAudioErrorNotOpen);
     }
     std::lock_guard lock(mutex_);
-    MarkQueued(buffer);
+    completion_.Queue(buffer);
     return queue_.Push(&buffer) ? AudioStatus::Ok() : AudioStatus::Error(kAudioErrorQueueFull);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A capture device that hears a fixed recording instead of a microphone: the samples are played
 // into the queued buffers in real time (in 20 ms steps, on a thread of its own) and start over at
-// the end. It accepts only the analysis format. Internal to the platform library; chosen by
-// UseCaptureSamples().
+// the end. It accepts only the analysis format. Internal to the platform library; made by a
+// PulseAudioDevices given capture samples.
 
 #include <condition_variable>
 #include <cstdint>

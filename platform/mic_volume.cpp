@@ -140,11 +140,4 @@ bool CMicVolume::SetRecordingLevel(std::uint32_t value, std::uint32_t device) {
     return true;
 }
 
-void CMicVolume::ApplyStartupLevel() {
-    EnumerateCaptureMixers();
-    for (const std::uint32_t id : ids_) {
-        SetRecordingLevel(kStartupRecordingLevel, id);
-    }
-}
-
 }  // namespace tonvara

@@ -6,31 +6,12 @@
 
 #include "platform/looped_capture_input.h"
 #include "platform/message_sink.h"
+#include "platform/mic_volume.h"
 #include "platform/pulse_audio_input.h"
 #include "platform/pulse_audio_output.h"
 
 namespace tonvara {
 namespace {
-
-class ServerFactory final : public AudioDeviceFactory {
-  public:
-    std::unique_ptr<AudioInput> CreateInput() override {
-        if (captureSamples && !captureSamples->empty()) {
-            return std::make_unique<LoopedCaptureInput>(captureSamples);
-        }
-        return std::make_unique<PulseAudioInput>();
-    }
-    std::unique_ptr<AudioOutput> CreateOutput() override {
-        return std::make_unique<PulseAudioOutput>();
-    }
-
-    std::shared_ptr<const std::vector<std::int16_t>> captureSamples;
-};
-
-ServerFactory& Factory() {
-    static ServerFactory factory;
-    return factory;
-}
 
 std::mutex lossMutex;
 NoticeExecutor lossExecutor;  // guarded by lossMutex
@@ -38,13 +19,23 @@ std::atomic<bool> lossReported{false};
 
 }  // namespace
 
-AudioDeviceFactory& ServerAudioDevices() {
-    return Factory();
+PulseAudioDevices::PulseAudioDevices(std::vector<std::int16_t> captureSamples)
+    : captureSamples_(
+          std::make_shared<const std::vector<std::int16_t>>(std::move(captureSamples))) {}
+
+std::unique_ptr<AudioInput> PulseAudioDevices::CreateInput() {
+    if (!captureSamples_->empty()) {
+        return std::make_unique<LoopedCaptureInput>(captureSamples_);
+    }
+    return std::make_unique<PulseAudioInput>();
 }
 
-void UseCaptureSamples(std::vector<std::int16_t> samples) {
-    Factory().captureSamples =
-        std::make_shared<const std::vector<std::int16_t>>(std::move(samples));
+std::unique_ptr<AudioOutput> PulseAudioDevices::CreateOutput() {
+    return std::make_unique<PulseAudioOutput>();
+}
+
+std::unique_ptr<CaptureMixer> PulseAudioDevices::CreateMixer() {
+    return std::make_unique<CMicVolume>();
 }
 
 void SetServerLossExecutor(NoticeExecutor post) {

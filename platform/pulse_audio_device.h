@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/audio_device.h"
@@ -13,13 +14,20 @@ namespace tonvara {
 
 inline constexpr std::chrono::milliseconds kServerConnectTimeout{3000};
 
-// The program-wide factory of sound-server devices.
-AudioDeviceFactory& ServerAudioDevices();
+class PulseAudioDevices final : public AudioDeviceFactory {
+  public:
+    // captureSamples: when not empty, capture hears these samples (mono, 44100 Hz, 16-bit),
+    // looped in real time, instead of the default source; for demonstrations (--input-file)
+    // and tests without a microphone.
+    explicit PulseAudioDevices(std::vector<std::int16_t> captureSamples = {});
 
-// Makes ServerAudioDevices() capture from `samples` (mono, 44100 Hz, 16-bit), looped in real time,
-// instead of the default source; for demonstrations and tests without a microphone. An empty
-// vector restores the default source. Call before devices are created.
-void UseCaptureSamples(std::vector<std::int16_t> samples);
+    std::unique_ptr<AudioInput> CreateInput() override;
+    std::unique_ptr<AudioOutput> CreateOutput() override;
+    std::unique_ptr<CaptureMixer> CreateMixer() override;
+
+  private:
+    std::shared_ptr<const std::vector<std::int16_t>> captureSamples_;
+};
 
 // Where the loss of the server is reported (once, through Messages()). The application passes an
 // executor posting to its UI thread; until then the report runs on the device owner's loop.

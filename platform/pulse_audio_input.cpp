@@ -24,39 +24,31 @@ AudioStatus PulseAudioInput::Open(const DeviceFormat& format, NoticeExecutor pos
     if (connection_) {
         return AudioStatus::Error(kAudioErrorFailed, "already open");
     }
-    const auto spec = ToSampleSpec(format);
-    if (!spec) {
-        return AudioStatus::Error(kAudioErrorBadFormat);
-    }
-    auto connection = std::make_unique<PulseConnection>();
-    AudioStatus status =
-        connection->Connect("Tonvara capture", kServerConnectTimeout, [this] { OnLost(); });
+    OpeningStream opening;
+    AudioStatus status = BeginStream(
+        format, "Tonvara capture", "Microphone", [this] { OnLost(); }, opening);
     if (!status.ok()) {
         return status;
     }
     post_ = std::move(post);
     completion_ = BufferCompletion(post_, std::move(onFilled));
+    std::unique_ptr<PulseConnection>& connection = opening.connection;
 
     PulseConnection::Lock lock(*connection);
     loop_ = connection->Loop();
-    stream_ = pa_stream_new(connection->Context(), "Microphone", &*spec, nullptr);
-    if (!stream_) {
-        return AudioStatus::Error(kAudioErrorBadFormat, connection->LastErrorText());
-    }
+    stream_ = opening.stream;
     pa_stream_set_state_callback(stream_, &PulseAudioInput::OnStreamState, this);
     pa_stream_set_read_callback(stream_, &PulseAudioInput::OnReadable, this);
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.tlength = attr.prebuf = attr.minreq = static_cast<std::uint32_t>(-1);
-    attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentUsec, &*spec));
+    attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentUsec, &opening.spec));
     const auto flags =
         static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
-    status = pa_stream_connect_record(stream_, nullptr, &attr, flags) < 0
-                 ? AudioStatus::Error(kAudioErrorFailed, connection->LastErrorText())
-                 : AwaitStream(*connection, stream_);
+    status = FinishStream(*connection, stream_,
+                          pa_stream_connect_record(stream_, nullptr, &attr, flags));
     if (!status.ok()) {
-        ReleaseStream(stream_);
-        return status;  // the connection goes with `connection`
+        return status;  // the connection goes with `opening`
     }
     started_ = false;
     lost_ = false;
@@ -74,7 +66,7 @@ AudioStatus PulseAudioInput::AddBuffer(AudioBuffer& buffer) {
     if (lost_) {
         return AudioStatus::Error(kAudioErrorServerLost);
     }
-    MarkQueued(buffer);
+    completion_.Queue(buffer);
     if (!queue_.Push(&buffer)) {
         return AudioStatus::Error(kAudioErrorQueueFull);
     }

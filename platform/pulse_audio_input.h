@@ -1,7 +1,7 @@
 #pragma once
 // Capture from the server's default source. Buffers are filled on the server thread as data
 // arrives (in fragments of about 20 ms) and handed back when full. Internal to the platform
-// library; reach it through ServerAudioDevices().
+// library; reach it through PulseAudioDevices.
 
 #include <memory>
 

@@ -25,26 +25,20 @@ AudioStatus PulseAudioOutput::Open(const DeviceFormat& format, NoticeExecutor po
     if (connection_) {
         return AudioStatus::Error(kAudioErrorFailed, "already open");
     }
-    const auto spec = ToSampleSpec(format);
-    if (!spec) {
-        return AudioStatus::Error(kAudioErrorBadFormat);
-    }
-    auto connection = std::make_unique<PulseConnection>();
-    AudioStatus status =
-        connection->Connect("Tonvara playback", kServerConnectTimeout, [this] { OnLost(); });
+    OpeningStream opening;
+    AudioStatus status = BeginStream(
+        format, "Tonvara playback", "Playback", [this] { OnLost(); }, opening);
     if (!status.ok()) {
         return status;
     }
     post_ = std::move(post);
     completion_ = BufferCompletion(post_, std::move(onPlayed));
-    spec_ = *spec;
+    spec_ = opening.spec;
+    std::unique_ptr<PulseConnection>& connection = opening.connection;
 
     PulseConnection::Lock lock(*connection);
     loop_ = connection->Loop();
-    stream_ = pa_stream_new(connection->Context(), "Playback", &spec_, nullptr);
-    if (!stream_) {
-        return AudioStatus::Error(kAudioErrorBadFormat, connection->LastErrorText());
-    }
+    stream_ = opening.stream;
     pa_stream_set_state_callback(stream_, &PulseAudioOutput::OnStreamState, this);
     pa_stream_set_write_callback(stream_, &PulseAudioOutput::OnWritable, this);
     pa_buffer_attr attr{};
@@ -52,12 +46,11 @@ AudioStatus PulseAudioOutput::Open(const DeviceFormat& format, NoticeExecutor po
     attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetLatencyUsec, &spec_));
     const auto flags = static_cast<pa_stream_flags_t>(
         PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
-    status = pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0
-                 ? AudioStatus::Error(kAudioErrorFailed, connection->LastErrorText())
-                 : AwaitStream(*connection, stream_);
+    status =
+        FinishStream(*connection, stream_,
+                     pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr));
     if (!status.ok()) {
-        ReleaseStream(stream_);
-        return status;  // the connection goes with `connection`
+        return status;  // the connection goes with `opening`
     }
     writeIndex_ = writeOffset_ = 0;
     written_ = headStart_ = lastPlayed_ = 0;
@@ -78,7 +71,7 @@ AudioStatus PulseAudioOutput::Write(AudioBuffer& buffer) {
     if (lost_) {
         return AudioStatus::Error(kAudioErrorServerLost);
     }
-    MarkQueued(buffer);
+    completion_.Queue(buffer);
     if (!queue_.Push(&buffer)) {
         return AudioStatus::Error(kAudioErrorQueueFull);
     }

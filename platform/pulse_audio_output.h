@@ -5,7 +5,7 @@
 // written the device also asks the server to report when it has run dry, and then hands back
 // what was written: otherwise the last buffer before a pause in the writing would never come
 // back.
-// Internal to the platform library; reach it through ServerAudioDevices().
+// Internal to the platform library; reach it through PulseAudioDevices.
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,14 @@
 #include "platform/pulse_stream_setup.h"
 
+#include <optional>
+#include <utility>
+
 #include "platform/pulse_audio_device.h"
 
 namespace tonvara {
+namespace {
 
+// The server's sample spec for `format`; empty if the server has no such format.
 std::optional<pa_sample_spec> ToSampleSpec(const DeviceFormat& format) {
     pa_sample_spec spec{};
     switch (format.bitsPerSample) {
@@ -34,6 +39,7 @@ std::optional<pa_sample_spec> ToSampleSpec(const DeviceFormat& format) {
     return spec;
 }
 
+// Waits, lock held, for a connecting stream to become ready or fail, up to the connect timeout.
 AudioStatus AwaitStream(PulseConnection& connection, pa_stream* stream) {
     const auto deadline = std::chrono::steady_clock::now() + kServerConnectTimeout;
     const bool settled = connection.WaitUntil(
@@ -58,6 +64,41 @@ AudioStatus AwaitStream(PulseConnection& connection, pa_stream* stream) {
         default:
             return AudioStatus::Error(kAudioErrorFailed, connection.LastErrorText());
     }
+}
+
+}  // namespace
+
+AudioStatus BeginStream(const DeviceFormat& format, const char* clientName, const char* streamName,
+                        std::function<void()> onLost, OpeningStream& opening) {
+    const auto spec = ToSampleSpec(format);
+    if (!spec) {
+        return AudioStatus::Error(kAudioErrorBadFormat);
+    }
+    auto connection = std::make_unique<PulseConnection>();
+    const AudioStatus status =
+        connection->Connect(clientName, kServerConnectTimeout, std::move(onLost));
+    if (!status.ok()) {
+        return status;
+    }
+    PulseConnection::Lock lock(*connection);
+    pa_stream* stream = pa_stream_new(connection->Context(), streamName, &*spec, nullptr);
+    if (!stream) {
+        return AudioStatus::Error(kAudioErrorBadFormat, connection->LastErrorText());
+    }
+    opening.stream = stream;
+    opening.spec = *spec;
+    opening.connection = std::move(connection);
+    return status;
+}
+
+AudioStatus FinishStream(PulseConnection& connection, pa_stream*& stream, int connectResult) {
+    const AudioStatus status =
+        connectResult < 0 ? AudioStatus::Error(kAudioErrorFailed, connection.LastErrorText())
+                          : AwaitStream(connection, stream);
+    if (!status.ok()) {
+        ReleaseStream(stream);
+    }
+    return status;
 }
 
 void ForgetOperation(pa_operation* operation) {

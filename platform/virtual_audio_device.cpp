@@ -7,9 +7,15 @@
 namespace tonvara {
 namespace detail {
 
+struct CaptureSource {
+    std::string name;
+    std::uint32_t level;
+};
+
 struct VirtualRegistry {
     std::vector<VirtualAudioInput*> inputs;
     std::vector<VirtualAudioOutput*> outputs;
+    std::vector<CaptureSource> sources;  // the id of a source is its index
     std::deque<std::uint32_t> inputFailures;
     std::deque<std::uint32_t> outputFailures;
 
@@ -26,6 +32,42 @@ struct VirtualRegistry {
     static void Forget(std::vector<T*>& list, T* device) {
         list.erase(std::remove(list.begin(), list.end(), device), list.end());
     }
+};
+
+// The mixer over the registry's sources; every source can be reached.
+class VirtualCaptureMixer final : public CaptureMixer {
+  public:
+    explicit VirtualCaptureMixer(std::shared_ptr<VirtualRegistry> registry)
+        : registry_(std::move(registry)) {}
+
+    bool EnumerateCaptureMixers() override {
+        for (std::size_t id = 0; id < registry_->sources.size(); ++id) {
+            names_.push_back(registry_->sources[id].name);
+            ids_.push_back(static_cast<std::uint32_t>(id));
+        }
+        return true;
+    }
+    bool ReadRecordingLevel() override {
+        level_ = 0;
+        maximum_ = kFullRecordingLevel;
+        if (current_ >= registry_->sources.size()) {
+            return false;
+        }
+        level_ = registry_->sources[current_].level;
+        return true;
+    }
+    bool SetRecordingLevel(std::uint32_t value, std::uint32_t device) override {
+        level_ = 0;
+        maximum_ = kFullRecordingLevel;
+        if (device >= registry_->sources.size()) {
+            return false;
+        }
+        registry_->sources[device].level = value;
+        return true;
+    }
+
+  private:
+    std::shared_ptr<VirtualRegistry> registry_;
 };
 
 }  // namespace detail
@@ -45,6 +87,19 @@ std::unique_ptr<AudioOutput> VirtualAudioDevices::CreateOutput() {
     auto device = std::make_unique<VirtualAudioOutput>(registry_);
     registry_->outputs.push_back(device.get());
     return device;
+}
+
+std::unique_ptr<CaptureMixer> VirtualAudioDevices::CreateMixer() {
+    return std::make_unique<detail::VirtualCaptureMixer>(registry_);
+}
+
+std::uint32_t VirtualAudioDevices::AddCaptureSource(const std::string& name, std::uint32_t level) {
+    registry_->sources.push_back({name, level});
+    return static_cast<std::uint32_t>(registry_->sources.size() - 1);
+}
+
+std::uint32_t VirtualAudioDevices::CaptureSourceLevel(std::uint32_t id) const {
+    return registry_->sources.at(id).level;
 }
 
 void VirtualAudioDevices::FailNextOpen(DeviceDirection direction, std::uint32_t code) {
@@ -97,7 +152,7 @@ AudioStatus VirtualAudioInput::AddBuffer(AudioBuffer& buffer) {
     if (!open_) {
         return AudioStatus::Error(kAudioErrorNotOpen);
     }
-    MarkQueued(buffer);
+    completion_.Queue(buffer);
     queue_.push_back(&buffer);
     return AudioStatus::Ok();
 }
@@ -187,7 +242,7 @@ AudioStatus VirtualAudioOutput::Write(AudioBuffer& buffer) {
     if (!open_) {
         return AudioStatus::Error(kAudioErrorNotOpen);
     }
-    MarkQueued(buffer);
+    completion_.Queue(buffer);
     queue_.push_back(&buffer);
     return AudioStatus::Ok();
 }

@@ -1,14 +1,15 @@
 #pragma once
 // Deterministic devices for tests. The test decides everything the sound server would: which
-// opens fail and with which code, what the microphone hears (Inject) and when played buffers
-// complete (Play, CompleteNext). Nothing happens on its own and no thread is started; notices
-// go to the executor the owner gave to Open, usually a NoticeQueue the test runs by hand.
-// All calls are made on the test's thread.
+// opens fail and with which code, what the microphone hears (Inject), when played buffers
+// complete (Play, CompleteNext) and which capture sources the mixer finds (AddCaptureSource).
+// Nothing happens on its own and no thread is started; notices go to the executor the owner gave to
+// Open, usually a NoticeQueue the test runs by hand. All calls are made on the test's thread.
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio_device.h"
@@ -32,6 +33,7 @@ class VirtualAudioDevices final : public AudioDeviceFactory {
 
     std::unique_ptr<AudioInput> CreateInput() override;
     std::unique_ptr<AudioOutput> CreateOutput() override;
+    std::unique_ptr<CaptureMixer> CreateMixer() override;
 
     // The next open in `direction` fails with `code`; calls queue up, one per open.
     void FailNextOpen(DeviceDirection direction, std::uint32_t code);
@@ -41,6 +43,11 @@ class VirtualAudioDevices final : public AudioDeviceFactory {
     std::vector<VirtualAudioOutput*> Outputs() const;
     VirtualAudioInput* LastInput() const;
     VirtualAudioOutput* LastOutput() const;
+
+    // A capture source the mixer finds, at `level` (0 ... 65535 is full scale); returns its id.
+    std::uint32_t AddCaptureSource(const std::string& name, std::uint32_t level);
+    // The source's level now; sources are never removed.
+    std::uint32_t CaptureSourceLevel(std::uint32_t id) const;
 
   private:
     std::shared_ptr<detail::VirtualRegistry> registry_;

@@ -5,7 +5,6 @@
 #include <QPainterPath>
 
 #include "analysis/note_table.h"
-#include "audio/audio_options.h"
 #include "ui/panel_resources.h"
 
 namespace tonvara {
@@ -96,9 +95,10 @@ void CBtnImage::paintEvent(QPaintEvent*) {
     DrawFace(painter, pressed);
 
     QString caption = text();
-    const char* picture = PictureForCaption(caption, statusSource_(), RecLampBlinkCounter());
+    const ButtonStatus status = statusSource_();
+    const char* picture = PictureForCaption(caption, status, RecLampBlinkCounter());
     if (IsOpenStringCaption(caption))
-        caption = CaptionText(caption, AudioOpts().openStringOffset);
+        caption = CaptionText(caption, status.openStringOffset);
     if (picture) {
         painter.save();
         painter.setClipRect(work.left() + kPictureLeft, work.top() + kPictureTop, kPictureBox,

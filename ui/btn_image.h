@@ -16,9 +16,10 @@ namespace tonvara {
 
 // What the pictures depend on, read at every paint.
 struct ButtonStatus {
-    bool playerOpen = false;  // the recording player sounds something
-    int playerContent = 0;    // what it sounds: a nominal open-string note (41, 48) or 801
-    bool recording = false;   // loop recording is on
+    bool playerOpen = false;   // the recording player sounds something
+    int playerContent = 0;     // what it sounds: a nominal open-string note (41, 48) or 801
+    bool recording = false;    // loop recording is on
+    int openStringOffset = 0;  // semitones the open strings are moved by, -12..12
 };
 using ButtonStatusSource = std::function<ButtonStatus()>;
 
@@ -47,8 +48,8 @@ class CBtnImage : public QPushButton {
     void SetShowCaption(bool show) { showCaption_ = show; }
     bool ShowCaption() const { return showCaption_; }
 
-    // Where the button reads the player and recording state; the owner sets it. Without one
-    // nothing is lit.
+    // Where the button reads the player and recording state and the open-string offset; the
+    // owner sets it. Without one nothing is lit and the strings are not moved.
     void SetStatusSource(ButtonStatusSource source) { statusSource_ = std::move(source); }
 
   protected:

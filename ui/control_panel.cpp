@@ -5,20 +5,18 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <cmath>
 
 #include "analysis/note_table.h"
 #include "analysis/pitch_reading.h"
-#include "analysis/spectrum_analyzer.h"
 #include "app/app_commands.h"
 #include "app/settings.h"
 #include "app/texts.h"
-#include "audio/recording_player.h"
-#include "audio/recording_store.h"
+#include "audio/audio_engine.h"
 #include "metronome/metronome_options.h"
 #include "ui/btn_image.h"
 #include "ui/meter.h"
-#include "ui/panel_audio.h"
 #include "ui/panel_resources.h"
 
 namespace tonvara {
@@ -57,6 +55,19 @@ bool IsActivationKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
 }
 
+void StartEngine(AudioEngine& engine, CTonvaraDlg& panel) {
+    QPointer<CTonvaraDlg> owner = &panel;
+    QPointer<CBtnImage> record = panel.RecordButton();
+    engine.Store().SetRecordingListener([record](bool) {
+        if (record)
+            record->update();
+    });
+    engine.Start(std::string(Text(TextId::NotEnoughMemoryForRecording)), [owner] {
+        if (owner)
+            owner->OnCaptureDone();
+    });
+}
+
 }  // namespace
 
 QString NoteNameText(int noteIndex) {
@@ -73,15 +84,15 @@ QColor NoteNameColour(double deviationCents) {
     return kOutOfTune;
 }
 
-CTonvaraDlg::CTonvaraDlg(QWidget* parent, PanelHooks hooks)
-    : QWidget(parent), hooks_(std::move(hooks)) {
+CTonvaraDlg::CTonvaraDlg(AudioEngine& engine, QWidget* parent, PanelHooks hooks)
+    : QWidget(parent), engine_(engine), hooks_(std::move(hooks)) {
     InitPanelResources();
     if (!hooks_.chooseSavePath)
         hooks_.chooseSavePath = [this] { return ChooseWavPath(window()); };
     if (!hooks_.startAudio)
-        hooks_.startAudio = StartProgramAudio;
+        hooks_.startAudio = [this](CTonvaraDlg& panel) { StartEngine(engine_, panel); };
     if (!hooks_.readPitch)
-        hooks_.readPitch = [] { return Analyzer().ReadPitchReading(); };
+        hooks_.readPitch = [this] { return engine_.Analyzer().ReadPitchReading(); };
 
     setWindowTitle(QStringLiteral("通娃羅"));
     QPalette colours = palette();
@@ -137,8 +148,10 @@ CTonvaraDlg::~CTonvaraDlg() = default;
 CBtnImage* CTonvaraDlg::AddButton(const QString& caption, const QRect& place) {
     auto* button = new CBtnImage(caption, this);
     button->setGeometry(place);
-    button->SetStatusSource([] {
-        return ButtonStatus{Player().IsOpen(), Player().Content(), Store().RecordingOn()};
+    button->SetStatusSource([this] {
+        const RecordingPlayer& player = engine_.Player();
+        return ButtonStatus{player.IsOpen(), player.Content(), engine_.Store().RecordingOn(),
+                            engine_.Options().openStringOffset};
     });
     button->installEventFilter(this);
     return button;
@@ -209,20 +222,20 @@ void CTonvaraDlg::RefreshNoteName() {
 }
 
 void CTonvaraDlg::OnNoteClickStarts() {
-    if (!Player().IsOpen())
+    if (!engine_.Player().IsOpen())
         return;
-    Player().StopPlayer();
+    engine_.Player().StopPlayer();
     inner_->update();
     outer_->update();
 }
 
 void CTonvaraDlg::StopAudio() {
-    Player().StopPlayer();
-    StopProgramCapture();
+    engine_.Player().StopPlayer();
+    engine_.Capture().CloseCapture();
 }
 
 void CTonvaraDlg::ToggleOpenStringTone(int tone, CBtnImage* other) {
-    RecordingPlayer& player = Player();
+    RecordingPlayer& player = engine_.Player();
     if (player.IsOpen() && player.Content() == tone) {
         player.StopPlayer();
         other->update();
@@ -238,31 +251,31 @@ void CTonvaraDlg::ToggleOpenStringTone(int tone, CBtnImage* other) {
 }
 
 void CTonvaraDlg::Record() {
-    Player().StopPlayer();
-    Store().SetRecordingOn(true);
+    engine_.Player().StopPlayer();
+    engine_.Store().SetRecordingOn(true);
     record_->update();
-    Store().ResetStore();
+    engine_.Store().ResetStore();
 }
 
 void CTonvaraDlg::Play() {
-    Store().SetRecordingOn(false);
+    engine_.Store().SetRecordingOn(false);
     record_->update();
-    Player().StopPlayer();
-    Player().SetContent(kRecordingContent);
-    Store().RewindPlayback();
-    Player().StartPlayer();
+    engine_.Player().StopPlayer();
+    engine_.Player().SetContent(kRecordingContent);
+    engine_.Store().RewindPlayback();
+    engine_.Player().StartPlayer();
     inner_->update();
     outer_->update();
 }
 
 void CTonvaraDlg::Stop() {
-    Store().SetRecordingOn(false);
+    engine_.Store().SetRecordingOn(false);
     record_->update();
-    Player().StopPlayer();
+    engine_.Player().StopPlayer();
 }
 
 void CTonvaraDlg::Save() {
-    SaveRecording(Store(), Player(), hooks_.chooseSavePath, SaveTexts());
+    SaveRecording(engine_.Store(), engine_.Player(), hooks_.chooseSavePath, SaveTexts());
     record_->update();
 }
 
@@ -282,20 +295,21 @@ void CTonvaraDlg::RunParameters() {
     ParameterDialogResult result = hooks_.runParameterDialog();
     // Default restores the factory values and shows the dialog again; the store keeps its size.
     while (result == ParameterDialogResult::Default) {
-        RestoreDefaultParameters();
+        RestoreDefaultParameters(engine_.Doreme(), engine_.Options());
         result = hooks_.runParameterDialog();
     }
     if (result != ParameterDialogResult::Accepted)
         return;
     meter_->RequestFaceRebuild();
     meter_->update();
-    Doreme().scaleDirty = true;
+    if (hooks_.scaleChanged)
+        hooks_.scaleChanged();
     inner_->update();
     outer_->update();
 }
 
 void CTonvaraDlg::RepaintLampWhileRecording() {
-    if (Store().RecordingOn())
+    if (engine_.Store().RecordingOn())
         record_->update();
 }
 

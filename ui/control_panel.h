@@ -19,6 +19,7 @@ class QLabel;
 
 namespace tonvara {
 
+class AudioEngine;
 class CBtnImage;
 class CMeter;
 struct PitchReading;
@@ -35,11 +36,15 @@ struct PanelHooks {
     std::function<void()> openMetronome;
     // Asks for the WAV file to save the recording to; default: a save-file dialog.
     SavePathChooser chooseSavePath;
-    // Brings the audio engine up the first time a panel is shown in this process (store
-    // sized, analysis started, capture opened); default: the program's engine.
+    // Brings the audio engine up the first time the panel is shown (store sized, analysis
+    // started, capture opened); default: starts the panel's engine, the REC button following
+    // its recording flag and the note name every capture notice.
     std::function<void(class CTonvaraDlg&)> startAudio;
-    // The latest pitch reading; default: the analyser's.
+    // The latest pitch reading; default: the engine's analyser's.
     std::function<PitchReading()> readPitch;
+    // What the graph's scale layer shows has changed (reference, open strings): it is redrawn
+    // at its next paint.
+    std::function<void()> scaleChanged;
 };
 
 // The note-name text for a note index: its full name, "#G0" below the table, "#C8" above it.
@@ -50,7 +55,8 @@ QColor NoteNameColour(double deviationCents);
 class CTonvaraDlg : public QWidget {
     Q_OBJECT
   public:
-    explicit CTonvaraDlg(QWidget* parent = nullptr, PanelHooks hooks = {});
+    // engine: the audio the panel drives; must outlive the panel.
+    explicit CTonvaraDlg(AudioEngine& engine, QWidget* parent = nullptr, PanelHooks hooks = {});
     ~CTonvaraDlg() override;
 
     // Capture has handed back a block (or both) and intake has taken it: the meter and the
@@ -94,6 +100,7 @@ class CTonvaraDlg : public QWidget {
     void RunParameters();
     void RepaintLampWhileRecording();
 
+    AudioEngine& engine_;
     PanelHooks hooks_;
     QImage background_;
     CMeter* meter_ = nullptr;

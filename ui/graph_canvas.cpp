@@ -50,7 +50,7 @@ void GraphCanvas::MakeSurfaces(qreal ratio) {
     }
 }
 
-void GraphCanvas::Compose(const ScaleLayerParams& params, bool& scaleDirty,
+void GraphCanvas::Compose(const ScaleLayerParams& params, const NoteTable& notes, bool& scaleDirty,
                           std::span<const double> spectrum, std::span<const double> history,
                           int hoverNote) {
     if (scaleDirty) {
@@ -60,15 +60,15 @@ void GraphCanvas::Compose(const ScaleLayerParams& params, bool& scaleDirty,
     if (params.threeD) {
         // Every paint moves the relief, whatever caused it.
         ScrollUp(history_, qRound(kReliefStep * history_.devicePixelRatio()));
-        live_.DrawRelief(history_, spectrum, params.amplitudeIndex);
+        live_.DrawRelief(history_, notes, spectrum, params.amplitudeIndex);
         // White AND history is the history itself: a plain copy does both steps at once.
         std::memcpy(composite_.bits(), history_.constBits(), history_.sizeInBytes());
     } else {
         composite_.fill(Qt::white);
-        live_.DrawFlat(composite_, spectrum, history, params.amplitudeIndex);
+        live_.DrawFlat(composite_, notes, spectrum, history, params.amplitudeIndex);
     }
     AndCombine(composite_, scale_);
-    DrawHoverBox(composite_, hoverNote);
+    DrawHoverBox(composite_, notes, hoverNote);
 }
 
 }  // namespace tonvara

@@ -34,10 +34,10 @@ class GraphCanvas {
     bool SetDevicePixelRatio(qreal ratio);
 
     // Composes one picture into the composite. Redraws the scale layer first when scaleDirty
-    // is set, and clears it. spectrum: 16384 magnitudes; history: 20 Hz values, oldest first;
-    // hoverNote: -1 or 0..87.
-    void Compose(const ScaleLayerParams& params, bool& scaleDirty, std::span<const double> spectrum,
-                 std::span<const double> history, int hoverNote);
+    // is set, and clears it. notes: where frequencies lie on the axis; spectrum: 16384
+    // magnitudes; history: 20 Hz values, oldest first; hoverNote: -1 or 0..87.
+    void Compose(const ScaleLayerParams& params, const NoteTable& notes, bool& scaleDirty,
+                 std::span<const double> spectrum, std::span<const double> history, int hoverNote);
 
     const QImage& Composite() const { return composite_; }
     const QImage& ScaleSurface() const { return scale_; }

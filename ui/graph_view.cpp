@@ -1,6 +1,5 @@
 #include "ui/graph_view.h"
 
-#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -9,8 +8,7 @@
 
 #include "app/settings.h"
 #include "app/texts.h"
-#include "audio/audio_options.h"
-#include "audio/tone_player.h"
+#include "audio/audio_engine.h"
 #include "ui/full_screen.h"
 #include "ui/graph_canvas.h"
 #include "ui/graph_geometry.h"
@@ -19,8 +17,6 @@
 
 namespace tonvara {
 namespace {
-
-CGraphView* programGraphView = nullptr;
 
 // First line 0..lastNote within 12 px of canvas x, or -1.
 int LineNear(int canvasX, int lastNote) {
@@ -42,12 +38,10 @@ QString Utf8(std::string_view text) {
 
 }  // namespace
 
-CGraphView* ProgramGraphView() {
-    return programGraphView;
-}
-
-CGraphView::CGraphView(QWidget* parent)
+CGraphView::CGraphView(AudioEngine& engine, GraphOptions& options, QWidget* parent)
     : QAbstractScrollArea(parent),
+      engine_(engine),
+      options_(options),
       canvas_(std::make_unique<GraphCanvas>()),
       spectrum_(kSpectrumBins, 0.0) {
     InitGraphResources();
@@ -61,12 +55,9 @@ CGraphView::CGraphView(QWidget* parent)
 
 CGraphView::~CGraphView() {
     if (initialised_) {
-        Analyzer().RegisterSpectrumReceiver(nullptr);
+        engine_.Analyzer().RegisterSpectrumReceiver(nullptr);
         WriteScrollPos(horizontalScrollBar()->value());
-        Tones().StopTone();
-    }
-    if (programGraphView == this) {
-        programGraphView = nullptr;
+        engine_.Tones().StopTone();
     }
 }
 
@@ -76,8 +67,7 @@ void CGraphView::OnInitialUpdate() {
         return;
     }
     initialised_ = true;
-    Analyzer().RegisterSpectrumReceiver(this);
-    programGraphView = this;
+    engine_.Analyzer().RegisterSpectrumReceiver(this);
     UpdateScrollBars();
     // Restoring the scroll position waits until the window has its final size, or the
     // scroll range would cut the stored position short.
@@ -88,15 +78,21 @@ void CGraphView::OnInitialUpdate() {
             InvalidateView();
         },
         Qt::QueuedConnection);
-    Doreme().scaleDirty = true;
+    scaleDirty_ = true;
     musicKey_ = ReadMusicKey();
     amplitudeIndex_ = ReadVerticalRatioKey();
-    // The tone player's notices only touch the tone player, so the application object, which
-    // outlives every window, carries them to the UI thread.
-    Tones().InitTonePlayer([](std::function<void()> task) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task),
-                                  Qt::QueuedConnection);
-    });
+}
+
+int CGraphView::HarmonicShift(HarmonicString string) const {
+    return string == HarmonicString::Inner ? innerHarmonicShift_ : outerHarmonicShift_;
+}
+
+void CGraphView::SetHarmonicShift(HarmonicString string, int semitones) {
+    (string == HarmonicString::Inner ? innerHarmonicShift_ : outerHarmonicShift_) = semitones;
+}
+
+int CGraphView::OpenStringOffset() const {
+    return engine_.Options().openStringOffset;
 }
 
 void CGraphView::SetNoteClickListener(std::function<void()> listener) {
@@ -136,7 +132,7 @@ void CGraphView::PostSpectrumReady() {
         this,
         [this] {
             InvalidateView();
-            Analyzer().AcknowledgeSpectrum();
+            engine_.Analyzer().AcknowledgeSpectrum();
         },
         Qt::QueuedConnection);
 }
@@ -165,10 +161,10 @@ ScaleLayerParams CGraphView::CurrentScaleParams() const {
     params.notationKind = notationKind_;
     params.amplitudeIndex = amplitudeIndex_;
     params.threeD = threeD_;
-    params.openStringOffset = AudioOpts().openStringOffset;
-    params.harmonicsKind = Doreme().harmonicsKind;
-    params.innerHarmonicShift = Doreme().innerHarmonicShift;
-    params.outerHarmonicShift = Doreme().outerHarmonicShift;
+    params.openStringOffset = OpenStringOffset();
+    params.harmonicsKind = options_.harmonicsKind;
+    params.innerHarmonicShift = innerHarmonicShift_;
+    params.outerHarmonicShift = outerHarmonicShift_;
     params.innerCaption = Utf8(Text(TextId::InnerOpenStringCaption));
     params.outerCaption = Utf8(Text(TextId::OuterOpenStringCaption));
     return params;
@@ -176,12 +172,12 @@ ScaleLayerParams CGraphView::CurrentScaleParams() const {
 
 void CGraphView::ComposePaint() {
     if (canvas_->SetDevicePixelRatio(viewport()->devicePixelRatioF())) {
-        Doreme().scaleDirty = true;
+        scaleDirty_ = true;
     }
-    Analyzer().ReadSpectrum(std::span<double, kSpectrumBins>(spectrum_.data(), kSpectrumBins));
-    reading_ = Analyzer().ReadPitchReading();
-    canvas_->Compose(CurrentScaleParams(), Doreme().scaleDirty, spectrum_, reading_.history,
-                     hoverNote_);
+    engine_.Analyzer().ReadPass(std::span<double, kSpectrumBins>(spectrum_.data(), kSpectrumBins),
+                                reading_);
+    canvas_->Compose(CurrentScaleParams(), engine_.Doreme().Table(), scaleDirty_, spectrum_,
+                     reading_.history, hoverNote_);
 }
 
 void CGraphView::paintEvent(QPaintEvent*) {
@@ -231,8 +227,8 @@ void CGraphView::mousePressEvent(QMouseEvent* event) {
             if (noteClickListener_) {
                 noteClickListener_();
             }
-            Tones().SetToneNote(dragNote_);
-            Tones().PlayTone();
+            engine_.Tones().SetToneNote(dragNote_);
+            engine_.Tones().PlayTone();
         }
     }
     event->accept();
@@ -265,7 +261,7 @@ void CGraphView::mouseMoveEvent(QMouseEvent* event) {
         // Between the lines' zones the tone keeps its last note.
         if (const int n = NoteAtPoint(p.x(), p.y()); n != -1) {
             dragNote_ = n;
-            Tones().SetToneNote(n);
+            engine_.Tones().SetToneNote(n);
         }
     } else if (event->buttons() == Qt::NoButton) {
         UpdateCursor(p);
@@ -279,7 +275,7 @@ void CGraphView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     dragNote_ = -1;
-    Tones().StopTone();
+    engine_.Tones().StopTone();
     const QPoint p = event->position().toPoint();
     NoteAtPoint(p.x(), p.y());
     if (innerHHit_) {

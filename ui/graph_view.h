@@ -12,10 +12,12 @@
 
 #include "analysis/pitch_reading.h"
 #include "analysis/spectrum_analyzer.h"
+#include "app/settings.h"
 #include "ui/graph_view_control.h"
 
 namespace tonvara {
 
+class AudioEngine;
 class CDlgSetBar;
 // Kept out of this header: the canvas brings the graph's geometry names, which must not meet
 // the other windows' names in the translation unit that gathers every window's moc output.
@@ -25,14 +27,16 @@ struct ScaleLayerParams;
 class CGraphView : public QAbstractScrollArea, public GraphViewControl, public SpectrumReceiver {
     Q_OBJECT
   public:
-    explicit CGraphView(QWidget* parent = nullptr);
+    // engine: the analysis the view shows, the tone player its note clicks sound and the note
+    // table; options: the harmonics kind, kept across runs. Both must outlive the view.
+    CGraphView(AudioEngine& engine, GraphOptions& options, QWidget* parent = nullptr);
     // Withdraws the spectrum receiver, stores the scroll position ("GraphView"/"ScrollPos")
     // and stops the tone.
     ~CGraphView() override;
 
     // First-show set-up; runs once per view (also called by the first show): registers as the
-    // spectrum receiver and as the program's graph view, marks the scale dirty, reads the
-    // stored key and amplitude, sets up the tone player and queues the scroll restore.
+    // spectrum receiver, marks the scale dirty, reads the stored key and amplitude and queues
+    // the scroll restore.
     void OnInitialUpdate();
 
     // Note under a client point (x, y), or -1: the first line 0..88 within 12 px of x plus the
@@ -62,6 +66,12 @@ class CGraphView : public QAbstractScrollArea, public GraphViewControl, public S
     void SetNotation(int kind) override;
     bool Is3DMode() const override { return threeD_; }
     void Set3DMode(bool on) override { threeD_ = on; }
+    int HarmonicsKind() const override { return options_.harmonicsKind; }
+    void SetHarmonicsKind(int kind) override { options_.harmonicsKind = kind; }
+    int HarmonicShift(HarmonicString string) const override;
+    void SetHarmonicShift(HarmonicString string, int semitones) override;
+    int OpenStringOffset() const override;
+    void MarkScaleDirty() override { scaleDirty_ = true; }
     const QImage& CompositeImage() const override;
     QRect VisibleCanvasRect() const override;
     void InvalidateView() override;
@@ -86,6 +96,8 @@ class CGraphView : public QAbstractScrollArea, public GraphViewControl, public S
     void UpdateCursor(QPoint client);
     QPoint ScrollPosition() const;
 
+    AudioEngine& engine_;
+    GraphOptions& options_;
     CDlgSetBar* controlBar_ = nullptr;
     QCursor markerCursor_;
     std::unique_ptr<GraphCanvas> canvas_;
@@ -96,14 +108,14 @@ class CGraphView : public QAbstractScrollArea, public GraphViewControl, public S
     int notationKind_ = 0;
     int amplitudeIndex_ = 3;
     int dragNote_ = -1;
+    int innerHarmonicShift_ = 0;
+    int outerHarmonicShift_ = 0;
+    bool scaleDirty_ = true;
     bool innerHHit_ = false;
     bool outerHHit_ = false;
     bool threeD_ = false;
     bool initialised_ = false;
     std::function<void()> noteClickListener_;
 };
-
-// The program's graph view once it has been shown, else null.
-CGraphView* ProgramGraphView();
 
 }  // namespace tonvara

@@ -3,8 +3,8 @@
 // scale graph view. The view implements this; the tools keep a pointer to it and never touch
 // the view's drawing. Every call is made on the UI thread.
 //
-// The setters only store the value: the caller marks the scale layer dirty
-// (Doreme().scaleDirty) and asks for a repaint itself, in the order its handler requires.
+// The setters only store the value: the caller marks the scale layer dirty (MarkScaleDirty)
+// and asks for a repaint itself, in the order its handler requires.
 
 #include <QImage>
 #include <QRect>
@@ -12,6 +12,9 @@
 class QWidget;
 
 namespace tonvara {
+
+// The open strings, as the harmonic markers name them.
+enum class HarmonicString { Outer = 0, Inner = 1 };
 
 class GraphViewControl {
   public:
@@ -31,6 +34,19 @@ class GraphViewControl {
 
     virtual bool Is3DMode() const = 0;
     virtual void Set3DMode(bool on) = 0;
+
+    // What the harmonic markers show: 0 the harmonic's order, 1 its interval. Kept across runs.
+    virtual int HarmonicsKind() const = 0;
+    virtual void SetHarmonicsKind(int kind) = 0;
+    // Semitones between a string's harmonic fundamental and its open note (after the
+    // open-string offset); 0 at start-up, kept for the run only.
+    virtual int HarmonicShift(HarmonicString string) const = 0;
+    virtual void SetHarmonicShift(HarmonicString string, int semitones) = 0;
+    // The open-string offset in semitones, -12..12, that the graph draws the strings with.
+    virtual int OpenStringOffset() const = 0;
+
+    // The scale layer is redrawn at the next paint.
+    virtual void MarkScaleDirty() = 0;
 
     // The picture of the last paint (2701 x 331 canvas pixels). The reference stays valid as
     // long as the view lives; its content changes with every paint.

@@ -11,7 +11,6 @@
 
 #include "analysis/note_table.h"
 #include "app/texts.h"
-#include "audio/audio_options.h"
 #include "res/sharp_picture.h"
 #include "ui/graph_geometry.h"
 #include "ui/graph_view_control.h"
@@ -72,7 +71,7 @@ CDlgHarmonics::CDlgHarmonics(GraphViewControl& view, HarmonicString string)
     byInterval->setObjectName("byInterval");
     kindGroup_->addButton(byOrder, 0);
     kindGroup_->addButton(byInterval, 1);
-    kindGroup_->button(Doreme().harmonicsKind == 1 ? 1 : 0)->setChecked(true);
+    kindGroup_->button(view.HarmonicsKind() == 1 ? 1 : 0)->setChecked(true);
 
     // Enter on a focused button must not press it: neither key acts as a dialog key here.
     downButton_->setAutoDefault(false);
@@ -83,10 +82,10 @@ CDlgHarmonics::CDlgHarmonics(GraphViewControl& view, HarmonicString string)
     noteBox_->setMaxVisibleItems(20);
     // List index equals note index.
     for (int note = kFirstNamedNote; note <= kLastNamedNote; ++note) {
-        const std::string_view name = Doreme().Row(note).FullName();
+        const std::string_view name = NoteDisplayName(note);
         noteBox_->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     }
-    const int fundamental = Base() + AudioOpts().openStringOffset + Shift();
+    const int fundamental = Base() + view.OpenStringOffset() + Shift();
     const bool named = fundamental >= kFirstNamedNote && fundamental <= kLastNamedNote;
     noteBox_->setCurrentIndex(named ? fundamental : -1);
     innerPicture_->setObjectName("innerPicture");
@@ -130,14 +129,9 @@ int CDlgHarmonics::Base() const {
     return string_ == HarmonicString::Inner ? kInnerStringNote : kOuterStringNote;
 }
 
-int& CDlgHarmonics::Shift() const {
-    return string_ == HarmonicString::Inner ? Doreme().innerHarmonicShift
-                                            : Doreme().outerHarmonicShift;
-}
-
 void CDlgHarmonics::OnKindClicked(int kind) {
-    Doreme().harmonicsKind = kind;
-    Doreme().scaleDirty = true;
+    view_.SetHarmonicsKind(kind);
+    view_.MarkScaleDirty();
     view_.InvalidateView();
 }
 
@@ -150,20 +144,20 @@ void CDlgHarmonics::OnStep(int direction) {
     }
     // The shift is taken from the list first, so a fundamental displaced by an open-string
     // change follows the list again.
-    Shift() = selected - Base() - AudioOpts().openStringOffset;
+    SetShift(selected - Base() - view_.OpenStringOffset());
     const int target = selected + direction;
     if (target < kFirstNamedNote || target > kLastNamedNote) {
         return;
     }
-    Shift() += direction;
+    SetShift(Shift() + direction);
     noteBox_->setCurrentIndex(target);
-    Doreme().scaleDirty = true;
+    view_.MarkScaleDirty();
     view_.InvalidateView();
 }
 
 void CDlgHarmonics::OnNoteActivated(int index) {
-    Shift() = index - Base() - AudioOpts().openStringOffset;
-    Doreme().scaleDirty = true;
+    SetShift(index - Base() - view_.OpenStringOffset());
+    view_.MarkScaleDirty();
     view_.InvalidateView();
 }
 

@@ -5,16 +5,14 @@
 
 #include <QDialog>
 
+#include "ui/graph_view_control.h"
+
 class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QPushButton;
 
 namespace tonvara {
-
-class GraphViewControl;
-
-enum class HarmonicString { Outer = 0, Inner = 1 };
 
 class CDlgHarmonics : public QDialog {
     Q_OBJECT
@@ -29,7 +27,8 @@ class CDlgHarmonics : public QDialog {
 
   private:
     int Base() const;
-    int& Shift() const;
+    int Shift() const { return view_.HarmonicShift(string_); }
+    void SetShift(int semitones) { view_.SetHarmonicShift(string_, semitones); }
     void OnKindClicked(int kind);
     void OnStep(int direction);
     void OnNoteActivated(int index);

@@ -8,7 +8,7 @@
 
 namespace tonvara {
 
-void DrawHoverBox(QImage& surface, int hoverNote) {
+void DrawHoverBox(QImage& surface, const NoteTable& notes, int hoverNote) {
     if (hoverNote < 0) {
         return;
     }
@@ -16,7 +16,7 @@ void DrawHoverBox(QImage& surface, int hoverNote) {
     QPainter painter(&surface);
     painter.setFont(GraphFont(12, 700));
     DrawOpaqueText(painter, QRect(x - 40, 264, 80, 16), Qt::AlignCenter,
-                   QString::asprintf("%.2f HZ", NoteFrequency(ClampNoteIndex(hoverNote))),
+                   QString::asprintf("%.2f HZ", notes.NoteFrequency(ClampNoteIndex(hoverNote))),
                    QColor(0, 128, 128), QColor(238, 238, 238));
 }
 

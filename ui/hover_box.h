@@ -3,9 +3,11 @@
 
 #include <QImage>
 
+#include "analysis/note_table.h"
+
 namespace tonvara {
 
-// Draws the box for hoverNote (0..87) into surface; nothing for -1.
-void DrawHoverBox(QImage& surface, int hoverNote);
+// Draws the box for hoverNote (0..87), its frequency from notes, into surface; nothing for -1.
+void DrawHoverBox(QImage& surface, const NoteTable& notes, int hoverNote);
 
 }  // namespace tonvara

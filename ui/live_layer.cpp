@@ -11,7 +11,7 @@
 namespace tonvara {
 namespace {
 
-constexpr double kHzPerBin = 1.3458251953125;  // 44100 / 32768
+constexpr double kHzPerBin = static_cast<double>(kSampleRate) / kTransformSize;
 // 270 / 327.68: a magnitude of 327.68 * F (F percent of 32768) reaches the top of the axis.
 constexpr double kPixelsPerPercentMagnitude = 0.823974609375;
 constexpr double kReliefPhaseStep = 0.2;
@@ -21,9 +21,9 @@ const QColor kReliefOutline(96, 96, 96);
 
 }  // namespace
 
-double CentsPerPixel() {
+double CentsPerPixel(const NoteTable& notes) {
     // Rows 87 and 0 lie 2610 px apart; the ratio is 10/3 whatever the reference A4.
-    return CentsBetween(Doreme().Row(87).frequency, Doreme().Row(0).frequency) /
+    return CentsBetween(notes.NoteFrequency(87), notes.NoteFrequency(0)) /
            (NoteLineX(87) - NoteLineX(0));
 }
 
@@ -62,12 +62,13 @@ QColor LiveLayer::ReliefColour(double phase) {
                   channel(std::sin(phase - kReliefChannelShift)));
 }
 
-std::span<const QPoint> LiveLayer::BuildPolygon(std::span<const double> magnitude,
+std::span<const QPoint> LiveLayer::BuildPolygon(const NoteTable& notes,
+                                                std::span<const double> magnitude,
                                                 int amplitudeIndex) {
     const double a =
         kPixelsPerPercentMagnitude / kFullScalePercent[ClampVerticalRatioKey(amplitudeIndex)];
-    const double cpp = CentsPerPixel();
-    const double f0 = Doreme().Row(0).frequency;
+    const double cpp = CentsPerPixel(notes);
+    const double f0 = notes.NoteFrequency(0);
 
     points_.clear();
     points_.emplace_back(kPlotLeft, kPlotBaseline);
@@ -100,9 +101,9 @@ std::span<const QPoint> LiveLayer::BuildPolygon(std::span<const double> magnitud
     return points_;
 }
 
-void LiveLayer::DrawFlat(QImage& surface, std::span<const double> magnitude,
+void LiveLayer::DrawFlat(QImage& surface, const NoteTable& notes, std::span<const double> magnitude,
                          std::span<const double> history, int amplitudeIndex) {
-    const auto polygon = BuildPolygon(magnitude, amplitudeIndex);
+    const auto polygon = BuildPolygon(notes, magnitude, amplitudeIndex);
     QPainter painter(&surface);
     // The surface was just filled white, so the white fill of the outline would change
     // nothing; leaving it out saves a full-height scan conversion per paint.
@@ -110,8 +111,8 @@ void LiveLayer::DrawFlat(QImage& surface, std::span<const double> magnitude,
     painter.setBrush(Qt::NoBrush);
     painter.drawPolygon(polygon.data(), static_cast<int>(polygon.size()));
 
-    const double cpp = CentsPerPixel();
-    const double f0 = Doreme().Row(0).frequency;
+    const double cpp = CentsPerPixel(notes);
+    const double f0 = notes.NoteFrequency(0);
     const int count =
         std::min<int>(static_cast<int>(history.size()), static_cast<int>(kPitchHistoryLength));
     for (int k = 0; k < count; ++k) {
@@ -122,8 +123,9 @@ void LiveLayer::DrawFlat(QImage& surface, std::span<const double> magnitude,
     }
 }
 
-void LiveLayer::DrawRelief(QImage& surface, std::span<const double> magnitude, int amplitudeIndex) {
-    const auto polygon = BuildPolygon(magnitude, amplitudeIndex);
+void LiveLayer::DrawRelief(QImage& surface, const NoteTable& notes,
+                           std::span<const double> magnitude, int amplitudeIndex) {
+    const auto polygon = BuildPolygon(notes, magnitude, amplitudeIndex);
     colourPhase_ += kReliefPhaseStep;
     QPainter painter(&surface);
     painter.setPen(kReliefOutline);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/analysis_sizes.h"
+#include "analysis/note_table.h"
 #include "analysis/pitch_reading.h"
 
 namespace tonvara {
@@ -29,7 +30,7 @@ struct TraceMark {
 bool MakeTraceMark(int k, double hz, double f0, double centsPerPixel, TraceMark& mark);
 
 // Axis scale read from the note table: cents between rows 87 and 0, over 2610 pixels.
-double CentsPerPixel();
+double CentsPerPixel(const NoteTable& notes);
 
 class LiveLayer {
   public:
@@ -39,16 +40,18 @@ class LiveLayer {
     // (the first bin that reaches it), the last point brought back to the baseline.
     // magnitude: 16384 bins in 16-bit sample units; amplitudeIndex 0..6. The span stays valid
     // until the next call.
-    std::span<const QPoint> BuildPolygon(std::span<const double> magnitude, int amplitudeIndex);
+    std::span<const QPoint> BuildPolygon(const NoteTable& notes, std::span<const double> magnitude,
+                                         int amplitudeIndex);
 
     // Flat form into a white surface: blue outline plus the pitch trace (history: 20 Hz values,
     // oldest first, 0 = no reading).
-    void DrawFlat(QImage& surface, std::span<const double> magnitude,
+    void DrawFlat(QImage& surface, const NoteTable& notes, std::span<const double> magnitude,
                   std::span<const double> history, int amplitudeIndex);
 
     // 3D form: advances the colour phase by 0.2 and fills the outline with the phase's pastel
     // colour over whatever the surface holds, outlined in grey 96.
-    void DrawRelief(QImage& surface, std::span<const double> magnitude, int amplitudeIndex);
+    void DrawRelief(QImage& surface, const NoteTable& notes, std::span<const double> magnitude,
+                    int amplitudeIndex);
 
     // Colour phase of the relief, in radians; 0 at start.
     double ColourPhase() const { return colourPhase_; }

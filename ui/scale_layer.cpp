@@ -129,9 +129,11 @@ void DrawDegreeAndNameRows(QPainter& painter, const ScaleLayerParams& p) {
                        kDegreeRow, kWhite);
     }
     for (int n = 0; n <= kLastNamedNote; ++n) {
+        const std::string_view name = NoteShortDisplayName(n);
         DrawOpaqueText(painter, QRect(NoteLineX(n) - 30, 308, 60, 20),
                        Qt::AlignHCenter | Qt::AlignTop,
-                       QString::fromLatin1(Doreme().Row(n).ShortName().data()), kNameRow, kWhite);
+                       QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
+                       kNameRow, kWhite);
     }
 }
 

@@ -9,7 +9,6 @@
 
 #include <array>
 
-#include "analysis/note_table.h"
 #include "app/settings.h"
 #include "app/texts.h"
 #include "ui/dialog_units.h"
@@ -212,7 +211,7 @@ void CDlgSetBar::OnKeyChosen(int index) {
         return;
     }
     view_->SetMusicKey(index);
-    Doreme().scaleDirty = true;
+    view_->MarkScaleDirty();
     view_->InvalidateView();
     WriteMusicKey(index);
 }
@@ -222,7 +221,7 @@ void CDlgSetBar::OnAmplitudeChosen(int index) {
         return;
     }
     view_->SetAmplitudeIndex(index);
-    Doreme().scaleDirty = true;
+    view_->MarkScaleDirty();
     WriteVerticalRatioKey(index);
     view_->InvalidateView();
 }
@@ -233,7 +232,7 @@ void CDlgSetBar::OnNotationChosen(int index) {
     }
     // The notation lasts for this run only.
     view_->SetNotation(index);
-    Doreme().scaleDirty = true;
+    view_->MarkScaleDirty();
     view_->InvalidateView();
 }
 
@@ -242,7 +241,7 @@ void CDlgSetBar::OnThreeD() {
         return;
     }
     view_->Set3DMode(!view_->Is3DMode());
-    Doreme().scaleDirty = true;
+    view_->MarkScaleDirty();
     view_->InvalidateView();
 }
 

@@ -2,50 +2,31 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "analysis/sample_intake.h"
 #include "analysis/spectrum_analyzer.h"
-#include "test_signals.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/allocation_counter.h"
+#include "tests/support/test_signals.h"
 
 namespace tonvara {
 namespace {
 
 TEST(AnalysisPass, IntakeAndPassAllocateNothing) {
-    auto analyzer = std::make_unique<SpectrumAnalyzer>();
+    const CDoreme reference;
+    auto analyzer = std::make_unique<SpectrumAnalyzer>(reference);
     auto feed = std::make_unique<FilePlayerFeed>();
     SampleIntake intake(analyzer->Handoff(), *feed);
     auto capture = std::make_unique<std::array<std::int16_t, kBlockSamples>>();
     const test::Block tone = test::HarmonicTone(293.66, {3000, 9000, 4000, 2000, 1000});
     std::copy(tone.begin(), tone.end(), capture->begin());
-    intake.SetCaptureBlocks(capture->data(), capture->data());
 
-    const long before = allocations.load();
+    const long before = test::allocations.load();
     for (int pass = 0; pass < 3; ++pass) {
-        intake.IntakeCaptureBlock(pass % 2);
+        intake.IntakeBlock(*capture);
         ASSERT_TRUE(analyzer->RunPendingPass());
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(test::allocations.load() - before, 0);
 }
 
 }  // namespace

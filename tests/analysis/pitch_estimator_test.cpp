@@ -9,7 +9,7 @@
 
 #include "analysis/note_table.h"
 #include "analysis/spectrum_analyzer.h"
-#include "test_signals.h"
+#include "tests/support/test_signals.h"
 #include "textbook_dsp.h"
 
 namespace tonvara {
@@ -54,8 +54,8 @@ class EstimatorExamples : public testing::TestWithParam<EstimatorCase> {};
 
 TEST_P(EstimatorExamples, MatchTheWorkedFigures) {
     const EstimatorCase& c = GetParam();
-    ASSERT_DOUBLE_EQ(Doreme().FreqOfA4(), 440.0);
-    auto analyzer = std::make_unique<SpectrumAnalyzer>();
+    const CDoreme reference;
+    auto analyzer = std::make_unique<SpectrumAnalyzer>(reference);
     analyzer->RunPass(c.signal);
     auto spectrum = std::make_unique<std::array<double, kSpectrumBins>>();
     analyzer->ReadSpectrum(*spectrum);
@@ -76,14 +76,11 @@ INSTANTIATE_TEST_SUITE_P(AtA440, EstimatorExamples, testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
 
 TEST(PitchEstimator, SearchRangeFollowsTheReference) {
-    Doreme().SetFreqOfA4(442.0);
-    BuildNoteTable(Doreme());
     // Silence peaks at the first bin of the range: 82 at A4 = 442 Hz.
-    auto analyzer = std::make_unique<SpectrumAnalyzer>();
+    const CDoreme reference(442.0);
+    auto analyzer = std::make_unique<SpectrumAnalyzer>(reference);
     analyzer->RunPass(test::Constant(0.0));
     const PitchReading reading = analyzer->ReadPitchReading();
-    Doreme().SetFreqOfA4(440.0);
-    BuildNoteTable(Doreme());
     EXPECT_NEAR(reading.Current(), 82 * 44100.0 / 32768.0, 1e-9);
     EXPECT_EQ(reading.noteIndex, 24);
 }
@@ -121,8 +118,9 @@ TEST(PitchEstimator, FundamentalBelowTheTableUsesItsLowestRow) {
     PitchEstimator estimator;
     PitchReading reading;
     const Block silence = test::Constant(0.0);
-    const double f0 = estimator.EstimateFundamental(magnitude, silence, reading);
-    EXPECT_NEAR(f0, ShiftByCents(NoteFrequency(0), reading.deviationCents), 1e-9);
+    const NoteTable notes;
+    const double f0 = estimator.EstimateFundamental(notes, magnitude, silence, reading);
+    EXPECT_NEAR(f0, ShiftByCents(notes.NoteFrequency(0), reading.deviationCents), 1e-9);
 }
 
 TEST(PitchEstimator, FinePowersMatchTheDirectSum) {

@@ -22,7 +22,9 @@ Samples Filled(std::int16_t value) {
 class RecorderSpy : public CaptureRecorder {
   public:
     bool RecordingOn() const override { return on; }
-    void AppendCaptureBlock(const std::int16_t* block) override { appended.push_back(block[0]); }
+    void AppendCaptureBlock(std::span<const std::int16_t, kBlockSamples> block) override {
+        appended.push_back(block[0]);
+    }
     bool on = false;
     std::vector<std::int16_t> appended;  // first sample of each block stored
 };
@@ -32,7 +34,9 @@ class PlaybackStub : public RecordingPlaybackState {
     bool IsOpen() const override { return open; }
     bool IsPlayingRecording() const override { return recording; }
     int LastFilledBlock() const override { return last; }
-    const std::int16_t* PlaybackBlock(int index) const override { return blocks[index].data(); }
+    std::span<const std::int16_t, kBlockSamples> PlaybackBlock(int index) const override {
+        return blocks[index];
+    }
     bool open = false, recording = false;
     int last = 0;
     std::array<Samples, 2> blocks{Filled(21), Filled(22)};
@@ -40,7 +44,6 @@ class PlaybackStub : public RecordingPlaybackState {
 
 struct IntakeFixture : testing::Test {
     IntakeFixture() : intake(handoff, feed) {
-        intake.SetCaptureBlocks(capture[0].data(), capture[1].data());
         intake.SetRecorder(&recorder);
         intake.SetRecordingPlayback(&playback);
         feed.PlayerAnalysisBlock = Filled(31);
@@ -77,7 +80,7 @@ TEST_P(IntakeSources, AnalysisFollowsTheSourceAndTheStoreTheMicrophone) {
     playback.recording = c.playingRecording;
     playback.last = 1;
     recorder.on = c.recording;
-    intake.IntakeCaptureBlock(1);
+    intake.IntakeBlock(capture[1]);
     EXPECT_EQ(Analysed(), c.analysed);
     EXPECT_EQ(recorder.appended, c.stored);
 }
@@ -94,13 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(IntakeFixture, FullScaleSampleArrivesUnscaled) {
     capture[0][0] = -32768;
-    intake.IntakeCaptureBlock(0);
+    intake.IntakeBlock(capture[0]);
     EXPECT_EQ(Analysed(), -32768.0);
 }
 
 TEST_F(IntakeFixture, TwoBlocksBeforeTheWorkerWakesLeaveOneWakeUpForTheNewer) {
-    intake.IntakeCaptureBlock(0);
-    intake.IntakeCaptureBlock(1);
+    intake.IntakeBlock(capture[0]);
+    intake.IntakeBlock(capture[1]);
     EXPECT_EQ(Analysed(), 12.0);
     EXPECT_EQ(Analysed(), std::nullopt);
 }
@@ -109,7 +112,7 @@ TEST_F(IntakeFixture, PlaybackIsFollowedBlockByBlock) {
     playback.open = playback.recording = true;
     for (int last : {0, 1, 0}) {
         playback.last = last;
-        intake.IntakeCaptureBlock(0);
+        intake.IntakeBlock(capture[0]);
         EXPECT_EQ(Analysed(), 21.0 + last);
     }
 }

@@ -11,10 +11,11 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "analysis/padded_transform.h"
-#include "test_signals.h"
+#include "tests/support/test_signals.h"
 #include "textbook_dsp.h"
 
 namespace tonvara {
@@ -23,6 +24,9 @@ namespace {
 using namespace std::chrono_literals;
 using test::Block;
 using Spectrum = std::array<double, kSpectrumBins>;
+
+// The reference every analyser here works against: A4 = 440 Hz.
+const CDoreme reference;
 
 std::unique_ptr<Spectrum> SpectrumOf(const SpectrumAnalyzer& analyzer) {
     auto spectrum = std::make_unique<Spectrum>();
@@ -62,14 +66,14 @@ TEST(PaddedTransform, MatchesTheTextbookTransform) {
 }
 
 TEST(SpectrumAnalyzer, SilenceGivesAnAllZeroSpectrum) {
-    SpectrumAnalyzer analyzer;
+    SpectrumAnalyzer analyzer(reference);
     analyzer.RunPass(test::Constant(0.0));
     const auto spectrum = SpectrumOf(analyzer);
     EXPECT_TRUE(std::ranges::all_of(*spectrum, [](double m) { return m == 0.0; }));
 }
 
 TEST(SpectrumAnalyzer, SinePeaksNearItsAmplitudeAndKeepsItsFloor) {
-    SpectrumAnalyzer analyzer;
+    SpectrumAnalyzer analyzer(reference);
     const Block tone = test::Sine(441.0, 10000);  // 327.68 bins
     analyzer.RunPass(tone);
     const auto first = SpectrumOf(analyzer);
@@ -92,7 +96,7 @@ TEST(SpectrumAnalyzer, QuietBinsLearnTheirFloorAndLoudOnesDoNot) {
     };
     for (const Case& c :
          {Case{327.0, 654 * 0.995, 654 * std::pow(0.995, 100)}, Case{327.5, 655.0, 655.0}}) {
-        SpectrumAnalyzer analyzer;
+        SpectrumAnalyzer analyzer(reference);
         const Block block = test::Constant(c.sample);
         analyzer.RunPass(block);
         EXPECT_NEAR((*SpectrumOf(analyzer))[0], c.afterOne, 1e-9) << c.sample;
@@ -103,7 +107,7 @@ TEST(SpectrumAnalyzer, QuietBinsLearnTheirFloorAndLoudOnesDoNot) {
 }
 
 TEST(SpectrumAnalyzer, ReadingKeepsTwentyFundamentalsNewestLast) {
-    SpectrumAnalyzer analyzer;
+    SpectrumAnalyzer analyzer(reference);
     EXPECT_EQ(analyzer.ReadPitchReading().noteIndex, 48);
     for (int pass = 0; pass < 25; ++pass) {
         analyzer.RunPass(pass == 24 ? test::Sine(440.0, 10000) : test::Constant(0.0));
@@ -116,7 +120,7 @@ TEST(SpectrumAnalyzer, ReadingKeepsTwentyFundamentalsNewestLast) {
 }
 
 TEST(SpectrumAnalyzer, IdleWorkerStopsWithinAboutTenMilliseconds) {
-    SpectrumAnalyzer analyzer;
+    SpectrumAnalyzer analyzer(reference);
     ASSERT_TRUE(analyzer.StartAnalyzer());
     std::this_thread::sleep_for(30ms);
     const auto start = std::chrono::steady_clock::now();
@@ -126,7 +130,7 @@ TEST(SpectrumAnalyzer, IdleWorkerStopsWithinAboutTenMilliseconds) {
 }
 
 TEST(SpectrumAnalyzer, TwoBlocksBeforeAWakeGiveOnePassOnTheNewer) {
-    SpectrumAnalyzer analyzer;
+    SpectrumAnalyzer analyzer(reference);
     analyzer.Handoff().Publish(test::Constant(0.0));
     analyzer.Handoff().Publish(test::Sine(440.0, 10000));
     ASSERT_TRUE(analyzer.StartAnalyzer());
@@ -187,7 +191,7 @@ class PostingReceiver : public SpectrumReceiver {
 };
 
 TEST(SpectrumAnalyzer, WorkerWaitsForTheReceiverThenGoesOn) {
-    SpectrumAnalyzer analyzer;
+    SpectrumAnalyzer analyzer(reference);
     PostingReceiver receiver(analyzer);
     analyzer.RegisterSpectrumReceiver(&receiver);
     ASSERT_TRUE(analyzer.StartAnalyzer());
@@ -209,7 +213,7 @@ TEST(SpectrumAnalyzer, WorkerWaitsForTheReceiverThenGoesOn) {
 }
 
 TEST(SpectrumAnalyzer, StopWhileWaitingForTheReceiverEndsPromptly) {
-    SpectrumAnalyzer analyzer;
+    SpectrumAnalyzer analyzer(reference);
     PostingReceiver receiver(analyzer);
     receiver.HoldAcknowledgements(true);
     analyzer.RegisterSpectrumReceiver(&receiver);
@@ -251,7 +255,7 @@ TEST(SpectrumAnalyzer, WorkerStuckPastTheLimitIsLeftBehindSafely) {
     // Lives to the end of the process, as the detached worker may still use it.
     static StuckReceiver receiver;
     {
-        SpectrumAnalyzer analyzer;
+        SpectrumAnalyzer analyzer(reference);
         analyzer.RegisterSpectrumReceiver(&receiver);
         ASSERT_TRUE(analyzer.StartAnalyzer());
         analyzer.Handoff().Publish(test::Sine(440.0, 10000));
@@ -268,12 +272,12 @@ TEST(SpectrumAnalyzer, WorkerStuckPastTheLimitIsLeftBehindSafely) {
 
 TEST(SpectrumAnalyzer, ReadersSeeOneWholePass) {
     // Two tones alternate. A spectrum copied halfway through a pass would show both peaks or
-    // neither; a whole pass shows exactly one.
+    // neither; a whole pass shows exactly one, and its reading is the same tone's.
     const Block low = test::Sine(300.0, 10000), high = test::Sine(1200.0, 10000);
     const int lowPeak = 223, highPeak = 892;  // f * 32768 / 44100, rounded
     constexpr double kLoud = 5000.0;
 
-    SpectrumAnalyzer analyzer;
+    SpectrumAnalyzer analyzer(reference);
     ASSERT_TRUE(analyzer.StartAnalyzer());
     std::atomic<bool> done{false};
     std::thread writer([&] {
@@ -284,21 +288,73 @@ TEST(SpectrumAnalyzer, ReadersSeeOneWholePass) {
         done = true;
     });
     auto seen = std::make_unique<Spectrum>();
-    int reads = 0, mixed = 0;
+    PitchReading reading;
+    int reads = 0, mixed = 0, mispaired = 0;
     while (!done) {
         const bool passed = analyzer.PassCount() > 0;
-        analyzer.ReadSpectrum(*seen);
+        analyzer.ReadPass(*seen, reading);
         std::this_thread::sleep_for(100us);
         if (!passed)
             continue;
         ++reads;
-        if (((*seen)[lowPeak] > kLoud) == ((*seen)[highPeak] > kLoud))
+        const bool lowShown = (*seen)[lowPeak] > kLoud;
+        if (lowShown == ((*seen)[highPeak] > kLoud))
             ++mixed;
+        if (std::abs(reading.Current() - (lowShown ? 300.0 : 1200.0)) > 1.0)
+            ++mispaired;
     }
     writer.join();
     analyzer.StopAnalyzer();
     EXPECT_GT(reads, 0);
     EXPECT_EQ(mixed, 0);
+    EXPECT_EQ(mispaired, 0);
+}
+
+TEST(SpectrumAnalyzer, ReferenceSteppedWhilePassesRunNeverTearsAPass) {
+    // In silence a pass reads the first bin of its search range, which moves with A4, and
+    // measures it against that table's notes: a pass that took rows of two tables would give a
+    // fundamental and deviation that no single table gives.
+    std::vector<double> steps;
+    std::vector<std::pair<double, double>> wholeTablePasses;
+    for (double a4 = kLowestFreqOfA4; a4 <= kHighestFreqOfA4; a4 += 0.5) {
+        steps.push_back(a4);
+        const CDoreme fixed(a4);
+        SpectrumAnalyzer one(fixed);
+        one.RunPass(test::Constant(0.0));
+        const PitchReading r = one.ReadPitchReading();
+        wholeTablePasses.emplace_back(r.Current(), r.deviationCents);
+    }
+
+    CDoreme stepped;
+    SpectrumAnalyzer analyzer(stepped);
+    ASSERT_TRUE(analyzer.StartAnalyzer());
+    std::atomic<bool> done{false};
+    std::thread feeder([&] {
+        const Block silence = test::Constant(0.0);
+        for (int pass = 0; pass < 150; ++pass) {
+            analyzer.Handoff().Publish(silence);
+            WaitUntil([&] { return analyzer.PassCount() == pass + 1u; });
+        }
+        done = true;
+    });
+    // This thread plays the parameter dialog, stepping A4 through its range as fast as it can.
+    int reads = 0, torn = 0;
+    for (std::size_t i = 0; !done; i = (i + 1) % steps.size()) {
+        stepped.SetFreqOfA4(steps[i]);
+        BuildNoteTable(stepped);
+        const bool passed = analyzer.PassCount() > 0;
+        const PitchReading r = analyzer.ReadPitchReading();
+        if (!passed)
+            continue;
+        ++reads;
+        if (std::ranges::find(wholeTablePasses, std::pair{r.Current(), r.deviationCents}) ==
+            wholeTablePasses.end())
+            ++torn;
+    }
+    feeder.join();
+    analyzer.StopAnalyzer();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(torn, 0);
 }
 
 }  // namespace

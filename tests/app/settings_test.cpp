@@ -21,26 +21,29 @@ class SettingsTest : public ::testing::Test {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(contents);
     }
-    AppSettings Holders(ProfileStore& store) { return AppSettings{&store, &doreme_, &audio_}; }
+    AppSettings Holders(ProfileStore& store) {
+        return AppSettings{&store, &doreme_, &audio_, &graph_};
+    }
 
     QTemporaryDir dir_;
     CDoreme doreme_;
     AudioOptions audio_;
+    GraphOptions graph_;
 };
 
 TEST_F(SettingsTest, EmptyStoreGivesEveryDefault) {
     ProfileStore store(StorePath());
     audio_ = AudioOptions{5, 9, 0};
     doreme_.SetFreqOfA4(442.0);
-    doreme_.harmonicsKind = 1;
+    graph_.harmonicsKind = 1;
     LoadSettings(Holders(store));
 
     EXPECT_DOUBLE_EQ(doreme_.FreqOfA4(), 440.0);
-    EXPECT_DOUBLE_EQ(doreme_.Row(kA4Index).frequency, 440.0);
+    EXPECT_DOUBLE_EQ(doreme_.Table().NoteFrequency(kA4Index), 440.0);
     EXPECT_EQ(audio_.openStringOffset, 0);
     EXPECT_EQ(audio_.recTimeIndex, 1);
     EXPECT_EQ(audio_.recRepeating, 1);
-    EXPECT_EQ(doreme_.harmonicsKind, 0);
+    EXPECT_EQ(graph_.harmonicsKind, 0);
     EXPECT_EQ(ReadMusicKey(store), 0);
     EXPECT_EQ(ReadVerticalRatioKey(store), 3);
     EXPECT_EQ(ReadScrollPos(store), 1160);
@@ -104,7 +107,7 @@ TEST_F(SettingsTest, ClampsOnRead) {
         if (name == keys::kOpenStringOffset) {
             read = audio_.openStringOffset;
         } else if (name == keys::kHarmonicsKind) {
-            read = doreme_.harmonicsKind;
+            read = graph_.harmonicsKind;
         } else if (name == keys::kRecTimeIndex) {
             read = audio_.recTimeIndex;
         } else if (name == keys::kMusicKey) {
@@ -125,20 +128,21 @@ TEST_F(SettingsTest, SaveThenLoadRoundTripsThroughTheFile) {
         ProfileStore store(StorePath());
         doreme_.SetFreqOfA4(441.25);
         audio_ = AudioOptions{-7, 4, 0};
-        doreme_.harmonicsKind = 1;
+        graph_.harmonicsKind = 1;
         SaveSettings(Holders(store));
     }
     CDoreme loaded;
     AudioOptions loadedAudio;
+    GraphOptions loadedGraph;
     ProfileStore store(StorePath());
     EXPECT_EQ(store.GetProfileInt(keys::kSetting, keys::kFreqOfA4, 0), 4413);
-    LoadSettings(AppSettings{&store, &loaded, &loadedAudio});
+    LoadSettings(AppSettings{&store, &loaded, &loadedAudio, &loadedGraph});
     EXPECT_NEAR(loaded.FreqOfA4(), 441.3, 1e-9);
-    EXPECT_NEAR(loaded.Row(kA4Index).frequency, 441.3, 1e-9);
+    EXPECT_NEAR(loaded.Table().NoteFrequency(kA4Index), 441.3, 1e-9);
     EXPECT_EQ(loadedAudio.openStringOffset, -7);
     EXPECT_EQ(loadedAudio.recTimeIndex, 4);
     EXPECT_EQ(loadedAudio.recRepeating, 0);
-    EXPECT_EQ(loaded.harmonicsKind, 1);
+    EXPECT_EQ(loadedGraph.harmonicsKind, 1);
 }
 
 TEST_F(SettingsTest, DefaultActionThenSaveStoresDefaultsWhateverWasStored) {
@@ -150,8 +154,8 @@ TEST_F(SettingsTest, DefaultActionThenSaveStoresDefaultsWhateverWasStored) {
     store.WriteProfileInt(keys::kSetting, keys::kHarmonicsKind, 1);
     LoadSettings(Holders(store));
 
-    RestoreDefaultParameters(Holders(store));
-    EXPECT_DOUBLE_EQ(doreme_.Row(kA4Index).frequency, 440.0);
+    RestoreDefaultParameters(doreme_, audio_);
+    EXPECT_DOUBLE_EQ(doreme_.Table().NoteFrequency(kA4Index), 440.0);
     EXPECT_EQ(store.GetProfileInt(keys::kSetting, keys::kFreqOfA4, 0), 4432);  // not yet
     SaveSettings(Holders(store));
 

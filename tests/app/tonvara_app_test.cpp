@@ -23,11 +23,17 @@ class TonvaraAppTest : public QObject {
     QTemporaryDir runtime_;
     QTemporaryDir config_;
     QStringList opened_;
+    CDoreme doreme_;
+    AudioOptions audio_;
+    GraphOptions graph_;
 
     QString StorePath() const { return config_.filePath("Tonvara.ini"); }
     QByteArray StoreBytes() const {
         QFile file(StorePath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    AppSettings Holders(ProfileStore& store) {
+        return AppSettings{&store, &doreme_, &audio_, &graph_};
     }
     static CommandLine Line(std::vector<std::string> args) { return ParseCommandLine(args); }
 
@@ -36,8 +42,8 @@ class TonvaraAppTest : public QObject {
         QFile::remove(StorePath());
         opened_.clear();
         SetHomePageOpener([this](const QString& url) { opened_ << url; });
-        Doreme().SetFreqOfA4(440.0);
-        AudioOpts() = AudioOptions{};
+        doreme_.SetFreqOfA4(440.0);
+        audio_ = AudioOptions{};
     }
     void cleanup() {
         SetHomePageOpener({});
@@ -62,15 +68,15 @@ class TonvaraAppTest : public QObject {
     void secondInstanceEndsEarlyAndWritesNoSettings() {
         ProfileStore store(StorePath());
         WriteToday(DayText(QDate::currentDate()), store);  // no home page at these exits
-        CTonvaraApp first(Line({}), {}, store, runtime_.path());
+        CTonvaraApp first(Line({}), {}, Holders(store), runtime_.path());
         QVERIFY(first.InitInstance());
         QVERIFY(first.HoldsInstanceLock());
         first.MainFrame()->showMinimized();
 
-        Doreme().SetFreqOfA4(443.0);  // would be saved by an instance that loaded settings
+        doreme_.SetFreqOfA4(443.0);  // would be saved by an instance that loaded settings
         const QByteArray before = StoreBytes();
         {
-            CTonvaraApp second(Line({"/j"}), {}, store, runtime_.path());
+            CTonvaraApp second(Line({"/j"}), {}, Holders(store), runtime_.path());
             QVERIFY(!second.InitInstance());
             QCOMPARE(second.MainFrame(), nullptr);
             second.ExitInstance();
@@ -85,9 +91,9 @@ class TonvaraAppTest : public QObject {
     void slashMRunsASecondWindow() {
         ProfileStore store(StorePath());
         WriteToday(DayText(QDate::currentDate()), store);
-        CTonvaraApp first(Line({}), {}, store, runtime_.path());
+        CTonvaraApp first(Line({}), {}, Holders(store), runtime_.path());
         QVERIFY(first.InitInstance());
-        CTonvaraApp second(Line({"/m", "/j"}), {}, store, runtime_.path());
+        CTonvaraApp second(Line({"/m", "/j"}), {}, Holders(store), runtime_.path());
         QVERIFY(second.InitInstance());
         QVERIFY(!second.HoldsInstanceLock());
         QVERIFY(second.MainFrame()->isVisible());
@@ -107,12 +113,12 @@ class TonvaraAppTest : public QObject {
         hooks.applyStartupLevel = [&levels] { ++levels; };
         hooks.panes.stopAudio = [&stops] { ++stops; };
         {
-            CTonvaraApp app(Line({}), hooks, store, runtime_.path());
+            CTonvaraApp app(Line({}), hooks, Holders(store), runtime_.path());
             QVERIFY(app.InitInstance());
             QCOMPARE(levels, 1);
-            QCOMPARE(Doreme().FreqOfA4(), 442.0);
+            QCOMPARE(doreme_.FreqOfA4(), 442.0);
             QCOMPARE(app.MainFrame()->height(), 430);
-            Doreme().SetFreqOfA4(441.25);
+            doreme_.SetFreqOfA4(441.25);
             app.ExitInstance();
             QCOMPARE(stops, 1);
         }
@@ -120,7 +126,7 @@ class TonvaraAppTest : public QObject {
         QCOMPARE(opened_, QStringList{kHomePageUrl});
         QCOMPARE(ReadToday(store), DayText(QDate::currentDate()));
 
-        CTonvaraApp again(Line({}), {}, store, runtime_.path());
+        CTonvaraApp again(Line({}), {}, Holders(store), runtime_.path());
         QVERIFY(again.InitInstance());
         again.ExitInstance();
         QCOMPARE(opened_.size(), 1);
@@ -145,7 +151,7 @@ class TonvaraAppTest : public QObject {
     void aboutRequestsReachTheRunningApplication() {
         ProfileStore store(StorePath());
         WriteToday(DayText(QDate::currentDate()), store);
-        CTonvaraApp app(Line({}), {}, store, runtime_.path());
+        CTonvaraApp app(Line({}), {}, Holders(store), runtime_.path());
         QVERIFY(app.InitInstance());
         bool shown = false;
         QTimer::singleShot(0, [&shown] {

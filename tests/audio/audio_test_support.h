@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the audio tests: a message sink that records, option snapshots, blocks
-// filled with a marker value and a scratch folder.
+// Helpers shared by the audio tests: a message sink that records, blocks filled with a marker
+// value and a scratch folder.
 
 #include <cstdint>
 #include <cstdlib>
@@ -8,31 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "audio/audio_options.h"
 #include "audio/recording_store.h"
 #include "platform/message_sink.h"
 #include "tests/support/recorded_messages.h"
 
 namespace tonvara::test {
 
-// Restores the program-wide audio options when the test ends.
-class ScopedAudioOptions {
-  public:
-    ScopedAudioOptions() : saved_(AudioOpts()) {}
-    ~ScopedAudioOptions() { AudioOpts() = saved_; }
-
-  private:
-    AudioOptions saved_;
-};
-
 // A block whose every sample is `marker`, so a stored block shows where it came from.
 inline std::vector<std::int16_t> MarkedBlock(int marker) {
-    return std::vector<std::int16_t>(kStoreBlockSamples, static_cast<std::int16_t>(marker));
+    return std::vector<std::int16_t>(kBlockSamples, static_cast<std::int16_t>(marker));
 }
 
 inline void AppendMarked(RecordingStore& store, int marker) {
     const auto block = MarkedBlock(marker);
-    store.AppendCaptureBlock(ConstStoreBlock(block.data(), kStoreBlockSamples));
+    store.AppendCaptureBlock(ConstStoreBlock(block.data(), kBlockSamples));
 }
 
 // A fresh folder under the system's temporary folder, removed with its contents at the end.

@@ -11,14 +11,13 @@
 #include "audio_test_support.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
-#include "tone_measure.h"
+#include "tests/support/tone_measure.h"
 
 namespace tonvara {
 namespace {
 
 using test::AppendMarked;
 using test::RecordedMessages;
-using test::ScopedAudioOptions;
 
 int PeakOf(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
     int peak = 0;
@@ -29,16 +28,14 @@ int PeakOf(const std::vector<std::int16_t>& samples, std::size_t from, std::size
 
 class RecordingPlayerTest : public ::testing::Test {
   protected:
-    RecordingPlayerTest() : player_(store_) {
-        InstallAudioDevices(&devices_);
-        player_.SetNoticeExecutor(notices_.Executor());
-        AudioOpts().recRepeating = 1;
+    RecordingPlayerTest()
+        : store_(options_), player_(devices_, store_, options_, reference_, notices_.Executor()) {
+        options_.recRepeating = 1;
         store_.AllocateStore(8);
     }
     ~RecordingPlayerTest() override {
         player_.StopPlayer();
         notices_.RunPending();
-        InstallAudioDevices(nullptr);
     }
 
     // Plays `blocks` whole output blocks, each followed by its notice.
@@ -56,7 +53,8 @@ class RecordingPlayerTest : public ::testing::Test {
         player_.StartPlayer();
     }
 
-    ScopedAudioOptions options_;
+    AudioOptions options_;
+    const CDoreme reference_;
     RecordedMessages messages_;
     VirtualAudioDevices devices_;
     NoticeQueue notices_;
@@ -90,12 +88,11 @@ TEST_F(RecordingPlayerTest, OpenStringTonesFollowTheOpenStringOffset) {
         {kInnerStringTone, -2, 261.626},  // C4
         {kOuterStringTone, -2, 391.995},  // G4
     };
-    test::ScratchDir dir;
     for (const auto& c : cases) {
-        AudioOpts().openStringOffset = c.offset;
+        options_.openStringOffset = c.offset;
         StartTone(c.code);
         Play(6);
-        const auto f0 = test::BlockFundamentals(Played(), dir.path() / "tone.wav");
+        const auto f0 = test::BlockFundamentals(Played());
         player_.StopPlayer();
         ASSERT_EQ(f0.size(), 6u);
         for (int b = 2; b < 6; ++b) {
@@ -135,11 +132,11 @@ TEST_F(RecordingPlayerTest, IntakeSeesTheBlockFilledLast) {
     player_.SetContent(kRecordingContent);
     player_.StartPlayer();
     EXPECT_TRUE(player_.IsPlayingRecording());
-    EXPECT_EQ(player_.LastBlock(), 1);
-    EXPECT_EQ(player_.Block(1)[0], 101);
+    EXPECT_EQ(player_.LastFilledBlock(), 1);
+    EXPECT_EQ(player_.PlaybackBlock(1)[0], 101);
     Play(1);
-    EXPECT_EQ(player_.LastBlock(), 0);
-    EXPECT_EQ(player_.Block(0)[0], 102);
+    EXPECT_EQ(player_.LastFilledBlock(), 0);
+    EXPECT_EQ(player_.PlaybackBlock(0)[0], 102);
 }
 
 TEST_F(RecordingPlayerTest, StartingWhileOpenDoesNothingAndNoticesAfterAStopAreIgnored) {

@@ -12,13 +12,12 @@ namespace {
 
 using test::AppendMarked;
 using test::RecordedMessages;
-using test::ScopedAudioOptions;
 
 // Marker of each block ReadNextBlock hands out, until it runs dry.
 std::vector<int> PlayBack(RecordingStore& store) {
     std::vector<int> markers;
-    std::vector<std::int16_t> block(kStoreBlockSamples, -1);
-    while (store.ReadNextBlock(StoreBlock(block.data(), kStoreBlockSamples))) {
+    std::vector<std::int16_t> block(kBlockSamples, -1);
+    while (store.ReadNextBlock(StoreBlock(block.data(), kBlockSamples))) {
         markers.push_back(block.front());
     }
     return markers;
@@ -33,14 +32,14 @@ std::vector<int> Range(int first, int last) {
 
 class RecordingStoreTest : public ::testing::Test {
   protected:
-    ScopedAudioOptions options_;
+    AudioOptions options_;
     RecordedMessages messages_;
 };
 
 TEST_F(RecordingStoreTest, LoopModeKeepsTheNewestBlocksAndLinearisesOldestFirst) {
-    AudioOpts().recTimeIndex = 0;
-    AudioOpts().recRepeating = 1;
-    RecordingStore store;
+    options_.recTimeIndex = 0;
+    options_.recRepeating = 1;
+    RecordingStore store(options_);
     ASSERT_TRUE(store.ResizeStoreForRecordTime("no memory"));
     ASSERT_EQ(store.Capacity(), 166);
 
@@ -57,10 +56,10 @@ TEST_F(RecordingStoreTest, LoopModeKeepsTheNewestBlocksAndLinearisesOldestFirst)
     EXPECT_EQ(store.ReadPosition(), 0);
     EXPECT_EQ(store.WritePosition(), 0);
     const auto samples = store.LinearSamples();
-    ASSERT_EQ(samples.size(), 166u * kStoreBlockSamples);
+    ASSERT_EQ(samples.size(), 166u * kBlockSamples);
     for (int k = 0; k < 166; ++k) {
-        ASSERT_EQ(samples[k * kStoreBlockSamples], 34 + k) << "block " << k;
-        ASSERT_EQ(samples[(k + 1) * kStoreBlockSamples - 1], 34 + k) << "block " << k;
+        ASSERT_EQ(samples[k * kBlockSamples], 34 + k) << "block " << k;
+        ASSERT_EQ(samples[(k + 1) * kBlockSamples - 1], 34 + k) << "block " << k;
     }
     // The playback cursor is not touched by putting the ring in order.
     EXPECT_EQ(store.PlaybackCursor(), 166);
@@ -69,9 +68,9 @@ TEST_F(RecordingStoreTest, LoopModeKeepsTheNewestBlocksAndLinearisesOldestFirst)
 }
 
 TEST_F(RecordingStoreTest, WithoutLoopTheBlockFindingTheRingFullStopsRecordingUnstored) {
-    AudioOpts().recTimeIndex = 0;
-    AudioOpts().recRepeating = 0;
-    RecordingStore store;
+    options_.recTimeIndex = 0;
+    options_.recRepeating = 0;
+    RecordingStore store(options_);
     std::vector<bool> switches;
     store.SetRecordingListener([&](bool on) { switches.push_back(on); });
     ASSERT_TRUE(store.ResizeStoreForRecordTime("no memory"));
@@ -89,26 +88,26 @@ TEST_F(RecordingStoreTest, WithoutLoopTheBlockFindingTheRingFullStopsRecordingUn
 }
 
 TEST_F(RecordingStoreTest, LinearisingAStoreThatNeverWrappedMovesNothing) {
-    RecordingStore store;
+    RecordingStore store(options_);
     ASSERT_TRUE(store.AllocateStore(4));
     for (int b = 0; b < 3; ++b)
         AppendMarked(store, 10 + b);
     ASSERT_TRUE(store.LineariseStore());
     EXPECT_EQ(store.WritePosition(), 3);
     const auto samples = store.LinearSamples();
-    ASSERT_EQ(samples.size(), 3u * kStoreBlockSamples);
-    EXPECT_EQ(samples[2 * kStoreBlockSamples], 12);
+    ASSERT_EQ(samples.size(), 3u * kBlockSamples);
+    EXPECT_EQ(samples[2 * kBlockSamples], 12);
 }
 
 TEST_F(RecordingStoreTest, ResetEmptiesAndRewindReplaysFromTheOldestBlock) {
-    AudioOpts().recRepeating = 1;
-    RecordingStore store;
+    options_.recRepeating = 1;
+    RecordingStore store(options_);
     ASSERT_TRUE(store.AllocateStore(3));
     for (int b = 0; b < 5; ++b)
         AppendMarked(store, b);
 
-    std::vector<std::int16_t> block(kStoreBlockSamples);
-    ASSERT_TRUE(store.ReadNextBlock(StoreBlock(block.data(), kStoreBlockSamples)));
+    std::vector<std::int16_t> block(kBlockSamples);
+    ASSERT_TRUE(store.ReadNextBlock(StoreBlock(block.data(), kBlockSamples)));
     EXPECT_EQ(block.front(), 2);
     store.RewindPlayback();
     EXPECT_EQ(PlayBack(store), Range(2, 4));
@@ -128,18 +127,18 @@ TEST_F(RecordingStoreTest, RecordTimeIndexIsClampedToTheTable) {
         int blocks;
     } cases[] = {{-3, 166}, {0, 166}, {1, 328}, {10, 3235}, {11, 4850}, {13, 9695}, {20, 9695}};
     for (const auto& c : cases) {
-        AudioOpts().recTimeIndex = c.index;
+        options_.recTimeIndex = c.index;
         // A store that may not allocate anything still records the requested size.
-        RecordingStore store(0);
+        RecordingStore store(options_, 0);
         store.ResizeStoreForRecordTime("no memory");
         EXPECT_EQ(store.Capacity(), c.blocks) << "index " << c.index;
     }
 }
 
 TEST_F(RecordingStoreTest, OutOfMemoryWarnsAndLeavesAnInertStore) {
-    AudioOpts().recTimeIndex = 1;
-    AudioOpts().recRepeating = 1;
-    RecordingStore store(1024);
+    options_.recTimeIndex = 1;
+    options_.recRepeating = 1;
+    RecordingStore store(options_, 1024);
     EXPECT_FALSE(store.ResizeStoreForRecordTime("No enough memory"));
     EXPECT_EQ(messages_.warnings, std::vector<std::string>{"No enough memory"});
     EXPECT_FALSE(store.HasBuffer());
@@ -151,7 +150,7 @@ TEST_F(RecordingStoreTest, OutOfMemoryWarnsAndLeavesAnInertStore) {
     EXPECT_FALSE(store.LineariseStore());
     EXPECT_TRUE(store.LinearSamples().empty());
 
-    AudioOpts().recRepeating = 0;
+    options_.recRepeating = 0;
     AppendMarked(store, 2);
     EXPECT_FALSE(store.RecordingOn());
 }

@@ -10,24 +10,19 @@
 #include "audio_test_support.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
-#include "tone_measure.h"
+#include "tests/support/tone_measure.h"
 
 namespace tonvara {
 namespace {
 
 using test::RecordedMessages;
-using test::ScopedAudioOptions;
 
 class TonePlayerTest : public ::testing::Test {
   protected:
-    TonePlayerTest() {
-        InstallAudioDevices(&devices_);
-        tones_.InitTonePlayer(notices_.Executor());
-    }
+    TonePlayerTest() : tones_(devices_, reference_, notices_.Executor()) {}
     ~TonePlayerTest() override {
         tones_.StopTone();
         notices_.RunPending();
-        InstallAudioDevices(nullptr);
     }
 
     void Play(int blocks) {
@@ -37,20 +32,17 @@ class TonePlayerTest : public ::testing::Test {
     }
 
     std::vector<double> Fundamentals() {
-        return test::BlockFundamentals(devices_.LastOutput()->PlayedSamples(),
-                                       dir_.path() / "tone.wav");
+        return test::BlockFundamentals(devices_.LastOutput()->PlayedSamples());
     }
 
-    ScopedAudioOptions options_;
+    const CDoreme reference_;
     RecordedMessages messages_;
-    test::ScratchDir dir_;
     VirtualAudioDevices devices_;
     NoticeQueue notices_;
     TonePlayer tones_;
 };
 
-TEST_F(TonePlayerTest, SoundsTheToneNoteWithoutTheOpenStringOffset) {
-    AudioOpts().openStringOffset = -2;
+TEST_F(TonePlayerTest, SoundsTheToneNoteAsAsked) {
     const struct {
         int note;
         double hz;
@@ -117,18 +109,6 @@ TEST_F(TonePlayerTest, ARefusedOpenShowsTheErrorAndTheNextPlayTriesAgain) {
     tones_.PlayTone();
     EXPECT_TRUE(tones_.IsPlaying());
     EXPECT_EQ(devices_.LastOutput()->QueuedBuffers(), 2u);
-}
-
-TEST(TonePlayerWithoutWindow, PlaysItsTwoBlocksAndNoMore) {
-    VirtualAudioDevices devices;
-    InstallAudioDevices(&devices);
-    TonePlayer tones;
-    tones.PlayTone();
-    EXPECT_TRUE(devices.LastOutput()->CompleteNext());
-    EXPECT_TRUE(devices.LastOutput()->CompleteNext());
-    EXPECT_FALSE(devices.LastOutput()->CompleteNext());
-    tones.StopTone();
-    InstallAudioDevices(nullptr);
 }
 
 }  // namespace

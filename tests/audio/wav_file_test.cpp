@@ -16,13 +16,13 @@
 #include "audio_test_support.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
+#include "player/wav_reader.h"
 
 namespace tonvara {
 namespace {
 
 using test::AppendMarked;
 using test::RecordedMessages;
-using test::ScopedAudioOptions;
 using test::ScratchDir;
 
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
@@ -49,9 +49,9 @@ std::vector<int> BlockMarkers(const std::vector<std::uint8_t>& file) {
 
 TEST(WriteWavFile, OneBlockGivesTheExact46ByteHeaderAndTheSamples) {
     ScratchDir dir;
-    std::vector<std::int16_t> samples(kStoreBlockSamples);
-    for (int i = 0; i < kStoreBlockSamples; ++i)
-        samples[i] = static_cast<std::int16_t>(i * 7 - 28000);
+    std::vector<std::int16_t> samples(kBlockSamples);
+    for (std::size_t i = 0; i < kBlockSamples; ++i)
+        samples[i] = static_cast<std::int16_t>(static_cast<int>(i) * 7 - 28000);
     const auto path = dir.path() / "one.wav";
 
     ASSERT_EQ(WriteWavFile(path, samples), WavWriteResult::Ok);
@@ -108,18 +108,40 @@ TEST(WriteWavFile, ANewFileFollowsTheUmaskAReplacedOneKeepsItsPermissions) {
     EXPECT_EQ(info.st_mode & 07777, 0604u);
 }
 
+TEST(WriteWavFile, WhatIsWrittenReadsBackAsItWas) {
+    // The full 16-bit range and a length that is no whole block, written by the writer and read
+    // by the file player's reader: format, samples and the analysis form all come back.
+    ScratchDir dir;
+    std::vector<std::int16_t> samples(kBlockSamples + 3);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(static_cast<int>(i * 4099) % 65536 - 32768);
+    samples.front() = -32768;
+    samples.back() = 32767;
+    const auto path = (dir.path() / "round.wav").string();
+    ASSERT_EQ(WriteWavFile(path, samples), WavWriteResult::Ok);
+
+    const WavReadResult read = ReadWav(path);
+    ASSERT_TRUE(read.clip) << read.error;
+    const PcmFormat& format = read.clip->format;
+    EXPECT_EQ(format.formatTag, 1);
+    EXPECT_EQ(format.channels, 1);
+    EXPECT_EQ(format.samplesPerSec, 44100u);
+    EXPECT_EQ(format.avgBytesPerSec, 88200u);
+    EXPECT_EQ(format.blockAlign, 2);
+    EXPECT_EQ(format.bitsPerSample, 16);
+    ASSERT_EQ(read.clip->data.size(), samples.size() * 2);
+    EXPECT_EQ(std::memcmp(read.clip->data.data(), samples.data(), read.clip->data.size()), 0);
+    EXPECT_EQ(ToAnalysisSamples(*read.clip), samples);
+}
+
 class SaveRecordingTest : public ::testing::Test {
   protected:
-    SaveRecordingTest() : player_(store_) {
-        InstallAudioDevices(&devices_);
-        player_.SetNoticeExecutor(notices_.Executor());
-        AudioOpts().recRepeating = 1;
+    SaveRecordingTest()
+        : store_(options_), player_(devices_, store_, options_, reference_, notices_.Executor()) {
+        options_.recRepeating = 1;
         store_.AllocateStore(3);
     }
-    ~SaveRecordingTest() override {
-        notices_.RunPending();
-        InstallAudioDevices(nullptr);
-    }
+    ~SaveRecordingTest() override { notices_.RunPending(); }
 
     // Saves to `target`, counting how often the user was asked.
     void Save(const std::optional<std::string>& target) {
@@ -132,7 +154,8 @@ class SaveRecordingTest : public ::testing::Test {
             texts_);
     }
 
-    ScopedAudioOptions options_;
+    AudioOptions options_;
+    const CDoreme reference_;
     RecordedMessages messages_;
     ScratchDir dir_;
     VirtualAudioDevices devices_;

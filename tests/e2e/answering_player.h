@@ -109,7 +109,8 @@ class AnsweringPlayer {
             Fail("listen to " + monitor_, error);
             return;
         }
-        auto analyzer = std::make_unique<SpectrumAnalyzer>();
+        const CDoreme reference;
+        auto analyzer = std::make_unique<SpectrumAnalyzer>(reference);
         std::vector<double> window(kBlockSamples, 0.0);
         std::array<std::int16_t, kHop> hop{};
         int candidate = -1;
@@ -139,7 +140,7 @@ class AnsweringPlayer {
                 current = note;
                 heard_[heardCount_] = note;
                 ++heardCount_;
-                answerHz_ = NoteFrequency(ClampNoteIndex(note));
+                answerHz_ = reference.Table().NoteFrequency(ClampNoteIndex(note));
             }
             candidate = note;
         }

@@ -1,6 +1,6 @@
 // The terminal tuner against the private sound server of scripts/with-pulse: a tone played into
 // the default sink reaches intake through the default source and the analysis names its note.
-#include "audio/listen_mode.h"
+#include "headless/listen_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pulse_audio_device.h"
 #include "tests/e2e/tone_in_sink.h"
 
 namespace tonvara {
@@ -41,9 +42,10 @@ std::vector<Row> Rows(const std::string& table) {
 
 TEST(ListenMode, NamesTheNoteOfAToneHeardThroughTheDefaultSource) {
     ToneInSink tone(440.0);
+    PulseAudioDevices devices;
     std::ostringstream out, err;
     ASSERT_TRUE(tone.Opened());
-    ASSERT_EQ(RunListenMode(3.0, out, err), 0) << err.str();
+    ASSERT_EQ(RunListenMode(devices, 3.0, out, err), 0) << err.str();
     const auto rows = Rows(out.str());
     // 3 s hold about 16 blocks of 185.8 ms.
     ASSERT_GE(rows.size(), 12u) << out.str();
@@ -59,8 +61,9 @@ TEST(ListenMode, NamesTheNoteOfAToneHeardThroughTheDefaultSource) {
 TEST(ListenMode, UnreachableServerPrintsTheDeviceErrorAndFails) {
     const std::string saved = std::getenv("PULSE_SERVER") ? std::getenv("PULSE_SERVER") : "";
     setenv("PULSE_SERVER", "unix:/nonexistent/socket", 1);
+    PulseAudioDevices devices;
     std::ostringstream out, err;
-    const int status = RunListenMode(3.0, out, err);
+    const int status = RunListenMode(devices, 3.0, out, err);
     setenv("PULSE_SERVER", saved.c_str(), 1);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(out.str(), "");

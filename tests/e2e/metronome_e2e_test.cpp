@@ -60,15 +60,17 @@ class CountingOutput final : public AudioOutput {
 
 class CountingDevices final : public AudioDeviceFactory {
   public:
-    std::unique_ptr<AudioInput> CreateInput() override {
-        return ServerAudioDevices().CreateInput();
-    }
+    std::unique_ptr<AudioInput> CreateInput() override { return server_.CreateInput(); }
     std::unique_ptr<AudioOutput> CreateOutput() override {
-        auto output = std::make_unique<CountingOutput>(ServerAudioDevices().CreateOutput());
+        auto output = std::make_unique<CountingOutput>(server_.CreateOutput());
         last = output.get();
         return output;
     }
+    std::unique_ptr<CaptureMixer> CreateMixer() override { return server_.CreateMixer(); }
     CountingOutput* last = nullptr;
+
+  private:
+    PulseAudioDevices server_;
 };
 
 struct Onset {
@@ -120,10 +122,9 @@ TEST(MetronomeOnTheServer, KeepsTimeAcrossTheLoopsEndAndFollowsATempoChange) {
     const std::filesystem::path dir = ::mkdtemp(pattern);
     test::RecordedMessages messages;
     CountingDevices devices;
-    InstallAudioDevices(&devices);
     NoticeQueue loop;
     MetronomeOptions options{120, 3};
-    MetronomeEngine engine(options);
+    MetronomeEngine engine(devices, options);
     engine.Init(loop.Executor());
     const Samples loop120(engine.Loop().begin(), engine.Loop().end());
 
@@ -154,7 +155,6 @@ TEST(MetronomeOnTheServer, KeepsTimeAcrossTheLoopsEndAndFollowsATempoChange) {
     loop.RunPending();
     std::this_thread::sleep_for(300ms);
     recorder.Stop();
-    InstallAudioDevices(nullptr);
 
     const Samples recorded = test::ReadRawSamples(dir / "monitor.raw");
     std::filesystem::remove_all(dir);

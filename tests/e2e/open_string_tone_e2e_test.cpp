@@ -1,6 +1,6 @@
 // Runs against the private sound server of scripts/with-pulse: the inner open-string tone is
 // played to the default sink through the real device, recorded from the sink's monitor by
-// parec, and the recording is analysed by the tuner's own headless analysis.
+// parec, and the recording is analysed by the tuner's own block-by-block analysis.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -9,20 +9,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "analysis/analyze_mode.h"
 #include "analysis/note_table.h"
 #include "audio/audio_options.h"
 #include "audio/recording_player.h"
 #include "audio/recording_store.h"
-#include "audio/wav_file.h"
 #include "platform/notice_queue.h"
-#include "tests/audio/tone_measure.h"
+#include "platform/pulse_audio_device.h"
 #include "tests/e2e/monitor_recorder.h"
+#include "tests/support/tone_measure.h"
 
 namespace tonvara {
 namespace {
@@ -30,11 +28,9 @@ namespace {
 using namespace std::chrono_literals;
 
 // Fundamentals of the blocks where a pitch was found, in order.
-std::vector<double> AnalysedFundamentals(const std::filesystem::path& wav) {
-    std::ostringstream out, err;
-    EXPECT_EQ(RunAnalyzeMode(wav.string(), 440.0, out, err), 0) << err.str();
+std::vector<double> AnalysedFundamentals(const std::vector<std::int16_t>& samples) {
     std::vector<double> found;
-    for (double f0 : test::F0Column(out.str())) {
+    for (double f0 : test::BlockFundamentals(samples)) {
         if (f0 > 0.0)
             found.push_back(f0);
     }
@@ -44,16 +40,17 @@ std::vector<double> AnalysedFundamentals(const std::filesystem::path& wav) {
 TEST(OpenStringToneOnTheServer, SoundsD4) {
     char pattern[] = "/tmp/tonvara-tone-e2e-XXXXXX";
     const std::filesystem::path dir = ::mkdtemp(pattern);
-    AudioOpts().openStringOffset = 0;
 
     test::MonitorRecorder recorder(dir / "monitor.raw");
     ASSERT_TRUE(recorder.Started());
     std::this_thread::sleep_for(500ms);
 
     NoticeQueue loop;
-    RecordingStore store(0);
-    RecordingPlayer player(store);
-    player.SetNoticeExecutor(loop.Executor());
+    AudioOptions options;
+    const CDoreme reference;
+    RecordingStore store(options, 0);
+    PulseAudioDevices devices;
+    RecordingPlayer player(devices, store, options, reference, loop.Executor());
     player.SetEnvelope(0.0);
     player.SetContent(kInnerStringTone);
     player.StartPlayer();
@@ -66,9 +63,7 @@ TEST(OpenStringToneOnTheServer, SoundsD4) {
     std::this_thread::sleep_for(300ms);
     recorder.Stop();
 
-    const auto samples = test::ReadRawSamples(dir / "monitor.raw");
-    ASSERT_EQ(WriteWavFile((dir / "monitor.wav").string(), samples), WavWriteResult::Ok);
-    auto f0 = AnalysedFundamentals(dir / "monitor.wav");
+    auto f0 = AnalysedFundamentals(test::ReadRawSamples(dir / "monitor.raw"));
     std::filesystem::remove_all(dir);
 
     // Three seconds hold about 16 blocks; leave out the rise and the blocks cut by the stop.
@@ -78,7 +73,7 @@ TEST(OpenStringToneOnTheServer, SoundsD4) {
     const double median = steady[steady.size() / 2];
     std::cout << "median of " << steady.size() << " steady blocks: " << median << " Hz\n";
     EXPECT_NEAR(CentsBetween(median, 293.665), 0.0, 2.0) << median << " Hz";
-    EXPECT_EQ(FrequencyToNoteIndex(median), 41);
+    EXPECT_EQ(NoteTable().FrequencyToNoteIndex(median), 41);
 }
 
 }  // namespace

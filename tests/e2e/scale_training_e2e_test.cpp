@@ -12,12 +12,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
-#include "analysis/spectrum_analyzer.h"
 #include "app/ui_language.h"
-#include "audio/tone_player.h"
-#include "audio/wave_capture.h"
+#include "audio/audio_engine.h"
+#include "platform/pulse_audio_device.h"
 #include "tests/e2e/answering_player.h"
 #include "tests/support/recorded_messages.h"
 #include "training/scale_model.h"
@@ -56,6 +56,8 @@ class ScaleTrainingE2eTest : public QObject {
     test::RecordedMessages messages_;
     std::string sinkModule_;
     std::string micModule_;
+    std::optional<PulseAudioDevices> devices_;
+    std::optional<AudioEngine> engine_;
 
   private slots:
     void initTestCase() {
@@ -71,19 +73,22 @@ class ScaleTrainingE2eTest : public QObject {
     }
 
     void cleanupTestCase() {
-        CloseCapture();
-        Analyzer().StopAnalyzer();
+        engine_.reset();
+        devices_.reset();
         Pactl("unload-module " + micModule_);
         Pactl("unload-module " + sinkModule_);
     }
 
     void fiveNoteRunScoresEveryNoteInTune() {
         test::AnsweringPlayer player("tsink.monitor", "tsink2");
-        InitAudioEngine(PostToUiThread, "not enough memory");
-        QVERIFY2(OpenCapture().ok(), messages_.errors.empty() ? "" : messages_.errors[0].c_str());
-        Tones().InitTonePlayer(PostToUiThread);
+        devices_.emplace();
+        engine_.emplace(*devices_, PostToUiThread);
+        engine_->Start("not enough memory");
+        QVERIFY2(engine_->Capture().IsOpen(),
+                 messages_.errors.empty() ? "" : messages_.errors[0].c_str());
 
-        CDlgScaleTrain dialog(Tones(), [] { return Analyzer().ReadPitchReading(); });
+        CDlgScaleTrain dialog(engine_->Tones(),
+                              [this] { return engine_->Analyzer().ReadPitchReading(); });
         dialog.setAttribute(Qt::WA_DeleteOnClose, false);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

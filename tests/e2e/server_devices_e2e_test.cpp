@@ -57,8 +57,8 @@ TEST(ServerDevices, ToneWrittenToTheSinkIsCapturedFromTheDefaultSource) {
     std::vector<std::int16_t> captured;
     std::size_t phase = 0;
 
-    auto output = ServerAudioDevices().CreateOutput();
-    auto input = ServerAudioDevices().CreateInput();
+    auto output = PulseAudioDevices().CreateOutput();
+    auto input = PulseAudioDevices().CreateInput();
     bool capturing = true;
     ASSERT_TRUE(input
                     ->Open(kAnalysisFormat, loop.Executor(),
@@ -115,7 +115,7 @@ TEST(ServerDevices, ALoneBufferComesBackOncePlayedAndNotWhilePaused) {
     std::vector<std::int16_t> clip(22050, 1000);  // 0.5 s
     AudioBuffer buffer{reinterpret_cast<std::uint8_t*>(clip.data()), clip.size() * 2};
     int notices = 0;
-    auto output = ServerAudioDevices().CreateOutput();
+    auto output = PulseAudioDevices().CreateOutput();
     ASSERT_TRUE(
         output->Open(kAnalysisFormat, loop.Executor(), [&](AudioBuffer&) { ++notices; }).ok());
     const auto wait = [&](std::chrono::milliseconds span) {
@@ -147,8 +147,8 @@ TEST(ServerDevices, UnreachableServerFailsTheOpenQuicklyWithAReadableText) {
     const std::string saved = std::getenv("PULSE_SERVER") ? std::getenv("PULSE_SERVER") : "";
     setenv("PULSE_SERVER", "unix:/nonexistent/socket", 1);
     NoticeQueue loop;
-    auto input = ServerAudioDevices().CreateInput();
-    auto output = ServerAudioDevices().CreateOutput();
+    auto input = PulseAudioDevices().CreateInput();
+    auto output = PulseAudioDevices().CreateOutput();
     const auto before = std::chrono::steady_clock::now();
     const AudioStatus in = input->Open(kAnalysisFormat, loop.Executor(), {});
     const AudioStatus out = output->Open(kAnalysisFormat, loop.Executor(), {});
@@ -168,7 +168,7 @@ TEST(ServerDevices, UnreachableServerFailsTheOpenQuicklyWithAReadableText) {
 
 TEST(ServerDevices, FormatTheServerCannotPlayIsRefused) {
     NoticeQueue loop;
-    auto output = ServerAudioDevices().CreateOutput();
+    auto output = PulseAudioDevices().CreateOutput();
     EXPECT_EQ(output->Open(DeviceFormat{1, 44100, 12}, loop.Executor(), {}).code,
               kAudioErrorBadFormat);
     EXPECT_FALSE(output->IsOpen());

@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/intake_links.h"
-#include "audio/recording_store.h"
-#include "audio/wave_capture.h"
+#include "audio/audio_engine.h"
 #include "platform/message_sink.h"
 #include "platform/notice_queue.h"
 #include "platform/pulse_audio_device.h"
@@ -75,21 +73,15 @@ TEST(ServerLoss, CaptureAndPlaybackStopQuietlyAfterOneReportAndTheRecordingIsKep
     test::RecordedMessages messages;
     InstallMessageSink(&messages);
     NoticeQueue loop;
-    AnalysisHandoff handoff;
-    FilePlayerFeed feed;
-    RecordingStore store;
-    store.AllocateStore(64);
-    store.SetRecordingOn(true);
-    StoreRecorder recorder(store);
-    SampleIntake intake(handoff, feed);
-    intake.SetRecorder(&recorder);
-    WaveCapture capture(intake);
-    capture.Init(loop.Executor());
-    ASSERT_TRUE(capture.OpenCapture().ok());
+    PulseAudioDevices devices;
+    AudioEngine engine(devices, loop.Executor());
+    engine.Start("no memory");
+    ASSERT_TRUE(engine.Capture().IsOpen());
+    const RecordingStore& store = engine.Store();
 
     std::array<std::int16_t, 8192> tone{};
     std::array<AudioBuffer, 2> played;
-    auto output = ServerAudioDevices().CreateOutput();
+    auto output = PulseAudioDevices().CreateOutput();
     ASSERT_TRUE(output->Open(kAnalysisFormat, loop.Executor(), {}).ok());
     for (auto& header : played) {
         header.data = reinterpret_cast<std::uint8_t*>(tone.data());
@@ -114,7 +106,7 @@ TEST(ServerLoss, CaptureAndPlaybackStopQuietlyAfterOneReportAndTheRecordingIsKep
                                         "was lost."}));
     EXPECT_GE(kept, 2);
     EXPECT_EQ(output->Write(played[0]).code, kAudioErrorServerLost);
-    capture.CloseCapture();
+    engine.Stop();
     output->Close();
     loop.RunPending();
     EXPECT_TRUE(played[0].IsDone());

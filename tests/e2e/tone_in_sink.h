@@ -41,7 +41,7 @@ class ToneInSink {
     void Run() {
         NoticeQueue loop;
         std::array<AudioBuffer, 2> headers;
-        auto output = ServerAudioDevices().CreateOutput();
+        auto output = PulseAudioDevices().CreateOutput();
         const AudioStatus status =
             output->Open(kAnalysisFormat, loop.Executor(), [&](AudioBuffer& done) {
                 Fill(&done == &headers[0] ? 0 : 1);

@@ -22,11 +22,9 @@ constexpr int kMeter6 = 6;
 
 class MetronomeEngineTest : public ::testing::Test {
   protected:
-    MetronomeEngineTest() { InstallAudioDevices(&devices_); }
     ~MetronomeEngineTest() override {
         engine_.Stop();
         notices_.RunPending();
-        InstallAudioDevices(nullptr);
     }
 
     void Set(int tempo, int meter) {
@@ -49,7 +47,7 @@ class MetronomeEngineTest : public ::testing::Test {
     VirtualAudioDevices devices_;
     NoticeQueue notices_;
     MetronomeOptions options_;
-    MetronomeEngine engine_{options_};
+    MetronomeEngine engine_{devices_, options_};
 };
 
 // Whether `stream` from `from` on is `loop` played round and round, starting at loop sample
@@ -228,17 +226,16 @@ TEST_F(MetronomeEngineTest, StartDoesNothingWhilePlayingOrBeforeThereIsALoop) {
 
 TEST(MetronomeEngineLifetime, NoticesOutlivingTheEngineAreDropped) {
     VirtualAudioDevices devices;
-    InstallAudioDevices(&devices);
     NoticeQueue notices;
     MetronomeOptions options;
     {
-        MetronomeEngine engine(options);
+        MetronomeEngine engine(devices, options);
         engine.Init(notices.Executor());
         engine.Start();
         devices.LastOutput()->CompleteNext();
     }  // stops: the buffer still queued comes back with its notice
-    EXPECT_EQ(notices.RunPending(), 2u);
-    InstallAudioDevices(nullptr);
+    // Both notices run harmlessly, then the task that frees the buffers they read.
+    EXPECT_EQ(notices.RunPending(), 3u);
 }
 
 }  // namespace

@@ -1,14 +1,9 @@
-// Capture from a fixed recording (the --input-file source): real-time pacing, looping, and the
-// terminal tuner naming the recording's note without any sound server.
+// Capture from a fixed recording (the --input-file source): real-time pacing and looping.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cmath>
-#include <numbers>
-#include <sstream>
 #include <vector>
 
-#include "audio/listen_mode.h"
 #include "platform/notice_queue.h"
 #include "platform/pulse_audio_device.h"
 
@@ -17,18 +12,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class LoopedCaptureTest : public ::testing::Test {
-  protected:
-    ~LoopedCaptureTest() override { UseCaptureSamples({}); }
-};
-
-TEST_F(LoopedCaptureTest, DeliversTheSamplesInRealTimeStartingOverAtTheEnd) {
+TEST(LoopedCapture, DeliversTheSamplesInRealTimeStartingOverAtTheEnd) {
     std::vector<std::int16_t> ramp(1000);
     for (int i = 0; i < 1000; ++i) {
         ramp[i] = static_cast<std::int16_t>(i);
     }
-    UseCaptureSamples(ramp);
-    auto input = ServerAudioDevices().CreateInput();
+    auto input = PulseAudioDevices(ramp).CreateInput();
     EXPECT_EQ(input->Open(DeviceFormat{1, 22050, 16}, {}, {}).code, kAudioErrorBadFormat);
 
     NoticeQueue loop;
@@ -56,28 +45,6 @@ TEST_F(LoopedCaptureTest, DeliversTheSamplesInRealTimeStartingOverAtTheEnd) {
         ASSERT_EQ(a[i], static_cast<std::int16_t>(i % 1000)) << i;
         ASSERT_EQ(b[i], static_cast<std::int16_t>((8192 + i) % 1000)) << i;
     }
-}
-
-TEST_F(LoopedCaptureTest, TheTerminalTunerNamesTheNoteOfTheRecording) {
-    std::vector<std::int16_t> d4(44100);
-    for (std::size_t i = 0; i < d4.size(); ++i) {
-        d4[i] = static_cast<std::int16_t>(
-            10000 * std::sin(2 * std::numbers::pi * 293.665 * static_cast<double>(i) / 44100));
-    }
-    UseCaptureSamples(d4);
-    std::ostringstream out, err;
-    ASSERT_EQ(RunListenMode(1.6, out, err), 0) << err.str();
-
-    std::istringstream table(out.str());
-    std::string line;
-    std::getline(table, line);
-    int rows = 0, onD4 = 0;
-    while (std::getline(table, line)) {
-        ++rows;
-        onD4 += line.find("\t41\tD4\t") != std::string::npos ? 1 : 0;
-    }
-    EXPECT_GE(rows, 7) << out.str();
-    EXPECT_GE(onD4, rows - 2) << out.str();
 }
 
 }  // namespace

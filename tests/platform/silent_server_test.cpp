@@ -55,7 +55,7 @@ class SilentServer {
 TEST(SilentServer, OpeningGivesUpAfterTheConnectTimeout) {
     SilentServer server;
     NoticeQueue loop;
-    auto input = ServerAudioDevices().CreateInput();
+    auto input = PulseAudioDevices().CreateInput();
     const auto before = std::chrono::steady_clock::now();
     const AudioStatus status = input->Open(kAnalysisFormat, loop.Executor(), {});
     const auto took = std::chrono::steady_clock::now() - before;
@@ -67,7 +67,8 @@ TEST(SilentServer, OpeningGivesUpAfterTheConnectTimeout) {
     EXPECT_GE(took, kServerConnectTimeout - 100ms);
     EXPECT_LT(took, kServerConnectTimeout + 2s);
 
-    CMicVolume mic;
+    const std::unique_ptr<CaptureMixer> mixer = PulseAudioDevices().CreateMixer();
+    CaptureMixer& mic = *mixer;
     EXPECT_FALSE(mic.ReadRecordingLevel());
 }
 

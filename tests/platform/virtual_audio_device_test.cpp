@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/notice_queue.h"
@@ -139,6 +141,27 @@ TEST(VirtualAudioDevices, InjectedOpenFailuresAreConsumedOneOpenAtATime) {
     AudioBuffer buffer;
     EXPECT_EQ(output->Write(buffer).code, kAudioErrorNotOpen);
     EXPECT_TRUE(output->Open(kAnalysisFormat, loop.Executor(), {}).ok());
+}
+
+TEST(VirtualAudioDevices, StartupLevelSetsEverySourceTheMixerFinds) {
+    VirtualAudioDevices devices;
+    const std::uint32_t builtIn = devices.AddCaptureSource("Built-in", 65535);
+    const std::uint32_t usb = devices.AddCaptureSource("USB", 1000);
+    const std::unique_ptr<CaptureMixer> mixer = devices.CreateMixer();
+    mixer->ApplyStartupLevel();
+    EXPECT_EQ(mixer->DeviceNames(), (std::vector<std::string>{"Built-in", "USB"}));
+    EXPECT_EQ(devices.CaptureSourceLevel(builtIn), kStartupRecordingLevel);
+    EXPECT_EQ(devices.CaptureSourceLevel(usb), kStartupRecordingLevel);
+
+    // Reading follows the current device; one the mixer cannot reach reads 0 of 65535.
+    mixer->SetCurrentDevice(usb);
+    EXPECT_TRUE(mixer->ReadRecordingLevel());
+    EXPECT_EQ(mixer->Level(), kStartupRecordingLevel);
+    mixer->SetCurrentDevice(7);
+    EXPECT_FALSE(mixer->ReadRecordingLevel());
+    EXPECT_EQ(mixer->Level(), 0u);
+    EXPECT_EQ(mixer->Maximum(), kFullRecordingLevel);
+    EXPECT_FALSE(mixer->SetRecordingLevel(100, 7));
 }
 
 TEST(AudioStatus, FormatsTheDeviceErrorBoxText) {

@@ -4,7 +4,6 @@
 #include <QtTest>
 
 #include "analysis/note_table.h"
-#include "audio/audio_options.h"
 #include "ui/btn_image.h"
 #include "ui/panel_resources.h"
 
@@ -41,10 +40,7 @@ int CountPixels(const QImage& image, const QRect& area, QRgb colour) {
 class BtnImageTest : public QObject {
     Q_OBJECT
   private slots:
-    void init() {
-        AudioOpts().openStringOffset = 0;
-        RecLampBlinkCounter() = 0;
-    }
+    void init() { RecLampBlinkCounter() = 0; }
 
     void picture_data() {
         QTest::addColumn<QString>("caption");
@@ -130,12 +126,17 @@ class BtnImageTest : public QObject {
 
     void onlyTheSoundingStringIsLit() {
         CBtnImage inner("D4"), outer("A4");
+        int offset = 0;
         for (CBtnImage* b : {&inner, &outer}) {
             b->resize(51, 51);
-            b->SetStatusSource([] { return Sounding(kOuterStringNote); });
+            b->SetStatusSource([&offset] {
+                ButtonStatus status = Sounding(kOuterStringNote);
+                status.openStringOffset = offset;
+                return status;
+            });
         }
-        for (int offset : {0, 7, -5}) {
-            AudioOpts().openStringOffset = offset;
+        for (int moved : {0, 7, -5}) {
+            offset = moved;
             QVERIFY(ShowsLitSpeaker(outer));
             QVERIFY(!ShowsLitSpeaker(inner));
         }

@@ -6,10 +6,9 @@
 #include <numbers>
 #include <vector>
 
-#include "analysis/spectrum_analyzer.h"
 #include "app/ui_language.h"
-#include "audio/recording_store.h"
-#include "audio/wave_capture.h"
+#include "app/ui_loop.h"
+#include "audio/audio_engine.h"
 #include "platform/message_sink.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
@@ -39,46 +38,44 @@ class ControlPanelCaptureTest : public QObject {
     Q_OBJECT
     VirtualAudioDevices devices_;
     test::RecordedMessages messages_;
+    AudioEngine engine_{devices_, PostToUiLoop};
 
   private slots:
     void initTestCase() {
-        InstallAudioDevices(&devices_);
         InstallMessageSink(&messages_);
         SetLanguageOverride(kLanguageCodeEnglish);
     }
 
-    void cleanupTestCase() { Analyzer().StopAnalyzer(); }
-
     void d4ToneShowsD4InGreenWithTheNeedleUpright() {
-        CTonvaraDlg panel;
+        CTonvaraDlg panel(engine_);
         panel.resize(215, 480);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         VirtualAudioInput* mic = devices_.LastInput();
         QVERIFY(mic);
         QVERIFY(mic->IsStarted());
-        QVERIFY(Capture().IsOpen());
+        QVERIFY(engine_.Capture().IsOpen());
         QVERIFY(messages_.errors.empty());
 
-        const std::vector<std::int16_t> tone = D4Tone(kCaptureBlockSamples * 8);
+        const std::vector<std::int16_t> tone = D4Tone(kBlockSamples * 8);
         for (int block = 0; block < 8; ++block) {
-            const std::uint64_t passes = Analyzer().PassCount();
-            QCOMPARE(mic->Inject(tone.data() + block * kCaptureBlockSamples, kCaptureBlockSamples),
-                     std::size_t(kCaptureBlockSamples));
+            const std::uint64_t passes = engine_.Analyzer().PassCount();
+            QCOMPARE(mic->Inject(tone.data() + block * kBlockSamples, kBlockSamples),
+                     std::size_t(kBlockSamples));
             // The notice runs on the UI loop; the analysis follows on its worker.
-            QTRY_VERIFY_WITH_TIMEOUT(Analyzer().PassCount() > passes, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(engine_.Analyzer().PassCount() > passes, 5000);
             QTest::qWait(20);
         }
         QCOMPARE(panel.NoteName()->text(), QString("D4"));
         QCOMPARE(panel.NoteName()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-        QVERIFY(std::abs(Analyzer().ReadPitchReading().deviationCents) < 5.0);
+        QVERIFY(std::abs(engine_.Analyzer().ReadPitchReading().deviationCents) < 5.0);
         QVERIFY2(std::abs(panel.Meter()->SmoothedDeviation()) < 5.0,
                  qPrintable(QString::number(panel.Meter()->SmoothedDeviation())));
         // The recording store took the microphone blocks too.
-        QCOMPARE(Store().Count(), 8);
+        QCOMPARE(engine_.Store().Count(), 8);
 
         panel.StopAudio();
-        QVERIFY(!Capture().IsOpen());
+        QVERIFY(!engine_.Capture().IsOpen());
         panel.StopAudio();  // a second stop does nothing
     }
 };

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <vector>
 
-#include "analysis/spectrum_analyzer.h"
 #include "app/ui_language.h"
-#include "audio/recording_player.h"
-#include "audio/wave_capture.h"
+#include "app/ui_loop.h"
+#include "audio/audio_engine.h"
 #include "platform/message_sink.h"
+#include "platform/pulse_audio_device.h"
 #include "tests/support/recorded_messages.h"
 #include "ui/btn_image.h"
 #include "ui/control_panel.h"
@@ -21,6 +21,8 @@ using namespace tonvara;
 class ControlPanelE2eTest : public QObject {
     Q_OBJECT
     test::RecordedMessages messages_;
+    PulseAudioDevices devices_;
+    AudioEngine engine_{devices_, PostToUiLoop};
 
   private slots:
     void initTestCase() {
@@ -29,30 +31,29 @@ class ControlPanelE2eTest : public QObject {
     }
 
     void innerStringToneIsHeardAsD4() {
-        CTonvaraDlg panel;
+        CTonvaraDlg panel(engine_);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QVERIFY2(Capture().IsOpen(), messages_.errors.empty() ? "" : messages_.errors[0].c_str());
+        QVERIFY2(engine_.Capture().IsOpen(),
+                 messages_.errors.empty() ? "" : messages_.errors[0].c_str());
 
         QTest::mouseClick(panel.InnerStringButton(), Qt::LeftButton);
-        QVERIFY(Player().IsOpen());
+        QVERIFY(engine_.Player().IsOpen());
         QTRY_COMPARE_WITH_TIMEOUT(panel.NoteName()->text(), QString("D4"), 15000);
         // Once the tone has settled the reading stays in tune.
-        QTRY_VERIFY_WITH_TIMEOUT(std::abs(Analyzer().ReadPitchReading().deviationCents) < 5.0,
-                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::abs(engine_.Analyzer().ReadPitchReading().deviationCents) < 5.0, 5000);
         QTest::qWait(1500);
         QCOMPARE(panel.NoteName()->text(), QString("D4"));
         QCOMPARE(panel.NoteName()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
         QVERIFY(std::abs(panel.Meter()->SmoothedDeviation()) < 5.0);
 
         QTest::mouseClick(panel.InnerStringButton(), Qt::LeftButton);
-        QVERIFY(!Player().IsOpen());
+        QVERIFY(!engine_.Player().IsOpen());
         panel.StopAudio();
-        QVERIFY(!Capture().IsOpen());
+        QVERIFY(!engine_.Capture().IsOpen());
         QVERIFY(messages_.errors.empty());
     }
-
-    void cleanupTestCase() { Analyzer().StopAnalyzer(); }
 };
 
 QTEST_MAIN(ControlPanelE2eTest)

@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "app/ui_language.h"
-#include "audio/recording_player.h"
-#include "audio/recording_store.h"
-#include "audio/wave_capture.h"
+#include "app/ui_loop.h"
+#include "audio/audio_engine.h"
 #include "platform/message_sink.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
@@ -20,22 +19,22 @@ class ControlPanelNoMicTest : public QObject {
     Q_OBJECT
     VirtualAudioDevices devices_;
     test::RecordedMessages messages_;
+    AudioEngine engine_{devices_, PostToUiLoop};
 
   private slots:
     void initTestCase() {
-        InstallAudioDevices(&devices_);
         InstallMessageSink(&messages_);
         SetLanguageOverride(kLanguageCodeEnglish);
     }
 
     void refusedMicrophoneLeavesAWorkingPanel() {
         devices_.FailNextOpen(DeviceDirection::kInput, kAudioErrorNoDevice);
-        CTonvaraDlg panel;
+        CTonvaraDlg panel(engine_);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QCOMPARE(messages_.errors.size(), std::size_t{1});
         QVERIFY(QString::fromStdString(messages_.errors[0]).startsWith("Error = 0x00000002, : "));
-        QVERIFY(!Capture().IsOpen());
+        QVERIFY(!engine_.Capture().IsOpen());
 
         // A second showing does not try again.
         panel.hide();
@@ -43,13 +42,13 @@ class ControlPanelNoMicTest : public QObject {
         QCOMPARE(messages_.errors.size(), std::size_t{1});
 
         QTest::mouseClick(panel.PlayButton(), Qt::LeftButton);
-        QVERIFY(!Player().IsOpen());
+        QVERIFY(!engine_.Player().IsOpen());
         QTest::mouseClick(panel.SaveButton(), Qt::LeftButton);
         QCOMPARE(messages_.warnings, std::vector<std::string>{"No data recored."});
         QTest::mouseClick(panel.OuterStringButton(), Qt::LeftButton);
-        QVERIFY(Player().IsOpen());
+        QVERIFY(engine_.Player().IsOpen());
         panel.StopAudio();
-        QVERIFY(!Player().IsOpen());
+        QVERIFY(!engine_.Player().IsOpen());
         QCOMPARE(panel.NoteName()->text(), QString("A4"));
     }
 };

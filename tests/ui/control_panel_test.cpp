@@ -15,11 +15,10 @@
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/ui_language.h"
-#include "audio/audio_options.h"
-#include "audio/recording_player.h"
-#include "audio/recording_store.h"
+#include "audio/audio_engine.h"
 #include "metronome/metronome_options.h"
 #include "platform/message_sink.h"
+#include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
 #include "ui/btn_image.h"
@@ -37,7 +36,7 @@ bool ShowsLitSpeaker(CBtnImage* button) {
 }
 
 std::vector<std::int16_t> BlockOf(std::int16_t value) {
-    return std::vector<std::int16_t>(kStoreBlockSamples, value);
+    return std::vector<std::int16_t>(kBlockSamples, value);
 }
 
 }  // namespace
@@ -54,11 +53,13 @@ class ControlPanelTest : public QObject {
     int saveDialogs_ = 0;
     std::vector<ParameterDialogResult> parameterResults_;
     int metronomeOpened_ = 0;
+    int scaleChanges_ = 0;
+    NoticeQueue notices_;  // device notices are never run here
+    std::optional<AudioEngine> engine_;
     std::optional<CTonvaraDlg> panel_;
 
   private slots:
     void initTestCase() {
-        InstallAudioDevices(&devices_);
         InstallMessageSink(&messages_);
         SetLanguageOverride(kLanguageCodeEnglish);
         profile_.emplace(dir_.filePath("profile.ini"));
@@ -66,10 +67,8 @@ class ControlPanelTest : public QObject {
     }
 
     void init() {
-        Player().StopPlayer();
-        QVERIFY(Store().AllocateStore(8));
-        Store().SetRecordingOn(true);
-        AudioOpts() = AudioOptions{};
+        engine_.emplace(devices_, notices_.Executor());
+        QVERIFY(engine_->Store().AllocateStore(8));
         messages_.Clear();
         reading_ = PitchReading{};
         savePath_.reset();
@@ -87,13 +86,14 @@ class ControlPanelTest : public QObject {
             return r;
         };
         hooks.openMetronome = [this] { ++metronomeOpened_; };
-        panel_.emplace(nullptr, std::move(hooks));
+        hooks.scaleChanged = [this] { ++scaleChanges_; };
+        panel_.emplace(*engine_, nullptr, std::move(hooks));
         panel_->resize(215, 480);
     }
 
     void cleanup() {
         panel_.reset();
-        Player().StopPlayer();
+        engine_.reset();
     }
 
     void layout() {
@@ -154,33 +154,33 @@ class ControlPanelTest : public QObject {
         CBtnImage* d4 = panel_->InnerStringButton();
         CBtnImage* a4 = panel_->OuterStringButton();
         QTest::mouseClick(d4, Qt::LeftButton);
-        QVERIFY(Player().IsOpen());
-        QCOMPARE(Player().Content(), kInnerStringTone);
+        QVERIFY(engine_->Player().IsOpen());
+        QCOMPARE(engine_->Player().Content(), kInnerStringTone);
         QCOMPARE(devices_.LastOutput()->QueuedBuffers(), std::size_t{2});
         QVERIFY(ShowsLitSpeaker(d4));
         QVERIFY(!ShowsLitSpeaker(a4));
 
         QTest::mouseClick(a4, Qt::LeftButton);
-        QVERIFY(Player().IsOpen());
-        QCOMPARE(Player().Content(), kOuterStringTone);
+        QVERIFY(engine_->Player().IsOpen());
+        QCOMPARE(engine_->Player().Content(), kOuterStringTone);
         QVERIFY(!ShowsLitSpeaker(d4));
         QVERIFY(ShowsLitSpeaker(a4));
 
         QTest::mouseClick(a4, Qt::LeftButton);
-        QVERIFY(!Player().IsOpen());
+        QVERIFY(!engine_->Player().IsOpen());
         QVERIFY(!ShowsLitSpeaker(a4));
 
         // The second tone also starts from silence.
         QTest::mouseClick(d4, Qt::LeftButton);
-        QVERIFY(Player().Envelope() < 1.0);
+        QVERIFY(engine_->Player().Envelope() < 1.0);
         QTest::mouseClick(d4, Qt::LeftButton);
-        QVERIFY(!Player().IsOpen());
+        QVERIFY(!engine_->Player().IsOpen());
     }
 
     void refusedOutputShowsTheErrorAndKeepsPicturesNormal() {
         devices_.FailNextOpen(DeviceDirection::kOutput, kAudioErrorNoDevice);
         QTest::mouseClick(panel_->InnerStringButton(), Qt::LeftButton);
-        QVERIFY(!Player().IsOpen());
+        QVERIFY(!engine_->Player().IsOpen());
         QCOMPARE(messages_.errors.size(), std::size_t{1});
         QVERIFY(QString::fromStdString(messages_.errors[0]).startsWith("Error = 0x00000002, : "));
         QVERIFY(!ShowsLitSpeaker(panel_->InnerStringButton()));
@@ -188,35 +188,35 @@ class ControlPanelTest : public QObject {
 
     void noteClickOnTheGraphStopsTheTone() {
         QTest::mouseClick(panel_->OuterStringButton(), Qt::LeftButton);
-        QVERIFY(Player().IsOpen());
+        QVERIFY(engine_->Player().IsOpen());
         panel_->OnNoteClickStarts();
-        QVERIFY(!Player().IsOpen());
+        QVERIFY(!engine_->Player().IsOpen());
         panel_->OnNoteClickStarts();  // nothing to stop
-        QVERIFY(!Player().IsOpen());
+        QVERIFY(!engine_->Player().IsOpen());
     }
 
     void recordingButtonsOnAnEmptyStore() {
         QTest::mouseClick(panel_->PlayButton(), Qt::LeftButton);
-        QVERIFY(!Store().RecordingOn());
-        QVERIFY(!Player().IsOpen());  // nothing to play: it ends at once
+        QVERIFY(!engine_->Store().RecordingOn());
+        QVERIFY(!engine_->Player().IsOpen());  // nothing to play: it ends at once
 
         QTest::mouseClick(panel_->SaveButton(), Qt::LeftButton);
         QCOMPARE(saveDialogs_, 0);
         QCOMPARE(messages_.warnings, std::vector<std::string>{"No data recored."});
 
         QTest::mouseClick(panel_->RecordButton(), Qt::LeftButton);
-        QVERIFY(Store().RecordingOn());
+        QVERIFY(engine_->Store().RecordingOn());
         QTest::mouseClick(panel_->StopButton(), Qt::LeftButton);
-        QVERIFY(!Store().RecordingOn());
+        QVERIFY(!engine_->Store().RecordingOn());
     }
 
     void recordingButtonsOnAFilledStore() {
         for (std::int16_t v : {1, 2, 3})
-            Store().AppendCaptureBlock(ConstStoreBlock(BlockOf(v).data(), kStoreBlockSamples));
+            engine_->Store().AppendCaptureBlock(ConstStoreBlock(BlockOf(v).data(), kBlockSamples));
 
         QTest::mouseClick(panel_->PlayButton(), Qt::LeftButton);
-        QVERIFY(!Store().RecordingOn());
-        QVERIFY(Player().IsPlayingRecording());
+        QVERIFY(!engine_->Store().RecordingOn());
+        QVERIFY(engine_->Player().IsPlayingRecording());
         QCOMPARE(devices_.LastOutput()->QueuedBuffers(), std::size_t{2});
         QCOMPARE(devices_.LastOutput()->PlayedSamples().size(), std::size_t{0});
 
@@ -225,7 +225,7 @@ class ControlPanelTest : public QObject {
         savePath_ = path.toStdString();
         QTest::mouseClick(panel_->SaveButton(), Qt::LeftButton);
         QCOMPARE(saveDialogs_, 1);
-        QVERIFY(!Player().IsOpen());
+        QVERIFY(!engine_->Player().IsOpen());
         QFile wav(path);
         QVERIFY(wav.open(QIODevice::ReadOnly));
         const QByteArray bytes = wav.readAll();
@@ -242,17 +242,17 @@ class ControlPanelTest : public QObject {
         QVERIFY(!QFile::exists(path));
 
         QTest::mouseClick(panel_->PlayButton(), Qt::LeftButton);
-        QVERIFY(Player().IsPlayingRecording());
+        QVERIFY(engine_->Player().IsPlayingRecording());
         QTest::mouseClick(panel_->StopButton(), Qt::LeftButton);
-        QVERIFY(!Player().IsOpen());
-        QCOMPARE(Store().Count(), 3);
+        QVERIFY(!engine_->Player().IsOpen());
+        QCOMPARE(engine_->Store().Count(), 3);
 
         // REC during playback stops it and empties the store.
         QTest::mouseClick(panel_->PlayButton(), Qt::LeftButton);
         QTest::mouseClick(panel_->RecordButton(), Qt::LeftButton);
-        QVERIFY(!Player().IsOpen());
-        QVERIFY(Store().RecordingOn());
-        QCOMPARE(Store().Count(), 0);
+        QVERIFY(!engine_->Player().IsOpen());
+        QVERIFY(engine_->Store().RecordingOn());
+        QCOMPARE(engine_->Store().Count(), 0);
     }
 
     void enterAndSpaceDoNotPressButtons() {
@@ -276,26 +276,25 @@ class ControlPanelTest : public QObject {
     }
 
     void parameterDefaultThenOk() {
-        Doreme().SetFreqOfA4(443.0);
-        BuildNoteTable(Doreme());
-        AudioOpts() = {5, 9, 0};
-        Doreme().scaleDirty = false;
+        engine_->Doreme().SetFreqOfA4(443.0);
+        BuildNoteTable(engine_->Doreme());
+        engine_->Options() = {5, 9, 0};
+        scaleChanges_ = 0;
         parameterResults_ = {ParameterDialogResult::Default, ParameterDialogResult::Accepted};
         QTest::mouseClick(panel_->ParametersButton(), Qt::LeftButton);
         QVERIFY(parameterResults_.empty());
-        QCOMPARE(Doreme().FreqOfA4(), 440.0);
-        QCOMPARE(NoteFrequency(48), 440.0);
-        QCOMPARE(AudioOpts().openStringOffset, 0);
-        QCOMPARE(AudioOpts().recTimeIndex, 1);
-        QCOMPARE(AudioOpts().recRepeating, 1);
-        QVERIFY(Doreme().scaleDirty);
-        QCOMPARE(Store().Capacity(), 8);  // the store is not resized here
+        QCOMPARE(engine_->Doreme().FreqOfA4(), 440.0);
+        QCOMPARE(engine_->Doreme().Table().NoteFrequency(48), 440.0);
+        QCOMPARE(engine_->Options().openStringOffset, 0);
+        QCOMPARE(engine_->Options().recTimeIndex, 1);
+        QCOMPARE(engine_->Options().recRepeating, 1);
+        QCOMPARE(scaleChanges_, 1);
+        QCOMPARE(engine_->Store().Capacity(), 8);  // the store is not resized here
 
         // Cancel changes nothing here.
-        Doreme().scaleDirty = false;
         parameterResults_ = {ParameterDialogResult::Cancelled};
         QTest::mouseClick(panel_->ParametersButton(), Qt::LeftButton);
-        QVERIFY(!Doreme().scaleDirty);
+        QCOMPARE(scaleChanges_, 1);
     }
 
     void metronomeGetsClampedStoredValues() {

@@ -26,6 +26,16 @@ class FakeGraphView : public QWidget, public GraphViewControl {
     void SetNotation(int kind) override { notation = kind; }
     bool Is3DMode() const override { return threeD; }
     void Set3DMode(bool on) override { threeD = on; }
+    int HarmonicsKind() const override { return harmonicsKind; }
+    void SetHarmonicsKind(int kind) override { harmonicsKind = kind; }
+    int HarmonicShift(HarmonicString string) const override {
+        return string == HarmonicString::Inner ? innerShift : outerShift;
+    }
+    void SetHarmonicShift(HarmonicString string, int semitones) override {
+        (string == HarmonicString::Inner ? innerShift : outerShift) = semitones;
+    }
+    int OpenStringOffset() const override { return openStringOffset; }
+    void MarkScaleDirty() override { scaleDirty = true; }
     const QImage& CompositeImage() const override { return composite; }
     QRect VisibleCanvasRect() const override { return visible; }
     void InvalidateView() override {
@@ -38,6 +48,11 @@ class FakeGraphView : public QWidget, public GraphViewControl {
     int amplitudeIndex = 3;
     int notation = 0;
     bool threeD = false;
+    int harmonicsKind = 0;
+    int innerShift = 0;
+    int outerShift = 0;
+    int openStringOffset = 0;
+    bool scaleDirty = false;
     QImage composite;
     QRect visible{1160, 0, 800, 331};
     int invalidations = 0;

@@ -88,13 +88,10 @@ QImage Tile(const char* name) {
 
 class GraphDrawingTest : public QObject {
     Q_OBJECT
+    const NoteTable notes_;  // A4 = 440 Hz
 
   private slots:
-    void initTestCase() {
-        Doreme().SetFreqOfA4(440.0);
-        BuildNoteTable(Doreme());
-        InitGraphResources();
-    }
+    void initTestCase() { InitGraphResources(); }
 
     void degreeLabels_data() {
         QTest::addColumn<int>("note");
@@ -130,7 +127,7 @@ class GraphDrawingTest : public QObject {
     void silenceLiesAlongTheBaseline() {
         LiveLayer layer;
         const std::vector<double> silence(kSpectrumBins, 0.0);
-        const auto polygon = layer.BuildPolygon(silence, 3);
+        const auto polygon = layer.BuildPolygon(notes_, silence, 3);
         QCOMPARE(polygon.front(), QPoint(50, 280));
         QVERIFY(std::all_of(polygon.begin(), polygon.end(),
                             [](QPoint p) { return p.y() == kPlotBaseline; }));
@@ -141,7 +138,7 @@ class GraphDrawingTest : public QObject {
             QVERIFY(polygon[i].x() > polygon[i - 1].x());
         }
         QImage image = WhiteCanvas();
-        layer.DrawFlat(image, silence, std::vector<double>(kPitchHistoryLength, 0.0), 3);
+        layer.DrawFlat(image, notes_, silence, std::vector<double>(kPitchHistoryLength, 0.0), 3);
         for (int y = 0; y < kCanvasHeight; ++y) {
             const QRgb expected = y == kPlotBaseline ? qRgb(0, 0, 255) : qRgb(255, 255, 255);
             QCOMPARE(image.pixel(1000, y), expected);
@@ -153,7 +150,7 @@ class GraphDrawingTest : public QObject {
         std::vector<double> magnitude(kSpectrumBins, 0.0);
         magnitude[327] = 9900.0;  // where a 440 Hz sine peaks
         magnitude[328] = 9550.0;
-        const auto polygon = layer.BuildPolygon(magnitude, 0);
+        const auto polygon = layer.BuildPolygon(notes_, magnitude, 0);
         const auto top = std::min_element(polygon.begin(), polygon.end(),
                                           [](QPoint a, QPoint b) { return a.y() < b.y(); });
         QCOMPARE(top->x(), NoteLineX(kA4Index));
@@ -174,7 +171,7 @@ class GraphDrawingTest : public QObject {
         std::vector<double> spectrum(kSpectrumBins, 0.0);
         // Neighbouring bins share pixel columns here; only the first of a column is drawn.
         std::fill(spectrum.begin() + 1000, spectrum.begin() + 1004, magnitude);
-        const auto polygon = layer.BuildPolygon(spectrum, amplitudeIndex);
+        const auto polygon = layer.BuildPolygon(notes_, spectrum, amplitudeIndex);
         QVERIFY(std::any_of(polygon.begin(), polygon.end(),
                             [](QPoint p) { return p.y() == kPlotTop; }));
     }
@@ -191,11 +188,11 @@ class GraphDrawingTest : public QObject {
     void traceMarks() {
         QFETCH(double, cents);
         QFETCH(QString, colour);
-        const double f0 = NoteFrequency(0);
+        const double f0 = notes_.NoteFrequency(0);
         const int k = 19;  // newest: l = 8
         TraceMark mark;
-        QVERIFY(
-            MakeTraceMark(k, ShiftByCents(NoteFrequency(39), cents), f0, CentsPerPixel(), mark));
+        QVERIFY(MakeTraceMark(k, ShiftByCents(notes_.NoteFrequency(39), cents), f0,
+                              CentsPerPixel(notes_), mark));
         const QColor expected = colour == "green"    ? QColor(8, 240, 8)
                                 : colour == "yellow" ? QColor(200, 200, 8)
                                                      : QColor(255, 8, 8);
@@ -206,17 +203,17 @@ class GraphDrawingTest : public QObject {
 
     void traceMarkIsCentredOnThePitch() {
         TraceMark mark;
-        QVERIFY(MakeTraceMark(0, 440.0, NoteFrequency(0), CentsPerPixel(), mark));
+        QVERIFY(MakeTraceMark(0, 440.0, notes_.NoteFrequency(0), CentsPerPixel(notes_), mark));
         QCOMPARE(mark.rect.x() + 2, NoteLineX(kA4Index));
         QCOMPARE(mark.rect.y(), 10);
         QCOMPARE(mark.colour, QColor(160, 240, 160));  // oldest is palest
         const int rows[] = {10, 16, 23, 30, 37,  43,  50,  57,  64,  70,
                             77, 84, 91, 97, 104, 111, 118, 124, 131, 138};
         for (int k = 0; k < static_cast<int>(kPitchHistoryLength); ++k) {
-            QVERIFY(MakeTraceMark(k, 440.0, NoteFrequency(0), CentsPerPixel(), mark));
+            QVERIFY(MakeTraceMark(k, 440.0, notes_.NoteFrequency(0), CentsPerPixel(notes_), mark));
             QCOMPARE(mark.rect.y(), rows[k]);
         }
-        QVERIFY(!MakeTraceMark(5, 0.0, NoteFrequency(0), CentsPerPixel(), mark));
+        QVERIFY(!MakeTraceMark(5, 0.0, notes_.NoteFrequency(0), CentsPerPixel(notes_), mark));
     }
 
     void traceIsDrawnNewestOnTop() {
@@ -225,7 +222,7 @@ class GraphDrawingTest : public QObject {
         std::vector<double> history(kPitchHistoryLength, 0.0);
         history[19] = 440.0;
         QImage image = WhiteCanvas();
-        layer.DrawFlat(image, silence, history, 3);
+        layer.DrawFlat(image, notes_, silence, history, 3);
         QCOMPARE(image.pixelColor(1490, 138), QColor(8, 240, 8));
         QCOMPARE(image.pixelColor(1490, 10), QColor(Qt::white));
     }
@@ -235,15 +232,15 @@ class GraphDrawingTest : public QObject {
         std::vector<double> spectrum(kSpectrumBins, 0.0);
         spectrum[400] = 1e6;
         QImage image = WhiteCanvas();
-        layer.DrawRelief(image, spectrum, 3);
-        layer.DrawRelief(image, spectrum, 3);
+        layer.DrawRelief(image, notes_, spectrum, 3);
+        layer.DrawRelief(image, notes_, spectrum, 3);
         QCOMPARE(layer.ColourPhase(), 0.4);
         const QColor c = LiveLayer::ReliefColour(0.4);
         QCOMPARE(c, QColor(int(std::sin(0.4) * 31 + 224),
                            int(std::sin(0.4 + 2.0933333333333333) * 31 + 224),
                            int(std::sin(0.4 - 2.0933333333333333) * 31 + 224)));
         // The filled peak shows the latest colour inside a grey outline.
-        const auto polygon = layer.BuildPolygon(spectrum, 3);
+        const auto polygon = layer.BuildPolygon(notes_, spectrum, 3);
         const auto peak = std::min_element(polygon.begin(), polygon.end(),
                                            [](QPoint a, QPoint b) { return a.y() < b.y(); });
         QCOMPARE(image.pixelColor(peak->x(), peak->y()), QColor(96, 96, 96));
@@ -393,9 +390,9 @@ class GraphDrawingTest : public QObject {
         GraphCanvas dense(2.0);
         for (int paint = 0; paint < 4; ++paint) {
             bool dirty = paint == 0;
-            plain.Compose(params, dirty, spectrum, history, kA4Index);
+            plain.Compose(params, notes_, dirty, spectrum, history, kA4Index);
             dirty = paint == 0;
-            dense.Compose(params, dirty, spectrum, history, kA4Index);
+            dense.Compose(params, notes_, dirty, spectrum, history, kA4Index);
         }
 
         const QImage& picture = dense.Composite();
@@ -433,9 +430,9 @@ class GraphDrawingTest : public QObject {
 
     void hoverBox() {
         QImage image = WhiteCanvas();
-        DrawHoverBox(image, -1);
+        DrawHoverBox(image, notes_, -1);
         QCOMPARE(image, WhiteCanvas());
-        DrawHoverBox(image, kA4Index);
+        DrawHoverBox(image, notes_, kA4Index);
         QCOMPARE(image.pixelColor(NoteLineX(kA4Index) - 20, 266), QColor(238, 238, 238));
         bool teal = false;
         for (int x = 1450; x < 1530; ++x) {

@@ -10,8 +10,8 @@
 #include "analysis/note_table.h"
 #include "app/profile_store.h"
 #include "app/settings.h"
-#include "audio/audio_options.h"
-#include "audio/tone_player.h"
+#include "audio/audio_engine.h"
+#include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "ui/graph_canvas.h"
 #include "ui/graph_geometry.h"
@@ -27,13 +27,16 @@ class GraphViewTest : public QObject {
     QTemporaryDir dir_;
     std::unique_ptr<ProfileStore> store_;
     VirtualAudioDevices devices_;
+    NoticeQueue notices_;  // the tone's device notices are never run here
+    AudioEngine engine_{devices_, notices_.Executor()};
+    GraphOptions graphOptions_;
     std::unique_ptr<CGraphView> view_;
 
     QWidget* Client() { return view_->viewport(); }
 
     // A shown view, scrolled to scrollX, whose scale layer (and so its marker areas) is drawn.
     void MakeView(int scrollX = 0) {
-        view_ = std::make_unique<CGraphView>();
+        view_ = std::make_unique<CGraphView>(engine_, graphOptions_);
         view_->resize(800, 400);
         view_->show();
         QCoreApplication::processEvents();  // the queued scroll restore
@@ -51,23 +54,14 @@ class GraphViewTest : public QObject {
         QVERIFY(dir_.isValid());
         store_ = std::make_unique<ProfileStore>(dir_.filePath("profile.ini"));
         InstallProfileStore(store_.get());
-        InstallAudioDevices(&devices_);
-        Doreme().SetFreqOfA4(440.0);
-        BuildNoteTable(Doreme());
-        AudioOpts().openStringOffset = 0;
     }
 
     void cleanup() {
         view_.reset();
-        Tones().StopTone();
-        Doreme().innerHarmonicShift = 0;
-        Doreme().outerHarmonicShift = 0;
+        engine_.Tones().StopTone();
     }
 
-    void cleanupTestCase() {
-        InstallAudioDevices(nullptr);
-        InstallProfileStore(nullptr);
-    }
+    void cleanupTestCase() { InstallProfileStore(nullptr); }
 
     void noteAtPoint_data() {
         QTest::addColumn<int>("canvasX");
@@ -112,12 +106,13 @@ class GraphViewTest : public QObject {
         QCOMPARE(Client()->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(view_->HoverNote(), 87);
         QTest::mousePress(Client(), Qt::LeftButton, {}, At(kPlotRight, 200));
-        QVERIFY(Tones().IsPlaying());
-        QCOMPARE(Tones().ToneNote(), kBorderNote);
-        QCOMPARE(NoteFrequency(Tones().ToneNote()), NoteFrequency(88));
-        QVERIFY(qAbs(NoteFrequency(88) - 4434.92) < 0.01);
+        QVERIFY(engine_.Tones().IsPlaying());
+        QCOMPARE(engine_.Tones().ToneNote(), kBorderNote);
+        QCOMPARE(engine_.Doreme().Table().NoteFrequency(engine_.Tones().ToneNote()),
+                 engine_.Doreme().Table().NoteFrequency(88));
+        QVERIFY(qAbs(engine_.Doreme().Table().NoteFrequency(88) - 4434.92) < 0.01);
         QTest::mouseRelease(Client(), Qt::LeftButton, {}, At(kPlotRight, 200));
-        QVERIFY(!Tones().IsPlaying());
+        QVERIFY(!engine_.Tones().IsPlaying());
     }
 
     void markerShowsTheMarkerCursor() {
@@ -132,18 +127,18 @@ class GraphViewTest : public QObject {
         int clicks = 0;
         view_->SetNoteClickListener([&] {
             ++clicks;
-            QVERIFY(!Tones().IsPlaying());  // the panel is told before the tone starts
+            QVERIFY(!engine_.Tones().IsPlaying());  // the panel is told before the tone starts
         });
         QTest::mousePress(Client(), Qt::LeftButton, {}, At(NoteLineX(55), 50));
         QCOMPARE(clicks, 1);
-        QVERIFY(Tones().IsPlaying());
-        QCOMPARE(Tones().ToneNote(), 48 + 19);
+        QVERIFY(engine_.Tones().IsPlaying());
+        QCOMPARE(engine_.Tones().ToneNote(), 48 + 19);
         QTest::mouseRelease(Client(), Qt::LeftButton, {}, At(NoteLineX(55), 50));
-        QVERIFY(!Tones().IsPlaying());
+        QVERIFY(!engine_.Tones().IsPlaying());
         // A press between the zones does nothing.
         QTest::mousePress(Client(), Qt::LeftButton, {}, At(NoteLineX(50) + 15, 200));
         QCOMPARE(clicks, 1);
-        QVERIFY(!Tones().IsPlaying());
+        QVERIFY(!engine_.Tones().IsPlaying());
         QTest::mouseRelease(Client(), Qt::LeftButton, {}, At(NoteLineX(50) + 15, 200));
     }
 
@@ -151,8 +146,8 @@ class GraphViewTest : public QObject {
         MakeView(1000);
         const QPoint h = At(NoteLineX(41), 75);
         QTest::mousePress(Client(), Qt::LeftButton, {}, h);
-        QCOMPARE(Tones().ToneNote(), 41);
-        QVERIFY(Tones().IsPlaying());
+        QCOMPARE(engine_.Tones().ToneNote(), 41);
+        QVERIFY(engine_.Tones().IsPlaying());
         QVERIFY(view_->InnerHHit());
         QTest::mouseRelease(Client(), Qt::LeftButton, {}, h);
         QVERIFY(HarmonicsDialog() != nullptr);
@@ -177,17 +172,17 @@ class GraphViewTest : public QObject {
         QTest::mousePress(Client(), Qt::LeftButton, {}, At(NoteLineX(40), 200));
         VirtualAudioOutput* output = devices_.LastOutput();
         QVERIFY(output != nullptr);
-        QCOMPARE(Tones().ToneNote(), 40);
+        QCOMPARE(engine_.Tones().ToneNote(), 40);
         QTest::mouseMove(Client(), At(NoteLineX(41) - 3, 200));
-        QCOMPARE(Tones().ToneNote(), 41);
+        QCOMPARE(engine_.Tones().ToneNote(), 41);
         QCOMPARE(view_->DragNote(), 41);
         QTest::mouseMove(Client(), At(NoteLineX(41) + 15, 200));  // gap: keeps the note
-        QCOMPARE(Tones().ToneNote(), 41);
-        QVERIFY(Tones().IsPlaying());
+        QCOMPARE(engine_.Tones().ToneNote(), 41);
+        QVERIFY(engine_.Tones().IsPlaying());
         QCOMPARE(devices_.LastOutput(), output);  // same stream, not reopened
         QCOMPARE(output->ResetCount(), 0);
         QTest::mouseRelease(Client(), Qt::LeftButton, {}, At(NoteLineX(41) + 15, 200));
-        QVERIFY(!Tones().IsPlaying());
+        QVERIFY(!engine_.Tones().IsPlaying());
         QCOMPARE(view_->DragNote(), -1);
     }
 
@@ -221,7 +216,7 @@ class GraphViewTest : public QObject {
     void reliefRisesSixRowsPerPaintWithoutMarkers() {
         MakeView(1000);
         view_->Set3DMode(true);
-        Doreme().scaleDirty = true;
+        view_->MarkScaleDirty();
         const QColor grey(96, 96, 96);
         Paint();  // silence: the relief is a grey line along the baseline
         QCOMPARE(view_->Canvas().HistorySurface().pixelColor(1500, 280), grey);
@@ -266,7 +261,7 @@ class GraphViewTest : public QObject {
     }
 
     void scrollPositionSurvivesARestart() {
-        view_ = std::make_unique<CGraphView>();
+        view_ = std::make_unique<CGraphView>(engine_, graphOptions_);
         view_->resize(800, 400);
         view_->show();
         QCoreApplication::processEvents();
@@ -274,7 +269,7 @@ class GraphViewTest : public QObject {
         view_->horizontalScrollBar()->setValue(777);
         view_.reset();
         QCOMPARE(ReadScrollPos(), 777);
-        view_ = std::make_unique<CGraphView>();
+        view_ = std::make_unique<CGraphView>(engine_, graphOptions_);
         view_->resize(800, 400);
         view_->show();
         QCoreApplication::processEvents();

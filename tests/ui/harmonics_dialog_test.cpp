@@ -11,9 +11,7 @@
 
 #include <memory>
 
-#include "analysis/note_table.h"
 #include "app/ui_language.h"
-#include "audio/audio_options.h"
 #include "fake_graph_view.h"
 #include "ui/harmonics_dialog.h"
 
@@ -45,17 +43,13 @@ class HarmonicsDialogTest : public QObject {
         emit NoteBox()->activated(index);
     }
     void ResetMarks() {
-        Doreme().scaleDirty = false;
+        view_->scaleDirty = false;
         view_->invalidations = 0;
     }
 
   private slots:
     void init() {
         SetLanguageOverride(kLanguageCodeEnglish);
-        AudioOpts().openStringOffset = 0;
-        Doreme().harmonicsKind = 0;
-        Doreme().innerHarmonicShift = 0;
-        Doreme().outerHarmonicShift = 0;
         view_ = std::make_unique<FakeGraphView>();
         view_->show();
     }
@@ -79,16 +73,16 @@ class HarmonicsDialogTest : public QObject {
             Click("stepUp");
         }
         QCOMPARE(NoteBox()->currentText(), QString("C5"));
-        QCOMPARE(Doreme().outerHarmonicShift, 3);
-        QCOMPARE(Doreme().innerHarmonicShift, 0);
-        QVERIFY(Doreme().scaleDirty);
+        QCOMPARE(view_->outerShift, 3);
+        QCOMPARE(view_->innerShift, 0);
+        QVERIFY(view_->scaleDirty);
         QCOMPARE(view_->invalidations, 3);
         Click("stepDown");
-        QCOMPARE(Doreme().outerHarmonicShift, 2);
+        QCOMPARE(view_->outerShift, 2);
     }
 
     void retunedInnerStringFollowsTheList() {
-        AudioOpts().openStringOffset = -2;
+        view_->openStringOffset = -2;
         OpenHarmonicsDialog(*view_, HarmonicString::Inner);
         QCOMPARE(NoteBox()->currentText(), QString("C4"));
         QVERIFY(Child<QLabel>("innerPicture")->isVisible());
@@ -96,8 +90,8 @@ class HarmonicsDialogTest : public QObject {
         ResetMarks();
         Choose(41);  // D4
         // The inner "H" marker stands on note 41 + offset + shift.
-        QCOMPARE(41 + AudioOpts().openStringOffset + Doreme().innerHarmonicShift, 41);
-        QVERIFY(Doreme().scaleDirty);
+        QCOMPARE(41 + view_->openStringOffset + view_->innerShift, 41);
+        QVERIFY(view_->scaleDirty);
         QCOMPARE(view_->invalidations, 1);
     }
 
@@ -112,48 +106,48 @@ class HarmonicsDialogTest : public QObject {
         QFETCH(QString, button);
         OpenHarmonicsDialog(*view_, HarmonicString::Outer);
         Choose(start);
-        const int shift = Doreme().outerHarmonicShift;
+        const int shift = view_->outerShift;
         ResetMarks();
         Click(button.toLatin1().constData());
         QCOMPARE(NoteBox()->currentIndex(), start);
-        QCOMPARE(Doreme().outerHarmonicShift, shift);
-        QVERIFY(!Doreme().scaleDirty);
+        QCOMPARE(view_->outerShift, shift);
+        QVERIFY(!view_->scaleDirty);
         QCOMPARE(view_->invalidations, 0);
     }
 
     void fundamentalOffTheListHasNothingToStepFrom() {
         // C8 chosen, then the open strings retuned up: the fundamental lies above the list.
-        Doreme().outerHarmonicShift = 39;
-        AudioOpts().openStringOffset = 5;
+        view_->outerShift = 39;
+        view_->openStringOffset = 5;
         OpenHarmonicsDialog(*view_, HarmonicString::Outer);
         QCOMPARE(NoteBox()->currentIndex(), -1);
         ResetMarks();
         Click("stepDown");
         Click("stepUp");
-        QCOMPARE(Doreme().outerHarmonicShift, 39);
+        QCOMPARE(view_->outerShift, 39);
         QCOMPARE(view_->invalidations, 0);
     }
 
     void stepAfterRetuningFollowsTheListAgain() {
         OpenHarmonicsDialog(*view_, HarmonicString::Outer);
-        AudioOpts().openStringOffset = 2;  // the parameter dialog retunes while it is open
-        Click("stepUp");                   // from A4 in the list
-        QCOMPARE(48 + AudioOpts().openStringOffset + Doreme().outerHarmonicShift, 49);
+        view_->openStringOffset = 2;  // the parameter dialog retunes while it is open
+        Click("stepUp");              // from A4 in the list
+        QCOMPARE(48 + view_->openStringOffset + view_->outerShift, 49);
         QCOMPARE(NoteBox()->currentIndex(), 49);
     }
 
     void kindSwitchAppliesToBothStringsAtOnce() {
-        Doreme().harmonicsKind = 1;
+        view_->harmonicsKind = 1;
         OpenHarmonicsDialog(*view_, HarmonicString::Inner);
         QVERIFY(Child<QRadioButton>("byInterval")->isChecked());
         ResetMarks();
         Click("byOrder");
-        QCOMPARE(Doreme().harmonicsKind, 0);
-        QVERIFY(Doreme().scaleDirty);
+        QCOMPARE(view_->harmonicsKind, 0);
+        QVERIFY(view_->scaleDirty);
         QCOMPARE(view_->invalidations, 1);
         Click("byInterval");
-        QCOMPARE(Doreme().harmonicsKind, 1);
-        QCOMPARE(Doreme().innerHarmonicShift, 0);
+        QCOMPARE(view_->harmonicsKind, 1);
+        QCOMPARE(view_->innerShift, 0);
     }
 
     void onlyOneDialogKeepingItsString() {
@@ -180,7 +174,7 @@ class HarmonicsDialogTest : public QObject {
         QVERIFY(dialog->isVisible());
         QCOMPARE(HarmonicsDialog(), dialog);
         // Enter did not press the focused ">" button.
-        QCOMPARE(Doreme().outerHarmonicShift, 0);
+        QCOMPARE(view_->outerShift, 0);
     }
 
     void closeBoxDestroysItAndANewOneCanOpen() {

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "app/profile_store.h"
+#include "audio/audio_engine.h"
+#include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "ui/control_panel.h"
 #include "ui/meter.h"
@@ -17,12 +19,13 @@ class HighDensityPanelTest : public QObject {
     Q_OBJECT
 
     VirtualAudioDevices devices_;
+    NoticeQueue notices_;
+    AudioEngine engine_{devices_, notices_.Executor()};
     QTemporaryDir dir_;
     std::optional<ProfileStore> profile_;
 
   private slots:
     void initTestCase() {
-        InstallAudioDevices(&devices_);
         profile_.emplace(dir_.filePath("profile.ini"));
         InstallProfileStore(&*profile_);
     }
@@ -44,7 +47,7 @@ class HighDensityPanelTest : public QObject {
     void backgroundTilesWithoutGaps() {
         PanelHooks hooks;
         hooks.startAudio = [](CTonvaraDlg&) {};
-        CTonvaraDlg panel(nullptr, std::move(hooks));
+        CTonvaraDlg panel(engine_, nullptr, std::move(hooks));
         panel.resize(215, 480);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));

@@ -18,9 +18,11 @@
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/ui_language.h"
+#include "audio/audio_engine.h"
 #include "metronome/click_sound.h"
 #include "metronome/metronome_engine.h"
 #include "metronome/metronome_options.h"
+#include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
 #include "ui/btn_image.h"
@@ -72,11 +74,7 @@ class MetronomeDialogTest : public QObject {
     void WaitForRebuild() { QTRY_VERIFY(!window_->RebuildTimer().isActive()); }
 
   private slots:
-    void initTestCase() { InstallAudioDevices(&devices_); }
-    void cleanupTestCase() {
-        InstallProfileStore(nullptr);
-        InstallAudioDevices(nullptr);
-    }
+    void cleanupTestCase() { InstallProfileStore(nullptr); }
 
     void init() {
         // An empty store for each test.
@@ -86,7 +84,7 @@ class MetronomeDialogTest : public QObject {
         SetLanguageOverride(kLanguageCodeEnglish);
         messages_.Clear();
         options_ = MetronomeOptions{};
-        engine_.emplace(options_);
+        engine_.emplace(devices_, options_);
     }
 
     void cleanup() {
@@ -259,14 +257,16 @@ class MetronomeDialogTest : public QObject {
 
     void theMButtonOpensOneWindowWithTheStoredValues() {
         // The panel hands the stored values to the program's metronome options.
-        engine_.emplace(MetronomeOpts());
+        engine_.emplace(devices_, MetronomeOpts());
         const MetronomeOptions& options = MetronomeOpts();
         WriteMetronomeTempo(90);
         WriteMetronomeRhythm(3);
         PanelHooks hooks;
         hooks.startAudio = [](CTonvaraDlg&) {};
         hooks.openMetronome = [this] { Open(); };
-        CTonvaraDlg panel(nullptr, std::move(hooks));
+        NoticeQueue notices;
+        AudioEngine audio(devices_, notices.Executor());
+        CTonvaraDlg panel(audio, nullptr, std::move(hooks));
         panel.MetronomeButton()->click();
         QVERIFY(window_);
         CChachachachaDlg* first = window_;

@@ -40,8 +40,7 @@ constexpr int kKeyG = 4;
 class VirtualMicrophone {
   public:
     explicit VirtualMicrophone(VirtualAudioDevices& devices) : devices_(devices) {
-        capture_.Init(loop_.Executor());
-        capture_.SetBlockObserver([this](int) { analyzer_->RunPendingPass(); });
+        capture_.Init();
         capture_.OpenCapture();
     }
     ~VirtualMicrophone() {
@@ -53,7 +52,7 @@ class VirtualMicrophone {
 
     // One block of a sine at `hz`, continuing the phase of the last one.
     void Play(double hz) {
-        std::vector<std::int16_t> block(kCaptureBlockSamples);
+        std::vector<std::int16_t> block(kBlockSamples);
         for (auto& sample : block) {
             sample = static_cast<std::int16_t>(12000.0 * std::sin(phase_));
             phase_ =
@@ -66,10 +65,15 @@ class VirtualMicrophone {
   private:
     VirtualAudioDevices& devices_;
     NoticeQueue loop_;
-    std::unique_ptr<SpectrumAnalyzer> analyzer_ = std::make_unique<SpectrumAnalyzer>();
+    const CDoreme reference_;
+    std::unique_ptr<SpectrumAnalyzer> analyzer_ = std::make_unique<SpectrumAnalyzer>(reference_);
     std::unique_ptr<FilePlayerFeed> feed_ = std::make_unique<FilePlayerFeed>();
     SampleIntake intake_{analyzer_->Handoff(), *feed_};
-    WaveCapture capture_{intake_};
+    WaveCapture capture_{devices_, loop_.Executor(),
+                         [this](int, std::span<const std::int16_t, kBlockSamples> block) {
+                             intake_.IntakeBlock(block);
+                             analyzer_->RunPendingPass();
+                         }};
     double phase_ = 0.0;
 };
 
@@ -82,6 +86,7 @@ class ScaleTrainDialogTest : public QObject {
     test::RecordedMessages messages_;
     std::unique_ptr<VirtualMicrophone> mic_;
     NoticeQueue toneLoop_;
+    const CDoreme toneReference_;
     std::unique_ptr<TonePlayer> tones_;
     test::ManualClock clock_;
     std::unique_ptr<CDlgScaleTrain> dialog_;
@@ -132,23 +137,21 @@ class ScaleTrainDialogTest : public QObject {
     void RunAnswering(const std::vector<double>& cents) {
         Run([&](int k, int heard) {
             const double c = cents.at(k);
-            return ShiftByCents(NoteFrequency(heard), c == 0 ? 0 : c + std::copysign(0.5, c));
+            return ShiftByCents(NoteTable().NoteFrequency(heard),
+                                c == 0 ? 0 : c + std::copysign(0.5, c));
         });
     }
 
   private slots:
     void init() {
-        InstallAudioDevices(&devices_);
         mic_ = std::make_unique<VirtualMicrophone>(devices_);
-        tones_ = std::make_unique<TonePlayer>();
-        tones_->InitTonePlayer(toneLoop_.Executor());
+        tones_ = std::make_unique<TonePlayer>(devices_, toneReference_, toneLoop_.Executor());
     }
     void cleanup() {
         dialog_.reset();
         tones_.reset();
         toneLoop_.RunPending();
         mic_.reset();
-        InstallAudioDevices(nullptr);
         QVERIFY(messages_.errors.empty());
     }
 
@@ -239,7 +242,9 @@ class ScaleTrainDialogTest : public QObject {
         Build();
         dialog_->ScaleBox()->setCurrentIndex(int(ScaleKind::FiveNotes));
         // The third note is answered an octave up.
-        Run([](int k, int heard) { return NoteFrequency(k == 2 ? heard + 12 : heard); });
+        Run([](int k, int heard) {
+            return NoteTable().NoteFrequency(k == 2 ? heard + 12 : heard);
+        });
         QCOMPARE(Results(),
                  (QStringList{"0 (cent)", "0 (cent)", "(NG)", "0 (cent)", "0 (cent)", "0 (cent)",
                               "0 (cent)", "0 (cent)", "0 (cent)", "0 (cent)", "0 (cent)"}));
@@ -268,7 +273,7 @@ class ScaleTrainDialogTest : public QObject {
         for (int tick = 1; tick <= 9; ++tick) {  // two notes scored
             Tick();
             if (tick % 3 == 2) {
-                mic_->Play(NoteFrequency(tones_->ToneNote()));
+                mic_->Play(NoteTable().NoteFrequency(tones_->ToneNote()));
             }
         }
         QCOMPARE(Results().mid(0, 3), (QStringList{"0 (cent)", "0 (cent)", "-"}));

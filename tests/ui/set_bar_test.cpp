@@ -57,7 +57,7 @@ class SetBarTest : public QObject {
         bar_ = new CDlgSetBar(view_.get(), view_.get());
         pointer_ = QPoint(-1000, -1000);
         bar_->SetPointerSource([this] { return pointer_; });
-        Doreme().scaleDirty = false;
+        view_->scaleDirty = false;
     }
 
     void cleanup() {
@@ -122,7 +122,7 @@ class SetBarTest : public QObject {
                               : box == "amplitudeBox" ? view_->amplitudeIndex
                                                       : view_->notation;
         QCOMPARE(viewValue, chosen);
-        QVERIFY(Doreme().scaleDirty);
+        QVERIFY(view_->scaleDirty);
         QCOMPARE(view_->invalidations, 1);
         if (!storedName.isEmpty()) {
             ProfileStore reread(dir_->filePath("profile.ini"));
@@ -150,7 +150,7 @@ class SetBarTest : public QObject {
         view_->musicKey = 4;
         ShowBar();
         QCOMPARE(view_->invalidations, 0);
-        QVERIFY(!Doreme().scaleDirty);
+        QVERIFY(!view_->scaleDirty);
         QCOMPARE(store_->GetProfileInt("Setting", "MusicKey", -99), -99);
     }
 
@@ -159,7 +159,7 @@ class SetBarTest : public QObject {
         auto* button = Child<QPushButton>("threeDButton");
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(view_->threeD);
-        QVERIFY(Doreme().scaleDirty);
+        QVERIFY(view_->scaleDirty);
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(!view_->threeD);
         QCOMPARE(view_->invalidations, 2);
@@ -215,7 +215,7 @@ class SetBarTest : public QObject {
         key->setFocus();
         QTest::keyClick(key, Qt::Key_Down);
         QCOMPARE(store_->GetProfileInt("Setting", "MusicKey", -99), -99);
-        QVERIFY(!Doreme().scaleDirty);
+        QVERIFY(!view_->scaleDirty);
         QCOMPARE(OpenFullScreenView(), nullptr);
     }
 

@@ -1,7 +1,6 @@
 #pragma once
-// Headless analysis of a WAV file: the live intake-to-estimator pipeline run over consecutive
-// non-overlapping 8192-sample blocks, one TSV line per block on stdout. Needs no display and no
-// sound server.
+// Headless analysis of a WAV file: the file brought to the analysis format and analysed block by
+// block (AnalyseBlocks), one TSV line per block on stdout. Needs no display and no sound server.
 
 #include <iosfwd>
 #include <string>
@@ -10,7 +9,7 @@ namespace tonvara {
 
 // Prints "block\ttime\tf0_hz\tnote\tname\tcents" and one line per block to `out`; a file that
 // cannot be read gets one line on `err`. Returns the process exit status (0 or 1).
-// a4: reference frequency in Hz (the note table is rebuilt with it).
+// a4: reference frequency in Hz, kLowestFreqOfA4..kHighestFreqOfA4.
 int RunAnalyzeMode(const std::string& path, double a4, std::ostream& out, std::ostream& err);
 // The same on stdout and stderr.
 int RunAnalyzeMode(const std::string& path, double a4);

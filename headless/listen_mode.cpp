@@ -1,17 +1,14 @@
-#include "audio/listen_mode.h"
+#include "headless/listen_mode.h"
 
-#include <atomic>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
 
-#include "analysis/note_table.h"
-#include "analysis/sample_intake.h"
-#include "analysis/spectrum_analyzer.h"
+#include "analysis/block_analysis.h"
 #include "audio/wave_capture.h"
+#include "headless/analysis_tsv.h"
 #include "platform/message_sink.h"
 #include "platform/notice_queue.h"
 
@@ -58,37 +55,29 @@ class StreamSink final : public MessageSink {
 
 }  // namespace
 
-int RunListenMode(std::optional<double> seconds, std::ostream& out, std::ostream& err) {
+int RunListenMode(AudioDeviceFactory& devices, std::optional<double> seconds, std::ostream& out,
+                  std::ostream& err) {
     StreamSink sink(err);
     MessageSink& previousSink = Messages();
     InstallMessageSink(&sink);
     StopSignals signals;
 
-    // Its own analyser, run on this thread right after each block, so every block gets its line.
-    auto analyzer = std::make_unique<SpectrumAnalyzer>();
-    auto playerFeed = std::make_unique<FilePlayerFeed>();
-    SampleIntake intake(analyzer->Handoff(), *playerFeed);
-    NoticeQueue loop;
-    auto capture = std::make_unique<WaveCapture>(intake);
-    capture->Init(loop.Executor());
-
+    // Each block is analysed on this thread as soon as it is captured, so every block gets its
+    // line.
+    BlockAnalysis analysis;
     std::size_t block = 0;
-    capture->SetBlockObserver([&](int) {
-        analyzer->RunPendingPass();
-        const PitchReading reading = analyzer->ReadPitchReading();
-        char line[160];
-        std::snprintf(
-            line, sizeof line, "%zu\t%.6f\t%.3f\t%d\t%s\t%.3f\n", block,
-            static_cast<double>(block * kCaptureBlockSamples) / kAnalysisFormat.samplesPerSecond,
-            reading.Current(), reading.noteIndex,
-            std::string(NoteDisplayName(reading.noteIndex)).c_str(), reading.deviationCents);
-        out << line << std::flush;
-        ++block;
-    });
+    NoticeQueue loop;
+    auto capture = std::make_unique<WaveCapture>(
+        devices, loop.Executor(), [&](int, std::span<const std::int16_t, kBlockSamples> samples) {
+            WriteTsvLine(out, block++, analysis.AnalyseBlocks(samples).front());
+            out << std::flush;
+        });
+    capture->Init();
 
     int status = 0;
     if (capture->OpenCapture().ok()) {
-        out << "block\ttime\tf0_hz\tnote\tname\tcents\n" << std::flush;
+        WriteTsvHeader(out);
+        out << std::flush;
         using Clock = std::chrono::steady_clock;
         const auto until = seconds ? Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                         std::chrono::duration<double>(*seconds))

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "wav_bytes.h"
+#include "tests/support/wav_bytes.h"
 
 namespace {
 

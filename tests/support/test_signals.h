@@ -1,5 +1,6 @@
 #pragma once
-// Generated test signals: 8192-sample blocks of sines in 16-bit sample units at 44100 Hz.
+// Generated signals for tests and benchmarks: 8192-sample blocks of sines in 16-bit sample units at
+// 44100 Hz.
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "analysis/analyze_mode.h"
+#include "headless/analyze_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/note_table.h"
-#include "wav_bytes.h"
+#include "tests/support/wav_bytes.h"
 
 namespace tonvara {
 namespace {
@@ -60,14 +59,7 @@ struct ToneCase {
     double hz, a4;
 };
 
-class AnalyzeTone : public testing::TestWithParam<ToneCase> {
-  protected:
-    // The headless mode sets the program-wide reference; put it back for the other tests.
-    void TearDown() override {
-        Doreme().SetFreqOfA4(440.0);
-        BuildNoteTable(Doreme());
-    }
-};
+class AnalyzeTone : public testing::TestWithParam<ToneCase> {};
 
 TEST_P(AnalyzeTone, EveryBlockAfterTheFirstReadsA4) {
     const ToneCase& c = GetParam();

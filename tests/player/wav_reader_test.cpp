@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "wav_bytes.h"
+#include "tests/support/wav_bytes.h"
 
 namespace tonvara {
 namespace {

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "audio/intake_links.h"
-#include "audio/recording_store.h"
 #include "platform/message_sink.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
@@ -17,54 +15,39 @@ namespace tonvara {
 namespace {
 
 std::vector<std::int16_t> BlockOf(std::int16_t value) {
-    return std::vector<std::int16_t>(kCaptureBlockSamples, value);
+    return std::vector<std::int16_t>(kBlockSamples, value);
 }
 
-// Capture on a virtual microphone, feeding an intake whose recording store keeps every block,
-// so what reached intake can be read back in order.
+// Capture on a virtual microphone, its handler keeping the index and first sample of every
+// block it is handed, in order.
 class WaveCaptureTest : public ::testing::Test {
   protected:
-    WaveCaptureTest() : recorder(store), intake(handoff, feed), capture(intake) {
-        InstallAudioDevices(&devices);
+    WaveCaptureTest()
+        : capture(devices, loop.Executor(),
+                  [this](int index, std::span<const std::int16_t, kBlockSamples> block) {
+                      intakeOrder.push_back(index);
+                      handed.push_back(block.front());
+                  }) {
         InstallMessageSink(&messages);
-        store.AllocateStore(16);
-        store.SetRecordingOn(true);
-        intake.SetRecorder(&recorder);
-        capture.Init(loop.Executor());
-        capture.SetBlockObserver([this](int block) { intakeOrder.push_back(block); });
+        capture.Init();
     }
     ~WaveCaptureTest() override {
         capture.CloseCapture();
         loop.RunPending();
         InstallMessageSink(nullptr);
-        InstallAudioDevices(nullptr);
     }
 
     void Hear(std::int16_t value) {
         const auto block = BlockOf(value);
         devices.LastInput()->Inject(block.data(), block.size());
     }
-    // First sample of every stored block, oldest first.
-    std::vector<std::int16_t> StoredBlocks() {
-        std::vector<std::int16_t> firsts;
-        store.LineariseStore();
-        const auto samples = store.LinearSamples();
-        for (std::size_t i = 0; i < samples.size(); i += kCaptureBlockSamples) {
-            firsts.push_back(samples[i]);
-        }
-        return firsts;
-    }
 
     VirtualAudioDevices devices;
     test::RecordedMessages messages;
     NoticeQueue loop;
-    AnalysisHandoff handoff;
-    FilePlayerFeed feed;
-    RecordingStore store;
-    StoreRecorder recorder;
-    SampleIntake intake;
     WaveCapture capture;
     std::vector<int> intakeOrder;
+    std::vector<std::int16_t> handed;  // first sample of each block handed on
 };
 
 TEST_F(WaveCaptureTest, OpensTheDefaultSourceInTheAnalysisFormatWithBothBlocksQueued) {
@@ -84,14 +67,8 @@ TEST_F(WaveCaptureTest, BlocksReachIntakeOnceEachInTheOrderCapturedAndAreRequeue
         loop.RunPending();
     }
     EXPECT_EQ(intakeOrder, (std::vector<int>{0, 1, 0, 1, 0}));
-    EXPECT_EQ(StoredBlocks(), (std::vector<std::int16_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(handed, (std::vector<std::int16_t>{1, 2, 3, 4, 5}));
     EXPECT_EQ(devices.LastInput()->QueuedBuffers(), 2u);
-
-    // The analysis window holds the newest block, converted exactly.
-    std::array<double, kBlockSamples> window{};
-    ASSERT_TRUE(handoff.WaitForBlock(std::chrono::milliseconds(0)));
-    handoff.Take(window);
-    EXPECT_EQ(window.front(), 5.0);
 }
 
 TEST_F(WaveCaptureTest, OneNoticeConsumesBothDoneBlocksInIndexOrderAndTheNextFindsNone) {
@@ -110,7 +87,7 @@ TEST_F(WaveCaptureTest, OneNoticeConsumesBothDoneBlocksInIndexOrderAndTheNextFin
 
     loop.RunPending();
     EXPECT_EQ(intakeOrder, (std::vector<int>{0, 1}));
-    EXPECT_EQ(StoredBlocks(), (std::vector<std::int16_t>{-32768, 7}));
+    EXPECT_EQ(handed, (std::vector<std::int16_t>{-32768, 7}));
 }
 
 TEST_F(WaveCaptureTest, CloseResetsAndClosesTheDeviceOnceAndItsReturnedBlocksAreNotTaken) {
@@ -128,7 +105,7 @@ TEST_F(WaveCaptureTest, CloseResetsAndClosesTheDeviceOnceAndItsReturnedBlocksAre
     EXPECT_TRUE(capture.IsBlockDone(1));
     EXPECT_EQ(loop.RunPending(), 2u) << "the reset hands back both blocks with notices";
     EXPECT_EQ(intakeOrder, (std::vector<int>{0}));
-    EXPECT_EQ(StoredBlocks(), (std::vector<std::int16_t>{3}));
+    EXPECT_EQ(handed, (std::vector<std::int16_t>{3}));
 }
 
 TEST_F(WaveCaptureTest, RefusedOpenShowsTheDeviceErrorAndLeavesCaptureClosed) {
@@ -141,7 +118,6 @@ TEST_F(WaveCaptureTest, RefusedOpenShowsTheDeviceErrorAndLeavesCaptureClosed) {
     capture.RequeueCaptureBlocks();
     capture.CloseCapture();
     EXPECT_TRUE(intakeOrder.empty());
-    EXPECT_EQ(store.Count(), 0);
 }
 
 }  // namespace

@@ -1,23 +1,16 @@
-#include "analysis/analyze_mode.h"
+#include "headless/analyze_mode.h"
 
 #include <cmath>
 #include <iostream>
 
-#include "analysis/analysis_table.h"
-#include "analysis/note_table.h"
+#include "analysis/block_analysis.h"
+#include "headless/analysis_tsv.h"
 #include "player/wav_reader.h"
 
 namespace tonvara {
-namespace {
-
-// The range the parameter dialog allows for the reference A4.
-constexpr double kLowestA4 = 435.0;
-constexpr double kHighestA4 = 445.0;
-
-}  // namespace
 
 int RunAnalyzeMode(const std::string& path, double a4, std::ostream& out, std::ostream& err) {
-    if (!std::isfinite(a4) || a4 < kLowestA4 || a4 > kHighestA4) {
+    if (!std::isfinite(a4) || a4 < kLowestFreqOfA4 || a4 > kHighestFreqOfA4) {
         err << "tonvara: the reference A4 must lie between 435 and 445 Hz.\n";
         return 1;
     }
@@ -27,9 +20,10 @@ int RunAnalyzeMode(const std::string& path, double a4, std::ostream& out, std::o
         err << "tonvara: " << path << ": " << error << "\n";
         return 1;
     }
-    Doreme().SetFreqOfA4(a4);
-    BuildNoteTable(Doreme());
-    WriteAnalysisTable(*samples, out);
+    const std::vector<PitchReading> readings = AnalyseBlocks(*samples, {.freqOfA4 = a4});
+    WriteTsvHeader(out);
+    for (std::size_t block = 0; block < readings.size(); ++block)
+        WriteTsvLine(out, block, readings[block]);
     out.flush();
     return out ? 0 : 1;
 }

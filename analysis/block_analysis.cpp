@@ -1,0 +1,29 @@
+#include "analysis/block_analysis.h"
+
+#include <algorithm>
+
+namespace tonvara {
+
+BlockAnalysis::BlockAnalysis(const AnalysisOptions& options)
+    : reference_(options.freqOfA4),
+      analyzer_(reference_),
+      block_(std::make_unique<std::array<double, kBlockSamples>>()) {}
+
+std::vector<PitchReading> BlockAnalysis::AnalyseBlocks(std::span<const std::int16_t> samples) {
+    std::vector<PitchReading> readings;
+    readings.reserve(samples.size() / kBlockSamples);
+    for (std::size_t at = 0; at + kBlockSamples <= samples.size(); at += kBlockSamples) {
+        // The exact conversion of intake: each double holds the sample's integer value.
+        std::copy_n(samples.begin() + at, kBlockSamples, block_->begin());
+        analyzer_.RunPass(*block_);
+        readings.push_back(analyzer_.ReadPitchReading());
+    }
+    return readings;
+}
+
+std::vector<PitchReading> AnalyseBlocks(std::span<const std::int16_t> samples,
+                                        const AnalysisOptions& options) {
+    return BlockAnalysis(options).AnalyseBlocks(samples);
+}
+
+}  // namespace tonvara

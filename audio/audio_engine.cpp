@@ -1,0 +1,44 @@
+#include "audio/audio_engine.h"
+
+#include <utility>
+
+namespace tonvara {
+
+AudioEngine::AudioEngine(AudioDeviceFactory& devices, NoticeExecutor uiLoop)
+    : analyzer_(reference_),
+      store_(options_),
+      player_(devices, store_, options_, reference_, uiLoop),
+      intake_(analyzer_.Handoff(), playerFeed_),
+      capture_(devices, uiLoop,
+               [this](int, std::span<const std::int16_t, kBlockSamples> block) {
+                   intake_.IntakeBlock(block);
+               }),
+      tones_(devices, reference_, uiLoop) {
+    intake_.SetRecorder(&store_);
+    intake_.SetRecordingPlayback(&player_);
+}
+
+AudioEngine::~AudioEngine() {
+    Stop();
+}
+
+void AudioEngine::Start(const std::string& noMemoryWarning, std::function<void()> afterCapture) {
+    if (started_)
+        return;
+    started_ = true;
+    capture_.Init(std::move(afterCapture));
+    player_.StopPlayer();  // closed already; returns the tone phase to 0
+    store_.ResizeStoreForRecordTime(noMemoryWarning);
+    analyzer_.StartAnalyzer();
+    capture_.OpenCapture();
+}
+
+void AudioEngine::Stop() {
+    capture_.CloseCapture();
+    player_.StopPlayer();
+    tones_.StopTone();
+    analyzer_.RegisterSpectrumReceiver(nullptr);
+    analyzer_.StopAnalyzer();
+}
+
+}  // namespace tonvara

@@ -1,0 +1,81 @@
+#pragma once
+// The program's audio engine: the reference A4 and its note table, the audio options, the
+// analysis worker, sample intake, the file player's feed, microphone capture, the loop-recording
+// store, the recording player and the note tone player, built together and wired once.
+//
+// The program's entry point builds the one engine and hands it to the windows; tests build
+// their own on virtual devices. Everything is built in the order of the members below:
+//
+//   reference, options  ->  analyser  ->  feed, store, recording player  ->  intake
+//   ->  capture (its blocks go to intake)  ->  tone player
+//
+// Stop() tears the running parts down in one stated order (capture, players, analysis worker);
+// the destructor runs it if nobody has, then frees the members in reverse. The metronome engine
+// and the file playback thread join as further members, stopped in Stop() after the players.
+//
+// UI thread only, except where a member says otherwise.
+
+#include <functional>
+#include <string>
+
+#include "analysis/file_player_feed.h"
+#include "analysis/note_table.h"
+#include "analysis/sample_intake.h"
+#include "analysis/spectrum_analyzer.h"
+#include "audio/audio_options.h"
+#include "audio/recording_player.h"
+#include "audio/recording_store.h"
+#include "audio/tone_player.h"
+#include "audio/wave_capture.h"
+#include "platform/audio_device.h"
+
+namespace tonvara {
+
+class AudioEngine {
+  public:
+    // devices: where capture and the players open their devices (the sound server's, or
+    // virtual ones in tests); it must outlive the engine. uiLoop: where every device notice of
+    // the engine runs (the UI thread's loop).
+    AudioEngine(AudioDeviceFactory& devices, NoticeExecutor uiLoop);
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    // Brings the engine up, once, when the control panel is first shown: zeroes the capture
+    // blocks, returns the open-string tone's phase to 0, sizes the recording store from the
+    // record-time option (`noMemoryWarning`, in the UI language, is shown if that fails),
+    // starts the analysis worker and opens capture. A refused capture device is shown and left
+    // closed for the rest of the run. `afterCapture` runs after each capture notice has been
+    // handled. Later calls do nothing.
+    void Start(const std::string& noMemoryWarning, std::function<void()> afterCapture = {});
+
+    // Tears down in this order, each step only if needed: capture closes (no block reaches
+    // intake any more), the recording player and the tone player stop, the spectrum receiver is
+    // withdrawn and the analysis worker stops (up to 5 s). Device notices still queued on the UI
+    // loop find everything stopped. Safe to call more than once.
+    void Stop();
+
+    CDoreme& Doreme() { return reference_; }
+    AudioOptions& Options() { return options_; }
+    SpectrumAnalyzer& Analyzer() { return analyzer_; }
+    FilePlayerFeed& PlayerFeed() { return playerFeed_; }
+    RecordingStore& Store() { return store_; }
+    RecordingPlayer& Player() { return player_; }
+    SampleIntake& Intake() { return intake_; }
+    WaveCapture& Capture() { return capture_; }
+    TonePlayer& Tones() { return tones_; }
+
+  private:
+    CDoreme reference_;
+    AudioOptions options_;
+    SpectrumAnalyzer analyzer_;
+    FilePlayerFeed playerFeed_;
+    RecordingStore store_;
+    RecordingPlayer player_;
+    SampleIntake intake_;
+    WaveCapture capture_;
+    TonePlayer tones_;
+    bool started_ = false;
+};
+
+}  // namespace tonvara

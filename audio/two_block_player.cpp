@@ -1,0 +1,67 @@
+#include "audio/two_block_player.h"
+
+#include <utility>
+
+#include "platform/wave_out_error.h"
+
+namespace tonvara {
+
+TwoBlockPlayer::TwoBlockPlayer(AudioDeviceFactory& devices, NoticeExecutor post, Refill refill)
+    : devices_(devices), post_(std::move(post)), refill_(std::move(refill)) {
+    for (int i = 0; i < 2; ++i) {
+        headers_[i].data = reinterpret_cast<std::uint8_t*>(blocks_[i].data());
+        headers_[i].length = sizeof(blocks_[i]);
+    }
+}
+
+void TwoBlockPlayer::Play() {
+    if (playing_)
+        return;
+    auto device = devices_.CreateOutput();
+    // Which buffer came back does not matter: the first played one is refilled, as a notice may
+    // arrive after its buffer has been queued again.
+    const AudioStatus status =
+        device->Open(kAnalysisFormat, post_, [this](AudioBuffer&) { OnPlayed(); });
+    if (!status.ok()) {
+        ShowWaveOutError(status);
+        return;
+    }
+    device_ = std::move(device);
+    playing_ = true;
+    // An empty or one-block recording has already stopped the player here.
+    if (!Fill(0) || !Fill(1))
+        return;
+    // Write errors are not acted on: a broken stream simply stops sending notices.
+    device_->Write(headers_[0]);
+    device_->Write(headers_[1]);
+}
+
+void TwoBlockPlayer::Stop() {
+    if (!playing_)
+        return;
+    playing_ = false;
+    device_->Reset();
+    device_->Close();
+}
+
+bool TwoBlockPlayer::Fill(int i) {
+    if (refill_(i, blocks_[i]))
+        return true;
+    // Stopping resets the device, which also discards the other block, still queued.
+    Stop();
+    return false;
+}
+
+void TwoBlockPlayer::OnPlayed() {
+    if (!playing_)
+        return;
+    for (int i = 0; i < 2; ++i) {
+        if (headers_[i].IsDone()) {
+            if (Fill(i))
+                device_->Write(headers_[i]);
+            return;
+        }
+    }
+}
+
+}  // namespace tonvara

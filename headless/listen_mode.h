@@ -1,0 +1,19 @@
+#pragma once
+// The terminal tuner: captures the default source through the device layer, analyses every block
+// as it comes (BlockAnalysis) and prints one line per block in the format of the headless
+// analysis ("block\ttime\tf0_hz\tnote\tname\tcents"), flushed per line. Needs no display.
+// Main thread; takes over SIGINT and SIGTERM while it runs.
+
+#include <iosfwd>
+#include <optional>
+
+#include "platform/audio_device.h"
+
+namespace tonvara {
+
+// Listens to an input of `devices` for `seconds` (none: until SIGINT or SIGTERM), then closes
+// capture and returns 0. A capture device that does not open gets its error line on `err` and 1.
+int RunListenMode(AudioDeviceFactory& devices, std::optional<double> seconds, std::ostream& out,
+                  std::ostream& err);
+
+}  // namespace tonvara

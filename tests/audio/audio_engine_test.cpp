@@ -1,0 +1,137 @@
+// The engine as the program builds it, on virtual devices: start-up, the road of a captured block
+// to the reading and the store, what intake analyses while the recording player sounds, and the
+// teardown.
+#include "audio/audio_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "audio/record_time.h"
+#include "audio_test_support.h"
+#include "platform/notice_queue.h"
+#include "platform/virtual_audio_device.h"
+
+namespace tonvara {
+namespace {
+
+using namespace std::chrono_literals;
+using test::AppendMarked;
+using test::MarkedBlock;
+
+class AudioEngineTest : public ::testing::Test {
+  protected:
+    ~AudioEngineTest() override {
+        engine_.Stop();
+        notices_.RunPending();
+    }
+
+    // The first sample the analysis receives after intake takes a microphone block of 7s.
+    double AnalysedAfterIntake() {
+        engine_.Intake().IntakeBlock(std::span<const std::int16_t, kBlockSamples>(microphone_));
+        std::array<double, kBlockSamples> window{};
+        engine_.Analyzer().Handoff().Take(window);
+        return window[0];
+    }
+
+    test::RecordedMessages messages_;
+    VirtualAudioDevices devices_;
+    NoticeQueue notices_;
+    AudioEngine engine_{devices_, notices_.Executor()};
+    std::vector<std::int16_t> microphone_ = MarkedBlock(7);
+};
+
+TEST_F(AudioEngineTest, StartBringsItAllUpOnceAndACapturedToneReachesReadingAndStore) {
+    int captureNotices = 0;
+    engine_.Start("no memory", [&] { ++captureNotices; });
+    engine_.Start("no memory", [&] { captureNotices += 100; });
+    EXPECT_EQ(engine_.Store().Capacity(), RecordTimeRingBlocks(1));
+    EXPECT_TRUE(engine_.Analyzer().IsRunning());
+    ASSERT_EQ(devices_.Inputs().size(), 1u);
+    ASSERT_TRUE(devices_.LastInput()->IsStarted());
+
+    // D4 with its octave: three blocks through the microphone.
+    const double twoPi = 8.0 * std::atan(1.0);
+    std::vector<std::int16_t> tone(3 * kBlockSamples);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<std::int16_t>(6000 * std::sin(twoPi * 293.665 * i / kSampleRate) +
+                                            3000 * std::sin(twoPi * 587.33 * i / kSampleRate));
+    for (std::size_t at = 0; at < tone.size(); at += kBlockSamples) {
+        const std::uint64_t passes = engine_.Analyzer().PassCount();
+        devices_.LastInput()->Inject(tone.data() + at, kBlockSamples);
+        notices_.RunPending();
+        const auto until = std::chrono::steady_clock::now() + 2s;
+        while (engine_.Analyzer().PassCount() == passes && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(captureNotices, 3);
+    EXPECT_EQ(engine_.Analyzer().ReadPitchReading().noteIndex, 41);
+    EXPECT_EQ(engine_.Store().Count(), 3);
+}
+
+TEST_F(AudioEngineTest, RefusedMicrophoneIsShownOnceAndTheRestRuns) {
+    devices_.FailNextOpen(DeviceDirection::kInput, kAudioErrorNoDevice);
+    engine_.Start("no memory");
+    EXPECT_EQ(messages_.errors.size(), 1u);
+    EXPECT_FALSE(engine_.Capture().IsOpen());
+    EXPECT_TRUE(engine_.Analyzer().IsRunning());
+    EXPECT_TRUE(engine_.Store().HasBuffer());
+}
+
+TEST_F(AudioEngineTest, PlaybackIsAnalysedWhileTheMicrophoneKeepsRecording) {
+    engine_.Store().AllocateStore(16);
+    for (int b = 0; b < 4; ++b)
+        AppendMarked(engine_.Store(), 100 + b);
+    engine_.Player().SetContent(kRecordingContent);
+    engine_.Player().StartPlayer();
+    EXPECT_EQ(AnalysedAfterIntake(), 101.0);  // block 1 was filled last
+    devices_.LastOutput()->CompleteNext();
+    notices_.RunPending();
+    EXPECT_EQ(AnalysedAfterIntake(), 102.0);
+    EXPECT_EQ(engine_.Store().Count(), 6);
+}
+
+TEST_F(AudioEngineTest, ATonesOrAClosedPlayerLeavesTheAnalysisOnTheMicrophone) {
+    EXPECT_EQ(AnalysedAfterIntake(), 7.0);
+    engine_.Player().SetContent(kInnerStringTone);
+    engine_.Player().StartPlayer();
+    EXPECT_EQ(AnalysedAfterIntake(), 7.0);
+}
+
+TEST_F(AudioEngineTest, NothingIsStoredWhileRecordingIsOff) {
+    engine_.Store().AllocateStore(16);
+    engine_.Store().SetRecordingOn(false);
+    AnalysedAfterIntake();
+    EXPECT_EQ(engine_.Store().Count(), 0);
+    engine_.Store().SetRecordingOn(true);
+    AnalysedAfterIntake();
+    EXPECT_EQ(engine_.Store().Count(), 1);
+}
+
+TEST_F(AudioEngineTest, StopClosesCaptureAndPlayersAndEndsTheWorkerOnce) {
+    engine_.Start("no memory");
+    engine_.Player().SetContent(kOuterStringTone);
+    engine_.Player().StartPlayer();
+    engine_.Tones().PlayTone();
+    VirtualAudioInput* mic = devices_.LastInput();
+
+    engine_.Stop();
+    engine_.Stop();
+    EXPECT_EQ(mic->CloseCount(), 1);
+    EXPECT_FALSE(engine_.Player().IsOpen());
+    EXPECT_FALSE(engine_.Tones().IsPlaying());
+    EXPECT_FALSE(engine_.Analyzer().IsRunning());
+    for (VirtualAudioOutput* output : devices_.Outputs())
+        EXPECT_FALSE(output->IsOpen());
+    // The notices of the resets arrive afterwards and find everything stopped.
+    notices_.RunPending();
+    EXPECT_EQ(engine_.Store().Count(), 0);
+    EXPECT_TRUE(messages_.errors.empty());
+}
+
+}  // namespace
+}  // namespace tonvara
