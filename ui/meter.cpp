@@ -16,6 +16,7 @@ constexpr double kScaleEndCents = 50.0;
 const QColor kSilver(192, 192, 192);
 const QColor kShadow(96, 96, 96);
 const QColor kNeedleEdge(160, 160, 160);
+const QColor kResting(128, 128, 128);  // needle and figure without a reading
 constexpr int kNumberCellHeight = 22;
 constexpr int kUnitCellHeight = 12;
 
@@ -128,7 +129,14 @@ void CMeter::DrawFace(const QRect& item) {
 }
 
 void CMeter::DrawNeedleAndText(QPainter& p, const QRect& item) {
-    smoothed_ = SmoothDeviation(smoothed_, deviationSource_());
+    const MeterReading reading = readingSource_();
+    if (!reading.hasPitch)
+        smoothed_ = 0.0;
+    else if (reading.smoothed)
+        smoothed_ = reading.cents;
+    else
+        smoothed_ = SmoothDeviation(smoothed_, reading.cents);
+    const QColor face = reading.hasPitch ? QColor(Qt::white) : kResting;
 
     const QRect dial = item.adjusted(kBevelWidth, kBevelWidth, -kBevelWidth, -kBevelWidth);
     const int cx = (dial.left() + dial.left() + dial.width()) / 2;
@@ -139,7 +147,7 @@ void CMeter::DrawNeedleAndText(QPainter& p, const QRect& item) {
     // A white needle with a grey edge.
     p.setPen(QPen(kNeedleEdge, 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(needle.tip, needle.tail);
-    p.setPen(QPen(Qt::white, 1, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(face, 1, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(needle.tip, needle.tail);
 
     p.setPen(QPen(kNeedleEdge, 3));
@@ -150,10 +158,11 @@ void CMeter::DrawNeedleAndText(QPainter& p, const QRect& item) {
     p.drawEllipse(QRect(cx - 7, cy - 7, 14, 14));
     p.setRenderHint(QPainter::Antialiasing, false);
 
-    p.setPen(Qt::white);
+    p.setPen(face);
     p.setFont(MeterFont(kNumberCellHeight));
     p.drawText(QRect(cx - 30, cy + 22, 60, 28), Qt::AlignCenter | Qt::TextSingleLine,
                QString::number(DisplayedCents(smoothed_)));
+    p.setPen(Qt::white);
     p.setFont(MeterFont(kUnitCellHeight));
     p.drawText(QRect(cx - 30, cy + 44, 60, 28),
                Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("cents"));

@@ -1,7 +1,9 @@
 #pragma once
 // The circular tuning meter: a dial face from 0 at the top to 50 cents on either side, a
 // needle leaning left for flat and right for sharp, a hub, and the deviation in whole cents
-// under it. The needle is smoothed: each paint moves it a quarter of the way to the reading.
+// under it. The needle is smoothed: each paint moves it a quarter of the way to the reading,
+// unless the owner smooths the reading itself. Without a reading the needle rests upright and
+// it and the figure turn grey.
 //
 // UI thread only.
 
@@ -31,15 +33,23 @@ double SmoothDeviation(double smoothed, double readingCents);
 // The whole cents shown under the hub: the smoothed value truncated toward zero.
 int DisplayedCents(double smoothed);
 
+// What one paint of the meter shows.
+struct MeterReading {
+    bool hasPitch = true;  // false: the needle rests at 0 in grey, the figure "0" in grey
+    double cents = 0.0;    // the deviation (any value; normally -50..50)
+    // True when `cents` is already smoothed by the owner and is shown as it is; false when
+    // each paint moves a quarter of the way towards it.
+    bool smoothed = false;
+};
+
 class CMeter : public QPushButton {
     Q_OBJECT
   public:
     explicit CMeter(QWidget* parent = nullptr);
 
-    // Where each paint reads the current deviation in cents (any value; normally -50..50).
-    // The owner sets it; without one the reading is 0.
-    void SetDeviationSource(std::function<double()> source) {
-        deviationSource_ = std::move(source);
+    // Where each paint reads what to show. The owner sets it; without one the reading is 0.
+    void SetReadingSource(std::function<MeterReading()> source) {
+        readingSource_ = std::move(source);
     }
 
     // Asks the next paint to redraw the dial face (after the parameters changed).
@@ -60,7 +70,7 @@ class CMeter : public QPushButton {
     bool surfacesReady_ = false;
     bool faceRebuild_ = true;
     double smoothed_ = 0.0;
-    std::function<double()> deviationSource_ = [] { return 0.0; };
+    std::function<MeterReading()> readingSource_ = [] { return MeterReading{}; };
 };
 
 }  // namespace tonvara

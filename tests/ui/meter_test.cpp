@@ -16,7 +16,7 @@ class MeterTest : public QObject {
         CMeter meter;
         meter.resize(211, 211);
         double reading = 20.0;
-        meter.SetDeviationSource([&] { return reading; });
+        meter.SetReadingSource([&] { return MeterReading{true, reading}; });
         meter.grab();
         QCOMPARE(meter.SmoothedDeviation(), 5.0);
         QCOMPARE(DisplayedCents(meter.SmoothedDeviation()), 5);
@@ -67,7 +67,7 @@ class MeterTest : public QObject {
     void bevelFramesTheDialExactly() {
         CMeter meter;
         meter.resize(211, 211);
-        meter.SetDeviationSource([] { return 0.0; });
+        meter.SetReadingSource([] { return MeterReading{}; });
         const QImage shot = meter.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRgb silver = qRgb(192, 192, 192), black = qRgb(0, 0, 0), white = qRgb(255, 255, 255),
                    grey = qRgb(96, 96, 96);
