@@ -15,6 +15,9 @@ struct PitchReading {
     double deviationCents = 0.0;
     // Note index nearest to the current fundamental (48 = A4); may lie outside 0..87.
     int noteIndex = 48;
+    // False when there is nothing to show: no note is heard, or nothing at all (capture has lost
+    // its sound server). The fundamental is then 0 and the deviation 0.
+    bool hasPitch = true;
 
     double Current() const { return history.back(); }
 };
