@@ -26,10 +26,7 @@ namespace {
 const QColor kPanelColour(0xe3, 0xd7, 0xc1);
 constexpr int kNoteFontCellHeight = 32;
 constexpr int kRecordLampPeriodMs = 500;
-
-const QColor kInTune(0, 128, 0);
-const QColor kNearlyInTune(196, 96, 0);
-const QColor kOutOfTune(255, 0, 0);
+constexpr int kReconnectPeriodMs = 1000;
 
 SaveRecordingTexts SaveTexts() {
     const UiLanguage language = ResolveUiLanguage();
@@ -70,20 +67,6 @@ void StartEngine(AudioEngine& engine, CTonvaraDlg& panel) {
 
 }  // namespace
 
-QString NoteNameText(int noteIndex) {
-    const std::string_view name = NoteDisplayName(noteIndex);
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
-
-QColor NoteNameColour(double deviationCents) {
-    const double d = std::abs(deviationCents);
-    if (d < 15.0)
-        return kInTune;
-    if (d < 30.0)
-        return kNearlyInTune;
-    return kOutOfTune;
-}
-
 CTonvaraDlg::CTonvaraDlg(AudioEngine& engine, QWidget* parent, PanelHooks hooks)
     : QWidget(parent), engine_(engine), hooks_(std::move(hooks)) {
     InitPanelResources();
@@ -101,7 +84,7 @@ CTonvaraDlg::CTonvaraDlg(AudioEngine& engine, QWidget* parent, PanelHooks hooks)
 
     meter_ = new CMeter(this);
     meter_->setGeometry(2, 2, 211, 211);
-    meter_->SetDeviationSource([this] { return hooks_.readPitch().deviationCents; });
+    meter_->SetReadingSource([this] { return display_.Meter(); });
     meter_->setCursor(HelpCursor());
     connect(meter_, &QPushButton::clicked, this, [] { ShowAbout(); });
 
@@ -112,6 +95,8 @@ CTonvaraDlg::CTonvaraDlg(AudioEngine& engine, QWidget* parent, PanelHooks hooks)
     noteFont.setPixelSize(PixelSizeForCellHeight(kNoteFontCellHeight));
     noteFont.setWeight(QFont::Bold);
     noteName_->setFont(noteFont);
+    // Before capture runs too, the name follows the colour rule.
+    RefreshNoteName();
 
     inner_ = AddButton(QStringLiteral("D4"), {2, 259, 51, 51});
     outer_ = AddButton(QStringLiteral("A4"), {55, 259, 51, 51});
@@ -127,9 +112,9 @@ CTonvaraDlg::CTonvaraDlg(AudioEngine& engine, QWidget* parent, PanelHooks hooks)
     SetToolTips();
 
     connect(inner_, &QPushButton::clicked, this,
-            [this] { ToggleOpenStringTone(kInnerStringTone, outer_); });
+            [this] { ToggleOpenStringTone(kInnerStringTone); });
     connect(outer_, &QPushButton::clicked, this,
-            [this] { ToggleOpenStringTone(kOuterStringTone, inner_); });
+            [this] { ToggleOpenStringTone(kOuterStringTone); });
     connect(record_, &QPushButton::clicked, this, &CTonvaraDlg::Record);
     connect(play_, &QPushButton::clicked, this, &CTonvaraDlg::Play);
     connect(stop_, &QPushButton::clicked, this, &CTonvaraDlg::Stop);
@@ -141,6 +126,8 @@ CTonvaraDlg::CTonvaraDlg(AudioEngine& engine, QWidget* parent, PanelHooks hooks)
     meter_->installEventFilter(this);
     recordLampTimer_.setInterval(kRecordLampPeriodMs);
     connect(&recordLampTimer_, &QTimer::timeout, this, &CTonvaraDlg::RepaintLampWhileRecording);
+    reconnectTimer_.setInterval(kReconnectPeriodMs);
+    connect(&reconnectTimer_, &QTimer::timeout, this, &CTonvaraDlg::KeepAudioConnected);
 }
 
 CTonvaraDlg::~CTonvaraDlg() = default;
@@ -184,6 +171,7 @@ void CTonvaraDlg::showEvent(QShowEvent* event) {
         background_ = LoadPanelImage(panel_images::kBackground);
         hooks_.startAudio(*this);
         recordLampTimer_.start();
+        reconnectTimer_.start();
     }
 }
 
@@ -213,12 +201,20 @@ void CTonvaraDlg::OnCaptureDone() {
     RefreshNoteName();
 }
 
+void CTonvaraDlg::KeepAudioConnected() {
+    if (engine_.KeepConnected())
+        OnCaptureDone();
+    // A tone or playback that came back, or is still waiting, keeps its button lit.
+    inner_->update();
+    outer_->update();
+}
+
 void CTonvaraDlg::RefreshNoteName() {
-    const PitchReading reading = hooks_.readPitch();
+    display_.Take(hooks_.readPitch());
     QPalette colours = noteName_->palette();
-    colours.setColor(QPalette::WindowText, NoteNameColour(reading.deviationCents));
+    colours.setColor(QPalette::WindowText, display_.NoteColour());
     noteName_->setPalette(colours);
-    noteName_->setText(NoteNameText(reading.noteIndex));
+    noteName_->setText(display_.NoteText());
 }
 
 void CTonvaraDlg::OnNoteClickStarts() {
@@ -234,20 +230,21 @@ void CTonvaraDlg::StopAudio() {
     engine_.Capture().CloseCapture();
 }
 
-void CTonvaraDlg::ToggleOpenStringTone(int tone, CBtnImage* other) {
+void CTonvaraDlg::ToggleOpenStringTone(int tone) {
     RecordingPlayer& player = engine_.Player();
     if (player.IsOpen() && player.Content() == tone) {
         player.StopPlayer();
-        other->update();
-        return;
+    } else {
+        if (player.IsOpen())
+            player.StopPlayer();
+        player.SetEnvelope(0.0);
+        player.SetContent(tone);
+        player.StartPlayer();
     }
-    if (player.IsOpen())
-        player.StopPlayer();
-    player.SetEnvelope(0.0);
-    player.SetContent(tone);
-    player.StartPlayer();
-    // The other string's loudspeaker may still be lit from a tone that just ended.
-    other->update();
+    // The clicked button painted itself on release, before its tone changed; the other one may
+    // still be lit from a tone that just ended. Both show the player as it is now.
+    inner_->update();
+    outer_->update();
 }
 
 void CTonvaraDlg::Record() {

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "audio/save_recording.h"
+#include "ui/reading_display.h"
 
 class QLabel;
 
@@ -47,11 +48,6 @@ struct PanelHooks {
     std::function<void()> scaleChanged;
 };
 
-// The note-name text for a note index: its full name, "#G0" below the table, "#C8" above it.
-QString NoteNameText(int noteIndex);
-// Green within 15 cents, orange from 15 to under 30, red from 30 (and for no number at all).
-QColor NoteNameColour(double deviationCents);
-
 class CTonvaraDlg : public QWidget {
     Q_OBJECT
   public:
@@ -62,6 +58,9 @@ class CTonvaraDlg : public QWidget {
     // Capture has handed back a block (or both) and intake has taken it: the meter and the
     // note name follow the latest reading.
     void OnCaptureDone();
+    // Once a second from the panel's own timer: streams the sound server lost are opened again
+    // as soon as it is back; while capture waits, the display shows no reading.
+    void KeepAudioConnected();
     // The scale graph starts sounding a clicked note: a reference tone or recording playback
     // stops.
     void OnNoteClickStarts();
@@ -81,6 +80,7 @@ class CTonvaraDlg : public QWidget {
     CBtnImage* SaveButton() const { return save_; }
     CBtnImage* HelpButton() const { return help_; }
     QTimer& RecordLampTimer() { return recordLampTimer_; }
+    QTimer& ReconnectTimer() { return reconnectTimer_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -91,7 +91,7 @@ class CTonvaraDlg : public QWidget {
     CBtnImage* AddButton(const QString& caption, const QRect& place);
     void SetToolTips();
     void RefreshNoteName();
-    void ToggleOpenStringTone(int tone, CBtnImage* other);
+    void ToggleOpenStringTone(int tone);
     void Record();
     void Play();
     void Stop();
@@ -102,6 +102,7 @@ class CTonvaraDlg : public QWidget {
 
     AudioEngine& engine_;
     PanelHooks hooks_;
+    ReadingDisplay display_;
     QImage background_;
     CMeter* meter_ = nullptr;
     QLabel* noteName_ = nullptr;
@@ -115,6 +116,7 @@ class CTonvaraDlg : public QWidget {
     CBtnImage* save_ = nullptr;
     CBtnImage* help_ = nullptr;
     QTimer recordLampTimer_;
+    QTimer reconnectTimer_;
 };
 
 }  // namespace tonvara

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -148,6 +150,98 @@ class ControlPanelTest : public QObject {
         panel_->OnCaptureDone();
         QCOMPARE(panel_->NoteName()->text(), text);
         QCOMPARE(panel_->NoteName()->palette().color(QPalette::WindowText), colour);
+    }
+
+    void beforeAnyCaptureTheNameFollowsTheColourRule() {
+        QCOMPARE(panel_->NoteName()->text(), QString("A4"));
+        QCOMPARE(panel_->NoteName()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    }
+
+    void noPitchShowsGreyDashesAndARestingMeter() {
+        // The brightest pixel across the upright needle: white (with its grey edge blended in,
+        // as the line is smoothed) while it shows a reading, grey at rest.
+        auto needle = [this] {
+            const QImage meter = panel_->Meter()->grab().toImage();
+            int brightest = 0;
+            for (int x = 100; x <= 110; ++x)
+                brightest = std::max(brightest, meter.pixelColor(x, 60).red());
+            return brightest;
+        };
+        panel_->OnCaptureDone();
+        QVERIFY(needle() >= 200);
+        reading_.deviationCents = 40.0;
+        panel_->OnCaptureDone();
+        panel_->Meter()->grab();
+        QCOMPARE(panel_->Meter()->SmoothedDeviation(), 10.0);
+
+        reading_.hasPitch = false;
+        panel_->OnCaptureDone();
+        QCOMPARE(panel_->NoteName()->text(), QString("--"));
+        QCOMPARE(panel_->NoteName()->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+        QVERIFY(needle() <= 160);
+        QCOMPARE(panel_->Meter()->SmoothedDeviation(), 0.0);
+    }
+
+    // A lost server: within a second the display shows no reading; the panel keeps trying,
+    // without a box, and capture runs again at the first try after the server's return.
+    void serverLossClearsTheReadingAndCaptureComesBackQuietly() {
+        CTonvaraDlg panel(*engine_);  // the engine's own start-up and reading
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(panel.ReconnectTimer().isActive());
+        QCOMPARE(panel.ReconnectTimer().interval(), 1000);
+        QVERIFY(engine_->Capture().IsOpen());
+
+        const double twoPi = 8.0 * std::atan(1.0);
+        std::vector<std::int16_t> d4(kBlockSamples);
+        for (std::size_t i = 0; i < d4.size(); ++i)
+            d4[i] = static_cast<std::int16_t>(8000 * std::sin(twoPi * 293.665 * i / 44100.0));
+        devices_.LastInput()->Inject(d4.data(), d4.size());
+        notices_.RunPending();
+        QTRY_COMPARE(engine_->Analyzer().PassCount(), std::uint64_t{1});
+        panel.OnCaptureDone();
+        QCOMPARE(panel.NoteName()->text(), QString("D4"));
+
+        devices_.SetServerAway(true);
+        panel.KeepAudioConnected();
+        QCOMPARE(panel.NoteName()->text(), QString("--"));
+        QCOMPARE(panel.NoteName()->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+        panel.KeepAudioConnected();
+        QVERIFY(!engine_->Capture().IsOpen());
+
+        devices_.SetServerAway(false);
+        panel.KeepAudioConnected();
+        QVERIFY(engine_->Capture().IsOpen());
+        QVERIFY(devices_.LastInput()->IsStarted());
+        QVERIFY(messages_.errors.empty());
+    }
+
+    // What is on the screen, not a fresh render: the clicked button painted itself before its
+    // click was handled, so only a repaint afterwards shows the tone it started or stopped.
+    void toneButtonsOnScreenFollowThePlayerAtOnce() {
+        panel_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&*panel_));
+        CBtnImage* d4 = panel_->InnerStringButton();
+        CBtnImage* a4 = panel_->OuterStringButton();
+        auto litOnScreen = [this](CBtnImage* button) {
+            QTest::qWait(50);
+            const QImage screen = panel_->screen()->grabWindow(panel_->winId()).toImage();
+            const QColor cone = screen.pixelColor(button->geometry().topLeft() + QPoint(31, 13));
+            return cone.red() - cone.blue() > 80;
+        };
+        const struct {
+            CBtnImage* clicked;
+            bool d4Lit, a4Lit;
+        } clicks[] = {{d4, true, false},
+                      {a4, false, true},
+                      {a4, false, false},
+                      {d4, true, false},
+                      {d4, false, false}};
+        for (const auto& click : clicks) {
+            QTest::mouseClick(click.clicked, Qt::LeftButton);
+            QCOMPARE(litOnScreen(d4), click.d4Lit);
+            QCOMPARE(litOnScreen(a4), click.a4Lit);
+        }
     }
 
     void openStringTonesToggleAndReplaceEachOther() {

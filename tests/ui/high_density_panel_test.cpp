@@ -33,7 +33,7 @@ class HighDensityPanelTest : public QObject {
     void meterShowsTheDialRenderedForTheRatio() {
         CMeter meter;
         meter.resize(211, 211);
-        meter.SetDeviationSource([] { return 0.0; });
+        meter.SetReadingSource([] { return MeterReading{}; });
         const QImage shown = meter.grab().toImage();
         QCOMPARE(shown.devicePixelRatio(), 2.0);
         QCOMPARE(shown.size(), QSize(422, 422));

@@ -1,0 +1,34 @@
+#pragma once
+// What the control panel shows of the analysis: the note's name in its colour, and what the
+// meter draws. Fed once per captured block with the latest reading, and once a second while
+// capture waits for its sound server. A reading without a pitch shows a grey "--" and a resting
+// meter.
+//
+// UI thread only.
+
+#include <QColor>
+#include <QString>
+
+#include "analysis/pitch_reading.h"
+#include "ui/meter.h"
+
+namespace tonvara {
+
+// The note-name text for a note index: its full name, "#G0" below the table, "#C8" above it.
+QString NoteNameText(int noteIndex);
+// Green within 15 cents, orange from 15 to under 30, red from 30 (and for no number at all).
+QColor NoteNameColour(double deviationCents);
+
+class ReadingDisplay {
+  public:
+    void Take(const PitchReading& reading) { reading_ = reading; }
+
+    QString NoteText() const;   // "--" without a pitch
+    QColor NoteColour() const;  // grey without a pitch
+    MeterReading Meter() const { return {reading_.hasPitch, reading_.deviationCents, false}; }
+
+  private:
+    PitchReading reading_;
+};
+
+}  // namespace tonvara
