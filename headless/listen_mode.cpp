@@ -56,7 +56,7 @@ class StreamSink final : public MessageSink {
 }  // namespace
 
 int RunListenMode(AudioDeviceFactory& devices, std::optional<double> seconds, std::ostream& out,
-                  std::ostream& err) {
+                  std::ostream& err, const AnalysisOptions& options) {
     StreamSink sink(err);
     MessageSink& previousSink = Messages();
     InstallMessageSink(&sink);
@@ -64,7 +64,7 @@ int RunListenMode(AudioDeviceFactory& devices, std::optional<double> seconds, st
 
     // Each block is analysed on this thread as soon as it is captured, so every block gets its
     // line.
-    BlockAnalysis analysis;
+    BlockAnalysis analysis(options);
     std::size_t block = 0;
     NoticeQueue loop;
     auto capture = std::make_unique<WaveCapture>(
@@ -82,9 +82,13 @@ int RunListenMode(AudioDeviceFactory& devices, std::optional<double> seconds, st
         const auto until = seconds ? Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                         std::chrono::duration<double>(*seconds))
                                    : Clock::time_point::max();
-        // Short waits, so a stop signal is seen within 50 ms.
-        while (!stopRequested && Clock::now() < until) {
+        // Short waits, so a stop signal or a lost server is seen within 50 ms.
+        while (!stopRequested && Clock::now() < until && !capture->Lost()) {
             loop.RunOne(std::chrono::milliseconds(50));
+        }
+        // A lost server ends the run as a failure; its one line is among the notices run here.
+        if (capture->Lost()) {
+            status = 1;
         }
         capture->CloseCapture();
         loop.RunPending();

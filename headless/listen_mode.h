@@ -7,13 +7,16 @@
 #include <iosfwd>
 #include <optional>
 
+#include "analysis/block_analysis.h"
 #include "platform/audio_device.h"
 
 namespace tonvara {
 
 // Listens to an input of `devices` for `seconds` (none: until SIGINT or SIGTERM), then closes
-// capture and returns 0. A capture device that does not open gets its error line on `err` and 1.
+// capture and returns 0. A capture device that does not open, or whose sound server goes away,
+// gets its error line on `err` and 1.
+// Notes and cents are named from `options.freqOfA4`.
 int RunListenMode(AudioDeviceFactory& devices, std::optional<double> seconds, std::ostream& out,
-                  std::ostream& err);
+                  std::ostream& err, const AnalysisOptions& options = {});
 
 }  // namespace tonvara

@@ -192,7 +192,8 @@ int main(int argc, char** argv) {
                 return 1;
             }
             PulseAudioDevices devices(std::move(*inputSamples));
-            return RunListenMode(devices, line.listenSeconds, std::cout, std::cerr);
+            return RunListenMode(devices, line.listenSeconds, std::cout, std::cerr,
+                                 {.freqOfA4 = line.a4});
         }
         case RunMode::Gui:
             break;
