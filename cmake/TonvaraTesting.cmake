@@ -44,4 +44,5 @@ function(tonvara_add_qtest name)
     set_tests_properties(${name} PROPERTIES LABELS "qt;${T_LABELS}" TIMEOUT 300
                          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
     tonvara_lock_test_sink(${name} "${T_LABELS}")
+    tonvara_gather_threaded_test(${name} "${T_LABELS}")
 endfunction()
