@@ -55,6 +55,16 @@ class StreamSink final : public MessageSink {
 
 }  // namespace
 
+std::chrono::steady_clock::time_point ListenDeadline(std::chrono::steady_clock::time_point now,
+                                                     std::optional<double> seconds) {
+    using Clock = std::chrono::steady_clock;
+    // Converted in floating point, so a span beyond the clock's range cannot wrap round.
+    if (!seconds || std::chrono::duration<double>(*seconds) >= Clock::time_point::max() - now)
+        return Clock::time_point::max();
+    return now +
+           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*seconds));
+}
+
 int RunListenMode(AudioDeviceFactory& devices, std::optional<double> seconds, std::ostream& out,
                   std::ostream& err, const AnalysisOptions& options) {
     StreamSink sink(err);
@@ -79,9 +89,7 @@ int RunListenMode(AudioDeviceFactory& devices, std::optional<double> seconds, st
         WriteTsvHeader(out);
         out << std::flush;
         using Clock = std::chrono::steady_clock;
-        const auto until = seconds ? Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                        std::chrono::duration<double>(*seconds))
-                                   : Clock::time_point::max();
+        const Clock::time_point until = ListenDeadline(Clock::now(), seconds);
         // Short waits, so a stop signal or a lost server is seen within 50 ms.
         while (!stopRequested && Clock::now() < until && !capture->Lost()) {
             loop.RunOne(std::chrono::milliseconds(50));

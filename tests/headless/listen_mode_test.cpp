@@ -47,5 +47,14 @@ TEST(ListenMode, NamesTheNoteOfARecordingHeardInsteadOfTheMicrophone) {
     }
 }
 
+TEST(ListenMode, ADurationBeyondTheClocksRangeNeverEnds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point now = Clock::now();
+    EXPECT_EQ(ListenDeadline(now, 2.5), now + std::chrono::milliseconds(2500));
+    EXPECT_EQ(ListenDeadline(now, std::nullopt), Clock::time_point::max());
+    for (const double seconds : {1e10, 1e300})
+        EXPECT_EQ(ListenDeadline(now, seconds), Clock::time_point::max()) << seconds;
+}
+
 }  // namespace
 }  // namespace tonvara
