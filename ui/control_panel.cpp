@@ -107,6 +107,9 @@ CTonvaraDlg::CTonvaraDlg(AudioEngine& engine, QWidget* parent, PanelHooks hooks)
     stop_ = AddButton(QStringLiteral("STOP"), {108, 313, 51, 51});
     save_ = AddButton(QStringLiteral("SAVE"), {161, 313, 51, 51});
     help_ = AddButton(QStringLiteral("H"), {2, 421, 51, 51});
+    // The window cannot be made so low that the last row, the About button's, is cut off: at
+    // the first run's 430 pixels it would be.
+    setMinimumHeight(help_->geometry().bottom() + 1 + 2);
     inner_->SetShowCaption(true);
     outer_->SetShowCaption(true);
     SetToolTips();

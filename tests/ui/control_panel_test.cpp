@@ -2,6 +2,7 @@
 // device, and the commands that open other windows.
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,6 +15,7 @@
 #include "analysis/note_table.h"
 #include "analysis/pitch_reading.h"
 #include "app/app_commands.h"
+#include "app/main_frame.h"
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/ui_language.h"
@@ -150,6 +152,26 @@ class ControlPanelTest : public QObject {
         panel_->OnCaptureDone();
         QCOMPARE(panel_->NoteName()->text(), text);
         QCOMPARE(panel_->NoteName()->palette().color(QPalette::WindowText), colour);
+    }
+
+    void theAboutButtonShowsWholeInTheFirstRunsWindow() {
+        QTemporaryDir dir;
+        ProfileStore store(dir.filePath("first.ini"));
+        QPointer<CTonvaraDlg> panel;
+        MainFramePanes panes;
+        panes.makeControlPanel = [this, &panel](QWidget* parent) {
+            PanelHooks hooks;
+            hooks.startAudio = [](CTonvaraDlg&) {};
+            panel = new CTonvaraDlg(*engine_, parent, std::move(hooks));
+            return panel.data();
+        };
+        CMainFrame frame(std::move(panes), store);
+        frame.RestorePlacement();
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(frame.height() >= 430);
+        CBtnImage* help = panel->HelpButton();
+        QCOMPARE(help->visibleRegion(), QRegion(help->rect()));
     }
 
     void beforeAnyCaptureTheNameFollowsTheColourRule() {
