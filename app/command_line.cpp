@@ -105,7 +105,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (arg == "--input-file") {
             if (!hasNext) {
-                fail("--input-file needs a WAV file");
+                fail("--input-file needs a WAV or MP3 file");
                 continue;
             }
             line.inputFile = args[++i];
@@ -158,11 +158,13 @@ std::string HelpText() {
            "  --help                  show this text and exit\n"
            "  --version               show the version and exit\n"
            "  --analyze FILE [--a4 HZ]\n"
-           "                          print the pitch of a WAV recording, without a window;\n"
+           "                          print the pitch of a WAV or MP3 recording, without a "
+           "window;\n"
            "                          --a4 sets the reference A4 (default 440)\n"
            "  --listen [SECONDS]      terminal tuner: print the pitch heard by the microphone,\n"
            "                          for SECONDS or until interrupted\n"
-           "  --input-file FILE.wav   take the sound from FILE.wav instead of the microphone\n";
+           "  --input-file FILE       take the sound from a WAV or MP3 file instead of the "
+           "microphone\n";
 }
 
 std::string VersionText() {

@@ -13,7 +13,9 @@ AudioEngine::AudioEngine(AudioDeviceFactory& devices, NoticeExecutor uiLoop)
                [this](int, std::span<const std::int16_t, kBlockSamples> block) {
                    intake_.IntakeBlock(block);
                }),
-      tones_(devices, reference_, uiLoop) {
+      tones_(devices, reference_, uiLoop),
+      metronome_(devices, metronomeOptions_),
+      playThread_(devices, playerFeed_) {
     intake_.SetRecorder(&store_);
     intake_.SetRecordingPlayback(&player_);
 }
@@ -35,8 +37,10 @@ void AudioEngine::Start(const std::string& noMemoryWarning, std::function<void()
 
 void AudioEngine::Stop() {
     capture_.CloseCapture();
+    playThread_.Quit();
     player_.StopPlayer();
     tones_.StopTone();
+    metronome_.Stop();
     analyzer_.RegisterSpectrumReceiver(nullptr);
     analyzer_.StopAnalyzer();
 }

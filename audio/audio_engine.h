@@ -1,17 +1,19 @@
 #pragma once
 // The program's audio engine: the reference A4 and its note table, the audio options, the
 // analysis worker, sample intake, the file player's feed, microphone capture, the loop-recording
-// store, the recording player and the note tone player, built together and wired once.
+// store, the recording player, the note tone player, the metronome with its options and the file
+// player's playback thread, built together and wired once.
 //
 // The program's entry point builds the one engine and hands it to the windows; tests build
 // their own on virtual devices. Everything is built in the order of the members below:
 //
 //   reference, options  ->  analyser  ->  feed, store, recording player  ->  intake
-//   ->  capture (its blocks go to intake)  ->  tone player
+//   ->  capture (its blocks go to intake)  ->  tone player  ->  metronome
+//   ->  playback thread (it feeds intake through the feed)
 //
-// Stop() tears the running parts down in one stated order (capture, players, analysis worker);
-// the destructor runs it if nobody has, then frees the members in reverse. The metronome engine
-// and the file playback thread join as further members, stopped in Stop() after the players.
+// Stop() tears the running parts down in one stated order (capture, playback thread, players,
+// metronome, analysis worker); the destructor runs it if nobody has, then frees the members in
+// reverse, the playback thread first (waiting for its end).
 //
 // UI thread only, except where a member says otherwise.
 
@@ -27,7 +29,10 @@
 #include "audio/recording_store.h"
 #include "audio/tone_player.h"
 #include "audio/wave_capture.h"
+#include "metronome/metronome_engine.h"
+#include "metronome/metronome_options.h"
 #include "platform/audio_device.h"
+#include "player/file_play_thread.h"
 
 namespace tonvara {
 
@@ -50,8 +55,10 @@ class AudioEngine {
     void Start(const std::string& noMemoryWarning, std::function<void()> afterCapture = {});
 
     // Tears down in this order, each step only if needed: capture closes (no block reaches
-    // intake any more), the recording player and the tone player stop, the spectrum receiver is
-    // withdrawn and the analysis worker stops (up to 5 s). Device notices still queued on the UI
+    // intake any more), the playback thread is told to end (its stream stops and the feed goes
+    // idle; the thread is waited for when the engine is freed), the recording player, the tone
+    // player and the metronome stop, the spectrum receiver is withdrawn and the analysis worker
+    // stops (up to 5 s). Device notices still queued on the UI
     // loop find everything stopped. Safe to call more than once.
     void Stop();
 
@@ -70,6 +77,8 @@ class AudioEngine {
     SampleIntake& Intake() { return intake_; }
     WaveCapture& Capture() { return capture_; }
     TonePlayer& Tones() { return tones_; }
+    MetronomeEngine& Metronome() { return metronome_; }
+    CFilePlayThread& PlayThread() { return playThread_; }
 
   private:
     CDoreme reference_;
@@ -81,6 +90,9 @@ class AudioEngine {
     SampleIntake intake_;
     WaveCapture capture_;
     TonePlayer tones_;
+    MetronomeOptions metronomeOptions_;
+    MetronomeEngine metronome_;
+    CFilePlayThread playThread_;
     bool started_ = false;
 };
 

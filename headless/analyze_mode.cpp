@@ -5,7 +5,7 @@
 
 #include "analysis/block_analysis.h"
 #include "headless/analysis_tsv.h"
-#include "player/wav_reader.h"
+#include "player/audio_file_loader.h"
 
 namespace tonvara {
 
@@ -15,7 +15,7 @@ int RunAnalyzeMode(const std::string& path, double a4, std::ostream& out, std::o
         return 1;
     }
     std::string error;
-    const auto samples = ReadWavAsAnalysisSamples(path, error);
+    const auto samples = ReadAudioFileAsAnalysisSamples(path, error);
     if (!samples) {
         err << "tonvara: " << path << ": " << error << "\n";
         return 1;

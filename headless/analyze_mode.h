@@ -1,6 +1,7 @@
 #pragma once
-// Headless analysis of a WAV file: the file brought to the analysis format and analysed block by
-// block (AnalyseBlocks), one TSV line per block on stdout. Needs no display and no sound server.
+// Headless analysis of a WAV or MP3 file: the file brought to the analysis format and analysed
+// block by block (AnalyseBlocks), one TSV line per block on stdout. Needs no display and no sound
+// server.
 
 #include <iosfwd>
 #include <string>

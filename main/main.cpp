@@ -20,14 +20,13 @@
 #include "desktop/desktop_identity.h"
 #include "headless/analyze_mode.h"
 #include "headless/listen_mode.h"
-#include "metronome/metronome_engine.h"
-#include "metronome/metronome_options.h"
 #include "platform/pulse_audio_device.h"
-#include "player/wav_reader.h"
+#include "player/audio_file_loader.h"
 #include "ui/control_panel.h"
 #include "ui/graph_view.h"
 #include "ui/metronome_dialog.h"
 #include "ui/panel_resources.h"
+#include "ui/player_dialog.h"
 #include "ui/scale_layer.h"
 #include "ui/scale_train_dialog.h"
 #include "ui/set_bar.h"
@@ -43,7 +42,7 @@ std::optional<std::vector<std::int16_t>> InputFileSamples(const std::string& pat
         return std::vector<std::int16_t>{};
     }
     std::string error;
-    std::optional<std::vector<std::int16_t>> samples = ReadWavAsAnalysisSamples(path, error);
+    std::optional<std::vector<std::int16_t>> samples = ReadAudioFileAsAnalysisSamples(path, error);
     if (!samples || samples->empty()) {
         std::fprintf(stderr, "tonvara: %s: %s\n", path.c_str(),
                      samples ? "no samples" : error.c_str());
@@ -53,25 +52,23 @@ std::optional<std::vector<std::int16_t>> InputFileSamples(const std::string& pat
 }
 
 // The panes of the main window, the tool windows the panel opens, and the audio stop and
-// start-up level around them. The engines and the graph options outlive the hooks.
-AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, GraphOptions& graphOptions,
-                     MetronomeEngine& metronome) {
+// start-up level around them. The engine and the graph options outlive the hooks.
+AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, GraphOptions& graphOptions) {
     // Both panes live as long as the frame, which the hooks never outlive.
     auto panel = std::make_shared<QPointer<CTonvaraDlg>>();
     auto graphView = std::make_shared<QPointer<CGraphView>>();
     auto metronomeWindow = std::make_shared<QPointer<CChachachachaDlg>>();
     AppHooks hooks;
-    hooks.panes.makeControlPanel = [panel, graphView, metronomeWindow, &engine,
-                                    &metronome](QWidget* parent) {
+    hooks.panes.makeControlPanel = [panel, graphView, metronomeWindow, &engine](QWidget* parent) {
         PanelHooks panelHooks;
         panelHooks.scaleChanged = [graphView] {
             if (*graphView) {
                 (*graphView)->MarkScaleDirty();
             }
         };
-        panelHooks.openMetronome = [panel, metronomeWindow, &metronome] {
+        panelHooks.openMetronome = [panel, metronomeWindow, &engine] {
             if (*panel) {
-                OpenMetronomeDialog(*metronomeWindow, metronome, (*panel)->window());
+                OpenMetronomeDialog(*metronomeWindow, engine.Metronome(), (*panel)->window());
             }
         };
         *panel = new CTonvaraDlg(engine, parent, std::move(panelHooks));
@@ -96,15 +93,18 @@ AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, GraphOpti
     return hooks;
 }
 
-// The tools the control bar opens. Each keeps its one window in a pointer of its own, emptied
-// when the window goes.
-// The engine outlives every window.
+// The tools the control bar opens, on the engine's players and analysis. Each keeps its one
+// window in a pointer of its own, emptied when the window goes. The engine outlives the openers.
 void InstallToolOpeners(AudioEngine& engine) {
     auto scaleTraining = std::make_shared<QPointer<CDlgScaleTrain>>();
     SetBarTools().openScaleTraining = [scaleTraining, &engine](QWidget* parent) {
         OpenScaleTraining(
             *scaleTraining, engine.Tones(),
             [&engine] { return engine.Analyzer().ReadPitchReading(); }, parent);
+    };
+    auto playerWindow = std::make_shared<QPointer<CDlgPlayer>>();
+    SetBarTools().openPlayer = [playerWindow, &engine](QWidget* parent) {
+        OpenPlayerWindow(*playerWindow, engine.PlayThread(), parent);
     };
 }
 
@@ -126,17 +126,16 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
     // A lost sound server is reported from the UI thread, whichever thread notices it.
     SetServerLossExecutor(PostToUiLoop);
 
-    // The sound server's devices, the engines on them, and what the windows keep beside them;
-    // the windows get them by reference and go first.
+    // The sound server's devices, the one audio engine on them, and what the windows keep
+    // beside it; the windows get them by reference and go first.
     PulseAudioDevices devices(std::move(*inputSamples));
     AudioEngine engine(devices, PostToUiLoop);
-    MetronomeEngine metronome(devices, MetronomeOpts());
     GraphOptions graphOptions;
     InstallToolOpeners(engine);
     int status = 0;
     {
         CTonvaraApp app(
-            line, WindowHooks(devices, engine, graphOptions, metronome),
+            line, WindowHooks(devices, engine, graphOptions),
             AppSettings{&Profile(), &engine.Doreme(), &engine.Options(), &graphOptions});
         // In place before start-up. A signal may arrive while a message box of start-up waits
         // for an answer (no sound server, say): it is dismissed, and the loop never starts.
@@ -159,11 +158,12 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
     }
     // Teardown, in this order, all before QApplication goes: the windows have gone with the
     // application object (capture and playback stopped as the main window closed, the settings
-    // saved); now the engine stops whatever still runs and its analysis worker, then it is
-    // freed; device notices still queued are dropped with the application's event queue.
-    metronome.Stop();
-    engine.Stop();
+    // saved); the control bar's tool openers are withdrawn; the engine stops whatever still runs
+    // (capture, playback thread, players, metronome) and its analysis worker, then it is freed,
+    // waiting for the playback thread; device notices still queued are dropped with the
+    // application's event queue.
     SetBarTools() = {};
+    engine.Stop();
     InstallMessageSink(nullptr);
     return status;
 }

@@ -13,17 +13,13 @@ namespace tonvara {
 MetronomeEngine::MetronomeEngine(AudioDeviceFactory& devices, MetronomeOptions& options)
     : devices_(devices), options_(options) {
     for (int k = 0; k < 2; ++k) {
-        AudioBuffer& header = streaming_->headers[k];
-        header.data = reinterpret_cast<std::uint8_t*>(streaming_->buffers[k].data());
-        header.length = sizeof(streaming_->buffers[k]);
+        headers_[k].data = reinterpret_cast<std::uint8_t*>(buffers_[k].data());
+        headers_[k].length = sizeof(buffers_[k]);
     }
 }
 
 MetronomeEngine::~MetronomeEngine() {
     Stop();
-    if (post_) {
-        post_([streaming = std::move(streaming_)] {});
-    }
 }
 
 void MetronomeEngine::Init(NoticeExecutor post) {
@@ -89,7 +85,7 @@ void MetronomeEngine::Start() {
         FillBuffer(k);
     }
     for (int k = 0; k < 2; ++k) {
-        device_->Write(streaming_->headers[k]);
+        device_->Write(headers_[k]);
     }
 }
 
@@ -107,10 +103,10 @@ void MetronomeEngine::OnBufferDone() {
         return;
     }
     for (int k = 0; k < 2; ++k) {
-        if (streaming_->headers[k].IsDone()) {
+        if (headers_[k].IsDone()) {
             FillBuffer(k);
             // A write refused by a broken stream is not acted on: the notices simply stop.
-            device_->Write(streaming_->headers[k]);
+            device_->Write(headers_[k]);
             return;
         }
     }
@@ -124,7 +120,7 @@ std::span<const std::int16_t> MetronomeEngine::Loop() const {
 }
 
 void MetronomeEngine::FillBuffer(int k) {
-    std::int16_t* out = streaming_->buffers[k].data();
+    std::int16_t* out = buffers_[k].data();
     const std::int16_t* loop = loop_.get();
     const int tail = loopLength_ - readPosition_;
     if (tail > kMetronomeBufferSamples) {

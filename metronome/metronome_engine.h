@@ -6,7 +6,7 @@
 // the loop in place while it plays; the buffers already queued play out unchanged, so a change
 // is heard within about 0.74 seconds.
 //
-// One engine serves the program for its whole run; the metronome window drives it.
+// The audio engine keeps one for the program's whole run; the metronome window drives it.
 // UI thread only; device notices arrive through the executor given to Init.
 
 #include <array>
@@ -25,7 +25,7 @@ inline constexpr int kMetronomeBufferSamples = 16384;
 class MetronomeEngine {
   public:
     // The engine plays options.tempo and options.meter; Rebuild brings both into range and
-    // stores them back. Its output comes from `devices`; both must outlive the engine.
+    // stores them back. Start opens its output on devices, which must outlive the engine.
     MetronomeEngine(AudioDeviceFactory& devices, MetronomeOptions& options);
     ~MetronomeEngine();
     MetronomeEngine(const MetronomeEngine&) = delete;
@@ -63,14 +63,8 @@ class MetronomeEngine {
     int loopLength_ = kMetronomeBufferSamples;
     int readPosition_ = 0;
     bool playing_ = false;
-    // The two buffers and their headers. A completion notice still queued when the engine goes
-    // reads the header it is about, so the destructor hands them to one last task queued behind
-    // those notices, which frees them.
-    struct Streaming {
-        std::array<std::array<std::int16_t, kMetronomeBufferSamples>, 2> buffers{};
-        std::array<AudioBuffer, 2> headers;
-    };
-    std::shared_ptr<Streaming> streaming_ = std::make_shared<Streaming>();
+    std::array<std::array<std::int16_t, kMetronomeBufferSamples>, 2> buffers_{};
+    std::array<AudioBuffer, 2> headers_;
     // Kept after a stop until the next start, like the buffers the stop handed back.
     std::unique_ptr<AudioOutput> device_;
     // Notices may still be queued when the engine goes away; they check this first.

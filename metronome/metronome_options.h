@@ -1,5 +1,6 @@
 #pragma once
-// In-memory metronome values that the settings load and the metronome dialog changes.
+// In-memory metronome values that the settings load and the metronome dialog changes; the
+// audio engine keeps the program's one set beside its metronome engine.
 
 namespace tonvara {
 
@@ -7,8 +8,5 @@ struct MetronomeOptions {
     int tempo = 120;  // beats per minute, 30..300
     int meter = 0;    // meter index 0..6
 };
-
-// The program-wide instance.
-MetronomeOptions& MetronomeOpts();
 
 }  // namespace tonvara

@@ -59,12 +59,6 @@ struct AudioBuffer {
     bool IsDone() const { return done.load(std::memory_order_acquire); }
 
     std::atomic<bool> done{false};
-    // The notice of the device it was last queued to, set by the device when queued. Kept here,
-    // beside the buffer the notice is about, so the notice posted for a completed buffer needs
-    // nothing but the buffer's address: it is made without an allocation, and it stays valid
-    // after its device has gone. A notice still on its way when the buffer is queued to a new
-    // device runs that device's notice.
-    std::shared_ptr<const BufferNotice> notice{};
 };
 
 // Error codes. 0 is success; the values of the others are stable, as they appear in error boxes.

@@ -10,7 +10,6 @@ BufferCompletion::BufferCompletion(NoticeExecutor post, BufferNotice handler)
 
 void BufferCompletion::Queue(AudioBuffer& buffer) const {
     buffer.bytesRecorded = 0;
-    buffer.notice = handler_;
     buffer.done.store(false, std::memory_order_release);
 }
 
@@ -19,12 +18,9 @@ void BufferCompletion::Complete(AudioBuffer& buffer) const {
     if (!post_ || !handler_) {
         return;
     }
-    // One pointer: small enough for the task to be stored inside std::function, no heap.
-    post_([target = &buffer] {
-        if (target->notice) {
-            (*target->notice)(*target);
-        }
-    });
+    // The task keeps the handler alive, so it may run after the device and the owner are gone;
+    // a handler that outlives its owner checks for that itself and leaves the buffer alone.
+    post_([handler = handler_, target = &buffer] { (*handler)(*target); });
 }
 
 }  // namespace tonvara

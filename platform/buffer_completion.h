@@ -1,8 +1,7 @@
 #pragma once
 // How every device queues a buffer and hands it back: set its done flag, then post exactly one
-// notice to the owner's loop. The notice holds only the buffer's address (the handler travels
-// with the buffer), never the device, so it stays safe to run after the device is closed or
-// destroyed, and making it allocates nothing on the device's thread.
+// notice to the owner's loop. The notice holds only the owner's handler and the buffer's
+// address, never the device, so it stays safe to run after the device is closed or destroyed.
 
 #include <memory>
 
@@ -15,7 +14,7 @@ class BufferCompletion {
     BufferCompletion() = default;
     BufferCompletion(NoticeExecutor post, BufferNotice handler);
 
-    // Prepares a buffer for queuing: not done, nothing recorded, this device's notice.
+    // Prepares a buffer for queuing: not done, nothing recorded.
     // The owner's thread.
     void Queue(AudioBuffer& buffer) const;
     // Marks the buffer done and posts its notice. Any thread; no-op before an open.

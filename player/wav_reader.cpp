@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
+#include <new>
 
 namespace tonvara {
 namespace {
 
 constexpr std::size_t kChunkHeader = 8;
 constexpr std::size_t kFormatRecordSize = 18;  // the PCM format record, extra size included
-constexpr double kAnalysisRate = 44100.0;
 
 std::uint16_t Le16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);
@@ -23,30 +21,40 @@ std::uint32_t Le32(const std::uint8_t* p) {
 }
 
 struct ChunkSearch {
-    enum Outcome { kFound, kMissing, kTruncated } outcome;
-    std::size_t body = 0;  // offset of the chunk's contents
-    std::size_t size = 0;  // their length in bytes
+    enum Outcome { kFound, kMissing, kTruncated, kReadFailed } outcome;
+    std::uint64_t body = 0;  // offset of the chunk's contents
+    std::uint32_t size = 0;  // their length in bytes
 };
 
-// Looks for chunk `id` among the chunks from `from` to the end of the file. A chunk that claims
-// more bytes than the file holds ends the search as truncated.
-ChunkSearch FindChunk(const std::vector<std::uint8_t>& file, std::size_t from, const char* id) {
-    std::size_t pos = from;
-    while (pos + kChunkHeader <= file.size()) {
-        const std::size_t size = Le32(&file[pos + 4]);
-        const std::size_t body = pos + kChunkHeader;
-        if (size > file.size() - body)
+// Looks for chunk `id` among the chunks from `from` to the end of the source. A chunk that
+// claims more bytes than the source holds ends the search as truncated.
+ChunkSearch FindChunk(ByteSource& source, std::uint64_t from, const char* id) {
+    std::uint64_t pos = from;
+    for (;;) {
+        std::array<std::uint8_t, kChunkHeader> header{};
+        const ReadOutcome read = source.ReadAt(pos, header);
+        if (read.failed) {
+            return {ChunkSearch::kReadFailed};
+        }
+        if (read.got == 0) {
+            return {ChunkSearch::kMissing};
+        }
+        if (read.got < header.size()) {
             return {ChunkSearch::kTruncated};
-        if (std::memcmp(&file[pos], id, 4) == 0)
+        }
+        const std::uint32_t size = Le32(&header[4]);
+        const std::uint64_t body = pos + kChunkHeader;
+        if (size > source.Size() || body > source.Size() - size) {
+            return {ChunkSearch::kTruncated};
+        }
+        if (std::memcmp(header.data(), id, 4) == 0) {
             return {ChunkSearch::kFound, body, size};
+        }
         pos = body + size + (size & 1);  // chunks are padded to an even length
     }
-    return {pos < file.size() ? ChunkSearch::kTruncated : ChunkSearch::kMissing};
 }
 
-PcmFormat ParseFormat(const std::uint8_t* p, std::size_t size) {
-    std::array<std::uint8_t, kFormatRecordSize> record{};
-    std::copy_n(p, std::min(size, record.size()), record.begin());
+PcmFormat ParseFormat(const std::array<std::uint8_t, kFormatRecordSize>& record) {
     PcmFormat f;
     f.formatTag = Le16(&record[0]);
     f.channels = Le16(&record[2]);
@@ -58,112 +66,90 @@ PcmFormat ParseFormat(const std::uint8_t* p, std::size_t size) {
     return f;
 }
 
-// Frames must hold every channel's sample, or reading a frame would run into the next one.
-bool FormatIsSound(const PcmFormat& f) {
-    const std::size_t sampleBytes = (f.bitsPerSample + 7u) / 8u;
-    return f.channels != 0 && f.samplesPerSec != 0 && f.blockAlign != 0 &&
-           f.blockAlign >= f.channels * sampleBytes;
-}
-
-WavReadResult Failure(const char* text) {
+ClipReadResult Failure(const char* text) {
     return {std::nullopt, text};
 }
 
-// One channel's value as a 16-bit sample; widths other than 8 and 16 bits give silence.
-int ChannelValue(const PcmClip& clip, std::size_t offset) {
-    switch (clip.format.bitsPerSample) {
-        case 16:
-            return static_cast<std::int16_t>(Le16(&clip.data[offset]));
-        case 8:
-            return (clip.data[offset] - 128) * 256;
+// The message for a chunk that was not found.
+const char* SearchFailure(const ChunkSearch& search, const char* missing) {
+    switch (search.outcome) {
+        case ChunkSearch::kTruncated:
+            return kWavTruncated;
+        case ChunkSearch::kReadFailed:
+            return kWavReadFailed;
         default:
-            return 0;
+            return missing;
     }
 }
 
 }  // namespace
 
-WavReadResult ReadWav(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+ClipReadResult ReadWav(const std::string& path) {
+    const std::unique_ptr<FileByteSource> file = FileByteSource::Open(path);
+    if (!file) {
         return Failure(kWavCannotOpen);
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Failure(kWavCannotOpen);
-    const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in),
-                                         std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return Failure(kWavCannotOpen);
+    }
+    return ReadWav(*file);
+}
 
-    if (file.size() < 12 || std::memcmp(&file[0], "RIFF", 4) != 0 ||
-        std::memcmp(&file[8], "WAVE", 4) != 0) {
+ClipReadResult ReadWav(ByteSource& source) {
+    std::array<std::uint8_t, 12> riff{};
+    const ReadOutcome header = source.ReadAt(0, riff);
+    if (header.failed) {
+        return Failure(kWavReadFailed);
+    }
+    if (header.got < riff.size() || std::memcmp(&riff[0], "RIFF", 4) != 0 ||
+        std::memcmp(&riff[8], "WAVE", 4) != 0) {
         return Failure(kWavNotWave);
     }
-    const ChunkSearch fmt = FindChunk(file, 12, "fmt ");
-    if (fmt.outcome == ChunkSearch::kTruncated)
+
+    const ChunkSearch fmt = FindChunk(source, riff.size(), "fmt ");
+    if (fmt.outcome != ChunkSearch::kFound) {
+        return Failure(SearchFailure(fmt, kWavNoFormat));
+    }
+    // At most the record's 18 bytes; a shorter chunk leaves the rest zero.
+    std::array<std::uint8_t, kFormatRecordSize> record{};
+    const std::size_t wanted = std::min<std::size_t>(fmt.size, record.size());
+    const ReadOutcome format = source.ReadAt(fmt.body, std::span(record).first(wanted));
+    if (format.failed) {
+        return Failure(kWavReadFailed);
+    }
+    if (format.got < wanted) {
         return Failure(kWavTruncated);
-    if (fmt.outcome == ChunkSearch::kMissing)
-        return Failure(kWavNoFormat);
+    }
     PcmClip clip;
-    clip.format = ParseFormat(&file[fmt.body], fmt.size);
-    if (clip.format.formatTag != 1)
+    clip.format = ParseFormat(record);
+    if (clip.format.formatTag != 1) {
         return Failure(kWavNotPcm);
-    if (!FormatIsSound(clip.format))
+    }
+    if (!HasWholeFrames(clip.format)) {
         return Failure(kWavBadFormat);
+    }
+    if (clip.format.samplesPerSec < kLowestWavRate || clip.format.samplesPerSec > kHighestWavRate) {
+        return Failure(kWavBadRate);
+    }
 
     // Searched from the end of "fmt ": a "data" chunk placed before it is not found.
-    const ChunkSearch data = FindChunk(file, fmt.body + fmt.size + (fmt.size & 1), "data");
-    if (data.outcome == ChunkSearch::kTruncated)
+    const ChunkSearch data = FindChunk(source, fmt.body + fmt.size + (fmt.size & 1), "data");
+    if (data.outcome != ChunkSearch::kFound) {
+        return Failure(SearchFailure(data, kWavNoData));
+    }
+    if (data.size > kMaxClipBytes) {
+        return Failure(kNotEnoughMemory);
+    }
+    try {
+        clip.data.resize(data.size);
+    } catch (const std::bad_alloc&) {
+        return Failure(kNotEnoughMemory);
+    }
+    const ReadOutcome samples = source.ReadAt(data.body, clip.data);
+    if (samples.failed) {
+        return Failure(kWavReadFailed);
+    }
+    if (samples.got < clip.data.size()) {
         return Failure(kWavTruncated);
-    if (data.outcome == ChunkSearch::kMissing)
-        return Failure(kWavNoData);
-    clip.data.assign(file.begin() + data.body, file.begin() + data.body + data.size);
+    }
     return {std::move(clip), {}};
-}
-
-std::size_t CutAnalysisSnippet(const PcmClip& clip, std::size_t position,
-                               std::span<std::int16_t> out) {
-    const PcmFormat& f = clip.format;
-    if (!FormatIsSound(f))
-        return 0;
-    const std::size_t a = f.blockAlign;
-    const std::size_t base = position / a * a;
-    const double framesPerStep = f.samplesPerSec / kAnalysisRate;
-    // Entry i comes from the frame nearest below i / 44100 s after the base.
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const auto t = static_cast<std::size_t>(framesPerStep * static_cast<double>(i) * a);
-        const std::size_t o = base + a * (t / a);
-        if (o >= clip.data.size() || a > clip.data.size() - o)
-            return i;  // no whole frame left
-        const int first = ChannelValue(clip, o);
-        if (f.channels == 2) {
-            const int second = ChannelValue(clip, o + a / 2);
-            out[i] = static_cast<std::int16_t>((first + second) / 2);
-        } else {
-            out[i] = static_cast<std::int16_t>(first);
-        }
-    }
-    return out.size();
-}
-
-std::vector<std::int16_t> ToAnalysisSamples(const PcmClip& clip) {
-    if (!FormatIsSound(clip.format))
-        return {};
-    const double frames = static_cast<double>(clip.data.size() / clip.format.blockAlign);
-    std::vector<std::int16_t> samples(
-        static_cast<std::size_t>(frames * kAnalysisRate / clip.format.samplesPerSec) + 2);
-    samples.resize(CutAnalysisSnippet(clip, 0, samples));
-    return samples;
-}
-
-std::optional<std::vector<std::int16_t>> ReadWavAsAnalysisSamples(const std::string& path,
-                                                                  std::string& error) {
-    WavReadResult result = ReadWav(path);
-    if (!result.clip) {
-        error = result.error;
-        return std::nullopt;
-    }
-    return ToAnalysisSamples(*result.clip);
 }
 
 }  // namespace tonvara

@@ -280,7 +280,7 @@ void CTonvaraDlg::Save() {
 }
 
 void CTonvaraDlg::OpenMetronome() {
-    MetronomeOptions& metronome = MetronomeOpts();
+    MetronomeOptions& metronome = engine_.Metronome().Options();
     metronome.tempo = ReadMetronomeTempo();
     metronome.meter = ReadMetronomeRhythm();
     if (hooks_.openMetronome)

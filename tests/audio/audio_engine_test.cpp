@@ -113,7 +113,8 @@ TEST_F(AudioEngineTest, NothingIsStoredWhileRecordingIsOff) {
     EXPECT_EQ(engine_.Store().Count(), 1);
 }
 
-// The server goes away under capture, a tone and the open-string player, and comes back: no
+// The server goes away under capture, a tone, the open-string player and the metronome, and
+// comes back: no
 // reading is left from before, each try while it is away is quiet, and the first try after its
 // return has everything running again on new devices.
 TEST_F(AudioEngineTest, AfterTheServersReturnCaptureAndPlaybackRunAgainWithoutReports) {

@@ -16,6 +16,7 @@
 #include "audio_test_support.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
+#include "player/analysis_snippet.h"
 #include "player/wav_reader.h"
 
 namespace tonvara {
@@ -120,7 +121,7 @@ TEST(WriteWavFile, WhatIsWrittenReadsBackAsItWas) {
     const auto path = (dir.path() / "round.wav").string();
     ASSERT_EQ(WriteWavFile(path, samples), WavWriteResult::Ok);
 
-    const WavReadResult read = ReadWav(path);
+    const ClipReadResult read = ReadWav(path);
     ASSERT_TRUE(read.clip) << read.error;
     const PcmFormat& format = read.clip->format;
     EXPECT_EQ(format.formatTag, 1);
@@ -131,7 +132,8 @@ TEST(WriteWavFile, WhatIsWrittenReadsBackAsItWas) {
     EXPECT_EQ(format.bitsPerSample, 16);
     ASSERT_EQ(read.clip->data.size(), samples.size() * 2);
     EXPECT_EQ(std::memcmp(read.clip->data.data(), samples.data(), read.clip->data.size()), 0);
-    EXPECT_EQ(ToAnalysisSamples(*read.clip), samples);
+    std::string error;
+    EXPECT_EQ(ToAnalysisSamples(*read.clip, error), samples) << error;
 }
 
 class SaveRecordingTest : public ::testing::Test {

@@ -109,7 +109,7 @@ class AnsweringPlayer {
             Fail("listen to " + monitor_, error);
             return;
         }
-        const CDoreme reference;
+        const CDoreme reference;  // A4 = 440 Hz
         auto analyzer = std::make_unique<SpectrumAnalyzer>(reference);
         std::vector<double> window(kBlockSamples, 0.0);
         std::array<std::int16_t, kHop> hop{};
@@ -140,7 +140,7 @@ class AnsweringPlayer {
                 current = note;
                 heard_[heardCount_] = note;
                 ++heardCount_;
-                answerHz_ = reference.Table().NoteFrequency(ClampNoteIndex(note));
+                answerHz_ = NoteTable().NoteFrequency(ClampNoteIndex(note));
             }
             candidate = note;
         }

@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "app/ui_language.h"
@@ -56,8 +55,6 @@ class ScaleTrainingE2eTest : public QObject {
     test::RecordedMessages messages_;
     std::string sinkModule_;
     std::string micModule_;
-    std::optional<PulseAudioDevices> devices_;
-    std::optional<AudioEngine> engine_;
 
   private slots:
     void initTestCase() {
@@ -73,22 +70,20 @@ class ScaleTrainingE2eTest : public QObject {
     }
 
     void cleanupTestCase() {
-        engine_.reset();
-        devices_.reset();
         Pactl("unload-module " + micModule_);
         Pactl("unload-module " + sinkModule_);
     }
 
     void fiveNoteRunScoresEveryNoteInTune() {
         test::AnsweringPlayer player("tsink.monitor", "tsink2");
-        devices_.emplace();
-        engine_.emplace(*devices_, PostToUiThread);
-        engine_->Start("not enough memory");
-        QVERIFY2(engine_->Capture().IsOpen(),
+        PulseAudioDevices devices;
+        AudioEngine engine(devices, PostToUiThread);
+        engine.Start("not enough memory");
+        QVERIFY2(engine.Capture().IsOpen(),
                  messages_.errors.empty() ? "" : messages_.errors[0].c_str());
 
-        CDlgScaleTrain dialog(engine_->Tones(),
-                              [this] { return engine_->Analyzer().ReadPitchReading(); });
+        CDlgScaleTrain dialog(engine.Tones(),
+                              [&engine] { return engine.Analyzer().ReadPitchReading(); });
         dialog.setAttribute(Qt::WA_DeleteOnClose, false);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

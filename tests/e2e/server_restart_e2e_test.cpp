@@ -71,8 +71,9 @@ class ServerRestartE2eTest : public QObject {
 
             panel.StopAudio();
             engine.Stop();
+            // The notices of the stop read the engine's buffers: they run while it is there.
+            QCoreApplication::processEvents();
         }
-        QCoreApplication::processEvents();
     }
 };
 

@@ -234,8 +234,7 @@ TEST(MetronomeEngineLifetime, NoticesOutlivingTheEngineAreDropped) {
         engine.Start();
         devices.LastOutput()->CompleteNext();
     }  // stops: the buffer still queued comes back with its notice
-    // Both notices run harmlessly, then the task that frees the buffers they read.
-    EXPECT_EQ(notices.RunPending(), 3u);
+    EXPECT_EQ(notices.RunPending(), 2u);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "player/wav_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "player/analysis_snippet.h"
 #include "tests/support/wav_bytes.h"
 
 namespace tonvara {
@@ -16,36 +19,43 @@ std::string TempPath(const std::string& name) {
     return testing::TempDir() + "wav_reader_" + name;
 }
 
-WavReadResult ReadBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+std::vector<std::int16_t> Analysed(const PcmClip& clip) {
+    std::string error;
+    const auto samples = ToAnalysisSamples(clip, error);
+    EXPECT_TRUE(samples) << error;
+    return samples.value_or(std::vector<std::int16_t>{});
+}
+
+ClipReadResult ReadBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     return ReadWav(test::WriteFile(TempPath(name), bytes));
 }
 
 TEST(WavReader, ReadsMono16BitAsItStands) {
     const std::vector<std::int16_t> samples = {0, 1, -1, 32767, -32768};
-    const WavReadResult r = ReadBytes(
+    const ClipReadResult r = ReadBytes(
         "mono16",
         WavBytes().RiffHeader().Format(1, 1, 44100, 16, 2).Data(test::Pcm16(samples)).Done());
     ASSERT_TRUE(r.clip) << r.error;
     EXPECT_EQ(r.clip->format.channels, 1);
     EXPECT_EQ(r.clip->format.samplesPerSec, 44100u);
-    EXPECT_EQ(ToAnalysisSamples(*r.clip), samples);
+    EXPECT_EQ(Analysed(*r.clip), samples);
 }
 
 TEST(WavReader, SkipsUnknownChunksAndPadding) {
-    const WavReadResult r = ReadBytes("chunks", WavBytes()
-                                                    .RiffHeader()
-                                                    .Raw("LIST")
-                                                    .U32(3)
-                                                    .Raw("abc")
-                                                    .Bytes({0})  // odd size, padded
-                                                    .Format(1, 1, 44100, 16, 2)
-                                                    .Raw("fact")
-                                                    .U32(4)
-                                                    .U32(2)
-                                                    .Data(test::Pcm16({7, 8}))
-                                                    .Done());
+    const ClipReadResult r = ReadBytes("chunks", WavBytes()
+                                                     .RiffHeader()
+                                                     .Raw("LIST")
+                                                     .U32(3)
+                                                     .Raw("abc")
+                                                     .Bytes({0})  // odd size, padded
+                                                     .Format(1, 1, 44100, 16, 2)
+                                                     .Raw("fact")
+                                                     .U32(4)
+                                                     .U32(2)
+                                                     .Data(test::Pcm16({7, 8}))
+                                                     .Done());
     ASSERT_TRUE(r.clip) << r.error;
-    EXPECT_EQ(ToAnalysisSamples(*r.clip), (std::vector<std::int16_t>{7, 8}));
+    EXPECT_EQ(Analysed(*r.clip), (std::vector<std::int16_t>{7, 8}));
 }
 
 struct BadFile {
@@ -57,7 +67,7 @@ struct BadFile {
 class WavReaderRefuses : public testing::TestWithParam<BadFile> {};
 
 TEST_P(WavReaderRefuses, WithAClearMessage) {
-    const WavReadResult r = ReadBytes(GetParam().name, GetParam().bytes);
+    const ClipReadResult r = ReadBytes(GetParam().name, GetParam().bytes);
     EXPECT_FALSE(r.clip);
     EXPECT_EQ(r.error, GetParam().error);
 }
@@ -96,12 +106,58 @@ INSTANTIATE_TEST_SUITE_P(
                 kWavBadFormat},
         BadFile{"FrameTooSmallForStereo",
                 WavBytes().RiffHeader().Format(1, 2, 44100, 16, 2).Data(kTone).Done(),
-                kWavBadFormat}),
+                kWavBadFormat},
+        // A rate of a few Hz once made the analysis conversion ask for gigabytes.
+        BadFile{"RateOf32Hz", WavBytes().RiffHeader().Format(1, 1, 32, 16, 2).Data(kTone).Done(),
+                kWavBadRate},
+        BadFile{"RateJustBelow8000",
+                WavBytes().RiffHeader().Format(1, 1, 7999, 16, 2).Data(kTone).Done(), kWavBadRate},
+        BadFile{"RateJustAbove192000",
+                WavBytes().RiffHeader().Format(1, 1, 192001, 16, 2).Data(kTone).Done(),
+                kWavBadRate},
+        // Nothing follows the chunk header: the record reads as zeros, not past the file.
+        BadFile{"EmptyFormatChunkAtTheEnd", WavBytes().RiffHeader().Raw("fmt ").U32(0).Done(),
+                kWavNotPcm},
+        BadFile{"DataLongerThanTheFile",
+                WavBytes()
+                    .RiffHeader()
+                    .Format(1, 1, 44100, 16, 2)
+                    .Raw("data")
+                    .U32(0xFFFFFFF0)
+                    .Bytes(kTone)
+                    .Done(),
+                kWavTruncated}),
     [](const auto& info) { return info.param.name; });
+
+TEST(WavReader, AcceptsTheRatesAtBothEndsOfTheRange) {
+    for (const std::uint32_t rate : {kLowestWavRate, kHighestWavRate}) {
+        const ClipReadResult r = ReadBytes(
+            "edge_rate", WavBytes().RiffHeader().Format(1, 1, rate, 16, 2).Data(kTone).Done());
+        EXPECT_TRUE(r.clip) << rate << ": " << r.error;
+    }
+}
 
 TEST(WavReader, MissingFileOrDirectoryCannotBeOpened) {
     EXPECT_EQ(ReadWav(TempPath("does_not_exist")).error, kWavCannotOpen);
     EXPECT_EQ(ReadWav(testing::TempDir()).error, kWavCannotOpen);
+}
+
+TEST(WavReader, ReportsAReadErrorInsteadOfEndingTheProgram) {
+    // Offset 0 of the process's own memory is never mapped: reading it fails with EIO, as a
+    // failing disk would.
+    EXPECT_EQ(ReadWav("/proc/self/mem").error, kWavReadFailed);
+}
+
+TEST(WavReader, AnswersAHugeFileFromItsHeaderAlone) {
+    // 2 GB of nothing, sparse on disk: only its first 12 bytes may be read.
+    const std::string path = TempPath("huge_sparse");
+    test::WriteFile(path, {});
+    ASSERT_EQ(truncate(path.c_str(), 2'000'000'000), 0);
+    EXPECT_EQ(ReadWav(path).error, kWavNotWave);
+    unlink(path.c_str());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "peak resident size in KiB";
 }
 
 PcmClip Clip(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
@@ -113,14 +169,14 @@ PcmClip Clip(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
 }
 
 TEST(AnalysisSnippet, EightBitValuesAreCentredAndScaled) {
-    EXPECT_EQ(ToAnalysisSamples(Clip(1, 44100, 8, {128, 0, 255})),
+    EXPECT_EQ(Analysed(Clip(1, 44100, 8, {128, 0, 255})),
               (std::vector<std::int16_t>{0, -32768, 32512}));
 }
 
 TEST(AnalysisSnippet, StereoAtHalfRateAveragesEachFrameTwice) {
     // Frames (L, R): (100, 201), (-100, -201): means 150 and -150, toward zero.
     const PcmClip clip = Clip(2, 22050, 16, test::Pcm16({100, 201, -100, -201}));
-    EXPECT_EQ(ToAnalysisSamples(clip), (std::vector<std::int16_t>{150, 150, -150, -150}));
+    EXPECT_EQ(Analysed(clip), (std::vector<std::int16_t>{150, 150, -150, -150}));
 }
 
 TEST(AnalysisSnippet, StartsOnAFrameAndRefreshesOnlyUpToTheEnd) {
@@ -131,10 +187,34 @@ TEST(AnalysisSnippet, StartsOnAFrameAndRefreshesOnlyUpToTheEnd) {
     EXPECT_EQ(out, (std::vector<std::int16_t>{4, 5, -9, -9}));
 }
 
+// Samples of 24 and 32 bits keep their top 16 bits; they were once analysed as silence.
+TEST(AnalysisSnippet, WideSamplesKeepTheirTopSixteenBits) {
+    EXPECT_EQ(Analysed(Clip(1, 44100, 24, {0x56, 0x34, 0x12, 0x00, 0x00, 0x80})),
+              (std::vector<std::int16_t>{0x1234, -32768}));
+    EXPECT_EQ(Analysed(Clip(1, 44100, 32, {0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF})),
+              (std::vector<std::int16_t>{0x1234, -1}));
+}
+
+TEST(AnalysisSnippet, ConversionRefusesWidthsItCannotRead) {
+    PcmClip clip = Clip(1, 44100, 16, test::Pcm16({1, 2}));
+    clip.format.bitsPerSample = 12;  // in 2-byte containers
+    std::string error;
+    EXPECT_FALSE(ToAnalysisSamples(clip, error));
+    EXPECT_EQ(error, kAnalysisBadWidth);
+}
+
+TEST(AnalysisSnippet, ConversionRefusesMoreThanAnHour) {
+    // One hour and a frame of 8-bit mono at 8000 Hz.
+    const PcmClip clip = Clip(1, 8000, 8, std::vector<std::uint8_t>(8000u * 3600u + 2, 128));
+    std::string error;
+    EXPECT_FALSE(ToAnalysisSamples(clip, error));
+    EXPECT_EQ(error, kAnalysisTooLong);
+}
+
 TEST(AnalysisSnippet, IgnoresAPartialLastFrame) {
     std::vector<std::uint8_t> data = test::Pcm16({5, 6});
     data.push_back(0x7F);  // half a sample
-    EXPECT_EQ(ToAnalysisSamples(Clip(1, 44100, 16, data)), (std::vector<std::int16_t>{5, 6}));
+    EXPECT_EQ(Analysed(Clip(1, 44100, 16, data)), (std::vector<std::int16_t>{5, 6}));
 }
 
 }  // namespace

@@ -418,8 +418,8 @@ class ControlPanelTest : public QObject {
         Profile().WriteProfileInt("Metronome", "Rhythm", -2);
         QTest::mouseClick(panel_->MetronomeButton(), Qt::LeftButton);
         QCOMPARE(metronomeOpened_, 1);
-        QCOMPARE(MetronomeOpts().tempo, 300);
-        QCOMPARE(MetronomeOpts().meter, 0);
+        QCOMPARE(engine_->Metronome().Options().tempo, 300);
+        QCOMPARE(engine_->Metronome().Options().meter, 0);
         QCOMPARE(Profile().GetProfileInt("Metronome", "Tempo", 0), 300);
         QCOMPARE(Profile().GetProfileInt("Metronome", "Rhythm", -1), 0);
     }

@@ -7,7 +7,6 @@
 
 #include "app/profile_store.h"
 #include "audio/audio_engine.h"
-#include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "ui/control_panel.h"
 #include "ui/meter.h"
@@ -19,8 +18,6 @@ class HighDensityPanelTest : public QObject {
     Q_OBJECT
 
     VirtualAudioDevices devices_;
-    NoticeQueue notices_;
-    AudioEngine engine_{devices_, notices_.Executor()};
     QTemporaryDir dir_;
     std::optional<ProfileStore> profile_;
 
@@ -47,7 +44,8 @@ class HighDensityPanelTest : public QObject {
     void backgroundTilesWithoutGaps() {
         PanelHooks hooks;
         hooks.startAudio = [](CTonvaraDlg&) {};
-        CTonvaraDlg panel(engine_, nullptr, std::move(hooks));
+        AudioEngine engine(devices_, [](std::function<void()>) {});
+        CTonvaraDlg panel(engine, nullptr, std::move(hooks));
         panel.resize(215, 480);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));

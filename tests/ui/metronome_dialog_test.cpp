@@ -22,7 +22,6 @@
 #include "metronome/click_sound.h"
 #include "metronome/metronome_engine.h"
 #include "metronome/metronome_options.h"
-#include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
 #include "ui/btn_image.h"
@@ -256,16 +255,16 @@ class MetronomeDialogTest : public QObject {
     }
 
     void theMButtonOpensOneWindowWithTheStoredValues() {
-        // The panel hands the stored values to the program's metronome options.
-        engine_.emplace(devices_, MetronomeOpts());
-        const MetronomeOptions& options = MetronomeOpts();
+        // The panel hands the stored values to the options of the audio engine's metronome.
+        AudioEngine audio(devices_, [](std::function<void()>) {});
+        const MetronomeOptions& options = audio.Metronome().Options();
         WriteMetronomeTempo(90);
         WriteMetronomeRhythm(3);
         PanelHooks hooks;
         hooks.startAudio = [](CTonvaraDlg&) {};
-        hooks.openMetronome = [this] { Open(); };
-        NoticeQueue notices;
-        AudioEngine audio(devices_, notices.Executor());
+        hooks.openMetronome = [this, &audio] {
+            OpenMetronomeDialog(window_, audio.Metronome(), nullptr);
+        };
         CTonvaraDlg panel(audio, nullptr, std::move(hooks));
         panel.MetronomeButton()->click();
         QVERIFY(window_);
@@ -293,6 +292,7 @@ class MetronomeDialogTest : public QObject {
         QVERIFY(window_ != nullptr);
         QCOMPARE(Field()->text(), QString("91"));
         QVERIFY(Button("meter5")->isChecked());
+        delete window_.data();  // before the engine it drives
     }
 
     void speaksThreeLanguagesInRedOnMauve_data() {

@@ -12,13 +12,10 @@
 #include <numbers>
 #include <vector>
 
-#include "analysis/file_player_feed.h"
+#include "analysis/analysis_sizes.h"
 #include "analysis/note_table.h"
-#include "analysis/sample_intake.h"
-#include "analysis/spectrum_analyzer.h"
 #include "app/ui_language.h"
-#include "audio/tone_player.h"
-#include "audio/wave_capture.h"
+#include "audio/audio_engine.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/manual_clock.h"
@@ -35,28 +32,30 @@ namespace {
 constexpr int kKeyD = 3;
 constexpr int kKeyG = 4;
 
-// The analysis chain of the tuner on a virtual microphone: every block the microphone hears is
-// analysed at once, so the latest reading is always that of the last block played.
+// The tuner's engine on a virtual microphone: every block the microphone hears is analysed at
+// once, so the latest reading is always that of the last block played. Its tone player sounds
+// the run, as in the program.
 class VirtualMicrophone {
   public:
     explicit VirtualMicrophone(VirtualAudioDevices& devices) : devices_(devices) {
-        capture_.Init();
-        capture_.OpenCapture();
+        engine_.Capture().Init([this] { engine_.Analyzer().RunPendingPass(); });
+        engine_.Capture().OpenCapture();
     }
     ~VirtualMicrophone() {
-        capture_.CloseCapture();
+        engine_.Stop();
         loop_.RunPending();
     }
 
-    PitchReading Reading() const { return analyzer_->ReadPitchReading(); }
+    PitchReading Reading() const { return engine_.Analyzer().ReadPitchReading(); }
+    TonePlayer& Tones() { return engine_.Tones(); }
 
     // One block of a sine at `hz`, continuing the phase of the last one.
     void Play(double hz) {
         std::vector<std::int16_t> block(kBlockSamples);
         for (auto& sample : block) {
             sample = static_cast<std::int16_t>(12000.0 * std::sin(phase_));
-            phase_ =
-                std::fmod(phase_ + 2.0 * std::numbers::pi * hz / 44100.0, 2.0 * std::numbers::pi);
+            phase_ = std::fmod(phase_ + 2.0 * std::numbers::pi * hz / kSampleRate,
+                               2.0 * std::numbers::pi);
         }
         devices_.Inputs().front()->Inject(block.data(), block.size());
         loop_.RunPending();
@@ -65,15 +64,7 @@ class VirtualMicrophone {
   private:
     VirtualAudioDevices& devices_;
     NoticeQueue loop_;
-    const CDoreme reference_;
-    std::unique_ptr<SpectrumAnalyzer> analyzer_ = std::make_unique<SpectrumAnalyzer>(reference_);
-    std::unique_ptr<FilePlayerFeed> feed_ = std::make_unique<FilePlayerFeed>();
-    SampleIntake intake_{analyzer_->Handoff(), *feed_};
-    WaveCapture capture_{devices_, loop_.Executor(),
-                         [this](int, std::span<const std::int16_t, kBlockSamples> block) {
-                             intake_.IntakeBlock(block);
-                             analyzer_->RunPendingPass();
-                         }};
+    mutable AudioEngine engine_{devices_, loop_.Executor()};
     double phase_ = 0.0;
 };
 
@@ -85,9 +76,7 @@ class ScaleTrainDialogTest : public QObject {
     VirtualAudioDevices devices_;
     test::RecordedMessages messages_;
     std::unique_ptr<VirtualMicrophone> mic_;
-    NoticeQueue toneLoop_;
-    const CDoreme toneReference_;
-    std::unique_ptr<TonePlayer> tones_;
+    TonePlayer* tones_ = nullptr;
     test::ManualClock clock_;
     std::unique_ptr<CDlgScaleTrain> dialog_;
 
@@ -145,12 +134,10 @@ class ScaleTrainDialogTest : public QObject {
   private slots:
     void init() {
         mic_ = std::make_unique<VirtualMicrophone>(devices_);
-        tones_ = std::make_unique<TonePlayer>(devices_, toneReference_, toneLoop_.Executor());
+        tones_ = &mic_->Tones();
     }
     void cleanup() {
         dialog_.reset();
-        tones_.reset();
-        toneLoop_.RunPending();
         mic_.reset();
         QVERIFY(messages_.errors.empty());
     }

@@ -1,0 +1,77 @@
+#include "player/audio_file_loader.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "player/analysis_snippet.h"
+#include "player/mp3_decoder.h"
+#include "player/wav_reader.h"
+
+namespace tonvara {
+namespace {
+
+struct Readers {
+    bool mp3 = false;
+    bool wav = false;
+};
+
+// Characters, not bytes: a UTF-8 continuation byte does not start one.
+std::size_t CharacterCount(const std::string& path) {
+    return static_cast<std::size_t>(std::count_if(path.begin(), path.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+bool EndsWith(const std::string& path, const char* ending) {
+    const std::size_t n = std::char_traits<char>::length(ending);
+    return path.size() >= n &&
+           std::equal(
+               path.end() - static_cast<std::ptrdiff_t>(n), path.end(), ending,
+               [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+Readers ReadersFor(const std::string& path) {
+    if (CharacterCount(path) <= 5) {
+        return {true, true};
+    }
+    return {EndsWith(path, ".mp3"), EndsWith(path, ".wav")};
+}
+
+AudioFileLoad LoadWith(const std::string& path, Readers readers) {
+    AudioFileLoad load;
+    const auto take = [&load](ClipReadResult result, LoadedKind kind) {
+        if (result.clip) {
+            load.kind = kind;
+            load.clip = std::move(*result.clip);
+        } else {
+            load.errors.push_back(std::move(result.error));
+        }
+    };
+    if (readers.mp3) {
+        take(DecodeMp3(path), LoadedKind::kMp3);
+    }
+    if (readers.wav && load.kind == LoadedKind::kNone) {
+        take(ReadWav(path), LoadedKind::kWav);
+    }
+    return load;
+}
+
+}  // namespace
+
+AudioFileLoad LoadAudioFile(const std::string& path) {
+    return LoadWith(path, ReadersFor(path));
+}
+
+std::optional<std::vector<std::int16_t>> ReadAudioFileAsAnalysisSamples(const std::string& path,
+                                                                        std::string& error) {
+    Readers readers = ReadersFor(path);
+    readers.wav = readers.wav || !readers.mp3;
+    AudioFileLoad load = LoadWith(path, readers);
+    if (load.kind == LoadedKind::kNone) {
+        error = load.errors.back();
+        return std::nullopt;
+    }
+    return ToAnalysisSamples(load.clip, error);
+}
+
+}  // namespace tonvara

@@ -1,0 +1,24 @@
+#pragma once
+// Reading an MP3 file into a clip: the whole file is read, one ID3v2 tag skipped, the first
+// frame header checked (player/mp3_header.h) and the whole stream converted to 16-bit PCM.
+// Plain C++; any thread.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "player/pcm_clip.h"
+
+namespace tonvara {
+
+// Error texts, the same in every UI language.
+inline constexpr const char* kMp3CannotOpen = "Can not open mp3 file.";
+inline constexpr const char* kMp3BadFormat = "Can not read format of mp3.";
+inline constexpr const char* kMp3NotConverted = "Mp3 can not be converted to wav.";
+inline constexpr const char* kMp3ReadFailed = "The MP3 file cannot be read.";
+
+ClipReadResult DecodeMp3(const std::string& path);
+// The same for a file already in memory.
+ClipReadResult DecodeMp3(std::span<const std::uint8_t> file);
+
+}  // namespace tonvara

@@ -1,0 +1,87 @@
+#include "player/audio_file_loader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "player/mp3_decoder.h"
+#include "player/wav_reader.h"
+#include "tests/support/mp3_fixture.h"
+
+namespace tonvara {
+namespace {
+
+// Short names only exist relative to the working folder, so the files live in one, made
+// afresh for each suite.
+class LoaderTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        const std::string dir = testing::TempDir() + "audio_file_loader";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        const auto tone = test::SineFrames(440, 44100, 1, 4 * 8192);
+        ASSERT_FALSE(test::EncodeMp3("tone.mp3", tone, 44100, 1).empty()) << "lame failed";
+        test::WriteWav16("tone.wav", tone, 44100, 1);
+        std::filesystem::copy_file("tone.mp3", "m.mp3");
+        std::filesystem::copy_file("tone.mp3", "SONG.MP3");
+        std::filesystem::copy_file("tone.wav", "w.mp3");
+        std::filesystem::copy_file("tone.mp3", "mp3.wav");
+        std::filesystem::copy_file("tone.wav", "tone.ogg");
+        std::filesystem::copy_file("tone.wav", "w.ogg");
+    }
+};
+
+struct NameCase {
+    const char* path;
+    LoadedKind kind;
+    std::vector<std::string> errors;
+};
+
+class LoadByName : public LoaderTest, public testing::WithParamInterface<NameCase> {};
+
+TEST_P(LoadByName, ChoosesTheReaders) {
+    const AudioFileLoad load = LoadAudioFile(GetParam().path);
+    EXPECT_EQ(load.kind, GetParam().kind);
+    EXPECT_EQ(load.errors, GetParam().errors);
+    EXPECT_EQ(load.kind == LoadedKind::kNone, load.clip.data.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LoadByName,
+                         testing::Values(NameCase{"tone.mp3", LoadedKind::kMp3, {}},
+                                         NameCase{"SONG.MP3", LoadedKind::kMp3, {}},
+                                         NameCase{"tone.wav", LoadedKind::kWav, {}},
+                                         // Five characters or fewer: MP3 first, then WAV.
+                                         NameCase{"m.mp3", LoadedKind::kMp3, {}},
+                                         NameCase{"w.mp3", LoadedKind::kWav, {kMp3BadFormat}},
+                                         NameCase{"w.ogg", LoadedKind::kWav, {kMp3BadFormat}},
+                                         // The name decides: no second reader for a long name.
+                                         NameCase{"mp3.wav", LoadedKind::kNone, {kWavNotWave}},
+                                         // Any other ending loads nothing and says nothing.
+                                         NameCase{"tone.ogg", LoadedKind::kNone, {}}),
+                         [](const auto& info) {
+                             std::string name = info.param.path;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
+
+TEST_F(LoaderTest, AnalysisReadsMp3ByNameAndEverythingElseAsWav) {
+    std::string error;
+    const auto fromMp3 = ReadAudioFileAsAnalysisSamples("tone.mp3", error);
+    ASSERT_TRUE(fromMp3) << error;
+    EXPECT_EQ(fromMp3->size(), 4u * 8192);
+    const auto fromOgg = ReadAudioFileAsAnalysisSamples("tone.ogg", error);
+    ASSERT_TRUE(fromOgg) << error;
+    EXPECT_EQ(fromOgg->size(), 4u * 8192);
+
+    EXPECT_FALSE(ReadAudioFileAsAnalysisSamples("mp3.wav", error));
+    EXPECT_EQ(error, kWavNotWave);
+    EXPECT_FALSE(ReadAudioFileAsAnalysisSamples("missing.mp3", error));
+    EXPECT_EQ(error, kMp3CannotOpen);
+}
+
+}  // namespace
+}  // namespace tonvara

@@ -1,0 +1,49 @@
+#pragma once
+// Test MP3s made at test time: a generated sine written as WAV and encoded with lame.
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "tests/support/wav_bytes.h"
+
+namespace tonvara::test {
+
+// `frames` frames of a sine at `hz`, the same in every channel, interleaved.
+inline std::vector<std::int16_t> SineFrames(double hz, int rate, int channels, std::size_t frames,
+                                            double amplitude = 10000) {
+    std::vector<std::int16_t> samples;
+    samples.reserve(frames * channels);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const auto v = static_cast<std::int16_t>(
+            std::lround(amplitude * std::sin(2 * std::numbers::pi * hz * i / rate)));
+        samples.insert(samples.end(), channels, v);
+    }
+    return samples;
+}
+
+inline std::string WriteWav16(const std::string& path, const std::vector<std::int16_t>& samples,
+                              int rate, int channels) {
+    const auto align = static_cast<std::uint16_t>(2 * channels);
+    return WriteFile(path, WavBytes()
+                               .RiffHeader()
+                               .Format(1, static_cast<std::uint16_t>(channels),
+                                       static_cast<std::uint32_t>(rate), 16, align)
+                               .Data(Pcm16(samples))
+                               .Done());
+}
+
+// Encodes `samples` with lame at `kbits` kbit/s into `path` (a WAV beside it is the source).
+// Empty when lame fails.
+inline std::string EncodeMp3(const std::string& path, const std::vector<std::int16_t>& samples,
+                             int rate, int channels, int kbits = 128) {
+    const std::string wav = WriteWav16(path + ".wav", samples, rate, channels);
+    const std::string command =
+        "lame --quiet -b " + std::to_string(kbits) + " '" + wav + "' '" + path + "'";
+    return std::system(command.c_str()) == 0 ? path : std::string();
+}
+
+}  // namespace tonvara::test

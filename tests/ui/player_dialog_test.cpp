@@ -1,0 +1,343 @@
+// The player window against a recorder of its requests: what each button, the slider, drops,
+// keys and closing ask of the playback thread, and what the window shows of its reports.
+// A last test runs it on the real playback thread with a virtual output.
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QMimeData>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ui_language.h"
+#include "platform/virtual_audio_device.h"
+#include "player/file_play_thread.h"
+#include "player/mp3_decoder.h"
+#include "tests/support/wav_bytes.h"
+#include "tests/support/recorded_messages.h"
+#include "ui/player_buttons.h"
+#include "ui/player_dialog.h"
+
+using namespace tonvara;
+
+namespace {
+
+class RecordingControl final : public FilePlayControl {
+  public:
+    void Start() override {
+        running = true;
+        requests.push_back("start");
+    }
+    void Quit() override {
+        running = false;
+        requests.push_back("quit");
+    }
+    bool IsRunning() const override { return running; }
+    void Open(std::string path, std::shared_ptr<PlayerReportChannel> reports) override {
+        channel = std::move(reports);
+        requests.push_back("open " + path);
+    }
+    void Play(std::uint64_t position) override {
+        requests.push_back("play " + std::to_string(position));
+    }
+    void Pause() override { requests.push_back("pause"); }
+    void Resume() override { requests.push_back("resume"); }
+    void Stop(bool forSeek) override { requests.push_back(forSeek ? "seek stop" : "stop"); }
+    void Query() override { requests.push_back("query"); }
+    const FilePlaybackState& State() const override { return state; }
+
+    // Reports as the thread would, and lets the window handle them.
+    void Report(FilePlayReport report) {
+        channel->Report(std::move(report));
+        QCoreApplication::sendPostedEvents();
+    }
+    std::vector<std::string> Take() { return std::exchange(requests, {}); }
+
+    bool running = false;
+    FilePlaybackState state;
+    std::shared_ptr<PlayerReportChannel> channel;
+    std::vector<std::string> requests;
+};
+
+// The 180-second 44100 Hz 16-bit stereo clip.
+constexpr std::uint64_t kClipLength = 31752000;
+
+}  // namespace
+
+class PlayerDialogTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<RecordingControl> control_;
+    QPointer<CDlgPlayer> window_;
+    test::RecordedMessages messages_;
+
+    template <typename T = QWidget>
+    T* Child(const char* name) {
+        auto* child = window_->findChild<T*>(name);
+        if (child == nullptr) {
+            qFatal("no child %s", name);
+        }
+        return child;
+    }
+    QSlider* Slider() { return Child<QSlider>("positionSlider"); }
+    QString Time() { return Child<QLabel>("timeText")->text(); }
+    void Click(const char* name) { QTest::mouseClick(Child(name), Qt::LeftButton); }
+    bool PlayingButtonsEnabled() {
+        const bool play = Child("playButton")->isEnabled();
+        if (Child("pauseButton")->isEnabled() != play || Child("stopButton")->isEnabled() != play) {
+            qFatal("play, pause and stop disagree");
+        }
+        return play;
+    }
+    // A loaded 180-second clip, stopped.
+    void LoadClip() {
+        window_->OpenFile("/music/piece.mp3");
+        control_->state.kind = LoadedKind::kMp3;
+        control_->state.blockAlign = 4;
+        control_->state.samplesPerSec = 44100;
+        control_->Report({FilePlayReport::Kind::kLoaded, 0, kClipLength, {}});
+        control_->Report({FilePlayReport::Kind::kOpened, 0, 0, {}});
+        control_->Take();
+    }
+    void Drop(const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_, &drop);
+    }
+
+  private slots:
+    void init() {
+        SetLanguageOverride(kLanguageCodeEnglish);
+        messages_.Clear();
+        control_ = std::make_unique<RecordingControl>();
+        OpenPlayerWindow(window_, *control_, nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+    }
+    void cleanup() {
+        delete window_;
+        control_.reset();
+    }
+
+    void opensStoppedWithNothingLoaded() {
+        QCOMPARE(control_->Take(), (std::vector<std::string>{"start"}));
+        QCOMPARE(window_->windowTitle(), QString("MP3 Player"));
+        QVERIFY(window_->windowFlags().testFlag(Qt::Tool));
+        QCOMPARE(Time(), QString("00:00.00"));
+        QVERIFY(Child("openButton")->isEnabled());
+        QVERIFY(!PlayingButtonsEnabled());
+        QCOMPARE(Child("playButton")->size(), QSize(20, 20));
+        QCOMPARE(window_->TimeText(0), QString("--:--.--"));
+    }
+
+    void captionFollowsTheLanguage_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Chinese") << int{kLanguageCodeChinese} << QString("MP3 播放器");
+        QTest::newRow("Japanese") << int{kLanguageCodeJapanese} << QString("MP3 プレーヤー");
+    }
+    void captionFollowsTheLanguage() {
+        QFETCH(int, language);
+        QFETCH(QString, caption);
+        SetLanguageOverride(static_cast<std::uint16_t>(language));
+        RecordingControl control;
+        CDlgPlayer window(control, nullptr);
+        QCOMPARE(window.windowTitle(), caption);
+    }
+
+    void openingAgainOnlyShowsTheWindow() {
+        CDlgPlayer* first = window_;
+        OpenPlayerWindow(window_, *control_, nullptr);
+        QCOMPARE(window_.data(), first);
+        QCOMPARE(control_->Take(), (std::vector<std::string>{"start"}));
+    }
+
+    void loadReportsSetTheRangeAndTheButtons() {
+        LoadClip();
+        QCOMPARE(Slider()->maximum(), int(kClipLength));
+        QVERIFY(PlayingButtonsEnabled());
+
+        // A failed load: the reader's message, then no file.
+        control_->state.kind = LoadedKind::kNone;
+        control_->Report({FilePlayReport::Kind::kLoadFailed, 0, 0, kMp3BadFormat});
+        control_->Report({FilePlayReport::Kind::kOpened, 0, 0, {}});
+        QCOMPARE(messages_.warnings, (std::vector<std::string>{kMp3BadFormat}));
+        QVERIFY(!PlayingButtonsEnabled());
+        QCOMPARE(Slider()->maximum(), int(kClipLength));  // as before
+    }
+
+    void dropLoadsTheFirstFileOnlyAndPlaysNothing() {
+        control_->Take();
+        Drop({QUrl::fromLocalFile("/music/one.mp3"), QUrl::fromLocalFile("/music/two.wav"),
+              QUrl::fromLocalFile("/music/three.mp3")});
+        QCOMPARE(control_->Take(), (std::vector<std::string>{"open /music/one.mp3"}));
+    }
+
+    void openButtonStopsThenLoadsTheChosenFile() {
+        control_->Take();
+        // Only an existing file can be chosen.
+        const QString chosen = QDir::tempPath() + "/player_dialog_chosen.mp3";
+        test::WriteFile(chosen.toStdString(), {});
+        QString filters;
+        // The chooser runs its own loop: answer it from there once it shows.
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (chooser == nullptr || !chooser->isVisible()) {
+                return;
+            }
+            answer.stop();
+            filters = chooser->nameFilters().join(";;");
+            chooser->selectFile(chosen);
+            static_cast<QDialog*>(chooser)->accept();  // the chooser's own accept is protected
+        });
+        answer.start(10);
+        Click("openButton");
+        QCOMPARE(filters, QString("MP3(*.mp3);;WAV(*.wav);;All Files (*.*)"));
+        QCOMPARE(control_->Take(),
+                 (std::vector<std::string>{"stop", "open " + chosen.toStdString()}));
+    }
+
+    void playPauseResumeAndStop() {
+        LoadClip();
+        Slider()->setValue(1000);
+        Click("playButton");
+        QCOMPARE(control_->Take(), (std::vector<std::string>{"play 1000"}));
+        control_->state.playing = true;
+        Click("pauseButton");
+        control_->state.paused = true;
+        Click("playButton");  // resumes from the paused point
+        control_->state.paused = false;
+        QCOMPARE(control_->Take(), (std::vector<std::string>{"pause", "resume"}));
+
+        // A playing thread reports position 0 itself: the slider waits for it.
+        Click("stopButton");
+        QCOMPARE(control_->Take(), (std::vector<std::string>{"stop"}));
+        QCOMPARE(Slider()->value(), 1000);
+        QCOMPARE(Time(), QString("00:00.00"));
+        control_->state.playing = false;
+        control_->Report({FilePlayReport::Kind::kPosition, 0, kClipLength, {}});
+        QCOMPARE(Slider()->value(), 0);
+
+        // Stopped already: the slider goes back at once.
+        Slider()->setValue(500);
+        Click("stopButton");
+        QCOMPARE(Slider()->value(), 0);
+    }
+
+    void playWithoutAFileAsksNothing() {
+        control_->Take();
+        Click("playButton");  // disabled
+        window_->findChild<CPlayerButton*>("playButton")->click();
+        QVERIFY(control_->Take().empty());
+    }
+
+    void timerQueriesOnlyWhilePlaying() {
+        LoadClip();
+        window_->OnQueryTick();
+        control_->state.playing = true;
+        window_->OnQueryTick();
+        control_->state.paused = true;
+        window_->OnQueryTick();
+        QCOMPARE(control_->Take(), (std::vector<std::string>{"query", "query"}));
+    }
+
+    void positionReportsMoveTheSliderAndTheTime() {
+        LoadClip();
+        control_->Report({FilePlayReport::Kind::kPosition, 15876000, kClipLength, {}});
+        QCOMPARE(Slider()->value(), 15876000);
+        QCOMPARE(Time(), QString("01:30.00"));
+        // A length the slider does not have yet becomes its range.
+        control_->Report({FilePlayReport::Kind::kPosition, 100, 400, {}});
+        QCOMPARE(Slider()->maximum(), 400);
+        QCOMPARE(Slider()->value(), 100);
+    }
+
+    void grabbingTheSliderStopsForASeekAndShowsTheTimeOnRelease() {
+        LoadClip();
+        control_->state.playing = true;
+        QSlider* slider = Slider();
+        control_->Report({FilePlayReport::Kind::kPosition, 1000, kClipLength, {}});
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = Qt::Horizontal;
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->value();
+        const QPoint handle =
+            slider->style()
+                ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+                .center();
+        QTest::mousePress(slider, Qt::LeftButton, {}, handle);
+        QCOMPARE(control_->Take(), (std::vector<std::string>{"seek stop"}));
+        control_->state.playing = false;
+        const QPoint dropped = handle + QPoint(slider->width() / 2, 0);
+        QTest::mouseMove(slider, dropped);
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, dropped);
+        QVERIFY(slider->value() > int(kClipLength) / 3);
+        QCOMPARE(Time(), window_->TimeText(std::uint64_t(slider->value())));
+        QVERIFY(Time() != "00:00.00");
+        Click("playButton");
+        QCOMPARE(control_->Take(),
+                 (std::vector<std::string>{"play " + std::to_string(slider->value())}));
+    }
+
+    void enterAndEscapeDoNothing() {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            QTest::keyClick(window_, key);
+            QTest::keyClick(Slider(), key);
+        }
+        QVERIFY(window_->isVisible());
+        QCOMPARE(control_->Take(), (std::vector<std::string>{"start"}));
+    }
+
+    void closingStopsEndsTheThreadAndHearsNoMore() {
+        LoadClip();
+        std::shared_ptr<PlayerReportChannel> channel = control_->channel;
+        window_->close();
+        QCOMPARE(control_->Take(), (std::vector<std::string>{"stop", "quit"}));
+        QTRY_VERIFY(window_.isNull());
+        channel->Report({FilePlayReport::Kind::kLoadFailed, 0, 0, "late"});
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(messages_.warnings.empty());
+
+        // The next opening is a new window with a new thread.
+        OpenPlayerWindow(window_, *control_, nullptr);
+        QCOMPARE(control_->Take(), (std::vector<std::string>{"start"}));
+        QVERIFY(!PlayingButtonsEnabled());
+    }
+
+    void playsOnTheRealThreadAndLetsTheTunerGoWhenClosed() {
+        delete window_;
+        VirtualAudioDevices devices;
+        FilePlayerFeed feed;
+        CFilePlayThread thread(devices, feed);
+        const std::vector<std::uint8_t> data(44100 * 2, 0);
+        const std::string path = test::WriteFile(
+            QDir::tempPath().toStdString() + "/player_dialog_test.wav",
+            test::WavBytes().RiffHeader().Format(1, 1, 44100, 16, 2).Data(data).Done());
+        OpenPlayerWindow(window_, thread, nullptr);
+        Drop({QUrl::fromLocalFile(QString::fromStdString(path))});
+        QTRY_VERIFY(PlayingButtonsEnabled());
+        QCOMPARE(Slider()->maximum(), 44100 * 2);
+
+        Click("playButton");
+        QTRY_VERIFY(feed.FilePlayerActive);
+        QTRY_COMPARE(Time(), QString("00:00.00"));  // a query's answer: nothing played yet
+        window_->close();
+        QTRY_VERIFY(!feed.FilePlayerActive);
+        QTRY_VERIFY(window_.isNull());
+    }
+};
+
+QTEST_MAIN(PlayerDialogTest)
+#include "player_dialog_test.moc"
