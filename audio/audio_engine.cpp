@@ -52,6 +52,7 @@ bool AudioEngine::KeepConnected() {
         analyzer_.ClearReading();
     player_.KeepConnected();
     tones_.KeepConnected();
+    metronome_.KeepConnected();
     return waiting;
 }
 

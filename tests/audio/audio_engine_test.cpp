@@ -122,6 +122,8 @@ TEST_F(AudioEngineTest, AfterTheServersReturnCaptureAndPlaybackRunAgainWithoutRe
     engine_.Player().SetContent(kOuterStringTone);
     engine_.Player().StartPlayer();
     engine_.Tones().PlayTone();
+    engine_.Metronome().Init(notices_.Executor());
+    engine_.Metronome().Start();
     VirtualAudioInput* lostMic = devices_.LastInput();
     devices_.LastInput()->Inject(microphone_.data(), microphone_.size());
     notices_.RunPending();
@@ -145,6 +147,7 @@ TEST_F(AudioEngineTest, AfterTheServersReturnCaptureAndPlaybackRunAgainWithoutRe
     EXPECT_EQ(lostMic->CloseCount(), 1);
     EXPECT_TRUE(engine_.Player().IsOpen());
     EXPECT_TRUE(engine_.Tones().IsPlaying());
+    EXPECT_TRUE(engine_.Metronome().IsPlaying());
 
     devices_.SetServerAway(false);
     EXPECT_FALSE(engine_.KeepConnected());
@@ -153,7 +156,7 @@ TEST_F(AudioEngineTest, AfterTheServersReturnCaptureAndPlaybackRunAgainWithoutRe
     int streaming = 0;
     for (VirtualAudioOutput* output : devices_.Outputs())
         streaming += output->IsOpen() && !output->Lost() && output->QueuedBuffers() == 2;
-    EXPECT_EQ(streaming, 2);
+    EXPECT_EQ(streaming, 3);
     EXPECT_TRUE(messages_.errors.empty());
 }
 
