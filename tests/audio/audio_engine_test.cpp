@@ -124,7 +124,6 @@ TEST_F(AudioEngineTest, AfterTheServersReturnCaptureAndPlaybackRunAgainWithoutRe
     engine_.Tones().PlayTone();
     engine_.Metronome().Init(notices_.Executor());
     engine_.Metronome().Start();
-    VirtualAudioInput* lostMic = devices_.LastInput();
     devices_.LastInput()->Inject(microphone_.data(), microphone_.size());
     notices_.RunPending();
     const auto until = std::chrono::steady_clock::now() + 2s;
@@ -144,7 +143,8 @@ TEST_F(AudioEngineTest, AfterTheServersReturnCaptureAndPlaybackRunAgainWithoutRe
     engine_.Analyzer().ReadSpectrum(spectrum);
     EXPECT_EQ(*std::max_element(spectrum.begin(), spectrum.end()), 0.0);
     EXPECT_FALSE(engine_.Capture().IsOpen());
-    EXPECT_EQ(lostMic->CloseCount(), 1);
+    for (const VirtualAudioInput* input : devices_.Inputs())
+        EXPECT_FALSE(input->IsOpen());
     EXPECT_TRUE(engine_.Player().IsOpen());
     EXPECT_TRUE(engine_.Tones().IsPlaying());
     EXPECT_TRUE(engine_.Metronome().IsPlaying());
