@@ -72,6 +72,9 @@ TEST_F(AudioEngineTest, StartBringsItAllUpOnceAndACapturedToneReachesReadingAndS
     EXPECT_EQ(captureNotices, 3);
     EXPECT_EQ(engine_.Analyzer().ReadPitchReading().noteIndex, 41);
     EXPECT_EQ(engine_.Store().Count(), 3);
+    // The notices of the stop run the counting callback: here, while the counter is alive.
+    engine_.Stop();
+    notices_.RunPending();
 }
 
 TEST_F(AudioEngineTest, RefusedMicrophoneIsShownOnceAndTheRestRuns) {
