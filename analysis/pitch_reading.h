@@ -20,8 +20,9 @@ struct PitchReading {
     double deviationCents = 0.0;
     // Note index nearest to the current fundamental (48 = A4); may lie outside 0..87.
     int noteIndex = 48;
-    // False when the pass heard no note (precision analysis only): there is nothing to show,
-    // the fundamental is 0, the note kNoNote and the deviation 0.
+    // False when there is nothing to show: the pass heard no note (precision analysis), or
+    // nothing at all was heard (capture has lost its sound server). The fundamental is then 0,
+    // the note kNoNote and the deviation 0.
     bool hasPitch = true;
     // The current note's vibrato (precision analysis), 0 and 0 when it has none: its rate and
     // its width in cents either side of the centre, which is the reading.

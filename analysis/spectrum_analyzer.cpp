@@ -45,6 +45,7 @@ struct SpectrumAnalyzer::Core {
     std::array<double, kSpectrumBins> heard{};  // magnitudes before the floor is removed
     std::array<double, kSpectrumBins> NoiseFloor{};
     PitchReading working;
+    std::atomic<bool> clearWorking{false};  // set by ClearReading, taken by the next pass
 
     // Published results: the worker fills spectra[1 - front] unlocked, then swaps it to the
     // front and stores the pass's reading beside it under the lock.
@@ -78,6 +79,8 @@ void SpectrumAnalyzer::Core::RunPass(std::span<const double, kBlockSamples> samp
     // The whole pass works on the table and the mode current now, whatever either becomes
     // meanwhile.
     const std::shared_ptr<const NoteTable> notes = reference.CurrentTable();
+    if (clearWorking.exchange(false))
+        working = PitchReading{};
     const AnalysisMode passMode = mode.load();
     std::ranges::copy(samples, EstimatorWindow.begin());
     const TransformBins bins = transform->Forward(EstimatorWindow);
@@ -268,6 +271,24 @@ void SpectrumAnalyzer::RegisterSpectrumReceiver(SpectrumReceiver* receiver) {
     core_->receiverCv.wait(lock, [&] { return !core_->inCall; });
     core_->receiver = receiver;
     core_->receiverCv.notify_all();
+}
+
+void SpectrumAnalyzer::ClearReading() {
+    {
+        std::lock_guard lock(core_->publishMutex);
+        core_->spectra[core_->front].fill(0.0);
+        core_->published = PitchReading{};
+        core_->published.hasPitch = false;
+    }
+    core_->clearWorking.store(true);
+    SpectrumReceiver* receiver = nullptr;
+    {
+        std::lock_guard lock(core_->receiverMutex);
+        receiver = core_->receiver;
+    }
+    // Registration and withdrawal happen on this thread too, so the receiver is still there.
+    if (receiver)
+        receiver->PostSpectrumReady();
 }
 
 void SpectrumAnalyzer::AcknowledgeSpectrum() {

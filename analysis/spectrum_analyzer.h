@@ -81,6 +81,10 @@ class SpectrumAnalyzer {
     // Any thread: the spectrum alone, or the reading alone, of the latest complete pass.
     void ReadSpectrum(std::span<double, kSpectrumBins> out) const;
     PitchReading ReadPitchReading() const;
+    // UI thread, while no blocks come (capture has lost its sound server): publishes an empty
+    // spectrum and a reading without a pitch in place of the last pass, and tells the receiver.
+    // The next pass starts from an empty history.
+    void ClearReading();
     // Any thread: number of passes completed since construction.
     std::uint64_t PassCount() const;
 

@@ -18,6 +18,24 @@ std::optional<double> ParseNumber(const std::string& text) {
     return value;
 }
 
+bool CarriesSwitch(const std::string& arg) {
+    for (const char* sw : {"/m", "/c", "/j", "/e"}) {
+        if (arg.find(sw) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the argument after --listen is meant as its duration: a number, or anything that is
+// neither another option nor a short switch (so "--listen abc" is refused, not ignored).
+bool IsDurationArgument(const std::string& arg) {
+    if (ParseNumber(arg)) {
+        return true;
+    }
+    return !arg.starts_with("-") && !CarriesSwitch(arg);
+}
+
 std::uint16_t LanguageSwitch(const std::string& scanned) {
     if (scanned.find("/c") != std::string::npos) {
         return kLanguageCodeChinese;
@@ -39,8 +57,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     bool version = false;
     bool analyze = false;
     bool listen = false;
+    bool a4Given = false;
     // The arguments that may carry the short switches, joined as one text.
     std::string scanned;
+    // The first argument that is neither an option, an option's value nor a switch.
+    std::string stray;
 
     auto fail = [&line](std::string message) {
         if (line.error.empty()) {
@@ -69,18 +90,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 continue;
             }
             line.a4 = *hz;
+            a4Given = true;
             ++i;
         } else if (arg == "--listen") {
             listen = true;
-            // The duration is optional: take the next argument only when it is a number.
-            if (hasNext) {
-                if (const std::optional<double> seconds = ParseNumber(args[i + 1])) {
-                    if (*seconds <= 0.0) {
-                        fail("--listen needs a positive number of seconds");
-                    }
-                    line.listenSeconds = seconds;
-                    ++i;
+            // The duration is optional.
+            if (hasNext && IsDurationArgument(args[i + 1])) {
+                const std::optional<double> seconds = ParseNumber(args[++i]);
+                if (!seconds || *seconds <= 0.0) {
+                    fail("--listen needs a positive number of seconds");
+                    continue;
                 }
+                line.listenSeconds = seconds;
             }
         } else if (arg == "--precision") {
             line.analysisMode = AnalysisMode::Precision;
@@ -101,6 +122,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else {
             scanned += arg;
             scanned += ' ';
+            if (stray.empty() && !CarriesSwitch(arg)) {
+                stray = arg;
+            }
         }
     }
 
@@ -121,6 +145,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         line.mode = RunMode::Analyze;
     } else if (listen) {
         line.mode = RunMode::Listen;
+    } else if (a4Given) {
+        fail("--a4 goes with --analyze or --listen; the window keeps its own A4");
+    }
+    // The window looks for its switches anywhere and ignores the rest, as it always has; the
+    // terminal modes take nothing they would not use.
+    if ((line.mode == RunMode::Analyze || line.mode == RunMode::Listen) && !stray.empty()) {
+        fail("unexpected argument " + stray);
     }
     return line;
 }
@@ -133,7 +164,7 @@ std::string HelpText() {
            "  /m                      allow a second instance\n"
            "  /c                      Chinese texts\n"
            "  /j                      Japanese texts\n"
-           "  /e                      English texts (the first of /c, /j, /e given wins)\n"
+           "  /e                      English texts (of several, /c wins over /j, /j over /e)\n"
            "\n"
            "Options:\n"
            "  --help                  show this text and exit\n"

@@ -3,8 +3,10 @@
 //
 // The short switches work as they always have: "/m" (allow a second instance), "/c", "/j",
 // "/e" (Chinese, Japanese, English) are case-sensitive substrings found anywhere in the
-// arguments, the first of c, j, e winning. The values of options that take a file or a
-// number are never searched for them, so "--analyze /home/me/c.wav" stays English.
+// arguments; of several languages, c wins over j and j over e, whatever their order. The values
+// of options that take a file or a number are never searched for them, so
+// "--analyze /home/me/c.wav" stays English. The window ignores other arguments; the terminal
+// modes refuse them.
 
 #include <cstdint>
 #include <optional>

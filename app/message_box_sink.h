@@ -1,6 +1,10 @@
 #pragma once
 // Shows the warnings and errors of core code as message boxes over the active window.
-// UI thread only.
+//
+// A box is shown from the UI loop once the call that reported it has returned, never inside it:
+// reports come from deep inside other work (the capture device refused while the main window is
+// being shown), and a modal box running its own loop there would pull the ground from under that
+// work. UI thread only.
 
 #include "platform/message_sink.h"
 
@@ -10,7 +14,7 @@ class MessageBoxSink : public MessageSink {
   public:
     // An exclamation-icon box with an OK button.
     void Warning(const std::string& text) override;
-    // An error-icon box with an OK button.
+    // A plain box with an OK button and no icon, as device errors are reported.
     void Error(const std::string& text) override;
 };
 

@@ -58,4 +58,15 @@ void AudioEngine::Stop() {
     analyzer_.StopAnalyzer();
 }
 
+bool AudioEngine::KeepConnected() {
+    const bool wasWaiting = capture_.AwaitingServer();
+    const bool waiting = capture_.KeepConnected();
+    if (waiting && !wasWaiting)
+        analyzer_.ClearReading();
+    player_.KeepConnected();
+    tones_.KeepConnected();
+    metronome_.KeepConnected();
+    return waiting;
+}
+
 }  // namespace tonvara

@@ -67,6 +67,12 @@ class AudioEngine {
     // loop find everything stopped. Safe to call more than once.
     void Stop();
 
+    // Called once a second by the owner (the control panel's timer). Capture and playback
+    // streams whose sound server went away are opened again as soon as it is back, without a
+    // report for each try. True while capture waits for its server: the analyser's reading is
+    // cleared as capture goes, so nothing stale is shown meanwhile.
+    bool KeepConnected();
+
     CDoreme& Doreme() { return reference_; }
     AudioOptions& Options() { return options_; }
     SpectrumAnalyzer& Analyzer() { return analyzer_; }

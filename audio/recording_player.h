@@ -49,6 +49,8 @@ class RecordingPlayer final : public RecordingPlaybackState {
     void StartPlayer();
     // Stops at once and closes; the phase returns to 0 in any case.
     void StopPlayer();
+    // Once a second: a stream the server lost is opened again as soon as the server is back.
+    void KeepConnected() { player_.KeepConnected(); }
 
     bool IsOpen() const override { return player_.IsPlaying(); }
     // True while playing the store back (open with kRecordingContent).

@@ -30,6 +30,8 @@ class TonePlayer {
     void PlayTone();
     // Stops at once; the phase returns to 0 in any case.
     void StopTone();
+    // Once a second: a stream the server lost is opened again as soon as the server is back.
+    void KeepConnected() { player_.KeepConnected(); }
 
     bool IsPlaying() const { return player_.IsPlaying(); }
     double Envelope() const { return oscillator_.envelope; }

@@ -15,19 +15,37 @@ TwoBlockPlayer::TwoBlockPlayer(AudioDeviceFactory& devices, NoticeExecutor post,
 }
 
 void TwoBlockPlayer::Play() {
-    if (playing_)
+    if (playing_ || !OpenDevice(true))
         return;
+    playing_ = true;
+    StartStreaming();
+}
+
+void TwoBlockPlayer::KeepConnected() {
+    if (!playing_ || (device_->IsOpen() && !device_->Lost()))
+        return;
+    // The loss itself has been reported once already, by the device.
+    device_->Close();
+    if (OpenDevice(false))
+        StartStreaming();
+}
+
+bool TwoBlockPlayer::OpenDevice(bool reportRefusal) {
     auto device = devices_.CreateOutput();
     // Which buffer came back does not matter: the first played one is refilled, as a notice may
     // arrive after its buffer has been queued again.
     const AudioStatus status =
         device->Open(kAnalysisFormat, post_, [this](AudioBuffer&) { OnPlayed(); });
     if (!status.ok()) {
-        ShowWaveOutError(status);
-        return;
+        if (reportRefusal)
+            ShowWaveOutError(status);
+        return false;
     }
     device_ = std::move(device);
-    playing_ = true;
+    return true;
+}
+
+void TwoBlockPlayer::StartStreaming() {
     // An empty or one-block recording has already stopped the player here.
     if (!Fill(0) || !Fill(1))
         return;

@@ -35,11 +35,19 @@ class TwoBlockPlayer {
     // Stops at once and closes; queued blocks come back, their notices find the player stopped.
     // Nothing if stopped.
     void Stop();
+    // Called once a second by the owner. A stream whose server went away is closed, and each
+    // call tries to open it again, without a report, until the server takes it; it goes on with
+    // what sounds next. The player counts as playing meanwhile.
+    void KeepConnected();
     bool IsPlaying() const { return playing_; }
 
     std::span<const std::int16_t, kBlockSamples> Block(int i) const { return blocks_[i]; }
 
   private:
+    // Opens a new output in place of the last one; a refusal is shown if `reportRefusal`.
+    bool OpenDevice(bool reportRefusal);
+    // Fills both blocks and queues them.
+    void StartStreaming();
     // Refills block i; stops the player when the owner has nothing more.
     bool Fill(int i);
     // One completion notice: refills and requeues the first played block, if any.

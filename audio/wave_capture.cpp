@@ -27,6 +27,10 @@ void WaveCapture::Init(std::function<void()> afterRequeue) {
 }
 
 AudioStatus WaveCapture::OpenCapture() {
+    return Open(true);
+}
+
+AudioStatus WaveCapture::Open(bool reportRefusal) {
     if (open_) {
         return AudioStatus::Ok();
     }
@@ -37,7 +41,9 @@ AudioStatus WaveCapture::OpenCapture() {
     }
     if (!status.ok()) {
         device_.reset();
-        ShowWaveInError(status);
+        if (reportRefusal) {
+            ShowWaveInError(status);
+        }
         return status;
     }
     for (auto& header : headers_) {
@@ -82,6 +88,23 @@ void WaveCapture::RequeueCaptureBlocks() {
 }
 
 void WaveCapture::CloseCapture() {
+    awaitingServer_ = false;
+    CloseDevice();
+}
+
+bool WaveCapture::KeepConnected() {
+    if (Lost()) {
+        // The loss itself has been reported once already, by the device.
+        CloseDevice();
+        awaitingServer_ = true;
+    }
+    if (awaitingServer_ && Open(false).ok()) {
+        awaitingServer_ = false;
+    }
+    return awaitingServer_;
+}
+
+void WaveCapture::CloseDevice() {
     if (!open_) {
         return;
     }

@@ -56,8 +56,17 @@ class WaveCapture {
     void RequeueCaptureBlocks();
 
     // Stops the device (queued blocks come back; their notices find capture closed) and closes
-    // it. Nothing if not open, so a second call does nothing.
+    // it. Nothing if not open, so a second call does nothing. Capture waiting for its server
+    // stops waiting.
     void CloseCapture();
+
+    // Called once a second by the owner. A capture whose server went away is closed and waits
+    // for the server: each call tries to open it again, without a report, until the server
+    // takes it. True while capture waits.
+    bool KeepConnected();
+    bool AwaitingServer() const { return awaitingServer_; }
+    // Open, but its server went away: nothing more is captured.
+    bool Lost() const { return open_ && device_->Lost(); }
 
     bool IsOpen() const { return open_; }
     std::span<const std::int16_t, kBlockSamples> Block(int i) const { return blocks_[i]; }
@@ -66,6 +75,8 @@ class WaveCapture {
   private:
     // Makes and opens device_ on the source; the device stays even if the open failed.
     AudioStatus OpenDevice(const std::string& sourceName);
+    AudioStatus Open(bool reportRefusal);
+    void CloseDevice();
 
     AudioDeviceFactory& devices_;
     CaptureBlockHandler onBlock_;
@@ -76,6 +87,7 @@ class WaveCapture {
     std::string sourceName_;
     std::unique_ptr<AudioInput> device_;
     bool open_ = false;
+    bool awaitingServer_ = false;
 };
 
 // Reports a capture device that refused to open: "Error = 0x%08x, : %s" with the device's code

@@ -23,6 +23,9 @@ int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::o
     }
     const std::vector<PitchReading> readings =
         AnalyseBlocks(*samples, {.freqOfA4 = a4, .mode = mode});
+    // An empty table alone would look like a file in which nothing was heard.
+    if (readings.empty())
+        err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
     WriteTsvHeader(out);
     for (std::size_t block = 0; block < readings.size(); ++block)
         WriteTsvLine(out, block, readings[block]);

@@ -63,9 +63,19 @@ bool HasCaptureSource(AudioDeviceFactory& devices, const std::string& sourceName
 
 }  // namespace
 
+std::chrono::steady_clock::time_point ListenDeadline(std::chrono::steady_clock::time_point now,
+                                                     std::optional<double> seconds) {
+    using Clock = std::chrono::steady_clock;
+    // Converted in floating point, so a span beyond the clock's range cannot wrap round.
+    if (!seconds || std::chrono::duration<double>(*seconds) >= Clock::time_point::max() - now)
+        return Clock::time_point::max();
+    return now +
+           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*seconds));
+}
+
 int RunListenMode(AudioDeviceFactory& devices, const std::string& sourceName,
-                  std::optional<double> seconds, AnalysisMode mode, std::ostream& out,
-                  std::ostream& err) {
+                  std::optional<double> seconds, std::ostream& out, std::ostream& err,
+                  const AnalysisOptions& options) {
     StreamSink sink(err);
     MessageSink& previousSink = Messages();
     InstallMessageSink(&sink);
@@ -73,7 +83,7 @@ int RunListenMode(AudioDeviceFactory& devices, const std::string& sourceName,
 
     // Each block is analysed on this thread as soon as it is captured, so every block gets its
     // line.
-    BlockAnalysis analysis({.mode = mode});
+    BlockAnalysis analysis(options);
     std::size_t block = 0;
     NoticeQueue loop;
     auto capture = std::make_unique<WaveCapture>(
@@ -94,12 +104,14 @@ int RunListenMode(AudioDeviceFactory& devices, const std::string& sourceName,
         WriteTsvHeader(out);
         out << std::flush;
         using Clock = std::chrono::steady_clock;
-        const auto until = seconds ? Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                        std::chrono::duration<double>(*seconds))
-                                   : Clock::time_point::max();
-        // Short waits, so a stop signal is seen within 50 ms.
-        while (!stopRequested && Clock::now() < until) {
+        const Clock::time_point until = ListenDeadline(Clock::now(), seconds);
+        // Short waits, so a stop signal or a lost server is seen within 50 ms.
+        while (!stopRequested && Clock::now() < until && !capture->Lost()) {
             loop.RunOne(std::chrono::milliseconds(50));
+        }
+        // A lost server ends the run as a failure; its one line is among the notices run here.
+        if (capture->Lost()) {
+            status = 1;
         }
         capture->CloseCapture();
         loop.RunPending();

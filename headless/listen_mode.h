@@ -4,21 +4,28 @@
 // analysis ("block\ttime\tf0_hz\tnote\tname\tcents"), flushed per line. Needs no display.
 // Main thread; takes over SIGINT and SIGTERM while it runs.
 
+#include <chrono>
 #include <iosfwd>
 #include <optional>
 #include <string>
 
-#include "analysis/analysis_mode.h"
+#include "analysis/block_analysis.h"
 #include "platform/audio_device.h"
 
 namespace tonvara {
 
+// When a listen of `seconds` started at `now` ends: never without a duration, nor when the
+// duration reaches past what the clock can count.
+std::chrono::steady_clock::time_point ListenDeadline(std::chrono::steady_clock::time_point now,
+                                                     std::optional<double> seconds);
+
 // Listens to the source named `sourceName` (empty: the default source) on `devices` for `seconds`
-// (none: until SIGINT or SIGTERM), reading the pitch as `mode` says, then closes capture and
-// returns 0. A source of that name that does not exist is said on `err`, and the default source
-// is heard instead. A capture device that does not open gets its error line on `err` and 1.
+// (none: until SIGINT or SIGTERM), reading the pitch as `options` say (mode, and the A4 notes and
+// cents are named from), then closes capture and returns 0. A source of that name that does not
+// exist is said on `err`, and the default source is heard instead. A capture device that does
+// not open, or whose sound server goes away, gets its error line on `err` and 1.
 int RunListenMode(AudioDeviceFactory& devices, const std::string& sourceName,
-                  std::optional<double> seconds, AnalysisMode mode, std::ostream& out,
-                  std::ostream& err);
+                  std::optional<double> seconds, std::ostream& out, std::ostream& err,
+                  const AnalysisOptions& options = {});
 
 }  // namespace tonvara

@@ -202,8 +202,8 @@ int main(int argc, char** argv) {
                 return 1;
             }
             PulseAudioDevices devices(std::move(*inputSamples));
-            return RunListenMode(devices, line.device, line.listenSeconds, line.analysisMode,
-                                 std::cout, std::cerr);
+            return RunListenMode(devices, line.device, line.listenSeconds, std::cout, std::cerr,
+                                 {.freqOfA4 = line.a4, .mode = line.analysisMode});
         }
         case RunMode::Gui:
             break;

@@ -64,6 +64,25 @@ void MetronomeEngine::Start() {
         return;
     }
     readPosition_ = 0;
+    if (!OpenDevice(true)) {
+        return;
+    }
+    playing_ = true;
+    StartStreaming();
+}
+
+void MetronomeEngine::KeepConnected() {
+    if (!playing_ || (device_->IsOpen() && !device_->Lost())) {
+        return;
+    }
+    // The loss itself has been reported once already, by the device.
+    device_->Close();
+    if (OpenDevice(false)) {
+        StartStreaming();
+    }
+}
+
+bool MetronomeEngine::OpenDevice(bool reportRefusal) {
     auto device = devices_.CreateOutput();
     NoticeExecutor post = post_ ? post_ : [](std::function<void()>) {};
     const AudioStatus status =
@@ -76,11 +95,16 @@ void MetronomeEngine::Start() {
                          }
                      });
     if (!status.ok()) {
-        ShowWaveOutError(status);
-        return;
+        if (reportRefusal) {
+            ShowWaveOutError(status);
+        }
+        return false;
     }
     device_ = std::move(device);
-    playing_ = true;
+    return true;
+}
+
+void MetronomeEngine::StartStreaming() {
     for (int k = 0; k < 2; ++k) {
         FillBuffer(k);
     }

@@ -43,6 +43,10 @@ class MetronomeEngine {
     void Start();
     // Stops at once and closes the output; nothing when stopped.
     void Stop();
+    // Called once a second by the owner. A stream whose server went away is closed, and each
+    // call tries to open it again, without a report, until the server takes it; the loop goes
+    // on from where it was. The engine counts as playing meanwhile.
+    void KeepConnected();
     // One completion notice: refills and requeues the first finished buffer. Ignored when
     // stopped, which also swallows the notices of a stop.
     void OnBufferDone();
@@ -54,6 +58,10 @@ class MetronomeEngine {
     int ReadPosition() const { return readPosition_; }
 
   private:
+    // Opens a new output in place of the last one; a refusal is shown if `reportRefusal`.
+    bool OpenDevice(bool reportRefusal);
+    // Fills both buffers from the read position and queues them.
+    void StartStreaming();
     void FillBuffer(int k);
 
     AudioDeviceFactory& devices_;

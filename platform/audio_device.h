@@ -114,6 +114,9 @@ class AudioInput {
     virtual void Reset() = 0;
     // Resets and closes. Safe when not open.
     virtual void Close() = 0;
+    // True once the server went away under the open device: it captures nothing more. Close it
+    // and open another once the server is back. Devices without a server are never lost.
+    virtual bool Lost() const { return false; }
 };
 
 // Playback to the default sink. All calls are made on the owner's thread.
@@ -137,6 +140,9 @@ class AudioOutput {
     virtual void Close() = 0;
     // Bytes played since the open or the last Reset.
     virtual std::uint64_t BytesPlayed() const = 0;
+    // True once the server went away under the open device: it plays nothing more. Close it and
+    // open another once the server is back.
+    virtual bool Lost() const { return false; }
 };
 
 // Makes devices, and the mixer of the capture devices' recording level. The program's entry point

@@ -167,4 +167,12 @@ void PulseAudioInput::OnLost() {
     ReportServerLost(post_);
 }
 
+bool PulseAudioInput::Lost() const {
+    if (!connection_) {
+        return false;
+    }
+    PulseConnection::Lock lock(*connection_);
+    return lost_;
+}
+
 }  // namespace tonvara

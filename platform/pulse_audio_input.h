@@ -26,6 +26,7 @@ class PulseAudioInput final : public AudioInput {
     void Start() override;
     void Reset() override;
     void Close() override;
+    bool Lost() const override;
 
   private:
     static void OnStreamState(pa_stream* stream, void* self);

@@ -274,4 +274,12 @@ void PulseAudioOutput::OnLost() {
     ReportServerLost(post_);
 }
 
+bool PulseAudioOutput::Lost() const {
+    if (!connection_) {
+        return false;
+    }
+    PulseConnection::Lock lock(*connection_);
+    return lost_;
+}
+
 }  // namespace tonvara

@@ -29,6 +29,7 @@ class PulseAudioOutput final : public AudioOutput {
     AudioStatus Restart() override;
     void Reset() override;
     void Close() override;
+    bool Lost() const override;
     std::uint64_t BytesPlayed() const override;
 
   private:

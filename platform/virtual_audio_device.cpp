@@ -21,8 +21,12 @@ struct VirtualRegistry {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> levelWrites;
     std::deque<std::uint32_t> inputFailures;
     std::deque<std::uint32_t> outputFailures;
+    bool serverAway = false;
 
-    static std::uint32_t TakeFailure(std::deque<std::uint32_t>& failures) {
+    std::uint32_t TakeFailure(std::deque<std::uint32_t>& failures) const {
+        if (serverAway) {
+            return kAudioErrorNoServer;
+        }
         if (failures.empty()) {
             return kAudioOk;
         }
@@ -136,6 +140,20 @@ void VirtualAudioDevices::FailNextOpen(DeviceDirection direction, std::uint32_t 
         .push_back(code);
 }
 
+void VirtualAudioDevices::SetServerAway(bool away) {
+    registry_->serverAway = away;
+    if (!away) {
+        return;
+    }
+    for (VirtualAudioInput* input : registry_->inputs) {
+        input->lost_ = input->open_;
+        input->started_ = false;
+    }
+    for (VirtualAudioOutput* output : registry_->outputs) {
+        output->lost_ = output->open_;
+    }
+}
+
 std::vector<VirtualAudioInput*> VirtualAudioDevices::Inputs() const {
     return registry_->inputs;
 }
@@ -168,7 +186,7 @@ AudioStatus VirtualAudioInput::Open(const DeviceFormat& format, NoticeExecutor p
     if (open_) {
         return AudioStatus::Error(kAudioErrorFailed, "already open");
     }
-    if (const auto code = detail::VirtualRegistry::TakeFailure(registry_->inputFailures)) {
+    if (const auto code = registry_->TakeFailure(registry_->inputFailures)) {
         return AudioStatus::Error(code);
     }
     if (!sourceName_.empty() && !registry_->HasSourceNamed(sourceName_)) {
@@ -178,6 +196,7 @@ AudioStatus VirtualAudioInput::Open(const DeviceFormat& format, NoticeExecutor p
     completion_ = BufferCompletion(std::move(post), std::move(onFilled));
     open_ = true;
     started_ = false;
+    lost_ = false;
     return AudioStatus::Ok();
 }
 
@@ -185,13 +204,16 @@ AudioStatus VirtualAudioInput::AddBuffer(AudioBuffer& buffer) {
     if (!open_) {
         return AudioStatus::Error(kAudioErrorNotOpen);
     }
+    if (lost_) {
+        return AudioStatus::Error(kAudioErrorServerLost);
+    }
     completion_.Queue(buffer);
     queue_.push_back(&buffer);
     return AudioStatus::Ok();
 }
 
 void VirtualAudioInput::Start() {
-    if (open_) {
+    if (open_ && !lost_) {
         started_ = true;
     }
 }
@@ -213,6 +235,7 @@ void VirtualAudioInput::Close() {
     ReturnAll();
     ++closes_;
     open_ = false;
+    lost_ = false;
 }
 
 void VirtualAudioInput::ReturnAll() {
@@ -260,13 +283,14 @@ AudioStatus VirtualAudioOutput::Open(const DeviceFormat& format, NoticeExecutor 
     if (open_) {
         return AudioStatus::Error(kAudioErrorFailed, "already open");
     }
-    if (const auto code = detail::VirtualRegistry::TakeFailure(registry_->outputFailures)) {
+    if (const auto code = registry_->TakeFailure(registry_->outputFailures)) {
         return AudioStatus::Error(code);
     }
     format_ = format;
     completion_ = BufferCompletion(std::move(post), std::move(onPlayed));
     open_ = true;
     paused_ = false;
+    lost_ = false;
     bytesPlayed_ = 0;
     return AudioStatus::Ok();
 }
@@ -274,6 +298,9 @@ AudioStatus VirtualAudioOutput::Open(const DeviceFormat& format, NoticeExecutor 
 AudioStatus VirtualAudioOutput::Write(AudioBuffer& buffer) {
     if (!open_) {
         return AudioStatus::Error(kAudioErrorNotOpen);
+    }
+    if (lost_) {
+        return AudioStatus::Error(kAudioErrorServerLost);
     }
     completion_.Queue(buffer);
     queue_.push_back(&buffer);
@@ -322,10 +349,11 @@ void VirtualAudioOutput::Close() {
     ReturnAll();
     ++closes_;
     open_ = false;
+    lost_ = false;
 }
 
 std::size_t VirtualAudioOutput::Play(std::size_t bytes) {
-    if (paused_) {
+    if (paused_ || lost_) {
         return 0;
     }
     std::size_t done = 0;
@@ -346,7 +374,7 @@ std::size_t VirtualAudioOutput::Play(std::size_t bytes) {
 }
 
 bool VirtualAudioOutput::CompleteNext() {
-    if (paused_ || queue_.empty()) {
+    if (paused_ || lost_ || queue_.empty()) {
         return false;
     }
     Play(queue_.front()->length - headOffset_);
@@ -355,7 +383,9 @@ bool VirtualAudioOutput::CompleteNext() {
 
 std::vector<std::int16_t> VirtualAudioOutput::PlayedSamples() const {
     std::vector<std::int16_t> samples(played_.size() / sizeof(std::int16_t));
-    std::memcpy(samples.data(), played_.data(), samples.size() * sizeof(std::int16_t));
+    // memcpy must not be handed the null pointer of an empty vector, even for zero bytes.
+    if (!samples.empty())
+        std::memcpy(samples.data(), played_.data(), samples.size() * sizeof(std::int16_t));
     return samples;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Deterministic devices for tests. The test decides everything the sound server would: which
-// opens fail and with which code, what the microphone hears (Inject), when played buffers
-// complete (Play, CompleteNext) and which capture sources exist and how loud they record
-// (AddCaptureSource).
-// Nothing happens on its own and no thread is started; notices go to the executor the owner gave to
-// Open, usually a NoticeQueue the test runs by hand. All calls are made on the test's thread.
+// opens fail and with which code, when the server goes away (SetServerAway), what the microphone
+// hears (Inject), when played buffers complete (Play, CompleteNext) and which capture sources exist
+// and how loud they record (AddCaptureSource). Nothing happens on its own and no thread is
+// started; notices go to the executor the owner gave to Open, usually a NoticeQueue the test runs
+// by hand. All calls are made on the test's thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +41,9 @@ class VirtualAudioDevices final : public AudioDeviceFactory {
 
     // The next open in `direction` fails with `code`; calls queue up, one per open.
     void FailNextOpen(DeviceDirection direction, std::uint32_t code);
+    // The server goes away: every open device is lost (it keeps its queued buffers until Reset
+    // or Close) and opens fail with kAudioErrorNoServer until the server is back.
+    void SetServerAway(bool away);
 
     // Devices alive now, in creation order; the last is the newest (nullptr if none).
     std::vector<VirtualAudioInput*> Inputs() const;
@@ -78,6 +81,7 @@ class VirtualAudioInput final : public AudioInput {
     void Start() override;
     void Reset() override;
     void Close() override;
+    bool Lost() const override { return lost_; }
 
     // What the microphone hears: fills queued buffers in order while started, completing each
     // one that becomes full. Returns the samples taken; the rest is lost, as with a real device
@@ -96,10 +100,13 @@ class VirtualAudioInput final : public AudioInput {
     // Hands back every queued buffer; what Reset and Close share.
     void ReturnAll();
 
+    friend class VirtualAudioDevices;
+
     std::shared_ptr<detail::VirtualRegistry> registry_;
     std::string sourceName_;
     bool open_ = false;
     bool started_ = false;
+    bool lost_ = false;
     DeviceFormat format_;
     BufferCompletion completion_;
     std::deque<AudioBuffer*> queue_;
@@ -121,11 +128,13 @@ class VirtualAudioOutput final : public AudioOutput {
     void Reset() override;
     void Close() override;
     std::uint64_t BytesPlayed() const override { return bytesPlayed_; }
+    bool Lost() const override { return lost_; }
 
     // Plays up to `bytes` of the queued audio (nothing while paused), completing each buffer
     // played to its end. Returns the bytes played.
     std::size_t Play(std::size_t bytes);
-    // Plays the rest of the oldest queued buffer. False if none is queued or the device is paused.
+    // Plays the rest of the oldest queued buffer. False if none is queued or the device is paused
+    // or lost.
     bool CompleteNext();
     // Everything played since the open, in order, across resets.
     const std::vector<std::uint8_t>& Played() const { return played_; }
@@ -140,9 +149,12 @@ class VirtualAudioOutput final : public AudioOutput {
     // Hands back every queued buffer; what Reset and Close share.
     void ReturnAll();
 
+    friend class VirtualAudioDevices;
+
     std::shared_ptr<detail::VirtualRegistry> registry_;
     bool open_ = false;
     bool paused_ = false;
+    bool lost_ = false;
     DeviceFormat format_;
     BufferCompletion completion_;
     std::deque<AudioBuffer*> queue_;

@@ -26,6 +26,7 @@ namespace {
 const QColor kPanelColour(0xe3, 0xd7, 0xc1);
 constexpr int kNoteFontCellHeight = 32;
 constexpr int kRecordLampPeriodMs = 500;
+constexpr int kReconnectPeriodMs = 1000;
 
 SaveRecordingTexts SaveTexts() {
     const UiLanguage language = ResolveUiLanguage();
@@ -94,6 +95,8 @@ CTonvaraDlg::CTonvaraDlg(AudioEngine& engine, QWidget* parent, PanelHooks hooks)
     noteFont.setPixelSize(PixelSizeForCellHeight(kNoteFontCellHeight));
     noteFont.setWeight(QFont::Bold);
     noteName_->setFont(noteFont);
+    // Before capture runs too, the name follows the colour rule.
+    RefreshNoteName();
 
     inner_ = AddButton(QStringLiteral("D4"), {2, 259, 51, 51});
     outer_ = AddButton(QStringLiteral("A4"), {55, 259, 51, 51});
@@ -104,14 +107,17 @@ CTonvaraDlg::CTonvaraDlg(AudioEngine& engine, QWidget* parent, PanelHooks hooks)
     stop_ = AddButton(QStringLiteral("STOP"), {108, 313, 51, 51});
     save_ = AddButton(QStringLiteral("SAVE"), {161, 313, 51, 51});
     help_ = AddButton(QStringLiteral("H"), {2, 421, 51, 51});
+    // The window cannot be made so low that the last row, the About button's, is cut off: at
+    // the first run's 430 pixels it would be.
+    setMinimumHeight(help_->geometry().bottom() + 1 + 2);
     inner_->SetShowCaption(true);
     outer_->SetShowCaption(true);
     SetToolTips();
 
     connect(inner_, &QPushButton::clicked, this,
-            [this] { ToggleOpenStringTone(kInnerStringTone, outer_); });
+            [this] { ToggleOpenStringTone(kInnerStringTone); });
     connect(outer_, &QPushButton::clicked, this,
-            [this] { ToggleOpenStringTone(kOuterStringTone, inner_); });
+            [this] { ToggleOpenStringTone(kOuterStringTone); });
     connect(record_, &QPushButton::clicked, this, &CTonvaraDlg::Record);
     connect(play_, &QPushButton::clicked, this, &CTonvaraDlg::Play);
     connect(stop_, &QPushButton::clicked, this, &CTonvaraDlg::Stop);
@@ -123,6 +129,8 @@ CTonvaraDlg::CTonvaraDlg(AudioEngine& engine, QWidget* parent, PanelHooks hooks)
     meter_->installEventFilter(this);
     recordLampTimer_.setInterval(kRecordLampPeriodMs);
     connect(&recordLampTimer_, &QTimer::timeout, this, &CTonvaraDlg::RepaintLampWhileRecording);
+    reconnectTimer_.setInterval(kReconnectPeriodMs);
+    connect(&reconnectTimer_, &QTimer::timeout, this, &CTonvaraDlg::KeepAudioConnected);
 }
 
 CTonvaraDlg::~CTonvaraDlg() = default;
@@ -166,6 +174,7 @@ void CTonvaraDlg::showEvent(QShowEvent* event) {
         background_ = LoadPanelImage(panel_images::kBackground);
         hooks_.startAudio(*this);
         recordLampTimer_.start();
+        reconnectTimer_.start();
     }
 }
 
@@ -195,6 +204,14 @@ void CTonvaraDlg::OnCaptureDone() {
     RefreshNoteName();
 }
 
+void CTonvaraDlg::KeepAudioConnected() {
+    if (engine_.KeepConnected())
+        OnCaptureDone();
+    // A tone or playback that came back, or is still waiting, keeps its button lit.
+    inner_->update();
+    outer_->update();
+}
+
 void CTonvaraDlg::RefreshNoteName() {
     display_.Take(hooks_.readPitch());
     QPalette colours = noteName_->palette();
@@ -216,20 +233,21 @@ void CTonvaraDlg::StopAudio() {
     engine_.Capture().CloseCapture();
 }
 
-void CTonvaraDlg::ToggleOpenStringTone(int tone, CBtnImage* other) {
+void CTonvaraDlg::ToggleOpenStringTone(int tone) {
     RecordingPlayer& player = engine_.Player();
     if (player.IsOpen() && player.Content() == tone) {
         player.StopPlayer();
-        other->update();
-        return;
+    } else {
+        if (player.IsOpen())
+            player.StopPlayer();
+        player.SetEnvelope(0.0);
+        player.SetContent(tone);
+        player.StartPlayer();
     }
-    if (player.IsOpen())
-        player.StopPlayer();
-    player.SetEnvelope(0.0);
-    player.SetContent(tone);
-    player.StartPlayer();
-    // The other string's loudspeaker may still be lit from a tone that just ended.
-    other->update();
+    // The clicked button painted itself on release, before its tone changed; the other one may
+    // still be lit from a tone that just ended. Both show the player as it is now.
+    inner_->update();
+    outer_->update();
 }
 
 void CTonvaraDlg::Record() {

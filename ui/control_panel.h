@@ -58,6 +58,9 @@ class CTonvaraDlg : public QWidget {
     // Capture has handed back a block (or both) and intake has taken it: the meter and the
     // note name follow the latest reading.
     void OnCaptureDone();
+    // Once a second from the panel's own timer: streams the sound server lost are opened again
+    // as soon as it is back; while capture waits, the display shows no reading.
+    void KeepAudioConnected();
     // The scale graph starts sounding a clicked note: a reference tone or recording playback
     // stops.
     void OnNoteClickStarts();
@@ -77,6 +80,7 @@ class CTonvaraDlg : public QWidget {
     CBtnImage* SaveButton() const { return save_; }
     CBtnImage* HelpButton() const { return help_; }
     QTimer& RecordLampTimer() { return recordLampTimer_; }
+    QTimer& ReconnectTimer() { return reconnectTimer_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -87,7 +91,7 @@ class CTonvaraDlg : public QWidget {
     CBtnImage* AddButton(const QString& caption, const QRect& place);
     void SetToolTips();
     void RefreshNoteName();
-    void ToggleOpenStringTone(int tone, CBtnImage* other);
+    void ToggleOpenStringTone(int tone);
     void Record();
     void Play();
     void Stop();
@@ -112,6 +116,7 @@ class CTonvaraDlg : public QWidget {
     CBtnImage* save_ = nullptr;
     CBtnImage* help_ = nullptr;
     QTimer recordLampTimer_;
+    QTimer reconnectTimer_;
 };
 
 }  // namespace tonvara

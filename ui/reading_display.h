@@ -1,6 +1,7 @@
 #pragma once
 // What the control panel shows of the analysis: the note's name in its colour, and what the
-// meter draws. Fed once per captured block with the latest reading.
+// meter draws. Fed once per captured block with the latest reading, and once a second while
+// capture waits for its sound server.
 //
 // A classic reading is shown as it comes: the name is coloured by its deviation and the meter
 // smooths it a quarter step per paint. A precision reading is smoothed here, once per block,

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimerEvent>
 
 #include <array>
@@ -46,6 +47,16 @@ QComboBox* MakeBox(const std::array<const char*, N>& entries, const char* name, 
     return box;
 }
 
+// Wide enough for the button's text and the style's margins, but without the least width some
+// styles give every push button (80 pixels in Fusion), which pushed the row past the graph's
+// edge at the default window width.
+int FittingWidth(const QPushButton& button) {
+    const QStyle& style = *button.style();
+    const int margin = style.pixelMetric(QStyle::PM_ButtonMargin, nullptr, &button) +
+                       style.pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
+    return button.fontMetrics().horizontalAdvance(button.text()) + 2 * margin;
+}
+
 }  // namespace
 
 SetBarToolOpeners& SetBarTools() {
@@ -64,8 +75,12 @@ CDlgSetBar::CDlgSetBar(GraphViewControl* view, QWidget* parent)
     hide();
     autoHideTimer_.start(kAutoHidePeriodMs, this);
 
-    // Bold blue labels drawn straight over the graph: neither the bar nor its labels paint a
-    // background of their own.
+    // The bar covers the graph with a background of its own: drawn straight over the graph its
+    // labels printed over the string captions, and the graph's markers showed between the boxes.
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+
+    // Bold blue labels.
     QFont labelFont = font();
     labelFont.setWeight(QFont::Bold);
     QPalette labelPalette = palette();
@@ -88,10 +103,10 @@ CDlgSetBar::CDlgSetBar(GraphViewControl* view, QWidget* parent)
         button->setObjectName(name);
         return button;
     };
-    QPushButton* mp3 = makeButton(QStringLiteral("MP3"), "mp3Button");
+    mp3_ = makeButton(QStringLiteral("MP3"), "mp3Button");
     QPushButton* threeD = makeButton(QStringLiteral("3D"), "threeDButton");
     QPushButton* fullScreen = makeButton(Tr(TextId::BarFullScreen), "fullScreenButton");
-    QPushButton* training = makeButton(Tr(TextId::BarScaleTraining), "trainingButton");
+    training_ = makeButton(Tr(TextId::BarScaleTraining), "trainingButton");
 
     const DialogUnits du(fontMetrics());
     // Labels may need more room than the original template gave them (bold CJK text), so
@@ -116,24 +131,24 @@ CDlgSetBar::CDlgSetBar(GraphViewControl* view, QWidget* parent)
     int nextFree = 0;
     auto placeButton = [&](QPushButton* button, QRect rect) {
         rect.moveLeft(std::max(rect.left(), nextFree));
-        rect.setWidth(std::max(rect.width(), button->sizeHint().width()));
+        rect.setWidth(std::max(rect.width(), FittingWidth(*button)));
         rect.setHeight(std::max(rect.height(), button->sizeHint().height()));
         button->setGeometry(rect);
         nextFree = rect.right() + 1 + du.X(2);
     };
-    placeButton(mp3, du.Rect(216, 7, 25, 12));
+    placeButton(mp3_, du.Rect(216, 7, 25, 12));
     placeButton(threeD, du.Rect(243, 7, 25, 12));
     placeButton(fullScreen, du.Rect(271, 7, 46, 12));
-    placeButton(training, du.Rect(320, 7, 52, 12));
+    placeButton(training_, du.Rect(320, 7, 52, 12));
     resize(std::max(du.X(483), nextFree), du.Y(36));
 
     connect(keyBox_, &QComboBox::activated, this, &CDlgSetBar::OnKeyChosen);
     connect(amplitudeBox_, &QComboBox::activated, this, &CDlgSetBar::OnAmplitudeChosen);
     connect(notationBox_, &QComboBox::activated, this, &CDlgSetBar::OnNotationChosen);
-    connect(mp3, &QPushButton::clicked, this, [this] { OpenTool(SetBarTools().openPlayer); });
+    connect(mp3_, &QPushButton::clicked, this, [this] { OpenTool(SetBarTools().openPlayer); });
     connect(threeD, &QPushButton::clicked, this, &CDlgSetBar::OnThreeD);
     connect(fullScreen, &QPushButton::clicked, this, &CDlgSetBar::OnFullScreen);
-    connect(training, &QPushButton::clicked, this,
+    connect(training_, &QPushButton::clicked, this,
             [this] { OpenTool(SetBarTools().openScaleTraining); });
 }
 
@@ -147,6 +162,13 @@ void CDlgSetBar::Synchronise() {
     keyBox_->setCurrentIndex(view_->MusicKey());
     amplitudeBox_->setCurrentIndex(view_->AmplitudeIndex());
     notationBox_->setCurrentIndex(view_->Notation());
+}
+
+void CDlgSetBar::showEvent(QShowEvent* event) {
+    // A tool that has no opener in this program does not exist yet.
+    mp3_->setEnabled(static_cast<bool>(SetBarTools().openPlayer));
+    training_->setEnabled(static_cast<bool>(SetBarTools().openScaleTraining));
+    QWidget::showEvent(event);
 }
 
 void CDlgSetBar::SetPointerSource(PointerSource source) {

@@ -1,6 +1,7 @@
 #pragma once
-// The control bar that drops down over the top of the scale graph: key, amplitude range and
-// notation boxes, the 3D toggle, and the MP3 player, full-screen and scale-training tools.
+// The control bar that drops down over the top of the scale graph, covering it with a background
+// of its own: key, amplitude range and notation boxes, the 3D toggle, and the MP3 player,
+// full-screen and scale-training tools.
 // It writes its choices straight into the view and hides itself after the pointer has stayed
 // away for more than ten seconds. UI thread only.
 
@@ -12,13 +13,15 @@
 #include <optional>
 
 class QComboBox;
+class QPushButton;
 
 namespace tonvara {
 
 class GraphViewControl;
 
-// Openers of the tools that live outside the graph; the application fills them in. An empty
-// opener makes its button do nothing. Each receives the graph view's widget as parent.
+// Openers of the tools that live outside the graph; the application fills them in. A tool
+// without an opener does not exist yet: its button is disabled whenever the bar is shown. Each
+// opener receives the graph view's widget as parent.
 struct SetBarToolOpeners {
     std::function<void(QWidget* parent)> openPlayer;
     std::function<void(QWidget* parent)> openScaleTraining;
@@ -48,6 +51,7 @@ class CDlgSetBar : public QWidget {
     void SetPointerSource(PointerSource source);
 
   protected:
+    void showEvent(QShowEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
   private:
@@ -62,6 +66,8 @@ class CDlgSetBar : public QWidget {
     QComboBox* keyBox_;
     QComboBox* amplitudeBox_;
     QComboBox* notationBox_;
+    QPushButton* mp3_;
+    QPushButton* training_;
     QBasicTimer autoHideTimer_;
     PointerSource pointer_;
     int awayTicks_ = 0;

@@ -73,6 +73,17 @@ TEST(CommandLineTest, ModesAndListenDuration) {
     EXPECT_EQ(named.device, "alsa_input.usb-/c/m");
     EXPECT_EQ(named.languageOverride, 0xFFFF);
     EXPECT_FALSE(named.allowSecondInstance);
+
+    // Longer than the clock can count to in nanoseconds: still a duration, not an error.
+    const CommandLine ages = ParseCommandLine({"--listen", "1e10"});
+    EXPECT_TRUE(ages.error.empty());
+    EXPECT_DOUBLE_EQ(ages.listenSeconds.value_or(0.0), 1e10);
+
+    const CommandLine tuned = ParseCommandLine({"--listen", "--a4", "442"});
+    EXPECT_TRUE(tuned.error.empty()) << tuned.error;
+    EXPECT_EQ(tuned.mode, RunMode::Listen);
+    EXPECT_FALSE(tuned.listenSeconds.has_value());
+    EXPECT_DOUBLE_EQ(tuned.a4, 442.0);
 }
 
 TEST(CommandLineTest, NonsenseIsReported) {
@@ -82,6 +93,12 @@ TEST(CommandLineTest, NonsenseIsReported) {
              {"--analyze", "x.wav", "--a4", "loud"},
              {"--analyze", "x.wav", "--a4", "-440"},
              {"--listen", "-1"},
+             {"--listen", "0"},
+             {"--listen", "abc"},
+             {"--listen", "inf"},
+             {"--listen", "5", "extra"},
+             {"--analyze", "x.wav", "extra"},
+             {"--a4", "442"},
              {"--input-file"},
              {"--analyze", "x.wav", "--listen"},
              {"--precision"},

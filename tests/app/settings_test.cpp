@@ -201,7 +201,8 @@ TEST_F(SettingsTest, TextWhereANumberBelongsGivesTheDefault) {
 }
 
 TEST_F(SettingsTest, CorruptStoreReadsDefaultsAndKeepsTheOriginal) {
-    const QByteArray garbage("\x00\xff[[[Setting\n=\x01\x02\nFreqOfA4=\"4410\n\xfe", 40);
+    static constexpr char kGarbage[] = "\x00\xff[[[Setting\n=\x01\x02\nFreqOfA4=\"4410\n\xfe";
+    const QByteArray garbage(kGarbage, sizeof kGarbage - 1);
     WriteStoreFile(garbage);
     ProfileStore store(StorePath());
     LoadSettings(Holders(store));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -71,6 +72,9 @@ TEST_F(AudioEngineTest, StartBringsItAllUpOnceAndACapturedToneReachesReadingAndS
     EXPECT_EQ(captureNotices, 3);
     EXPECT_EQ(engine_.Analyzer().ReadPitchReading().noteIndex, 41);
     EXPECT_EQ(engine_.Store().Count(), 3);
+    // The notices of the stop run the counting callback: here, while the counter is alive.
+    engine_.Stop();
+    notices_.RunPending();
 }
 
 TEST_F(AudioEngineTest, RefusedMicrophoneIsShownOnceAndTheRestRuns) {
@@ -133,6 +137,53 @@ TEST_F(AudioEngineTest, SelectedInputOpensAtStartAndAChangedOneReopensKeepingThe
     mic->Inject(microphone_.data(), microphone_.size());
     notices_.RunPending();
     EXPECT_EQ(engine_.Store().Count(), 2) << "the recording goes on where it was";
+}
+
+// The server goes away under capture, a tone, the open-string player and the metronome, and
+// comes back: no
+// reading is left from before, each try while it is away is quiet, and the first try after its
+// return has everything running again on new devices.
+TEST_F(AudioEngineTest, AfterTheServersReturnCaptureAndPlaybackRunAgainWithoutReports) {
+    engine_.Start("no memory");
+    engine_.Player().SetContent(kOuterStringTone);
+    engine_.Player().StartPlayer();
+    engine_.Tones().PlayTone();
+    engine_.Metronome().Init(notices_.Executor());
+    engine_.Metronome().Start();
+    devices_.LastInput()->Inject(microphone_.data(), microphone_.size());
+    notices_.RunPending();
+    const auto until = std::chrono::steady_clock::now() + 2s;
+    while (engine_.Analyzer().PassCount() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(engine_.Analyzer().PassCount(), 1u);
+    EXPECT_FALSE(engine_.KeepConnected());
+
+    devices_.SetServerAway(true);
+    EXPECT_TRUE(engine_.KeepConnected());
+    EXPECT_TRUE(engine_.KeepConnected());
+    const PitchReading cleared = engine_.Analyzer().ReadPitchReading();
+    EXPECT_FALSE(cleared.hasPitch);
+    EXPECT_EQ(cleared.Current(), 0.0);
+    std::array<double, kSpectrumBins> spectrum;
+    spectrum.fill(1.0);
+    engine_.Analyzer().ReadSpectrum(spectrum);
+    EXPECT_EQ(*std::max_element(spectrum.begin(), spectrum.end()), 0.0);
+    EXPECT_FALSE(engine_.Capture().IsOpen());
+    for (const VirtualAudioInput* input : devices_.Inputs())
+        EXPECT_FALSE(input->IsOpen());
+    EXPECT_TRUE(engine_.Player().IsOpen());
+    EXPECT_TRUE(engine_.Tones().IsPlaying());
+    EXPECT_TRUE(engine_.Metronome().IsPlaying());
+
+    devices_.SetServerAway(false);
+    EXPECT_FALSE(engine_.KeepConnected());
+    EXPECT_TRUE(engine_.Capture().IsOpen());
+    EXPECT_TRUE(devices_.LastInput()->IsStarted());
+    int streaming = 0;
+    for (VirtualAudioOutput* output : devices_.Outputs())
+        streaming += output->IsOpen() && !output->Lost() && output->QueuedBuffers() == 2;
+    EXPECT_EQ(streaming, 3);
+    EXPECT_TRUE(messages_.errors.empty());
 }
 
 TEST_F(AudioEngineTest, StopClosesCaptureAndPlayersAndEndsTheWorkerOnce) {

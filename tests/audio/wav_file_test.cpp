@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstring>
@@ -72,6 +73,40 @@ TEST(WriteWavFile, OneBlockGivesTheExact46ByteHeaderAndTheSamples) {
     EXPECT_EQ(Le32(file, 4), 16422u);
     EXPECT_EQ(Le32(file, 42), 16384u);
     EXPECT_EQ(std::memcmp(file.data() + 46, samples.data(), 16384), 0);
+}
+
+TEST(WriteWavFile, NamesUpToTheFolderLimitAreWritten) {
+    ScratchDir dir;
+    const std::vector<std::int16_t> samples(16, 5);
+    for (const std::size_t length : {247u, 248u, 255u}) {
+        const auto path = dir.path() / (std::string(length - 4, 'n') + ".wav");
+        EXPECT_EQ(WriteWavFile(path, samples), WavWriteResult::Ok) << length;
+        EXPECT_EQ(ReadBytes(path).size(), kWavHeaderBytes + 32) << length;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              3);
+}
+
+TEST(WriteWavFile, ANewFileFollowsTheUmaskAReplacedOneKeepsItsPermissions) {
+    ScratchDir dir;
+    const std::vector<std::int16_t> samples(16, 5);
+    const mode_t saved = ::umask(027);
+    const auto fresh = dir.path() / "fresh.wav";
+    const auto replaced = dir.path() / "replaced.wav";
+    WriteBytes(replaced, "older");
+    std::filesystem::permissions(replaced, static_cast<std::filesystem::perms>(0604));
+
+    EXPECT_EQ(WriteWavFile(fresh, samples), WavWriteResult::Ok);
+    EXPECT_EQ(WriteWavFile(replaced, samples), WavWriteResult::Ok);
+    const mode_t during = ::umask(saved);
+
+    EXPECT_EQ(during, 027u);
+    struct stat info;
+    ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    ASSERT_EQ(::stat(replaced.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
 }
 
 TEST(WriteWavFile, WhatIsWrittenReadsBackAsItWas) {

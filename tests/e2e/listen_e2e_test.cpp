@@ -50,7 +50,7 @@ TEST_P(ListenMode, NamesTheNoteOfAToneHeardThroughTheSource) {
     PulseAudioDevices devices;
     std::ostringstream out, err;
     ASSERT_TRUE(tone.Opened());
-    ASSERT_EQ(RunListenMode(devices, source, 3.0, AnalysisMode::Classic, out, err), 0) << err.str();
+    ASSERT_EQ(RunListenMode(devices, source, 3.0, out, err), 0) << err.str();
     EXPECT_EQ(err.str(), source == "unplugged" ? "No capture source is named \"unplugged\"; "
                                                  "listening to the default source.\n"
                                                : "");
@@ -73,7 +73,7 @@ TEST(ListenModeWithoutServer, PrintsTheDeviceErrorAndFails) {
     setenv("PULSE_SERVER", "unix:/nonexistent/socket", 1);
     PulseAudioDevices devices;
     std::ostringstream out, err;
-    const int status = RunListenMode(devices, "", 3.0, AnalysisMode::Classic, out, err);
+    const int status = RunListenMode(devices, "", 3.0, out, err);
     setenv("PULSE_SERVER", saved.c_str(), 1);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(out.str(), "");

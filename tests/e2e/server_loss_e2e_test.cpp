@@ -7,13 +7,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/audio_engine.h"
+#include "headless/listen_mode.h"
 #include "platform/message_sink.h"
 #include "platform/notice_queue.h"
 #include "platform/pulse_audio_device.h"
+#include "tests/e2e/private_server.h"
 #include "tests/support/recorded_messages.h"
 
 namespace tonvara {
@@ -21,52 +25,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A daemon on its own socket with a null sink whose monitor is the default source.
-class DoomedServer {
-  public:
-    DoomedServer() {
-        char pattern[] = "/tmp/tonvara-doomed.XXXXXX";
-        dir_ = mkdtemp(pattern);
-        const std::string env =
-            "XDG_RUNTIME_DIR=" + dir_ + " PULSE_RUNTIME_PATH=" + dir_ + "/pulse ";
-        server_ = "unix:" + dir_ + "/native";
-        std::system((env +
-                     "pulseaudio -n --daemonize=yes --exit-idle-time=-1 --disallow-exit "
-                     "--use-pid-file=yes --log-target=file:" +
-                     dir_ +
-                     "/log "
-                     "-L 'module-native-protocol-unix auth-anonymous=1 socket=" +
-                     dir_ +
-                     "/native' -L 'module-null-sink sink_name=s2' "
-                     "-L 'module-remap-source master=s2.monitor source_name=m2' 2>/dev/null")
-                        .c_str());
-        std::system(("for i in $(seq 100); do pactl -s " + server_ +
-                     " info >/dev/null 2>&1 && break; sleep 0.05; done; pactl -s " + server_ +
-                     " set-default-source m2")
-                        .c_str());
-        std::ifstream pidFile(dir_ + "/pulse/pid");
-        pidFile >> pid_;
-    }
-    ~DoomedServer() {
-        Kill();
-        std::system(("rm -rf " + dir_).c_str());
-    }
-    void Kill() {
-        if (!pid_.empty()) {
-            std::system(("kill -9 " + pid_).c_str());
-            pid_.clear();
-        }
-    }
-    const std::string& Address() const { return server_; }
-    bool Started() const { return !pid_.empty(); }
-
-  private:
-    std::string dir_, server_, pid_;
-};
-
 TEST(ServerLoss, CaptureAndPlaybackStopQuietlyAfterOneReportAndTheRecordingIsKept) {
-    DoomedServer server;
-    ASSERT_TRUE(server.Started());
+    test::PrivateServer server;
+    ASSERT_TRUE(server.Running());
     const std::string saved = std::getenv("PULSE_SERVER") ? std::getenv("PULSE_SERVER") : "";
     setenv("PULSE_SERVER", server.Address().c_str(), 1);
 
@@ -115,6 +76,31 @@ TEST(ServerLoss, CaptureAndPlaybackStopQuietlyAfterOneReportAndTheRecordingIsKep
     EXPECT_EQ(messages.errors.size(), 1u);
 
     InstallMessageSink(nullptr);
+    setenv("PULSE_SERVER", saved.c_str(), 1);
+}
+
+TEST(ServerLoss, ListenEndsWithItsOneLineAndStatus1) {
+    test::PrivateServer server;
+    ASSERT_TRUE(server.Running());
+    const std::string saved = std::getenv("PULSE_SERVER") ? std::getenv("PULSE_SERVER") : "";
+    setenv("PULSE_SERVER", server.Address().c_str(), 1);
+
+    PulseAudioDevices devices;
+    std::ostringstream out, err;
+    std::thread killer([&server] {
+        std::this_thread::sleep_for(1500ms);
+        server.Kill();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const int status = RunListenMode(devices, "", 30.0, out, err);
+    const auto took = std::chrono::steady_clock::now() - started;
+    killer.join();
+
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err.str(),
+              "tonvara: Error = 0x0000000d, : The connection to the sound server was lost.\n");
+    EXPECT_LT(took, 5s);
+    EXPECT_EQ(out.str().substr(0, 5), "block");
     setenv("PULSE_SERVER", saved.c_str(), 1);
 }
 

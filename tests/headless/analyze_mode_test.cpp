@@ -115,6 +115,22 @@ TEST(AnalyzeMode, PrecisionPrintsNoNoteForSilence) {
     }
 }
 
+TEST(AnalyzeMode, AFileShorterThanOneBlockSaysSo) {
+    for (const double seconds : {0.0, 0.18}) {
+        const std::string path = ToneFile("short", 440.0, 44100, 1, seconds);
+        std::ostringstream out, err;
+        EXPECT_EQ(RunAnalyzeMode(path, 440.0, AnalysisMode::Classic, out, err), 0);
+        std::string header;
+        EXPECT_TRUE(ParseTable(out.str(), header).empty());
+        EXPECT_EQ(err.str(), "tonvara: " + path + ": shorter than one analysis block (0.186 s)\n");
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(RunAnalyzeMode(ToneFile("one", 440.0, 44100, 1, 0.19), 440.0, AnalysisMode::Classic,
+                             out, err),
+              0);
+    EXPECT_EQ(err.str(), "");
+}
+
 TEST(AnalyzeMode, BadInputFailsWithOneLineAndNoTable) {
     const std::string corrupt = test::WriteFile(testing::TempDir() + "analyze_corrupt.wav",
                                                 test::WavBytes().Raw("RIFF").U32(99).Done());

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/pulse_audio_device.h"
@@ -15,26 +17,43 @@
 namespace tonvara {
 namespace {
 
+// The note and its cents against the reference asked for: D4 of A4 = 440 Hz is in tune there,
+// and 7.85 cents flat of the D4 of A4 = 442 Hz.
 TEST(ListenMode, NamesTheNoteOfARecordingHeardInsteadOfTheMicrophone) {
     std::vector<std::int16_t> d4(44100);
     for (std::size_t i = 0; i < d4.size(); ++i) {
         d4[i] = static_cast<std::int16_t>(
             10000 * std::sin(2 * std::numbers::pi * 293.665 * static_cast<double>(i) / 44100));
     }
-    PulseAudioDevices devices(d4);
-    std::ostringstream out, err;
-    ASSERT_EQ(RunListenMode(devices, "", 1.6, AnalysisMode::Classic, out, err), 0) << err.str();
+    for (const auto& [a4, cents] : {std::pair{440.0, 0.0}, std::pair{442.0, -7.85}}) {
+        PulseAudioDevices devices(d4);
+        std::ostringstream out, err;
+        ASSERT_EQ(RunListenMode(devices, "", 1.6, out, err, {.freqOfA4 = a4}), 0) << err.str();
 
-    std::istringstream table(out.str());
-    std::string line;
-    std::getline(table, line);
-    int rows = 0, onD4 = 0;
-    while (std::getline(table, line)) {
-        ++rows;
-        onD4 += line.find("\t41\tD4\t") != std::string::npos ? 1 : 0;
+        std::istringstream table(out.str());
+        std::string line;
+        std::getline(table, line);
+        int rows = 0;
+        std::vector<double> onD4;
+        while (std::getline(table, line)) {
+            ++rows;
+            if (line.find("\t41\tD4\t") != std::string::npos)
+                onD4.push_back(std::stod(line.substr(line.rfind('\t') + 1)));
+        }
+        EXPECT_GE(rows, 7) << out.str();
+        ASSERT_GE(static_cast<int>(onD4.size()), rows - 2) << out.str();
+        std::sort(onD4.begin(), onD4.end());
+        EXPECT_NEAR(onD4[onD4.size() / 2], cents, 1.0) << a4 << " Hz\n" << out.str();
     }
-    EXPECT_GE(rows, 7) << out.str();
-    EXPECT_GE(onD4, rows - 2) << out.str();
+}
+
+TEST(ListenMode, ADurationBeyondTheClocksRangeNeverEnds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point now = Clock::now();
+    EXPECT_EQ(ListenDeadline(now, 2.5), now + std::chrono::milliseconds(2500));
+    EXPECT_EQ(ListenDeadline(now, std::nullopt), Clock::time_point::max());
+    for (const double seconds : {1e10, 1e300})
+        EXPECT_EQ(ListenDeadline(now, seconds), Clock::time_point::max()) << seconds;
 }
 
 }  // namespace

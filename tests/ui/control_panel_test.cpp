@@ -2,9 +2,12 @@
 // device, and the commands that open other windows.
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "analysis/note_table.h"
 #include "analysis/pitch_reading.h"
 #include "app/app_commands.h"
+#include "app/main_frame.h"
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/ui_language.h"
@@ -150,6 +154,31 @@ class ControlPanelTest : public QObject {
         QCOMPARE(panel_->NoteName()->palette().color(QPalette::WindowText), colour);
     }
 
+    void theAboutButtonShowsWholeInTheFirstRunsWindow() {
+        QTemporaryDir dir;
+        ProfileStore store(dir.filePath("first.ini"));
+        QPointer<CTonvaraDlg> panel;
+        MainFramePanes panes;
+        panes.makeControlPanel = [this, &panel](QWidget* parent) {
+            PanelHooks hooks;
+            hooks.startAudio = [](CTonvaraDlg&) {};
+            panel = new CTonvaraDlg(*engine_, parent, std::move(hooks));
+            return panel.data();
+        };
+        CMainFrame frame(std::move(panes), store);
+        frame.RestorePlacement();
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(frame.height() >= 430);
+        CBtnImage* help = panel->HelpButton();
+        QCOMPARE(help->visibleRegion(), QRegion(help->rect()));
+    }
+
+    void beforeAnyCaptureTheNameFollowsTheColourRule() {
+        QCOMPARE(panel_->NoteName()->text(), QString("A4"));
+        QCOMPARE(panel_->NoteName()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    }
+
     void noPitchShowsGreyDashesAndARestingMeter() {
         // The brightest pixel across the upright needle: white (with its grey edge blended in,
         // as the line is smoothed) while it shows a reading, grey at rest.
@@ -192,6 +221,68 @@ class ControlPanelTest : public QObject {
             panel_->Meter()->grab();
             QCOMPARE(panel_->Meter()->SmoothedDeviation(), block.shown);
             QCOMPARE(panel_->NoteName()->palette().color(QPalette::WindowText), block.colour);
+        }
+    }
+
+    // A lost server: within a second the display shows no reading; the panel keeps trying,
+    // without a box, and capture runs again at the first try after the server's return.
+    void serverLossClearsTheReadingAndCaptureComesBackQuietly() {
+        CTonvaraDlg panel(*engine_);  // the engine's own start-up and reading
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(panel.ReconnectTimer().isActive());
+        QCOMPARE(panel.ReconnectTimer().interval(), 1000);
+        QVERIFY(engine_->Capture().IsOpen());
+
+        const double twoPi = 8.0 * std::atan(1.0);
+        std::vector<std::int16_t> d4(kBlockSamples);
+        for (std::size_t i = 0; i < d4.size(); ++i)
+            d4[i] = static_cast<std::int16_t>(8000 * std::sin(twoPi * 293.665 * i / 44100.0));
+        devices_.LastInput()->Inject(d4.data(), d4.size());
+        notices_.RunPending();
+        QTRY_COMPARE(engine_->Analyzer().PassCount(), std::uint64_t{1});
+        panel.OnCaptureDone();
+        QCOMPARE(panel.NoteName()->text(), QString("D4"));
+
+        devices_.SetServerAway(true);
+        panel.KeepAudioConnected();
+        QCOMPARE(panel.NoteName()->text(), QString("--"));
+        QCOMPARE(panel.NoteName()->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+        panel.KeepAudioConnected();
+        QVERIFY(!engine_->Capture().IsOpen());
+
+        devices_.SetServerAway(false);
+        panel.KeepAudioConnected();
+        QVERIFY(engine_->Capture().IsOpen());
+        QVERIFY(devices_.LastInput()->IsStarted());
+        QVERIFY(messages_.errors.empty());
+    }
+
+    // What is on the screen, not a fresh render: the clicked button painted itself before its
+    // click was handled, so only a repaint afterwards shows the tone it started or stopped.
+    void toneButtonsOnScreenFollowThePlayerAtOnce() {
+        panel_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&*panel_));
+        CBtnImage* d4 = panel_->InnerStringButton();
+        CBtnImage* a4 = panel_->OuterStringButton();
+        auto litOnScreen = [this](CBtnImage* button) {
+            QTest::qWait(50);
+            const QImage screen = panel_->screen()->grabWindow(panel_->winId()).toImage();
+            const QColor cone = screen.pixelColor(button->geometry().topLeft() + QPoint(31, 13));
+            return cone.red() - cone.blue() > 80;
+        };
+        const struct {
+            CBtnImage* clicked;
+            bool d4Lit, a4Lit;
+        } clicks[] = {{d4, true, false},
+                      {a4, false, true},
+                      {a4, false, false},
+                      {d4, true, false},
+                      {d4, false, false}};
+        for (const auto& click : clicks) {
+            QTest::mouseClick(click.clicked, Qt::LeftButton);
+            QCOMPARE(litOnScreen(d4), click.d4Lit);
+            QCOMPARE(litOnScreen(a4), click.a4Lit);
         }
     }
 

@@ -169,10 +169,14 @@ class SetBarTest : public QObject {
         QWidget* playerParent = nullptr;
         QWidget* trainingParent = nullptr;
         ShowBar();
-        // Before the application fills the openers the buttons do nothing.
-        QTest::mouseClick(Child<QPushButton>("mp3Button"), Qt::LeftButton);
+        // Before the application fills the openers the tools do not exist.
+        QVERIFY(!Child<QPushButton>("mp3Button")->isEnabled());
+        QVERIFY(!Child<QPushButton>("trainingButton")->isEnabled());
+        QVERIFY(Child<QPushButton>("fullScreenButton")->isEnabled());
+        bar_->hide();
         SetBarTools().openPlayer = [&](QWidget* parent) { playerParent = parent; };
         SetBarTools().openScaleTraining = [&](QWidget* parent) { trainingParent = parent; };
+        ShowBar();
         QTest::mouseClick(Child<QPushButton>("mp3Button"), Qt::LeftButton);
         QCOMPARE(playerParent, view_.get());
         QCOMPARE(trainingParent, nullptr);
@@ -303,7 +307,44 @@ class SetBarTest : public QObject {
         QVERIFY(bar.findChild<QLabel*>("keyLabel")->font().bold());
         QCOMPARE(bar.findChild<QLabel*>("keyLabel")->palette().color(QPalette::WindowText),
                  QColor(0, 0, 255));
-        QVERIFY(!bar.autoFillBackground());
+    }
+
+    // At the default 960-pixel window the graph pane is 740 pixels wide: every button shows its
+    // whole text and the row ends inside the pane, in every language.
+    void buttonsFitTheirTextsInsideTheDefaultGraph_data() {
+        QTest::addColumn<int>("code");
+        QTest::newRow("english") << int(kLanguageCodeEnglish);
+        QTest::newRow("chinese") << int(kLanguageCodeChinese);
+        QTest::newRow("japanese") << int(kLanguageCodeJapanese);
+    }
+    void buttonsFitTheirTextsInsideTheDefaultGraph() {
+        QFETCH(int, code);
+        SetLanguageOverride(static_cast<std::uint16_t>(code));
+        CDlgSetBar bar(view_.get(), nullptr);
+        int rowEnd = 0;
+        for (const char* name :
+             {"mp3Button", "threeDButton", "fullScreenButton", "trainingButton"}) {
+            auto* button = bar.findChild<QPushButton*>(name);
+            const int text = button->fontMetrics().horizontalAdvance(button->text());
+            QVERIFY2(button->width() >= text + 8, name);
+            rowEnd = std::max(rowEnd, button->geometry().right() + 1);
+        }
+        QVERIFY2(rowEnd <= 740, qPrintable(QString::number(rowEnd)));
+    }
+
+    // The bar covers the graph under it: nothing of the graph shows between its controls.
+    void coversTheGraphWithItsOwnBackground() {
+        view_->composite.fill(Qt::red);
+        ShowBar();
+        const QImage shown = view_->grab(QRect(0, 0, view_->width(), 80)).toImage();
+        int red = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            }
+        }
+        QCOMPARE(red, 0);
     }
 };
 

@@ -1,0 +1,81 @@
+// The sound server killed and started again under the running control panel: the open-string
+// tone sounds into the server's sink and capture hears it from the sink's monitor. While the
+// server is away the panel shows no reading and says so once; when it is back, capture and the
+// tone's stream come back by themselves within two seconds and the tone is read again.
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMetaObject>
+#include <QtTest>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "app/ui_language.h"
+#include "audio/audio_engine.h"
+#include "platform/message_sink.h"
+#include "platform/pulse_audio_device.h"
+#include "tests/e2e/private_server.h"
+#include "tests/support/recorded_messages.h"
+#include "ui/btn_image.h"
+#include "ui/control_panel.h"
+
+using namespace tonvara;
+
+namespace {
+
+void PostToUiThread(std::function<void()> task) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task), Qt::QueuedConnection);
+}
+
+}  // namespace
+
+class ServerRestartE2eTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void panelRecoversFromAServerRestart() {
+        SetLanguageOverride(kLanguageCodeEnglish);
+        test::PrivateServer server;
+        QVERIFY(server.Running());
+        ::setenv("PULSE_SERVER", server.Address().c_str(), 1);
+        test::RecordedMessages messages;
+        {
+            PulseAudioDevices devices;
+            AudioEngine engine(devices, PostToUiThread);
+            CTonvaraDlg panel(engine);
+            panel.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&panel));
+            QVERIFY2(engine.Capture().IsOpen(),
+                     messages.errors.empty() ? "" : messages.errors[0].c_str());
+            QTest::mouseClick(panel.InnerStringButton(), Qt::LeftButton);
+            QVERIFY(engine.Player().IsOpen());
+            QTRY_COMPARE_WITH_TIMEOUT(panel.NoteName()->text(), QString("D4"), 5000);
+
+            server.Kill();
+            QTRY_COMPARE_WITH_TIMEOUT(panel.NoteName()->text(), QString("--"), 1500);
+            QCOMPARE(panel.NoteName()->palette().color(QPalette::WindowText),
+                     QColor(128, 128, 128));
+            QTest::qWait(2500);  // two more tries while the server is away
+            QCOMPARE(messages.errors.size(), std::size_t{1});
+            QCOMPARE(
+                messages.errors[0],
+                std::string("Error = 0x0000000d, : The connection to the sound server was lost."));
+            QCOMPARE(panel.NoteName()->text(), QString("--"));
+
+            server.Start();
+            QTRY_COMPARE_WITH_TIMEOUT(server.ClientStreams("source-outputs"), 1, 2000);
+            QTRY_COMPARE_WITH_TIMEOUT(server.ClientStreams("sink-inputs"), 1, 2000);
+            QVERIFY(engine.Player().IsOpen());
+            QTRY_COMPARE_WITH_TIMEOUT(panel.NoteName()->text(), QString("D4"), 5000);
+            QCOMPARE(messages.errors.size(), std::size_t{1});
+
+            panel.StopAudio();
+            engine.Stop();
+            // The notices of the stop read the engine's buffers: they run while it is there.
+            QCoreApplication::processEvents();
+        }
+    }
+};
+
+QTEST_MAIN(ServerRestartE2eTest)
+#include "server_restart_e2e_test.moc"
