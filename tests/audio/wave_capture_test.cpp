@@ -152,7 +152,8 @@ TEST_F(WaveCaptureTest, ReopeningOnAnotherSourceCarriesOnFromBlockZero) {
     first->Inject(half.data(), half.size() / 2);
 
     ASSERT_TRUE(capture.ReopenCapture("usb-clip").ok());
-    EXPECT_EQ(first->CloseCount(), 1);
+    // The old input is closed and handed back to the factory, never reused.
+    EXPECT_EQ(devices.Inputs().size(), 1u);
     EXPECT_EQ(devices.LastInput()->SourceName(), "usb-clip");
     EXPECT_EQ(devices.LastInput()->QueuedBuffers(), 2u);
     Hear(2);
