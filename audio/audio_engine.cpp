@@ -5,15 +5,16 @@
 namespace tonvara {
 
 AudioEngine::AudioEngine(AudioDeviceFactory& devices, NoticeExecutor uiLoop)
-    : analyzer_(reference_),
+    : uiLoop_(std::move(uiLoop)),
+      analyzer_(reference_),
       store_(options_),
-      player_(devices, store_, options_, reference_, uiLoop),
+      player_(devices, store_, options_, reference_, uiLoop_),
       intake_(analyzer_.Handoff(), playerFeed_),
-      capture_(devices, uiLoop,
+      capture_(devices, uiLoop_,
                [this](int, std::span<const std::int16_t, kBlockSamples> block) {
                    intake_.IntakeBlock(block);
                }),
-      tones_(devices, reference_, uiLoop),
+      tones_(devices, reference_, uiLoop_),
       metronome_(devices, metronomeOptions_),
       playThread_(devices, playerFeed_) {
     intake_.SetRecorder(&store_);

@@ -83,9 +83,12 @@ class AudioEngine {
     WaveCapture& Capture() { return capture_; }
     TonePlayer& Tones() { return tones_; }
     MetronomeEngine& Metronome() { return metronome_; }
+    // Where the engine's device notices run; for the metronome window's Init.
+    const NoticeExecutor& UiLoop() const { return uiLoop_; }
     CFilePlayThread& PlayThread() { return playThread_; }
 
   private:
+    NoticeExecutor uiLoop_;
     CDoreme reference_;
     AudioOptions options_;
     SpectrumAnalyzer analyzer_;

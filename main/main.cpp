@@ -17,6 +17,7 @@
 #include "app/termination_signals.h"
 #include "app/tonvara_app.h"
 #include "app/ui_loop.h"
+#include "app/ui_notice_loop.h"
 #include "audio/audio_engine.h"
 #include "desktop/desktop_identity.h"
 #include "headless/analyze_mode.h"
@@ -77,7 +78,8 @@ AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, GraphOpti
         };
         panelHooks.openMetronome = [panel, metronomeWindow, &engine] {
             if (*panel) {
-                OpenMetronomeDialog(*metronomeWindow, engine.Metronome(), (*panel)->window());
+                OpenMetronomeDialog(*metronomeWindow, engine.Metronome(), engine.UiLoop(),
+                                    (*panel)->window());
             }
         };
         *panel = new CTonvaraDlg(engine, parent, std::move(panelHooks));
@@ -135,10 +137,12 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
     // A lost sound server is reported from the UI thread, whichever thread notices it.
     SetServerLossExecutor(PostToUiLoop);
 
+    // Device notices reach the UI thread through this, so it outlives the devices and the engine.
+    UiNoticeLoop deviceNotices;
     // The sound server's devices, the one audio engine on them, and what the windows keep
     // beside it; the windows get them by reference and go first.
     PulseAudioDevices devices(std::move(*inputSamples));
-    AudioEngine engine(devices, PostToUiLoop);
+    AudioEngine engine(devices, deviceNotices.Executor());
     engine.Analyzer().SetAnalysisMode(ReadAnalysisMode());
     GraphOptions graphOptions;
     InstallToolOpeners(engine);

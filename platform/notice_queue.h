@@ -1,14 +1,15 @@
 #pragma once
 // A plain event loop for device notices: devices post into it from their own threads, and the
 // owning thread runs the tasks when it chooses. Serves tests (run by hand, deterministic), the
-// terminal tuner's main loop and worker threads that have no other loop.
+// terminal tuner's main loop and worker threads that have no other loop. Posting allocates
+// nothing once the queue has grown to the most tasks ever waiting at once.
 
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 #include "platform/audio_device.h"
 
@@ -30,7 +31,12 @@ class NoticeQueue {
   private:
     mutable std::mutex mutex_;
     std::condition_variable posted_;
-    std::deque<std::function<void()>> tasks_;
+    void GrowLocked();
+
+    // A ring: tasks_[head_] is the oldest of count_ waiting tasks.
+    std::vector<std::function<void()>> tasks_ = std::vector<std::function<void()>>(64);
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
 };
 
 }  // namespace tonvara

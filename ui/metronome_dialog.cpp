@@ -1,13 +1,12 @@
 #include "ui/metronome_dialog.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QSlider>
+#include <utility>
 
 #include "app/settings.h"
 #include "app/texts.h"
@@ -30,20 +29,12 @@ QString Tr(TextId id) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The engine's notices only touch the engine, which outlives every window; the application
-// object carries them to the UI thread.
-void PostToUiLoop(std::function<void()> task) {
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
-    }
-}
-
 }  // namespace
 
 CChachachachaDlg* OpenMetronomeDialog(QPointer<CChachachachaDlg>& window, MetronomeEngine& engine,
-                                      QWidget* parent) {
+                                      const NoticeExecutor& post, QWidget* parent) {
     if (!window) {
-        window = new CChachachachaDlg(engine, parent);
+        window = new CChachachachaDlg(engine, post, parent);
     }
     window->show();
     window->raise();
@@ -51,7 +42,7 @@ CChachachachaDlg* OpenMetronomeDialog(QPointer<CChachachachaDlg>& window, Metron
     return window;
 }
 
-CChachachachaDlg::CChachachachaDlg(MetronomeEngine& engine, QWidget* parent)
+CChachachachaDlg::CChachachachaDlg(MetronomeEngine& engine, NoticeExecutor post, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       engine_(engine),
@@ -67,7 +58,7 @@ CChachachachaDlg::CChachachachaDlg(MetronomeEngine& engine, QWidget* parent)
     setPalette(colours);
 
     // The engine first, so the window shows the tempo and meter as the engine keeps them.
-    engine_.Init(PostToUiLoop);
+    engine_.Init(std::move(post));
     const MetronomeOptions& options = engine_.Options();
 
     const DialogUnits du(fontMetrics());

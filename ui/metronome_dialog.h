@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "platform/audio_device.h"
+
 class QButtonGroup;
 class QLineEdit;
 class QSlider;
@@ -23,7 +25,8 @@ inline constexpr int kMetronomeRebuildDelayMs = 200;
 class CChachachachaDlg : public QDialog {
     Q_OBJECT
   public:
-    CChachachachaDlg(MetronomeEngine& engine, QWidget* parent);
+    // post: where the engine's device notices run (the UI thread's loop).
+    CChachachachaDlg(MetronomeEngine& engine, NoticeExecutor post, QWidget* parent);
     ~CChachachachaDlg() override;
 
     // The delay between the last change and the rebuild, for tests.
@@ -47,6 +50,6 @@ class CChachachachaDlg : public QDialog {
 // Opens the metronome window over `parent` and keeps it in `window`; while `window` still holds
 // one, only shows it again.
 CChachachachaDlg* OpenMetronomeDialog(QPointer<CChachachachaDlg>& window, MetronomeEngine& engine,
-                                      QWidget* parent);
+                                      const NoticeExecutor& post, QWidget* parent);
 
 }  // namespace tonvara

@@ -18,6 +18,7 @@
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/ui_language.h"
+#include "app/ui_loop.h"
 #include "audio/audio_engine.h"
 #include "metronome/click_sound.h"
 #include "metronome/metronome_engine.h"
@@ -45,7 +46,9 @@ class MetronomeDialogTest : public QObject {
     const int loud_ =
         int(std::find(kClickSound.begin(), kClickSound.end(), 32767) - kClickSound.begin());
 
-    CChachachachaDlg* Open() { return OpenMetronomeDialog(window_, *engine_, nullptr); }
+    CChachachachaDlg* Open() {
+        return OpenMetronomeDialog(window_, *engine_, PostToUiLoop, nullptr);
+    }
 
     template <typename T>
     T* Child(const QString& name) {
@@ -263,7 +266,7 @@ class MetronomeDialogTest : public QObject {
         PanelHooks hooks;
         hooks.startAudio = [](CTonvaraDlg&) {};
         hooks.openMetronome = [this, &audio] {
-            OpenMetronomeDialog(window_, audio.Metronome(), nullptr);
+            OpenMetronomeDialog(window_, audio.Metronome(), audio.UiLoop(), nullptr);
         };
         CTonvaraDlg panel(audio, nullptr, std::move(hooks));
         panel.MetronomeButton()->click();
