@@ -4,13 +4,13 @@
 // tone's stream come back by themselves within two seconds and the tone is read again.
 #include <QCoreApplication>
 #include <QLabel>
-#include <QMetaObject>
 #include <QtTest>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "app/ui_language.h"
+#include "app/ui_notice_loop.h"
 #include "audio/audio_engine.h"
 #include "platform/message_sink.h"
 #include "platform/pulse_audio_device.h"
@@ -20,14 +20,6 @@
 #include "ui/control_panel.h"
 
 using namespace tonvara;
-
-namespace {
-
-void PostToUiThread(std::function<void()> task) {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task), Qt::QueuedConnection);
-}
-
-}  // namespace
 
 class ServerRestartE2eTest : public QObject {
     Q_OBJECT
@@ -40,8 +32,9 @@ class ServerRestartE2eTest : public QObject {
         ::setenv("PULSE_SERVER", server.Address().c_str(), 1);
         test::RecordedMessages messages;
         {
+            UiNoticeLoop notices;  // as the program carries device notices to the UI thread
             PulseAudioDevices devices;
-            AudioEngine engine(devices, PostToUiThread);
+            AudioEngine engine(devices, notices.Executor());
             CTonvaraDlg panel(engine);
             panel.show();
             QVERIFY(QTest::qWaitForWindowExposed(&panel));

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/ui_language.h"
-#include "app/ui_loop.h"
+#include "app/ui_notice_loop.h"
 #include "audio/audio_engine.h"
 #include "platform/message_sink.h"
 #include "platform/pulse_audio_device.h"
@@ -21,8 +21,9 @@ using namespace tonvara;
 class ControlPanelE2eTest : public QObject {
     Q_OBJECT
     test::RecordedMessages messages_;
+    UiNoticeLoop notices_;  // the program's own way for device notices to the UI thread
     PulseAudioDevices devices_;
-    AudioEngine engine_{devices_, PostToUiLoop};
+    AudioEngine engine_{devices_, notices_.Executor()};
 
   private slots:
     void initTestCase() {
