@@ -3,9 +3,7 @@
 // listening on tsink's monitor answers each one in tune into a second sink, whose monitor is
 // the program's microphone. Every note must score within 2 cents.
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLabel>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -15,6 +13,7 @@
 #include <string>
 
 #include "app/ui_language.h"
+#include "app/ui_loop.h"
 #include "audio/audio_engine.h"
 #include "platform/pulse_audio_device.h"
 #include "tests/e2e/answering_player.h"
@@ -41,10 +40,6 @@ std::string Pactl(const std::string& arguments) {
         line.pop_back();
     }
     return line;
-}
-
-void PostToUiThread(std::function<void()> task) {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task), Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -77,7 +72,7 @@ class ScaleTrainingE2eTest : public QObject {
     void fiveNoteRunScoresEveryNoteInTune() {
         test::AnsweringPlayer player("tsink.monitor", "tsink2");
         PulseAudioDevices devices;
-        AudioEngine engine(devices, PostToUiThread);
+        AudioEngine engine(devices, PostToUiLoop);
         engine.Start("not enough memory");
         QVERIFY2(engine.Capture().IsOpen(),
                  messages_.errors.empty() ? "" : messages_.errors[0].c_str());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/ui_language.h"
+#include "app/ui_loop.h"
 #include "audio/audio_options.h"
 #include "audio/wave_capture.h"
 #include "platform/pulse_audio_device.h"
@@ -149,14 +150,10 @@ class DialogsE2eTest : public QObject {
     void captureOnTheChosenInputHearsOnlyItsOwnSink() {
         Pactl({"set-source-volume", "vmic2", "100%"});
         std::vector<double> heard;
-        WaveCapture capture(
-            devices_,
-            [](std::function<void()> task) {
-                QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection);
-            },
-            [&heard](int, std::span<const std::int16_t, kBlockSamples> block) {
-                heard.push_back(Rms(block));
-            });
+        WaveCapture capture(devices_, PostToUiLoop,
+                            [&heard](int, std::span<const std::int16_t, kBlockSamples> block) {
+                                heard.push_back(Rms(block));
+                            });
         capture.Init();
         QVERIFY(capture.OpenCapture().ok());
 
