@@ -2,42 +2,18 @@
 // scripts/with-pulse.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <numbers>
 #include <string>
 
 #include "tests/e2e/tone_in_sink.h"
+#include "tests/support/run_command.h"
 
 namespace tonvara {
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
-
-// Runs a shell command line; stdout is captured, stderr joins it when the line says 2>&1.
-Outcome Shell(const std::string& line) {
-    Outcome outcome;
-    FILE* pipe = popen(line.c_str(), "r");
-    if (!pipe) {
-        return outcome;
-    }
-    std::array<char, 512> chunk;
-    while (fgets(chunk.data(), chunk.size(), pipe)) {
-        outcome.out += chunk.data();
-    }
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
 
 int LinesNaming(const std::string& table, const std::string& noteAndName) {
     int count = 0;
@@ -58,7 +34,7 @@ const std::string kHeader = "block\ttime\tf0_hz\tnote\tname\tcents\n";
 TEST(ListenProgram, NamesTheNoteOfAToneHeardThroughTheDefaultSource) {
     ToneInSink tone(440.0);
     ASSERT_TRUE(tone.Opened());
-    const Outcome run = Shell(kProgram + " --listen 3");
+    const test::CommandRun run = test::RunCommand(kProgram + " --listen 3");
     EXPECT_EQ(run.status, 0);
     ASSERT_EQ(run.out.rfind(kHeader, 0), 0u) << run.out;
     EXPECT_GE(Lines(run.out), 13) << run.out;
@@ -66,9 +42,10 @@ TEST(ListenProgram, NamesTheNoteOfAToneHeardThroughTheDefaultSource) {
 }
 
 TEST(ListenProgram, EndsCleanlyOnAnInterrupt) {
-    const Outcome run = Shell("(" + kProgram +
-                              " --listen & pid=$!; sleep 1.5; kill -INT $pid; wait $pid; "
-                              "echo \"exit=$?\")");
+    const test::CommandRun run =
+        test::RunCommand("(" + kProgram +
+                         " --listen & pid=$!; sleep 1.5; kill -INT $pid; wait $pid; "
+                         "echo \"exit=$?\")");
     EXPECT_EQ(run.out.rfind(kHeader, 0), 0u) << run.out;
     EXPECT_NE(run.out.find("exit=0\n"), std::string::npos) << run.out;
 }
@@ -102,15 +79,16 @@ TEST(ListenProgram, HearsAnInputFileInsteadOfTheMicrophone) {
                 10000 * std::sin(2 * std::numbers::pi * 293.665 * i / 44100))));
         }
     }
-    const Outcome run =
-        Shell("PULSE_SERVER=unix:/nonexistent " + kProgram + " --listen 2 --input-file " + path);
+    const test::CommandRun run = test::RunCommand("PULSE_SERVER=unix:/nonexistent " + kProgram +
+                                                  " --listen 2 --input-file " + path);
     EXPECT_EQ(run.status, 0);
     EXPECT_GE(Lines(run.out), 9) << run.out;
     EXPECT_GE(LinesNaming(run.out, "\t41\tD4\t"), Lines(run.out) - 3) << run.out;
 }
 
 TEST(ListenProgram, UnreachableServerPrintsTheDeviceErrorAndFails) {
-    const Outcome run = Shell("PULSE_SERVER=unix:/nonexistent " + kProgram + " --listen 3 2>&1");
+    const test::CommandRun run =
+        test::RunCommand("PULSE_SERVER=unix:/nonexistent " + kProgram + " --listen 3 2>&1");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("Error = 0x00000006, : The sound server cannot be reached."),
               std::string::npos)

@@ -2,39 +2,21 @@
 // look like the language switches are still paths.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/run_command.h"
 #include "tests/support/wav_bytes.h"
 
 namespace {
 
-struct ProgramRun {
-    int status;
-    std::string out;
-};
-
-ProgramRun RunProgram(const std::string& arguments) {
-    // No display and no sound server may be needed.
-    const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY PULSE_SERVER=unix:/nonexistent " +
-        std::string(TONVARA_BINARY) + " " + arguments + " 2>/dev/null";
-    ProgramRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        run.out += buffer;
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+// No display and no sound server may be needed; stderr is left out.
+tonvara::test::CommandRun RunProgram(const std::string& arguments) {
+    return tonvara::test::RunWithoutDisplayOrServer(TONVARA_BINARY, arguments + " 2>/dev/null");
 }
 
 std::string ToneFile(const std::string& dir) {
@@ -54,7 +36,7 @@ std::string ToneFile(const std::string& dir) {
 
 TEST(AnalyzeCommand, PrintsTheTableForAFileUnderSwitchLikeFolders) {
     const std::string path = ToneFile(testing::TempDir() + "analyze_cli/c/m");
-    const ProgramRun run = RunProgram("--analyze '" + path + "'");
+    const tonvara::test::CommandRun run = RunProgram("--analyze '" + path + "'");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
               "block\ttime\tf0_hz\tnote\tname\tcents\n"
@@ -65,7 +47,7 @@ TEST(AnalyzeCommand, PrintsTheTableForAFileUnderSwitchLikeFolders) {
 
 TEST(AnalyzeCommand, PrecisionReadsTheSameToneWithinACent) {
     const std::string path = ToneFile(testing::TempDir() + "analyze_cli");
-    const ProgramRun run = RunProgram("--analyze '" + path + "' --precision");
+    const tonvara::test::CommandRun run = RunProgram("--analyze '" + path + "' --precision");
     EXPECT_EQ(run.status, 0);
     std::istringstream lines(run.out);
     std::string line;
@@ -87,7 +69,7 @@ TEST(AnalyzeCommand, CorruptFileFailsWithStatusOne) {
     const std::string path =
         tonvara::test::WriteFile(testing::TempDir() + "analyze_cli_corrupt.wav",
                                  tonvara::test::WavBytes().Raw("RIFF").Done());
-    const ProgramRun run = RunProgram("--analyze '" + path + "'");
+    const tonvara::test::CommandRun run = RunProgram("--analyze '" + path + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
 }

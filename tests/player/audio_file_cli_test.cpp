@@ -2,41 +2,20 @@
 // display and no sound server.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 #include <string>
 
 #include "tests/support/mp3_fixture.h"
+#include "tests/support/run_command.h"
 
 namespace tonvara {
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-};
-
-// stdout is captured; stderr joins it when the arguments end in 2>&1.
-ProgramRun RunProgram(const std::string& arguments) {
-    const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY PULSE_SERVER=unix:/nonexistent " +
-        std::string(TONVARA_BINARY) + " " + arguments;
-    ProgramRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    std::array<char, 512> chunk;
-    while (std::fgets(chunk.data(), chunk.size(), pipe)) {
-        run.out += chunk.data();
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+// stderr joins stdout when the arguments end in 2>&1.
+test::CommandRun RunProgram(const std::string& arguments) {
+    return test::RunWithoutDisplayOrServer(TONVARA_BINARY, arguments);
 }
 
 struct Row {
@@ -68,7 +47,7 @@ std::string Mp3Tone(const std::string& name, double hz) {
 TEST(AudioFileCommands, AnalyzeReadsA4FromA128kMp3InEveryBlockAfterTheFirst) {
     const std::string path = Mp3Tone("cli_a4.mp3", 440);
     ASSERT_FALSE(path.empty()) << "lame failed";
-    const ProgramRun run = RunProgram("--analyze '" + path + "'");
+    const test::CommandRun run = RunProgram("--analyze '" + path + "'");
     EXPECT_EQ(run.status, 0);
     const std::vector<Row> rows = Rows(run.out);
     ASSERT_EQ(rows.size(), 8u) << run.out;
@@ -81,7 +60,7 @@ TEST(AudioFileCommands, AnalyzeReadsA4FromA128kMp3InEveryBlockAfterTheFirst) {
 TEST(AudioFileCommands, ListenHearsAnMp3InputFile) {
     const std::string path = Mp3Tone("cli_d4.mp3", 293.665);
     ASSERT_FALSE(path.empty()) << "lame failed";
-    const ProgramRun run = RunProgram("--listen 1 --input-file '" + path + "'");
+    const test::CommandRun run = RunProgram("--listen 1 --input-file '" + path + "'");
     EXPECT_EQ(run.status, 0);
     const std::vector<Row> rows = Rows(run.out);
     ASSERT_GE(rows.size(), 3u) << run.out;
@@ -94,7 +73,7 @@ TEST(AudioFileCommands, AnUndecodableMp3IsOneLineAndStatusOne) {
     const std::string path =
         test::WriteFile(testing::TempDir() + "cli_bad.mp3", {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0});
     for (const char* mode : {"--analyze '", "--listen 1 --input-file '"}) {
-        const ProgramRun run = RunProgram(mode + path + "' 2>&1");
+        const test::CommandRun run = RunProgram(mode + path + "' 2>&1");
         EXPECT_EQ(run.status, 1) << mode;
         EXPECT_EQ(run.out, "tonvara: " + path + ": Can not read format of mp3.\n") << mode;
     }
