@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <utility>
+
+#include "platform/capture_filler.h"
 
 namespace tonvara {
 namespace {
@@ -105,19 +106,17 @@ void LoopedCaptureInput::Run() {
 
 void LoopedCaptureInput::Deliver(std::size_t count) {
     const std::vector<std::int16_t>& samples = *samples_;
+    constexpr std::size_t kSampleBytes = sizeof(std::int16_t);
     while (count > 0 && !queue_.Empty()) {
-        AudioBuffer& buffer = *queue_.At(0);
-        const std::size_t room = (buffer.length - buffer.bytesRecorded) / sizeof(std::int16_t);
-        const std::size_t n = std::min({count, room, samples.size() - position_});
-        std::memcpy(buffer.data + buffer.bytesRecorded, samples.data() + position_,
-                    n * sizeof(std::int16_t));
-        buffer.bytesRecorded += n * sizeof(std::int16_t);
-        position_ = (position_ + n) % samples.size();
-        count -= n;
-        if (buffer.length - buffer.bytesRecorded < sizeof(std::int16_t)) {
-            queue_.Pop();
-            completion_.Complete(buffer);
-        }
+        // Up to the end of the recording at a time; the loop goes on from its start.
+        const std::size_t n = std::min(count, samples.size() - position_);
+        const std::size_t taken =
+            FillCaptureBuffers(queue_, completion_,
+                               reinterpret_cast<const std::uint8_t*>(samples.data() + position_),
+                               n * kSampleBytes, kSampleBytes) /
+            kSampleBytes;
+        position_ = (position_ + taken) % samples.size();
+        count -= taken;
     }
     // With no buffer queued the samples pass unheard, as they would from a microphone.
     position_ = (position_ + count) % samples.size();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <utility>
 
 #include "platform/pulse_audio_device.h"
 #include "platform/pulse_connection.h"
@@ -96,7 +97,8 @@ bool CMicVolume::EnumerateCaptureMixers() {
     return true;
 }
 
-bool CMicVolume::ReadRecordingLevel() {
+bool CMicVolume::QuerySource(std::uint32_t device,
+                             std::function<void(const pa_source_info&)> each) {
     level_ = 0;
     maximum_ = kFullRecordingLevel;
     PulseConnection* server = Server();
@@ -104,12 +106,17 @@ bool CMicVolume::ReadRecordingLevel() {
         return false;
     }
     PulseConnection::Lock lock(*server);
+    SourceQuery query{server, std::move(each)};
+    return Finish(*server, pa_context_get_source_info_by_index(server->Context(), device,
+                                                               &OnSourceInfo, &query)) &&
+           query.found;
+}
+
+bool CMicVolume::ReadRecordingLevel() {
     std::uint32_t volume = 0;
-    SourceQuery query{
-        server, [&volume](const pa_source_info& info) { volume = pa_cvolume_max(&info.volume); }};
-    if (!Finish(*server, pa_context_get_source_info_by_index(server->Context(), current_,
-                                                             &OnSourceInfo, &query)) ||
-        !query.found) {
+    if (!QuerySource(current_, [&volume](const pa_source_info& info) {
+            volume = pa_cvolume_max(&info.volume);
+        })) {
         return false;
     }
     level_ = ServerVolumeToLevel(volume);
@@ -117,27 +124,18 @@ bool CMicVolume::ReadRecordingLevel() {
 }
 
 bool CMicVolume::SetRecordingLevel(std::uint32_t value, std::uint32_t device) {
-    level_ = 0;
-    maximum_ = kFullRecordingLevel;
-    PulseConnection* server = Server();
-    if (!server) {
-        return false;
-    }
-    PulseConnection::Lock lock(*server);
     std::uint8_t channels = 0;
-    SourceQuery info{server,
-                     [&channels](const pa_source_info& i) { channels = i.channel_map.channels; }};
-    if (!Finish(*server, pa_context_get_source_info_by_index(server->Context(), device,
-                                                             &OnSourceInfo, &info)) ||
-        !info.found) {
+    if (!QuerySource(device,
+                     [&channels](const pa_source_info& i) { channels = i.channel_map.channels; })) {
         return false;
     }
+    PulseConnection::Lock lock(*server_);
     pa_cvolume volume;
     pa_cvolume_set(&volume, channels, LevelToServerVolume(value));
-    SourceQuery set{server, {}};
+    SourceQuery set{server_.get(), {}};
     // A refused write is not reported, like any other failure of the write itself.
-    Finish(*server, pa_context_set_source_volume_by_index(server->Context(), device, &volume,
-                                                          &OnSuccess, &set));
+    Finish(*server_, pa_context_set_source_volume_by_index(server_->Context(), device, &volume,
+                                                           &OnSuccess, &set));
     return true;
 }
 

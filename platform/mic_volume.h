@@ -5,9 +5,12 @@
 // reach it through the factory's CreateMixer().
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/capture_mixer.h"
+
+struct pa_source_info;
 
 namespace tonvara {
 
@@ -28,6 +31,10 @@ class CMicVolume final : public CaptureMixer {
   private:
     // The connection, made on first use and made again after a loss; nullptr without a server.
     PulseConnection* Server();
+    // What reading and setting a level begin with: Level() and Maximum() back to 0 and 65535,
+    // then `each` run on the source `device`. False if the server or the source cannot be
+    // reached.
+    bool QuerySource(std::uint32_t device, std::function<void(const pa_source_info&)> each);
 
     std::unique_ptr<PulseConnection> server_;
 };

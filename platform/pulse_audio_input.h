@@ -3,17 +3,14 @@
 // server thread as data arrives (in fragments of about 20 ms) and handed back when full. Internal
 // to the platform library; reach it through PulseAudioDevices.
 
-#include <memory>
 #include <string>
 
 #include "platform/audio_device.h"
-#include "platform/buffer_completion.h"
-#include "platform/buffer_ring.h"
-#include "platform/pulse_connection.h"
+#include "platform/pulse_stream.h"
 
 namespace tonvara {
 
-class PulseAudioInput final : public AudioInput {
+class PulseAudioInput final : public AudioInput, private PulseStream {
   public:
     // An empty name follows the server's default source.
     explicit PulseAudioInput(std::string sourceName);
@@ -21,29 +18,18 @@ class PulseAudioInput final : public AudioInput {
 
     AudioStatus Open(const DeviceFormat& format, NoticeExecutor post,
                      BufferNotice onFilled) override;
-    bool IsOpen() const override { return connection_ != nullptr; }
+    bool IsOpen() const override { return StreamIsOpen(); }
     AudioStatus AddBuffer(AudioBuffer& buffer) override;
     void Start() override;
     void Reset() override;
     void Close() override;
-    bool Lost() const override;
+    bool Lost() const override { return StreamLost(); }
 
   private:
-    static void OnStreamState(pa_stream* stream, void* self);
     static void OnReadable(pa_stream* stream, size_t bytes, void* self);
-    void Deliver(const std::uint8_t* data, std::size_t bytes);
-    void OnLost();
 
     const std::string sourceName_;
-    std::unique_ptr<PulseConnection> connection_;
-    pa_threaded_mainloop* loop_ = nullptr;
-    pa_stream* stream_ = nullptr;
-    NoticeExecutor post_;
-    BufferCompletion completion_;
-    BufferRing queue_;  // guarded by the server thread's lock
-    bool started_ = false;
-    bool opened_ = false;  // the stream came up; set and read under the lock
-    bool lost_ = false;
+    bool started_ = false;  // guarded by the server thread's lock
 };
 
 }  // namespace tonvara

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/pulse_audio_device.h"
-#include "platform/pulse_stream_setup.h"
-
 namespace tonvara {
 namespace {
 
@@ -16,50 +13,35 @@ constexpr pa_usec_t kTickUsec = 10000;
 
 }  // namespace
 
+PulseAudioOutput::PulseAudioOutput() : PulseStream("Tonvara playback", "Playback") {}
+
 PulseAudioOutput::~PulseAudioOutput() {
     Close();
 }
 
 AudioStatus PulseAudioOutput::Open(const DeviceFormat& format, NoticeExecutor post,
                                    BufferNotice onPlayed) {
-    if (connection_) {
-        return AudioStatus::Error(kAudioErrorFailed, "already open");
+    const AudioStatus status = OpenStream(
+        format, std::move(post), std::move(onPlayed),
+        [this](pa_stream* stream, const pa_sample_spec& spec) {
+            pa_stream_set_write_callback(stream, &PulseAudioOutput::OnWritable, this);
+            pa_buffer_attr attr{};
+            attr.maxlength = attr.prebuf = attr.minreq = attr.fragsize =
+                static_cast<std::uint32_t>(-1);
+            attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetLatencyUsec, &spec));
+            const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY |
+                                                              PA_STREAM_INTERPOLATE_TIMING |
+                                                              PA_STREAM_AUTO_TIMING_UPDATE);
+            writeIndex_ = writeOffset_ = 0;
+            written_ = headStart_ = lastPlayed_ = 0;
+            paused_ = dryTriggered_ = false;
+            return pa_stream_connect_playback(stream, nullptr, &attr, flags, nullptr, nullptr);
+        });
+    if (status.ok()) {
+        PulseConnection::Lock lock(*connection_);
+        tick_ = pa_context_rttime_new(connection_->Context(), pa_rtclock_now() + kTickUsec,
+                                      &PulseAudioOutput::OnTick, this);
     }
-    OpeningStream opening;
-    AudioStatus status = BeginStream(
-        format, "Tonvara playback", "Playback", [this] { OnLost(); }, opening);
-    if (!status.ok()) {
-        return status;
-    }
-    post_ = std::move(post);
-    completion_ = BufferCompletion(post_, std::move(onPlayed));
-    spec_ = opening.spec;
-    std::unique_ptr<PulseConnection>& connection = opening.connection;
-
-    PulseConnection::Lock lock(*connection);
-    loop_ = connection->Loop();
-    stream_ = opening.stream;
-    pa_stream_set_state_callback(stream_, &PulseAudioOutput::OnStreamState, this);
-    pa_stream_set_write_callback(stream_, &PulseAudioOutput::OnWritable, this);
-    pa_buffer_attr attr{};
-    attr.maxlength = attr.prebuf = attr.minreq = attr.fragsize = static_cast<std::uint32_t>(-1);
-    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetLatencyUsec, &spec_));
-    const auto flags = static_cast<pa_stream_flags_t>(
-        PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
-    status =
-        FinishStream(*connection, stream_,
-                     pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr));
-    if (!status.ok()) {
-        return status;  // the connection goes with `opening`
-    }
-    writeIndex_ = writeOffset_ = 0;
-    written_ = headStart_ = lastPlayed_ = 0;
-    paused_ = lost_ = dryTriggered_ = false;
-    opened_ = true;
-    tick_ = pa_context_rttime_new(connection->Context(), pa_rtclock_now() + kTickUsec,
-                                  &PulseAudioOutput::OnTick, this);
-    connection_ = std::move(connection);
-    RearmServerLossReport();
     return status;
 }
 
@@ -68,12 +50,8 @@ AudioStatus PulseAudioOutput::Write(AudioBuffer& buffer) {
         return AudioStatus::Error(kAudioErrorNotOpen);
     }
     PulseConnection::Lock lock(*connection_);
-    if (lost_) {
-        return AudioStatus::Error(kAudioErrorServerLost);
-    }
-    completion_.Queue(buffer);
-    if (!queue_.Push(&buffer)) {
-        return AudioStatus::Error(kAudioErrorQueueFull);
+    if (AudioStatus status = QueueBuffer(buffer); !status.ok()) {
+        return status;
     }
     dryTriggered_ = false;
     // The server may be waiting for data already; it will not ask again.
@@ -85,30 +63,24 @@ AudioStatus PulseAudioOutput::Write(AudioBuffer& buffer) {
 }
 
 AudioStatus PulseAudioOutput::Pause() {
+    return Cork(true);
+}
+
+AudioStatus PulseAudioOutput::Restart() {
+    return Cork(false);
+}
+
+AudioStatus PulseAudioOutput::Cork(bool pause) {
     if (!connection_) {
         return AudioStatus::Error(kAudioErrorNotOpen);
     }
     PulseConnection::Lock lock(*connection_);
-    pa_operation* cork = pa_stream_cork(stream_, 1, nullptr, nullptr);
+    pa_operation* cork = pa_stream_cork(stream_, pause ? 1 : 0, nullptr, nullptr);
     if (!cork) {
         return AudioStatus::Error(lost_ ? kAudioErrorServerLost : kAudioErrorFailed);
     }
     pa_operation_unref(cork);
-    paused_ = true;
-    return AudioStatus::Ok();
-}
-
-AudioStatus PulseAudioOutput::Restart() {
-    if (!connection_) {
-        return AudioStatus::Error(kAudioErrorNotOpen);
-    }
-    PulseConnection::Lock lock(*connection_);
-    pa_operation* uncork = pa_stream_cork(stream_, 0, nullptr, nullptr);
-    if (!uncork) {
-        return AudioStatus::Error(lost_ ? kAudioErrorServerLost : kAudioErrorFailed);
-    }
-    pa_operation_unref(uncork);
-    paused_ = false;
+    paused_ = pause;
     return AudioStatus::Ok();
 }
 
@@ -123,9 +95,7 @@ void PulseAudioOutput::Reset() {
         ForgetOperation(pa_stream_cork(stream_, 0, nullptr, nullptr));
         paused_ = false;
     }
-    while (!queue_.Empty()) {
-        completion_.Complete(*queue_.Pop());
-    }
+    ReturnQueued();
     writeIndex_ = writeOffset_ = 0;
     written_ = headStart_ = lastPlayed_ = 0;
     dryTriggered_ = false;
@@ -139,13 +109,11 @@ void PulseAudioOutput::Close() {
     {
         PulseConnection::Lock lock(*connection_);
         if (tick_) {
-            pa_threaded_mainloop_get_api(loop_)->time_free(tick_);
+            pa_threaded_mainloop_get_api(connection_->Loop())->time_free(tick_);
             tick_ = nullptr;
         }
-        ReleaseStream(stream_);
-        opened_ = false;
     }
-    connection_.reset();
+    CloseStream();
 }
 
 std::uint64_t PulseAudioOutput::BytesPlayed() const {
@@ -154,14 +122,6 @@ std::uint64_t PulseAudioOutput::BytesPlayed() const {
     }
     PulseConnection::Lock lock(*connection_);
     return PlayedBytes();
-}
-
-void PulseAudioOutput::OnStreamState(pa_stream* stream, void* self) {
-    auto* output = static_cast<PulseAudioOutput*>(self);
-    if (pa_stream_get_state(stream) == PA_STREAM_FAILED) {
-        output->OnLost();
-    }
-    pa_threaded_mainloop_signal(output->loop_, 0);
 }
 
 void PulseAudioOutput::OnWritable(pa_stream*, size_t bytes, void* self) {
@@ -263,23 +223,6 @@ void PulseAudioOutput::CompletePlayed() {
         --writeIndex_;
         completion_.Complete(head);
     }
-}
-
-void PulseAudioOutput::OnLost() {
-    if (lost_ || !opened_) {
-        return;
-    }
-    // Queued buffers stay with the device, unplayed; Reset or Close returns them.
-    lost_ = true;
-    ReportServerLost(post_);
-}
-
-bool PulseAudioOutput::Lost() const {
-    if (!connection_) {
-        return false;
-    }
-    PulseConnection::Lock lock(*connection_);
-    return lost_;
 }
 
 }  // namespace tonvara

@@ -8,36 +8,35 @@
 // Internal to the platform library; reach it through PulseAudioDevices.
 
 #include <cstdint>
-#include <memory>
 
 #include "platform/audio_device.h"
-#include "platform/buffer_completion.h"
-#include "platform/buffer_ring.h"
-#include "platform/pulse_connection.h"
+#include "platform/pulse_stream.h"
 
 namespace tonvara {
 
-class PulseAudioOutput final : public AudioOutput {
+class PulseAudioOutput final : public AudioOutput, private PulseStream {
   public:
+    PulseAudioOutput();
     ~PulseAudioOutput() override;
 
     AudioStatus Open(const DeviceFormat& format, NoticeExecutor post,
                      BufferNotice onPlayed) override;
-    bool IsOpen() const override { return connection_ != nullptr; }
+    bool IsOpen() const override { return StreamIsOpen(); }
     AudioStatus Write(AudioBuffer& buffer) override;
     AudioStatus Pause() override;
     AudioStatus Restart() override;
     void Reset() override;
     void Close() override;
-    bool Lost() const override;
+    bool Lost() const override { return StreamLost(); }
     std::uint64_t BytesPlayed() const override;
 
   private:
-    static void OnStreamState(pa_stream* stream, void* self);
     static void OnWritable(pa_stream* stream, size_t bytes, void* self);
     static void OnDrained(pa_stream* stream, int success, void* self);
     static void OnTick(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
                        void* self);
+    // What Pause and Restart share: corks the stream, or uncorks it.
+    AudioStatus Cork(bool pause);
     // All below run with the server thread's lock held.
     void FeedServer(std::size_t bytes);
     std::uint64_t PlayedBytes() const;
@@ -45,22 +44,14 @@ class PulseAudioOutput final : public AudioOutput {
     // Hands back every buffer written to the server in full.
     void CompleteWritten();
     void CancelDrain();
-    void OnLost();
 
-    std::unique_ptr<PulseConnection> connection_;
-    pa_threaded_mainloop* loop_ = nullptr;
-    pa_stream* stream_ = nullptr;
     pa_time_event* tick_ = nullptr;
     pa_operation* drain_ = nullptr;  // waiting for the server to run dry
-    pa_sample_spec spec_{};
-    NoticeExecutor post_;
-    BufferCompletion completion_;
 
     // Guarded by the server thread's lock. Stream offsets count bytes since the open or reset:
     //
     //   |<- head ->|<- queue_[1] ->|<- queue_[2] ...
     //   ^headStart_                       ^written_ (inside queue_[writeIndex_] at writeOffset_)
-    BufferRing queue_;
     std::size_t writeIndex_ = 0;
     std::size_t writeOffset_ = 0;
     std::uint64_t written_ = 0;
@@ -68,8 +59,6 @@ class PulseAudioOutput final : public AudioOutput {
     mutable std::uint64_t lastPlayed_ = 0;
     bool dryTriggered_ = false;  // playback was started for the data written so far
     bool paused_ = false;
-    bool opened_ = false;
-    bool lost_ = false;
 };
 
 }  // namespace tonvara

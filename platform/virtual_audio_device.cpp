@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/capture_filler.h"
+
 namespace tonvara {
 namespace detail {
 
@@ -208,8 +210,7 @@ AudioStatus VirtualAudioInput::AddBuffer(AudioBuffer& buffer) {
         return AudioStatus::Error(kAudioErrorServerLost);
     }
     completion_.Queue(buffer);
-    queue_.push_back(&buffer);
-    return AudioStatus::Ok();
+    return queue_.Push(&buffer) ? AudioStatus::Ok() : AudioStatus::Error(kAudioErrorQueueFull);
 }
 
 void VirtualAudioInput::Start() {
@@ -239,10 +240,8 @@ void VirtualAudioInput::Close() {
 }
 
 void VirtualAudioInput::ReturnAll() {
-    while (!queue_.empty()) {
-        AudioBuffer* buffer = queue_.front();
-        queue_.pop_front();
-        completion_.Complete(*buffer);
+    while (!queue_.Empty()) {
+        completion_.Complete(*queue_.Pop());
     }
 }
 
@@ -250,22 +249,10 @@ std::size_t VirtualAudioInput::Inject(const std::int16_t* samples, std::size_t c
     if (!started_) {
         return 0;
     }
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(samples);
-    std::size_t left = count * sizeof(std::int16_t);
-    std::size_t taken = 0;
-    while (left > 0 && !queue_.empty()) {
-        AudioBuffer& buffer = *queue_.front();
-        const std::size_t n = std::min(left, buffer.length - buffer.bytesRecorded);
-        std::memcpy(buffer.data + buffer.bytesRecorded, bytes + taken, n);
-        buffer.bytesRecorded += n;
-        taken += n;
-        left -= n;
-        if (buffer.bytesRecorded == buffer.length) {
-            queue_.pop_front();
-            completion_.Complete(buffer);
-        }
-    }
-    return taken / sizeof(std::int16_t);
+    constexpr std::size_t kSampleBytes = sizeof(std::int16_t);
+    return FillCaptureBuffers(queue_, completion_, reinterpret_cast<const std::uint8_t*>(samples),
+                              count * kSampleBytes, kSampleBytes) /
+           kSampleBytes;
 }
 
 // --- output ---

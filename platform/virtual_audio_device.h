@@ -16,6 +16,7 @@
 
 #include "platform/audio_device.h"
 #include "platform/buffer_completion.h"
+#include "platform/buffer_ring.h"
 
 namespace tonvara {
 
@@ -87,7 +88,7 @@ class VirtualAudioInput final : public AudioInput {
     // one that becomes full. Returns the samples taken; the rest is lost, as with a real device
     // that has no buffer queued.
     std::size_t Inject(const std::int16_t* samples, std::size_t count);
-    std::size_t QueuedBuffers() const { return queue_.size(); }
+    std::size_t QueuedBuffers() const { return queue_.Size(); }
     bool IsStarted() const { return started_; }
     const DeviceFormat& Format() const { return format_; }
     // The source asked for when the input was made; empty for the default source.
@@ -109,7 +110,7 @@ class VirtualAudioInput final : public AudioInput {
     bool lost_ = false;
     DeviceFormat format_;
     BufferCompletion completion_;
-    std::deque<AudioBuffer*> queue_;
+    BufferRing queue_;
     int resets_ = 0;
     int closes_ = 0;
 };

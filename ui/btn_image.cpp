@@ -6,6 +6,7 @@
 
 #include "analysis/note_table.h"
 #include "ui/panel_resources.h"
+#include "ui/ui_text.h"
 
 namespace tonvara {
 namespace {
@@ -68,9 +69,7 @@ const char* PictureForCaption(const QString& caption, const ButtonStatus& status
 QString CaptionText(const QString& caption, int openStringOffset) {
     if (!IsOpenStringCaption(caption))
         return caption;
-    const std::string_view name =
-        NoteDisplayName(NominalOpenStringNote(caption) + openStringOffset);
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    return UiText(NoteDisplayName(NominalOpenStringNote(caption) + openStringOffset));
 }
 
 CBtnImage::CBtnImage(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {

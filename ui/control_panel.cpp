@@ -18,6 +18,7 @@
 #include "ui/btn_image.h"
 #include "ui/meter.h"
 #include "ui/panel_resources.h"
+#include "ui/ui_text.h"
 
 namespace tonvara {
 namespace {
@@ -163,8 +164,7 @@ void CTonvaraDlg::SetToolTips() {
         {help_, TextId::TooltipAbout},
     };
     for (const auto& tip : tips) {
-        const std::string_view text = Text(tip.text);
-        tip.button->setToolTip(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        tip.button->setToolTip(UiText(tip.text));
     }
 }
 

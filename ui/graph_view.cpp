@@ -14,6 +14,7 @@
 #include "ui/graph_geometry.h"
 #include "ui/harmonics_dialog.h"
 #include "ui/set_bar.h"
+#include "ui/ui_text.h"
 
 namespace tonvara {
 namespace {
@@ -30,10 +31,6 @@ int LineNear(int canvasX, int lastNote) {
 
 bool InHitBand(int clientY) {
     return clientY >= kHitTopY && clientY <= kHitBottomY;
-}
-
-QString Utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -165,8 +162,8 @@ ScaleLayerParams CGraphView::CurrentScaleParams() const {
     params.harmonicsKind = options_.harmonicsKind;
     params.innerHarmonicShift = innerHarmonicShift_;
     params.outerHarmonicShift = outerHarmonicShift_;
-    params.innerCaption = Utf8(Text(TextId::InnerOpenStringCaption));
-    params.outerCaption = Utf8(Text(TextId::OuterOpenStringCaption));
+    params.innerCaption = UiText(TextId::InnerOpenStringCaption);
+    params.outerCaption = UiText(TextId::OuterOpenStringCaption);
     return params;
 }
 

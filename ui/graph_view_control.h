@@ -3,8 +3,8 @@
 // scale graph view. The view implements this; the tools keep a pointer to it and never touch
 // the view's drawing. Every call is made on the UI thread.
 //
-// The setters only store the value: the caller marks the scale layer dirty (MarkScaleDirty)
-// and asks for a repaint itself, in the order its handler requires.
+// The setters only store the value: the caller then has the scale redrawn (RedrawScale), in the
+// order its handler requires.
 
 #include <QImage>
 #include <QRect>
@@ -47,6 +47,12 @@ class GraphViewControl {
 
     // The scale layer is redrawn at the next paint.
     virtual void MarkScaleDirty() = 0;
+    // What follows every change of a setting the scale is drawn with: the scale layer is
+    // redrawn and the view repainted.
+    void RedrawScale() {
+        MarkScaleDirty();
+        InvalidateView();
+    }
 
     // The picture of the last paint (2701 x 331 canvas pixels). The reference stays valid as
     // long as the view lives; its content changes with every paint.

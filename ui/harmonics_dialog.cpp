@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -15,16 +14,12 @@
 #include "ui/graph_geometry.h"
 #include "ui/graph_view_control.h"
 #include "ui/scale_layer.h"
+#include "ui/ui_text.h"
 
 namespace tonvara {
 namespace {
 
 CDlgHarmonics* openDialog = nullptr;
-
-QString Tr(TextId id) {
-    const std::string_view text = Text(id);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The string's "H" marker tile as the graph draws it.
 QLabel* MarkerPicture(std::string_view name, QWidget* parent) {
@@ -52,7 +47,7 @@ void OpenHarmonicsDialog(GraphViewControl& view, HarmonicString string) {
 }
 
 CDlgHarmonics::CDlgHarmonics(GraphViewControl& view, HarmonicString string)
-    : QDialog(view.ViewWidget(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : ToolDialog(view.ViewWidget(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       view_(view),
       string_(string),
       kindGroup_(new QButtonGroup(this)),
@@ -63,17 +58,17 @@ CDlgHarmonics::CDlgHarmonics(GraphViewControl& view, HarmonicString string)
       outerPicture_(MarkerPicture(kHarmonicTable[kFundamentalRow].upperPicture[0], this)) {
     setObjectName("harmonicsDialog");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(Tr(TextId::HarmonicsTitle));
+    setWindowTitle(UiText(TextId::HarmonicsTitle));
 
-    auto* byOrder = new QRadioButton(Tr(TextId::HarmonicsByOrder), this);
-    auto* byInterval = new QRadioButton(Tr(TextId::HarmonicsByInterval), this);
+    auto* byOrder = new QRadioButton(UiText(TextId::HarmonicsByOrder), this);
+    auto* byInterval = new QRadioButton(UiText(TextId::HarmonicsByInterval), this);
     byOrder->setObjectName("byOrder");
     byInterval->setObjectName("byInterval");
     kindGroup_->addButton(byOrder, 0);
     kindGroup_->addButton(byInterval, 1);
     kindGroup_->button(view.HarmonicsKind() == 1 ? 1 : 0)->setChecked(true);
 
-    // Enter on a focused button must not press it: neither key acts as a dialog key here.
+    // No default action here: Enter presses no button, not even the focused one.
     downButton_->setAutoDefault(false);
     upButton_->setAutoDefault(false);
     downButton_->setObjectName("stepDown");
@@ -131,8 +126,7 @@ int CDlgHarmonics::Base() const {
 
 void CDlgHarmonics::OnKindClicked(int kind) {
     view_.SetHarmonicsKind(kind);
-    view_.MarkScaleDirty();
-    view_.InvalidateView();
+    view_.RedrawScale();
 }
 
 void CDlgHarmonics::OnStep(int direction) {
@@ -151,28 +145,12 @@ void CDlgHarmonics::OnStep(int direction) {
     }
     SetShift(Shift() + direction);
     noteBox_->setCurrentIndex(target);
-    view_.MarkScaleDirty();
-    view_.InvalidateView();
+    view_.RedrawScale();
 }
 
 void CDlgHarmonics::OnNoteActivated(int index) {
     SetShift(index - Base() - view_.OpenStringOffset());
-    view_.MarkScaleDirty();
-    view_.InvalidateView();
-}
-
-void CDlgHarmonics::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            // The focused control has had the key like any other; the dialog neither closes
-            // nor presses a default button.
-            event->ignore();
-            return;
-        default:
-            QDialog::keyPressEvent(event);
-    }
+    view_.RedrawScale();
 }
 
 }  // namespace tonvara

@@ -3,9 +3,8 @@
 // harmonics the graph marks, and whether markers show harmonic order or interval. Modeless,
 // at most one in the process, every change applied to the graph at once. UI thread only.
 
-#include <QDialog>
-
 #include "ui/graph_view_control.h"
+#include "ui/tool_dialog.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -14,7 +13,7 @@ class QPushButton;
 
 namespace tonvara {
 
-class CDlgHarmonics : public QDialog {
+class CDlgHarmonics : public ToolDialog {
     Q_OBJECT
   public:
     CDlgHarmonics(GraphViewControl& view, HarmonicString string);
@@ -23,8 +22,6 @@ class CDlgHarmonics : public QDialog {
     HarmonicString String() const { return string_; }
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
   private:
     int Base() const;
     int Shift() const { return view_.HarmonicShift(string_); }

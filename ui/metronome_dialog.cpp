@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -15,6 +14,7 @@
 #include "metronome/metronome_engine.h"
 #include "ui/dialog_units.h"
 #include "ui/panel_resources.h"
+#include "ui/ui_text.h"
 
 namespace tonvara {
 namespace {
@@ -23,11 +23,6 @@ const QColor kBackground(224, 160, 224);
 const QColor kTextColour(255, 0, 0);
 constexpr int kTempoFontCellHeight = 72;
 constexpr int kSliderPage = 5;
-
-QString Tr(TextId id) {
-    const std::string_view text = Text(id);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -43,15 +38,15 @@ CChachachachaDlg* OpenMetronomeDialog(QPointer<CChachachachaDlg>& window, Metron
 }
 
 CChachachachaDlg::CChachachachaDlg(MetronomeEngine& engine, NoticeExecutor post, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : ToolDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                             Qt::WindowCloseButtonHint),
       engine_(engine),
       tempoField_(new QLineEdit(this)),
       tempoSlider_(new QSlider(Qt::Horizontal, this)),
       meterButtons_(new QButtonGroup(this)) {
     setObjectName("metronomeDialog");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(Tr(TextId::MetronomeCaption));
+    setWindowTitle(UiText(TextId::MetronomeCaption));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, kBackground);
     colours.setColor(QPalette::WindowText, kTextColour);
@@ -63,10 +58,10 @@ CChachachachaDlg::CChachachachaDlg(MetronomeEngine& engine, NoticeExecutor post,
 
     const DialogUnits du(fontMetrics());
     // Group boxes lie beneath the controls they frame.
-    auto* tempoGroup = new QGroupBox(Tr(TextId::MetronomeTempo), this);
+    auto* tempoGroup = new QGroupBox(UiText(TextId::MetronomeTempo), this);
     tempoGroup->setObjectName("tempoGroup");
     tempoGroup->setGeometry(du.Rect(7, 8, 136, 78));
-    auto* meterGroup = new QGroupBox(Tr(TextId::MetronomeMeter), this);
+    auto* meterGroup = new QGroupBox(UiText(TextId::MetronomeMeter), this);
     meterGroup->setObjectName("meterGroup");
     meterGroup->setGeometry(du.Rect(7, 94, 136, 68));
     tempoGroup->lower();
@@ -85,7 +80,7 @@ CChachachachaDlg::CChachachachaDlg(MetronomeEngine& engine, NoticeExecutor post,
     fieldColours.setColor(QPalette::Text, kTextColour);
     tempoField_->setPalette(fieldColours);
 
-    // Enter on a focused button must not press it: neither Enter nor Escape acts here.
+    // No default action here: Enter presses no button, not even the focused one.
     auto makeButton = [this](const QString& text, const QString& name, QRect place) {
         auto* button = new QPushButton(text, this);
         button->setObjectName(name);
@@ -118,9 +113,9 @@ CChachachachaDlg::CChachachachaDlg(MetronomeEngine& engine, NoticeExecutor post,
     meterButtons_->button(options.meter)->setChecked(true);
 
     QPushButton* start =
-        makeButton(Tr(TextId::MetronomeStart), "startButton", du.Rect(30, 169, 43, 16));
+        makeButton(UiText(TextId::MetronomeStart), "startButton", du.Rect(30, 169, 43, 16));
     QPushButton* stop =
-        makeButton(Tr(TextId::MetronomeStop), "stopButton", du.Rect(76, 169, 43, 16));
+        makeButton(UiText(TextId::MetronomeStop), "stopButton", du.Rect(76, 169, 43, 16));
     setFixedSize(du.X(150), du.Y(192));
 
     rebuildTimer_.setSingleShot(true);
@@ -158,20 +153,6 @@ void CChachachachaDlg::OnMeterClicked(int meter) {
 void CChachachachaDlg::Step(int direction) {
     // At either end of the range the slider does not move, and nothing changes.
     tempoSlider_->setValue(tempoSlider_->value() + direction);
-}
-
-void CChachachachaDlg::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            // The focused control has had the key like any other; the window neither closes
-            // nor presses a button.
-            event->ignore();
-            return;
-        default:
-            QDialog::keyPressEvent(event);
-    }
 }
 
 }  // namespace tonvara

@@ -6,11 +6,11 @@
 // once. Modeless, at most one in the process; closing it stops the metronome.
 // UI thread only.
 
-#include <QDialog>
 #include <QPointer>
 #include <QTimer>
 
 #include "platform/audio_device.h"
+#include "ui/tool_dialog.h"
 
 class QButtonGroup;
 class QLineEdit;
@@ -22,7 +22,7 @@ class MetronomeEngine;
 
 inline constexpr int kMetronomeRebuildDelayMs = 200;
 
-class CChachachachaDlg : public QDialog {
+class CChachachachaDlg : public ToolDialog {
     Q_OBJECT
   public:
     // post: where the engine's device notices run (the UI thread's loop).
@@ -33,8 +33,6 @@ class CChachachachaDlg : public QDialog {
     QTimer& RebuildTimer() { return rebuildTimer_; }
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
   private:
     void OnTempoChanged(int tempo);
     void OnMeterClicked(int meter);

@@ -6,7 +6,6 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -19,16 +18,12 @@
 #include "player/play_time_text.h"
 #include "ui/dialog_units.h"
 #include "ui/player_buttons.h"
+#include "ui/ui_text.h"
 
 namespace tonvara {
 namespace {
 
 constexpr int kQueryPeriodMs = 100;
-
-QString Tr(TextId id) {
-    const std::string_view text = Text(id);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The first dropped item that is a local file, or an empty string.
 QString FirstDroppedFile(const QMimeData* data) {
@@ -57,8 +52,8 @@ void PlayerSlider::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 CDlgPlayer::CDlgPlayer(FilePlayControl& playback, QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                         Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint),
+    : ToolDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                            Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint),
       playback_(playback),
       reports_(std::make_shared<PlayerReportChannel>([this](FilePlayReport report) {
           // From the playback thread: handled on this window's thread, in order.
@@ -73,7 +68,7 @@ CDlgPlayer::CDlgPlayer(FilePlayControl& playback, QWidget* owner)
       time_(new QLabel(QString::fromLatin1(kPlayTimeZero), this)) {
     setObjectName("playerWindow");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(Tr(TextId::PlayerCaption));
+    setWindowTitle(UiText(TextId::PlayerCaption));
     openButton_->setObjectName("openButton");
     playButton_->setObjectName("playButton");
     pauseButton_->setObjectName("pauseButton");
@@ -146,18 +141,6 @@ void CDlgPlayer::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void CDlgPlayer::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            event->accept();  // neither key closes the window or presses a button
-            return;
-        default:
-            QWidget::keyPressEvent(event);
-    }
-}
-
 void CDlgPlayer::dragEnterEvent(QDragEnterEvent* event) {
     if (!FirstDroppedFile(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
@@ -177,7 +160,7 @@ void CDlgPlayer::timerEvent(QTimerEvent* event) {
     if (event->timerId() == queryTimer_.timerId()) {
         OnQueryTick();
     } else {
-        QWidget::timerEvent(event);
+        ToolDialog::timerEvent(event);
     }
 }
 

@@ -9,12 +9,12 @@
 #include <QBasicTimer>
 #include <QPointer>
 #include <QSlider>
-#include <QWidget>
 #include <cstdint>
 #include <memory>
 
 #include "player/file_play_control.h"
 #include "player/file_play_report.h"
+#include "ui/tool_dialog.h"
 
 class QLabel;
 
@@ -38,7 +38,7 @@ class PlayerSlider : public QSlider {
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-class CDlgPlayer : public QWidget {
+class CDlgPlayer : public ToolDialog {
     Q_OBJECT
   public:
     // Starts `playback` with nothing loaded. owner: the main window, above which the tool
@@ -57,7 +57,6 @@ class CDlgPlayer : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void timerEvent(QTimerEvent* event) override;

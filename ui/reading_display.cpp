@@ -1,9 +1,9 @@
 #include "ui/reading_display.h"
 
 #include <cmath>
-#include <string_view>
 
 #include "analysis/note_table.h"
+#include "ui/ui_text.h"
 
 namespace tonvara {
 namespace {
@@ -20,8 +20,7 @@ bool Precise(const PitchReading& reading) {
 }  // namespace
 
 QString NoteNameText(int noteIndex) {
-    const std::string_view name = NoteDisplayName(noteIndex);
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    return UiText(NoteDisplayName(noteIndex));
 }
 
 QColor NoteNameColour(double deviationCents) {

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -11,15 +10,11 @@
 #include "ui/dialog_units.h"
 #include "ui/note_list_box.h"
 #include "ui/timer_tick_clock.h"
+#include "ui/ui_text.h"
 #include "ui/violin_strings.h"
 
 namespace tonvara {
 namespace {
-
-QString Tr(TextId id) {
-    const std::string_view text = Text(id);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 ExerciseSound SoundOn(TonePlayer& tones) {
     return {[&tones](int note) {
@@ -38,32 +33,32 @@ ExerciseTexts TextsInUiLanguage() {
 
 CDlgScaleTrain::CDlgScaleTrain(TonePlayer& tones, PitchSource readPitch, QWidget* parent,
                                TickClock* clock)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : ToolDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                             Qt::WindowCloseButtonHint),
       strings_(new CViolinStrings(this)),
       noteList_(new CNoteListBox(this)),
       status_(new QLabel(this)),
       keyBox_(new QComboBox(this)),
       scaleBox_(new QComboBox(this)),
-      start_(new QPushButton(Tr(TextId::TrainingStart), this)),
-      stop_(new QPushButton(Tr(TextId::TrainingStop), this)),
+      start_(new QPushButton(UiText(TextId::TrainingStart), this)),
+      stop_(new QPushButton(UiText(TextId::TrainingStop), this)),
       ownClock_(clock == nullptr ? std::make_unique<TimerTickClock>() : nullptr),
       exercise_(*this, clock != nullptr ? *clock : *ownClock_, SoundOn(tones), std::move(readPitch),
                 TextsInUiLanguage()) {
     setObjectName("scaleTrainingDialog");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(Tr(TextId::TrainingCaption));
+    setWindowTitle(UiText(TextId::TrainingCaption));
 
-    auto* keyLabel = new QLabel(Tr(TextId::TrainingKey), this);
-    auto* scaleLabel = new QLabel(Tr(TextId::TrainingScale), this);
+    auto* keyLabel = new QLabel(UiText(TextId::TrainingKey), this);
+    auto* scaleLabel = new QLabel(UiText(TextId::TrainingScale), this);
     status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     status_->setAlignment(Qt::AlignCenter);
-    // Enter presses no button, even the focused one.
+    // No default action here: Enter presses no button, not even the focused one.
     start_->setAutoDefault(false);
     stop_->setAutoDefault(false);
 
-    scaleBox_->addItem(Tr(TextId::TrainingSevenNotes));
-    scaleBox_->addItem(Tr(TextId::TrainingFiveNotes));
+    scaleBox_->addItem(UiText(TextId::TrainingSevenNotes));
+    scaleBox_->addItem(UiText(TextId::TrainingFiveNotes));
     scaleBox_->setCurrentIndex(static_cast<int>(ScaleKind::SevenNotes));
     for (int key = 0; key < kScaleKeyCount; ++key) {
         const std::string_view label = KeyLabel(key);
@@ -113,24 +108,11 @@ void CDlgScaleTrain::OnChoiceChanged() {
 
 void CDlgScaleTrain::closeEvent(QCloseEvent* event) {
     exercise_.Close();
-    QDialog::closeEvent(event);
-}
-
-void CDlgScaleTrain::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            // Neither closes the dialog nor presses a button (no button is a default one).
-            event->accept();
-            return;
-        default:
-            QDialog::keyPressEvent(event);
-    }
+    ToolDialog::closeEvent(event);
 }
 
 void CDlgScaleTrain::ShowStatus(std::string_view text) {
-    status_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    status_->setText(UiText(text));
 }
 
 void CDlgScaleTrain::ClearResults() {
@@ -148,8 +130,7 @@ void CDlgScaleTrain::SelectTarget(int position) {
 }
 
 void CDlgScaleTrain::SetResult(int position, std::string_view text) {
-    noteList_->SetResultText(position,
-                             QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    noteList_->SetResultText(position, UiText(text));
 }
 
 void CDlgScaleTrain::LockChoices(bool locked) {

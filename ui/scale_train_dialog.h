@@ -2,15 +2,16 @@
 // "Scale Training": pick a key and a scale kind, press Start, and after a countdown each target
 // note sounds for a second, the player answers in the next second, and the note is scored in
 // cents beside it in the list; the average (or "NG") ends the run. The fingerboard on the left
-// shows the key's degrees. Modeless, at most one at a time; Enter and Escape do nothing here.
+// shows the key's degrees. Modeless, at most one at a time; Escape closes it as the close box
+// does, and Enter presses no button.
 // UI thread only.
 
-#include <QDialog>
 #include <QPointer>
 
 #include <memory>
 
 #include "training/scale_exercise.h"
+#include "ui/tool_dialog.h"
 
 class QComboBox;
 class QLabel;
@@ -22,7 +23,7 @@ class CNoteListBox;
 class CViolinStrings;
 class TonePlayer;
 
-class CDlgScaleTrain : public QDialog, private ExerciseView {
+class CDlgScaleTrain : public ToolDialog, private ExerciseView {
     Q_OBJECT
   public:
     // tones sounds the targets; readPitch gives the latest whole pitch reading. The beat is a
@@ -41,7 +42,6 @@ class CDlgScaleTrain : public QDialog, private ExerciseView {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void OnChoiceChanged();

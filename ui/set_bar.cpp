@@ -14,6 +14,7 @@
 #include "ui/dialog_units.h"
 #include "ui/full_screen.h"
 #include "ui/graph_view_control.h"
+#include "ui/ui_text.h"
 
 namespace tonvara {
 namespace {
@@ -30,11 +31,6 @@ constexpr std::array<const char*, 7> kAmplitudeEntries = {"#",     "##",     "##
                                                           "#####", "######", "#######"};
 constexpr std::array<const char*, 3> kNotationEntries = {"1 2 3 4 5", "do re mi fa so",
                                                          "c d e f g"};
-
-QString Tr(TextId id) {
-    const std::string_view text = Text(id);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 template <std::size_t N>
 QComboBox* MakeBox(const std::array<const char*, N>& entries, const char* name, QWidget* parent) {
@@ -86,7 +82,7 @@ CDlgSetBar::CDlgSetBar(GraphViewControl* view, QWidget* parent)
     QPalette labelPalette = palette();
     labelPalette.setColor(QPalette::WindowText, QColor(0, 0, 255));
     auto makeLabel = [&](TextId id, const char* name) {
-        auto* label = new QLabel(Tr(id), this);
+        auto* label = new QLabel(UiText(id), this);
         label->setObjectName(name);
         label->setFont(labelFont);
         label->setPalette(labelPalette);
@@ -105,8 +101,8 @@ CDlgSetBar::CDlgSetBar(GraphViewControl* view, QWidget* parent)
     };
     mp3_ = makeButton(QStringLiteral("MP3"), "mp3Button");
     QPushButton* threeD = makeButton(QStringLiteral("3D"), "threeDButton");
-    QPushButton* fullScreen = makeButton(Tr(TextId::BarFullScreen), "fullScreenButton");
-    training_ = makeButton(Tr(TextId::BarScaleTraining), "trainingButton");
+    QPushButton* fullScreen = makeButton(UiText(TextId::BarFullScreen), "fullScreenButton");
+    training_ = makeButton(UiText(TextId::BarScaleTraining), "trainingButton");
 
     const DialogUnits du(fontMetrics());
     // Labels may need more room than the original template gave them (bold CJK text), so
@@ -211,8 +207,7 @@ void CDlgSetBar::OnKeyChosen(int index) {
         return;
     }
     view_->SetMusicKey(index);
-    view_->MarkScaleDirty();
-    view_->InvalidateView();
+    view_->RedrawScale();
     WriteMusicKey(index);
 }
 
@@ -221,9 +216,8 @@ void CDlgSetBar::OnAmplitudeChosen(int index) {
         return;
     }
     view_->SetAmplitudeIndex(index);
-    view_->MarkScaleDirty();
+    view_->RedrawScale();
     WriteVerticalRatioKey(index);
-    view_->InvalidateView();
 }
 
 void CDlgSetBar::OnNotationChosen(int index) {
@@ -232,8 +226,7 @@ void CDlgSetBar::OnNotationChosen(int index) {
     }
     // The notation lasts for this run only.
     view_->SetNotation(index);
-    view_->MarkScaleDirty();
-    view_->InvalidateView();
+    view_->RedrawScale();
 }
 
 void CDlgSetBar::OnThreeD() {
@@ -241,8 +234,7 @@ void CDlgSetBar::OnThreeD() {
         return;
     }
     view_->Set3DMode(!view_->Is3DMode());
-    view_->MarkScaleDirty();
-    view_->InvalidateView();
+    view_->RedrawScale();
 }
 
 void CDlgSetBar::OnFullScreen() {

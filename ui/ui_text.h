@@ -1,15 +1,21 @@
 #pragma once
-// A translated text as Qt takes it.
+// Texts as Qt takes them.
 
 #include <QString>
+#include <string_view>
 
 #include "app/texts.h"
 
 namespace tonvara {
 
-inline QString UiText(TextId id) {
-    const std::string_view text = Text(id);
+// UTF-8 text, such as a message the core code composed.
+inline QString UiText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A translated text.
+inline QString UiText(TextId id) {
+    return UiText(Text(id));
 }
 
 }  // namespace tonvara

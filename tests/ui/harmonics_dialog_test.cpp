@@ -1,6 +1,6 @@
 // The harmonics dialog: the fundamental it selects for each string, the "<" / ">" steps and
-// their limits, the note list, the order/interval switch, a single instance, and Enter and
-// Escape leaving it open.
+// their limits, the note list, the order/interval switch, a single instance, Enter pressing
+// nothing, and Escape closing it as the close box does.
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -160,26 +160,36 @@ class HarmonicsDialogTest : public QObject {
         QCOMPARE(view_->findChildren<CDlgHarmonics*>().size(), 1);
     }
 
-    void enterAndEscapeLeaveItOpen() {
+    void enterLeavesItOpenAndPressesNothing() {
         OpenHarmonicsDialog(*view_, HarmonicString::Outer);
         QWidget* dialog = HarmonicsDialog();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         for (const char* focus : {"stepUp", "noteBox", "byInterval"}) {
             Child<QWidget>(focus)->setFocus();
-            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
                 QTest::keyClick(Child<QWidget>(focus), key);
             }
         }
-        QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(dialog->isVisible());
         QCOMPARE(HarmonicsDialog(), dialog);
         // Enter did not press the focused ">" button.
         QCOMPARE(view_->outerShift, 0);
     }
 
-    void closeBoxDestroysItAndANewOneCanOpen() {
+    void closeBoxOrEscapeDestroysItAndANewOneCanOpen_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("close box") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void closeBoxOrEscapeDestroysItAndANewOneCanOpen() {
+        QFETCH(bool, escape);
         OpenHarmonicsDialog(*view_, HarmonicString::Outer);
-        HarmonicsDialog()->close();
+        if (escape) {
+            Child<QWidget>("noteBox")->setFocus();
+            QTest::keyClick(Child<QWidget>("noteBox"), Qt::Key_Escape);
+        } else {
+            HarmonicsDialog()->close();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(HarmonicsDialog(), nullptr);
         OpenHarmonicsDialog(*view_, HarmonicString::Inner);

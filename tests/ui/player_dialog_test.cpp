@@ -1,6 +1,6 @@
 // The player window against a recorder of its requests: what each button, the slider, drops,
-// keys and closing ask of the playback thread, and what the window shows of its reports.
-// A last test runs it on the real playback thread with a virtual output.
+// Enter and closing (by the close box or Escape) ask of the playback thread, and what the window
+// shows of its reports. A last test runs it on the real playback thread with a virtual output.
 
 #include <QFileDialog>
 #include <QLabel>
@@ -19,8 +19,8 @@
 #include "platform/virtual_audio_device.h"
 #include "player/file_play_thread.h"
 #include "player/mp3_decoder.h"
-#include "tests/support/wav_bytes.h"
 #include "tests/support/recorded_messages.h"
+#include "tests/support/wav_bytes.h"
 #include "ui/player_buttons.h"
 #include "ui/player_dialog.h"
 
@@ -291,8 +291,8 @@ class PlayerDialogTest : public QObject {
                  (std::vector<std::string>{"play " + std::to_string(slider->value())}));
     }
 
-    void enterAndEscapeDoNothing() {
-        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    void enterDoesNothing() {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
             QTest::keyClick(window_, key);
             QTest::keyClick(Slider(), key);
         }
@@ -300,10 +300,20 @@ class PlayerDialogTest : public QObject {
         QCOMPARE(control_->Take(), (std::vector<std::string>{"start"}));
     }
 
+    void closingStopsEndsTheThreadAndHearsNoMore_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("close box") << false;
+        QTest::newRow("Escape") << true;
+    }
     void closingStopsEndsTheThreadAndHearsNoMore() {
+        QFETCH(bool, escape);
         LoadClip();
         std::shared_ptr<PlayerReportChannel> channel = control_->channel;
-        window_->close();
+        if (escape) {
+            QTest::keyClick(Slider(), Qt::Key_Escape);
+        } else {
+            window_->close();
+        }
         QCOMPARE(control_->Take(), (std::vector<std::string>{"stop", "quit"}));
         QTRY_VERIFY(window_.isNull());
         channel->Report({FilePlayReport::Kind::kLoadFailed, 0, 0, "late"});

@@ -1,6 +1,6 @@
 // The Scale Training dialog on virtual devices: its boxes, texts and defaults in each language,
-// whole runs scored from a "microphone" that answers every tone, Stop, key changes, the keys it
-// swallows, closing, and opening it again.
+// whole runs scored from a "microphone" that answers every tone, Stop, key changes, Enter
+// pressing nothing, closing by the close box or Escape, and opening it again.
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -280,7 +280,7 @@ class ScaleTrainDialogTest : public QObject {
         QCOMPARE(Results(), QStringList(15, QStringLiteral("-")));
     }
 
-    void enterAndEscapeDoNothing() {
+    void enterPressesNothing() {
         Build();
         for (QWidget* target :
              {static_cast<QWidget*>(dialog_->StartButton()),
@@ -288,7 +288,6 @@ class ScaleTrainDialogTest : public QObject {
             target->setFocus();
             QTest::keyClick(target, Qt::Key_Return);
             QTest::keyClick(target, Qt::Key_Enter);
-            QTest::keyClick(target, Qt::Key_Escape);
         }
         QVERIFY(dialog_->isVisible());
         QVERIFY(!clock_.running);
@@ -299,7 +298,13 @@ class ScaleTrainDialogTest : public QObject {
         QVERIFY(clock_.running);
     }
 
+    void closingSilencesAndStopsTheBeat_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("close box") << false;
+        QTest::newRow("Escape") << true;
+    }
     void closingSilencesAndStopsTheBeat() {
+        QFETCH(bool, escape);
         Build();
         dialog_->setAttribute(Qt::WA_DeleteOnClose, true);
         QPointer<CDlgScaleTrain> watch = dialog_.release();
@@ -308,7 +313,11 @@ class ScaleTrainDialogTest : public QObject {
             Tick();
         }
         QVERIFY(tones_->IsPlaying());
-        watch->close();
+        if (escape) {
+            QTest::keyClick(watch->KeyBox(), Qt::Key_Escape);
+        } else {
+            watch->close();
+        }
         QVERIFY(!tones_->IsPlaying());
         QVERIFY(!clock_.running);
         QTRY_VERIFY(watch.isNull());
