@@ -4,7 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/pulse_audio_device.h"
 #include "platform/pulse_stream_setup.h"
 
 namespace tonvara {
@@ -15,7 +14,8 @@ constexpr pa_usec_t kFragmentUsec = 20000;
 
 }  // namespace
 
-PulseAudioInput::PulseAudioInput(std::string sourceName) : sourceName_(std::move(sourceName)) {}
+PulseAudioInput::PulseAudioInput(std::string sourceName, std::shared_ptr<ServerLossReport> loss)
+    : sourceName_(std::move(sourceName)), loss_(std::move(loss)) {}
 
 PulseAudioInput::~PulseAudioInput() {
     Close();
@@ -57,7 +57,7 @@ AudioStatus PulseAudioInput::Open(const DeviceFormat& format, NoticeExecutor pos
     lost_ = false;
     opened_ = true;
     connection_ = std::move(connection);
-    RearmServerLossReport();
+    loss_->Rearm();
     return status;
 }
 
@@ -164,7 +164,7 @@ void PulseAudioInput::OnLost() {
     // at once. Reset or Close returns them.
     lost_ = true;
     started_ = false;
-    ReportServerLost(post_);
+    loss_->Report(post_);
 }
 
 bool PulseAudioInput::Lost() const {

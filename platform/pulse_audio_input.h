@@ -10,13 +10,15 @@
 #include "platform/buffer_completion.h"
 #include "platform/buffer_ring.h"
 #include "platform/pulse_connection.h"
+#include "platform/server_loss_report.h"
 
 namespace tonvara {
 
 class PulseAudioInput final : public AudioInput {
   public:
-    // An empty name follows the server's default source.
-    explicit PulseAudioInput(std::string sourceName);
+    // An empty name follows the server's default source. loss: the report shared by the
+    // devices of one server.
+    PulseAudioInput(std::string sourceName, std::shared_ptr<ServerLossReport> loss);
     ~PulseAudioInput() override;
 
     AudioStatus Open(const DeviceFormat& format, NoticeExecutor post,
@@ -38,6 +40,7 @@ class PulseAudioInput final : public AudioInput {
     std::unique_ptr<PulseConnection> connection_;
     pa_threaded_mainloop* loop_ = nullptr;
     pa_stream* stream_ = nullptr;
+    std::shared_ptr<ServerLossReport> loss_;
     NoticeExecutor post_;
     BufferCompletion completion_;
     BufferRing queue_;  // guarded by the server thread's lock

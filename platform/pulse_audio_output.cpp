@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/pulse_audio_device.h"
 #include "platform/pulse_stream_setup.h"
 
 namespace tonvara {
@@ -15,6 +14,9 @@ constexpr pa_usec_t kTargetLatencyUsec = 100000;
 constexpr pa_usec_t kTickUsec = 10000;
 
 }  // namespace
+
+PulseAudioOutput::PulseAudioOutput(std::shared_ptr<ServerLossReport> loss)
+    : loss_(std::move(loss)) {}
 
 PulseAudioOutput::~PulseAudioOutput() {
     Close();
@@ -59,7 +61,7 @@ AudioStatus PulseAudioOutput::Open(const DeviceFormat& format, NoticeExecutor po
     tick_ = pa_context_rttime_new(connection->Context(), pa_rtclock_now() + kTickUsec,
                                   &PulseAudioOutput::OnTick, this);
     connection_ = std::move(connection);
-    RearmServerLossReport();
+    loss_->Rearm();
     return status;
 }
 
@@ -271,7 +273,7 @@ void PulseAudioOutput::OnLost() {
     }
     // Queued buffers stay with the device, unplayed; Reset or Close returns them.
     lost_ = true;
-    ReportServerLost(post_);
+    loss_->Report(post_);
 }
 
 bool PulseAudioOutput::Lost() const {

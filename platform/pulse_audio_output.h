@@ -14,11 +14,14 @@
 #include "platform/buffer_completion.h"
 #include "platform/buffer_ring.h"
 #include "platform/pulse_connection.h"
+#include "platform/server_loss_report.h"
 
 namespace tonvara {
 
 class PulseAudioOutput final : public AudioOutput {
   public:
+    // loss: the report shared by the devices of one server.
+    explicit PulseAudioOutput(std::shared_ptr<ServerLossReport> loss);
     ~PulseAudioOutput() override;
 
     AudioStatus Open(const DeviceFormat& format, NoticeExecutor post,
@@ -53,6 +56,7 @@ class PulseAudioOutput final : public AudioOutput {
     pa_time_event* tick_ = nullptr;
     pa_operation* drain_ = nullptr;  // waiting for the server to run dry
     pa_sample_spec spec_{};
+    std::shared_ptr<ServerLossReport> loss_;
     NoticeExecutor post_;
     BufferCompletion completion_;
 

@@ -15,16 +15,11 @@
 #include "ui/graph_geometry.h"
 #include "ui/graph_view_control.h"
 #include "ui/scale_layer.h"
+#include "ui/tool_window.h"
+#include "ui/ui_text.h"
 
 namespace tonvara {
 namespace {
-
-CDlgHarmonics* openDialog = nullptr;
-
-QString Tr(TextId id) {
-    const std::string_view text = Text(id);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The string's "H" marker tile as the graph draws it.
 QLabel* MarkerPicture(std::string_view name, QWidget* parent) {
@@ -38,20 +33,12 @@ QLabel* MarkerPicture(std::string_view name, QWidget* parent) {
 
 }  // namespace
 
-CDlgHarmonics* HarmonicsDialog() {
-    return openDialog;
+void OpenHarmonicsDialog(QPointer<CDlgHarmonics>& dialog, GraphViewControl& view,
+                         HarmonicString string, UiLanguage language) {
+    ShowToolWindow(dialog, [&] { return new CDlgHarmonics(view, string, language); });
 }
 
-void OpenHarmonicsDialog(GraphViewControl& view, HarmonicString string) {
-    if (openDialog == nullptr) {
-        openDialog = new CDlgHarmonics(view, string);
-    }
-    openDialog->show();
-    openDialog->raise();
-    openDialog->activateWindow();
-}
-
-CDlgHarmonics::CDlgHarmonics(GraphViewControl& view, HarmonicString string)
+CDlgHarmonics::CDlgHarmonics(GraphViewControl& view, HarmonicString string, UiLanguage language)
     : QDialog(view.ViewWidget(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       view_(view),
       string_(string),
@@ -63,10 +50,10 @@ CDlgHarmonics::CDlgHarmonics(GraphViewControl& view, HarmonicString string)
       outerPicture_(MarkerPicture(kHarmonicTable[kFundamentalRow].upperPicture[0], this)) {
     setObjectName("harmonicsDialog");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(Tr(TextId::HarmonicsTitle));
+    setWindowTitle(UiText(TextId::HarmonicsTitle, language));
 
-    auto* byOrder = new QRadioButton(Tr(TextId::HarmonicsByOrder), this);
-    auto* byInterval = new QRadioButton(Tr(TextId::HarmonicsByInterval), this);
+    auto* byOrder = new QRadioButton(UiText(TextId::HarmonicsByOrder, language), this);
+    auto* byInterval = new QRadioButton(UiText(TextId::HarmonicsByInterval, language), this);
     byOrder->setObjectName("byOrder");
     byInterval->setObjectName("byInterval");
     kindGroup_->addButton(byOrder, 0);
@@ -119,11 +106,7 @@ CDlgHarmonics::CDlgHarmonics(GraphViewControl& view, HarmonicString string)
     }
 }
 
-CDlgHarmonics::~CDlgHarmonics() {
-    if (openDialog == this) {
-        openDialog = nullptr;
-    }
-}
+CDlgHarmonics::~CDlgHarmonics() = default;
 
 int CDlgHarmonics::Base() const {
     return string_ == HarmonicString::Inner ? kInnerStringNote : kOuterStringNote;

@@ -8,13 +8,14 @@
 #include <QSlider>
 #include <utility>
 
-#include "app/settings.h"
-#include "app/texts.h"
+#include "app/app_context.h"
 #include "metronome/loop_shape.h"
 #include "metronome/meter_table.h"
 #include "metronome/metronome_engine.h"
 #include "ui/dialog_units.h"
 #include "ui/panel_resources.h"
+#include "ui/tool_window.h"
+#include "ui/ui_text.h"
 
 namespace tonvara {
 namespace {
@@ -24,34 +25,27 @@ const QColor kTextColour(255, 0, 0);
 constexpr int kTempoFontCellHeight = 72;
 constexpr int kSliderPage = 5;
 
-QString Tr(TextId id) {
-    const std::string_view text = Text(id);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 CChachachachaDlg* OpenMetronomeDialog(QPointer<CChachachachaDlg>& window, MetronomeEngine& engine,
-                                      const NoticeExecutor& post, QWidget* parent) {
-    if (!window) {
-        window = new CChachachachaDlg(engine, post, parent);
-    }
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
+                                      const NoticeExecutor& post, AppContext& context,
+                                      QWidget* parent) {
+    return ShowToolWindow(window,
+                          [&] { return new CChachachachaDlg(engine, post, context, parent); });
 }
 
-CChachachachaDlg::CChachachachaDlg(MetronomeEngine& engine, NoticeExecutor post, QWidget* parent)
+CChachachachaDlg::CChachachachaDlg(MetronomeEngine& engine, NoticeExecutor post,
+                                   AppContext& context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       engine_(engine),
+      context_(context),
       tempoField_(new QLineEdit(this)),
       tempoSlider_(new QSlider(Qt::Horizontal, this)),
       meterButtons_(new QButtonGroup(this)) {
     setObjectName("metronomeDialog");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(Tr(TextId::MetronomeCaption));
+    setWindowTitle(UiText(TextId::MetronomeCaption, context_.language));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, kBackground);
     colours.setColor(QPalette::WindowText, kTextColour);
@@ -63,10 +57,10 @@ CChachachachaDlg::CChachachachaDlg(MetronomeEngine& engine, NoticeExecutor post,
 
     const DialogUnits du(fontMetrics());
     // Group boxes lie beneath the controls they frame.
-    auto* tempoGroup = new QGroupBox(Tr(TextId::MetronomeTempo), this);
+    auto* tempoGroup = new QGroupBox(UiText(TextId::MetronomeTempo, context_.language), this);
     tempoGroup->setObjectName("tempoGroup");
     tempoGroup->setGeometry(du.Rect(7, 8, 136, 78));
-    auto* meterGroup = new QGroupBox(Tr(TextId::MetronomeMeter), this);
+    auto* meterGroup = new QGroupBox(UiText(TextId::MetronomeMeter, context_.language), this);
     meterGroup->setObjectName("meterGroup");
     meterGroup->setGeometry(du.Rect(7, 94, 136, 68));
     tempoGroup->lower();
@@ -117,10 +111,10 @@ CChachachachaDlg::CChachachachaDlg(MetronomeEngine& engine, NoticeExecutor post,
     meterButtons_->setExclusive(true);
     meterButtons_->button(options.meter)->setChecked(true);
 
-    QPushButton* start =
-        makeButton(Tr(TextId::MetronomeStart), "startButton", du.Rect(30, 169, 43, 16));
-    QPushButton* stop =
-        makeButton(Tr(TextId::MetronomeStop), "stopButton", du.Rect(76, 169, 43, 16));
+    QPushButton* start = makeButton(UiText(TextId::MetronomeStart, context_.language),
+                                    "startButton", du.Rect(30, 169, 43, 16));
+    QPushButton* stop = makeButton(UiText(TextId::MetronomeStop, context_.language), "stopButton",
+                                   du.Rect(76, 169, 43, 16));
     setFixedSize(du.X(150), du.Y(192));
 
     rebuildTimer_.setSingleShot(true);
@@ -144,14 +138,14 @@ CChachachachaDlg::~CChachachachaDlg() {
 
 void CChachachachaDlg::OnTempoChanged(int tempo) {
     engine_.Options().tempo = tempo;
-    WriteMetronomeTempo(tempo);
+    context_.settings.SetMetronomeTempo(tempo);
     tempoField_->setText(QString::number(tempo));
     rebuildTimer_.start();
 }
 
 void CChachachachaDlg::OnMeterClicked(int meter) {
     engine_.Options().meter = meter;
-    WriteMetronomeRhythm(meter);
+    context_.settings.SetMetronomeRhythm(meter);
     rebuildTimer_.start();
 }
 

@@ -7,8 +7,8 @@
 
 namespace tonvara {
 
-inline QString UiText(TextId id) {
-    const std::string_view text = Text(id);
+inline QString UiText(TextId id, UiLanguage language) {
+    const std::string_view text = Text(id, language);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
