@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "app/app_context.h"
 #include "app/home_page.h"
 #include "res/sharp_picture.h"
 
@@ -21,7 +22,7 @@ QString AboutVersionText() {
     return QStringLiteral("Version %1 ").arg(TONVARA_VERSION);
 }
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+CAboutDlg::CAboutDlg(const AppContext& context, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Tonvara"));
     auto* logo = new QLabel(this);
     const QPixmap picture = SharpPixmap(QString::fromLatin1(kLogoPath), devicePixelRatioF());
@@ -42,7 +43,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     link_ = new QPushButton(QString::fromLatin1(kHomePageUrl), this);
     link_->setAutoDefault(false);
     link_->setCursor(Qt::PointingHandCursor);
-    connect(link_, &QPushButton::clicked, this, [] { OpenHomePage(); });
+    connect(link_, &QPushButton::clicked, this, [&context] { context.OpenHomePage(); });
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(logo, 0, 0, 2, 1);
@@ -50,6 +51,11 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(ok_, 1, 1, Qt::AlignCenter);
     layout->addWidget(link_, 2, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void RunAboutDialog(const AppContext& context, QWidget* parent) {
+    CAboutDlg about(context, parent != nullptr ? parent->window() : nullptr);
+    about.exec();
 }
 
 }  // namespace tonvara

@@ -8,10 +8,13 @@ class QPushButton;
 
 namespace tonvara {
 
+struct AppContext;
+
 class CAboutDlg : public QDialog {
     Q_OBJECT
   public:
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    // The link opens the home page through context's opener; context must outlive the dialog.
+    explicit CAboutDlg(const AppContext& context, QWidget* parent = nullptr);
 
     QPushButton* LinkButton() const { return link_; }
     QPushButton* OkButton() const { return ok_; }
@@ -23,5 +26,8 @@ class CAboutDlg : public QDialog {
 
 // The version line under the logo, e.g. "Version 0.1.0 ".
 QString AboutVersionText();
+
+// The About tool: runs the dialog modally over parent's window; returns once it is closed.
+void RunAboutDialog(const AppContext& context, QWidget* parent);
 
 }  // namespace tonvara

@@ -9,8 +9,8 @@
 #include <QStatusBar>
 #include <algorithm>
 
+#include "app/app_context.h"
 #include "app/home_page.h"
-#include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/texts.h"
 
@@ -42,9 +42,9 @@ bool OnSomeScreen(const QRect& rect) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(MainFramePanes panes, ProfileStore& store)
-    : store_(store), stopAudio_(std::move(panes.stopAudio)) {
-    setWindowTitle(QString::fromUtf8(Text(TextId::MainWindowTitle).data()));
+CMainFrame::CMainFrame(MainFramePanes panes, AppContext& context)
+    : context_(context), stopAudio_(std::move(panes.stopAudio)) {
+    setWindowTitle(QString::fromUtf8(Text(TextId::MainWindowTitle, context_.language).data()));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -56,7 +56,7 @@ CMainFrame::CMainFrame(MainFramePanes panes, ProfileStore& store)
     // Resizing the window changes only the graph's width; the panel keeps the user's width.
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({ReadMasterPaneWidth(store_), kGraphPaneInitialWidth});
+    splitter_->setSizes({context_.settings.MasterPaneWidth(), kGraphPaneInitialWidth});
     setCentralWidget(splitter_);
 
     BuildStatusBar();
@@ -94,14 +94,14 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
         // Like a button: the release must still be over the pane.
         if (mouse->button() == Qt::LeftButton &&
             homePagePane_->rect().contains(mouse->position().toPoint())) {
-            OpenHomePage();
+            context_.OpenHomePage();
         }
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::RestorePlacement() {
-    const WindowPlacement stored = ReadWindowPlacement(store_);
+    const WindowPlacement stored = context_.settings.Placement();
     const QRect rect(stored.left, stored.top, stored.right - stored.left,
                      stored.bottom - stored.top);
     // A rectangle left on a screen that is no longer attached would open the window where
@@ -130,8 +130,8 @@ void CMainFrame::StoreAndStop() {
     placement.right = normal.left() + normal.width();
     placement.bottom = normal.top() + normal.height();
     placement.show = isMinimized() ? kShowMinimised : isMaximized() ? kShowMaximised : kShowNormal;
-    WriteWindowPlacement(placement, store_);
-    WriteMasterPaneWidth(ControlPanel()->width(), store_);
+    context_.settings.SetPlacement(placement);
+    context_.settings.SetMasterPaneWidth(ControlPanel()->width());
 
     if (stopAudio_) {
         stopAudio_();

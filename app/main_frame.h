@@ -13,7 +13,7 @@ class QSplitter;
 
 namespace tonvara {
 
-class ProfileStore;
+struct AppContext;
 
 // Builds one pane as a child of parent.
 using PaneFactory = std::function<QWidget*(QWidget* parent)>;
@@ -28,8 +28,9 @@ struct MainFramePanes {
 class CMainFrame : public QMainWindow {
     Q_OBJECT
   public:
-    // Reads the panel's width from store; the store must outlive the frame.
-    CMainFrame(MainFramePanes panes, ProfileStore& store);
+    // Takes its title's language, its placement and the panel's width from context, which must
+    // outlive the frame.
+    CMainFrame(MainFramePanes panes, AppContext& context);
     ~CMainFrame() override;
 
     // Places the window from the stored "Window" rectangle, or, when none is stored (or it
@@ -57,7 +58,7 @@ class CMainFrame : public QMainWindow {
   private:
     void BuildStatusBar();
 
-    ProfileStore& store_;
+    AppContext& context_;
     std::function<void()> stopAudio_;
     QSplitter* splitter_ = nullptr;
     QLabel* homePagePane_ = nullptr;

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "app/settings.h"
-
 namespace tonvara {
 
 std::string DayText(const QDate& date) {
@@ -14,12 +12,12 @@ std::string DayText(const QDate& date) {
     return text;
 }
 
-bool IsNewDay(ProfileStore& store, const QDate& today) {
+bool IsNewDay(Settings& settings, const QDate& today) {
     const std::string todayText = DayText(today);
-    if (ReadToday(store) == todayText) {
+    if (settings.Today() == todayText) {
         return false;
     }
-    WriteToday(todayText, store);
+    settings.SetToday(todayText);
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include <QDate>
 #include <string>
 
-#include "app/profile_store.h"
+#include "app/settings.h"
 
 namespace tonvara {
 
@@ -15,6 +15,6 @@ std::string DayText(const QDate& date);
 
 // Compares today's text with "User"/"Today"; when they differ, stores today's text and
 // returns true. "----/--/--" or any other text counts as another day.
-bool IsNewDay(ProfileStore& store = Profile(), const QDate& today = QDate::currentDate());
+bool IsNewDay(Settings& settings, const QDate& today = QDate::currentDate());
 
 }  // namespace tonvara

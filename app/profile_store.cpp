@@ -20,8 +20,6 @@ QString AsText(const QVariant& value) {
     return value.toString();
 }
 
-ProfileStore* installedStore = nullptr;
-
 }  // namespace
 
 ProfileStore::ProfileStore()
@@ -88,18 +86,6 @@ bool ProfileStore::WriteProfileString(std::string_view section, std::string_view
 
 QString ProfileStore::FileName() const {
     return settings_->fileName();
-}
-
-ProfileStore& Profile() {
-    if (installedStore != nullptr) {
-        return *installedStore;
-    }
-    static ProfileStore userStore;
-    return userStore;
-}
-
-void InstallProfileStore(ProfileStore* store) {
-    installedStore = store;
 }
 
 }  // namespace tonvara

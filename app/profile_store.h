@@ -48,9 +48,4 @@ class ProfileStore {
     std::unique_ptr<QSettings> settings_;
 };
 
-// The program-wide store; the user's own store unless one was installed.
-ProfileStore& Profile();
-// Installs a store (not owned; must outlive its use). nullptr restores the user's own store.
-void InstallProfileStore(ProfileStore* store);
-
 }  // namespace tonvara

@@ -57,32 +57,114 @@ int ClampAnalysisMode(int mode) {
     return std::clamp(mode, 0, 1);
 }
 
-void LoadSettings(const AppSettings& settings) {
-    ProfileStore& store = *settings.store;
-    settings.doreme->SetFreqOfA4(DecodeFreqOfA4(
-        store.GetProfileInt(keys::kSetting, keys::kFreqOfA4, defaults::kFreqOfA4Tenths)));
-    BuildNoteTable(*settings.doreme);
-    settings.audio->openStringOffset = ClampOpenStringOffset(
+StartupValues ReadStartupValues(const ProfileStore& store) {
+    StartupValues values;
+    values.freqOfA4 = DecodeFreqOfA4(
+        store.GetProfileInt(keys::kSetting, keys::kFreqOfA4, defaults::kFreqOfA4Tenths));
+    values.openStringOffset = ClampOpenStringOffset(
         store.GetProfileInt(keys::kSetting, keys::kOpenStringOffset, defaults::kOpenStringOffset));
-    settings.audio->recTimeIndex =
+    values.recTimeIndex =
         store.GetProfileInt(keys::kSetting, keys::kRecTimeIndex, defaults::kRecTimeIndex);
-    settings.audio->recRepeating =
+    values.recRepeating =
         store.GetProfileInt(keys::kSetting, keys::kRecRepeating, defaults::kRecRepeating);
-    settings.graph->harmonicsKind = ClampHarmonicsKind(
+    values.harmonicsKind = ClampHarmonicsKind(
         store.GetProfileInt(keys::kSetting, keys::kHarmonicsKind, defaults::kHarmonicsKind));
-    settings.audio->inputDevice = store.GetProfileString(keys::kSetting, keys::kInputDevice, "");
+    values.inputDevice = store.GetProfileString(keys::kSetting, keys::kInputDevice, "");
+    return values;
 }
 
-void SaveSettings(const AppSettings& settings) {
-    ProfileStore& store = *settings.store;
-    store.WriteProfileInt(keys::kSetting, keys::kFreqOfA4,
-                          EncodeFreqOfA4(settings.doreme->FreqOfA4()));
-    store.WriteProfileInt(keys::kSetting, keys::kOpenStringOffset,
-                          settings.audio->openStringOffset);
-    store.WriteProfileInt(keys::kSetting, keys::kRecTimeIndex, settings.audio->recTimeIndex);
-    store.WriteProfileInt(keys::kSetting, keys::kRecRepeating, settings.audio->recRepeating);
-    store.WriteProfileInt(keys::kSetting, keys::kHarmonicsKind, settings.graph->harmonicsKind);
-    store.WriteProfileString(keys::kSetting, keys::kInputDevice, settings.audio->inputDevice);
+void WriteStartupValues(const StartupValues& values, ProfileStore& store) {
+    store.WriteProfileInt(keys::kSetting, keys::kFreqOfA4, EncodeFreqOfA4(values.freqOfA4));
+    store.WriteProfileInt(keys::kSetting, keys::kOpenStringOffset, values.openStringOffset);
+    store.WriteProfileInt(keys::kSetting, keys::kRecTimeIndex, values.recTimeIndex);
+    store.WriteProfileInt(keys::kSetting, keys::kRecRepeating, values.recRepeating);
+    store.WriteProfileInt(keys::kSetting, keys::kHarmonicsKind, values.harmonicsKind);
+    store.WriteProfileString(keys::kSetting, keys::kInputDevice, values.inputDevice);
+}
+
+Settings::Settings(ProfileStore& store)
+    : store_(store),
+      startup_(ReadStartupValues(store)),
+      analysisMode_(ReadAnalysisMode(store)),
+      musicKey_(ReadMusicKey(store)),
+      verticalRatioKey_(ReadVerticalRatioKey(store)),
+      scrollPos_(ReadScrollPos(store)),
+      tempo_(ReadMetronomeTempo(store)),
+      rhythm_(ReadMetronomeRhythm(store)),
+      placement_(ReadWindowPlacement(store)),
+      masterPaneWidth_(ReadMasterPaneWidth(store)),
+      today_(ReadToday(store)) {}
+
+void Settings::WriteStartup(const StartupValues& values) {
+    startup_ = values;
+    WriteStartupValues(values, store_);
+}
+
+void Settings::SetAnalysisMode(AnalysisMode mode) {
+    analysisMode_ = mode;
+    WriteAnalysisMode(mode, store_);
+}
+
+void Settings::SetMusicKey(int key) {
+    musicKey_ = key;
+    WriteMusicKey(key, store_);
+}
+
+void Settings::SetVerticalRatioKey(int index) {
+    verticalRatioKey_ = index;
+    WriteVerticalRatioKey(index, store_);
+}
+
+void Settings::SetScrollPos(int pixels) {
+    scrollPos_ = pixels;
+    WriteScrollPos(pixels, store_);
+}
+
+void Settings::SetMetronomeTempo(int bpm) {
+    tempo_ = bpm;
+    WriteMetronomeTempo(bpm, store_);
+}
+
+void Settings::SetMetronomeRhythm(int meter) {
+    rhythm_ = meter;
+    WriteMetronomeRhythm(meter, store_);
+}
+
+void Settings::SetPlacement(const WindowPlacement& placement) {
+    placement_ = placement;
+    WriteWindowPlacement(placement, store_);
+}
+
+void Settings::SetMasterPaneWidth(int pixels) {
+    masterPaneWidth_ = pixels;
+    WriteMasterPaneWidth(pixels, store_);
+}
+
+void Settings::SetToday(const std::string& date) {
+    today_ = date;
+    WriteToday(date, store_);
+}
+
+void LoadSettings(const Settings& settings, const AppSettings& holders) {
+    const StartupValues& values = settings.Startup();
+    holders.doreme->SetFreqOfA4(values.freqOfA4);
+    BuildNoteTable(*holders.doreme);
+    holders.audio->openStringOffset = values.openStringOffset;
+    holders.audio->recTimeIndex = values.recTimeIndex;
+    holders.audio->recRepeating = values.recRepeating;
+    holders.graph->harmonicsKind = values.harmonicsKind;
+    holders.audio->inputDevice = values.inputDevice;
+}
+
+void SaveSettings(Settings& settings, const AppSettings& holders) {
+    StartupValues values;
+    values.freqOfA4 = holders.doreme->FreqOfA4();
+    values.openStringOffset = holders.audio->openStringOffset;
+    values.recTimeIndex = holders.audio->recTimeIndex;
+    values.recRepeating = holders.audio->recRepeating;
+    values.harmonicsKind = holders.graph->harmonicsKind;
+    values.inputDevice = holders.audio->inputDevice;
+    settings.WriteStartup(values);
 }
 
 void RestoreDefaultParameters(CDoreme& doreme, AudioOptions& audio) {
@@ -93,7 +175,7 @@ void RestoreDefaultParameters(CDoreme& doreme, AudioOptions& audio) {
     audio.recRepeating = defaults::kRecRepeating;
 }
 
-int ReadMusicKey(ProfileStore& store) {
+int ReadMusicKey(const ProfileStore& store) {
     return ClampMusicKey(store.GetProfileInt(keys::kSetting, keys::kMusicKey, defaults::kMusicKey));
 }
 
@@ -101,7 +183,7 @@ void WriteMusicKey(int key, ProfileStore& store) {
     store.WriteProfileInt(keys::kSetting, keys::kMusicKey, key);
 }
 
-int ReadVerticalRatioKey(ProfileStore& store) {
+int ReadVerticalRatioKey(const ProfileStore& store) {
     return ClampVerticalRatioKey(
         store.GetProfileInt(keys::kSetting, keys::kVerticalRatioKey, defaults::kVerticalRatioKey));
 }
@@ -110,7 +192,7 @@ void WriteVerticalRatioKey(int index, ProfileStore& store) {
     store.WriteProfileInt(keys::kSetting, keys::kVerticalRatioKey, index);
 }
 
-int ReadScrollPos(ProfileStore& store) {
+int ReadScrollPos(const ProfileStore& store) {
     return store.GetProfileInt(keys::kGraphView, keys::kScrollPos, defaults::kScrollPos);
 }
 
@@ -118,7 +200,7 @@ void WriteScrollPos(int pixels, ProfileStore& store) {
     store.WriteProfileInt(keys::kGraphView, keys::kScrollPos, pixels);
 }
 
-int ReadMetronomeTempo(ProfileStore& store) {
+int ReadMetronomeTempo(const ProfileStore& store) {
     return ClampTempo(store.GetProfileInt(keys::kMetronome, keys::kTempo, defaults::kTempo));
 }
 
@@ -126,7 +208,7 @@ void WriteMetronomeTempo(int bpm, ProfileStore& store) {
     store.WriteProfileInt(keys::kMetronome, keys::kTempo, bpm);
 }
 
-int ReadMetronomeRhythm(ProfileStore& store) {
+int ReadMetronomeRhythm(const ProfileStore& store) {
     return ClampRhythm(store.GetProfileInt(keys::kMetronome, keys::kRhythm, defaults::kRhythm));
 }
 
@@ -134,7 +216,7 @@ void WriteMetronomeRhythm(int meter, ProfileStore& store) {
     store.WriteProfileInt(keys::kMetronome, keys::kRhythm, meter);
 }
 
-AnalysisMode ReadAnalysisMode(ProfileStore& store) {
+AnalysisMode ReadAnalysisMode(const ProfileStore& store) {
     return static_cast<AnalysisMode>(ClampAnalysisMode(
         store.GetProfileInt(keys::kSetting, keys::kAnalysisMode, defaults::kAnalysisMode)));
 }
@@ -143,12 +225,12 @@ void WriteAnalysisMode(AnalysisMode mode, ProfileStore& store) {
     store.WriteProfileInt(keys::kSetting, keys::kAnalysisMode, static_cast<int>(mode));
 }
 
-void ApplyAnalysisMode(SpectrumAnalyzer& analyzer, AnalysisMode mode, ProfileStore& store) {
+void ApplyAnalysisMode(SpectrumAnalyzer& analyzer, AnalysisMode mode, Settings& settings) {
     analyzer.SetAnalysisMode(mode);
-    WriteAnalysisMode(mode, store);
+    settings.SetAnalysisMode(mode);
 }
 
-WindowPlacement ReadWindowPlacement(ProfileStore& store) {
+WindowPlacement ReadWindowPlacement(const ProfileStore& store) {
     WindowPlacement placement;
     placement.left = store.GetProfileInt(keys::kWindow, keys::kLeft, 0);
     placement.top = store.GetProfileInt(keys::kWindow, keys::kTop, 0);
@@ -166,7 +248,7 @@ void WriteWindowPlacement(const WindowPlacement& placement, ProfileStore& store)
     store.WriteProfileInt(keys::kWindow, keys::kShow, placement.show);
 }
 
-int ReadMasterPaneWidth(ProfileStore& store) {
+int ReadMasterPaneWidth(const ProfileStore& store) {
     return store.GetProfileInt(keys::kWindow, keys::kMasterPaneWidth, defaults::kMasterPaneWidth);
 }
 
@@ -174,7 +256,7 @@ void WriteMasterPaneWidth(int pixels, ProfileStore& store) {
     store.WriteProfileInt(keys::kWindow, keys::kMasterPaneWidth, pixels);
 }
 
-std::string ReadToday(ProfileStore& store) {
+std::string ReadToday(const ProfileStore& store) {
     return store.GetProfileString(keys::kUser, keys::kToday, defaults::kToday);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Every value that outlives a run: where it is stored, its default and the clamp applied when
-// it is read. LoadSettings/SaveSettings move the start-up values between the store and their
-// in-memory holders (the reference A4, the audio options and the graph's options, all built by
-// the program's entry point); the windows that own the other values read and write them through
-// the typed functions below, one call each. UI thread only.
+// it is read. `Settings` reads them all from the store once, at start, and writes each change
+// through to the store; the program's entry point builds the one `Settings` and hands it down in
+// the application context. LoadSettings/SaveSettings move the start-up values between it and
+// their in-memory holders (the reference A4, the audio options and the graph's options); the
+// windows that own the other values read and change them on it. UI thread only.
 
 #include <string>
 
@@ -68,20 +69,98 @@ struct GraphOptions {
     int harmonicsKind = 0;  // harmonic markers show 0 the order, 1 the interval
 };
 
-// The store and the in-memory holders that LoadSettings and SaveSettings connect.
+// Main window's normal (restored) rectangle in screen pixels and its show state.
+struct WindowPlacement {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int show = 0;
+    // No placement is stored when the rectangle has no width or no height.
+    bool IsEmpty() const { return right <= left || bottom <= top; }
+};
+
+// The six start-up values as read: FreqOfA4, OpenStringOffset, RecTimeIndex, RecRepeating,
+// HarmonicsKind and InputDevice.
+struct StartupValues {
+    double freqOfA4 = setting_defaults::kFreqOfA4;
+    int openStringOffset = setting_defaults::kOpenStringOffset;
+    int recTimeIndex = setting_defaults::kRecTimeIndex;
+    int recRepeating = setting_defaults::kRecRepeating;
+    int harmonicsKind = setting_defaults::kHarmonicsKind;
+    std::string inputDevice;
+};
+
+// The program's settings. Every value is read from the store when the object is built, and
+// nowhere else; every change goes to the store at once, from here and nowhere else. Write
+// failures are ignored.
+class Settings {
+  public:
+    // store: must outlive the object.
+    explicit Settings(ProfileStore& store);
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
+
+    const StartupValues& Startup() const { return startup_; }
+    // Writes the six start-up values, in that order, unconditionally.
+    void WriteStartup(const StartupValues& values);
+
+    // How the analysis reads the pitch; written at once when the player changes it.
+    AnalysisMode GetAnalysisMode() const { return analysisMode_; }
+    void SetAnalysisMode(AnalysisMode mode);
+
+    // Graph view values. MusicKey 0 ("1 = C") .. 11 ("1 = B"); VerticalRatioKey 0..6;
+    // ScrollPos in pixels.
+    int MusicKey() const { return musicKey_; }
+    void SetMusicKey(int key);
+    int VerticalRatioKey() const { return verticalRatioKey_; }
+    void SetVerticalRatioKey(int index);
+    int ScrollPos() const { return scrollPos_; }
+    void SetScrollPos(int pixels);
+
+    // Metronome values as the control panel hands them to the metronome: tempo in beats per
+    // minute 30..300, meter index 0..6.
+    int MetronomeTempo() const { return tempo_; }
+    void SetMetronomeTempo(int bpm);
+    int MetronomeRhythm() const { return rhythm_; }
+    void SetMetronomeRhythm(int meter);
+
+    const WindowPlacement& Placement() const { return placement_; }
+    void SetPlacement(const WindowPlacement& placement);
+    // Width of the control-panel pane in pixels.
+    int MasterPaneWidth() const { return masterPaneWidth_; }
+    void SetMasterPaneWidth(int pixels);
+
+    // Date of the last exit that opened the home page, "%04d/%02d/%02d", or "----/--/--".
+    const std::string& Today() const { return today_; }
+    void SetToday(const std::string& date);
+
+  private:
+    ProfileStore& store_;
+    StartupValues startup_;
+    AnalysisMode analysisMode_;
+    int musicKey_;
+    int verticalRatioKey_;
+    int scrollPos_;
+    int tempo_;
+    int rhythm_;
+    WindowPlacement placement_;
+    int masterPaneWidth_;
+    std::string today_;
+};
+
+// The in-memory holders of the start-up values, built by the program's entry point.
 struct AppSettings {
-    ProfileStore* store;
     CDoreme* doreme;      // reference A4 (and the table rebuilt from it)
     AudioOptions* audio;  // open-string offset, record-time index, loop recording, input
     GraphOptions* graph;  // harmonics kind
 };
 
-// Reads FreqOfA4, OpenStringOffset, RecTimeIndex, RecRepeating, HarmonicsKind and
-// InputDevice, in that order, clamped, into their holders; rebuilds the note table from the
-// new A4.
-void LoadSettings(const AppSettings& settings);
-// Writes the same six values in the same order, unconditionally. Write failures are ignored.
-void SaveSettings(const AppSettings& settings);
+// The start-up values read at start, clamped, into their holders; rebuilds the note table from
+// the new A4.
+void LoadSettings(const Settings& settings, const AppSettings& holders);
+// The holders' values back to the settings and the store, in the same order, unconditionally.
+void SaveSettings(Settings& settings, const AppSettings& holders);
 
 // The parameter dialog's Default action: A4 440 Hz (table rebuilt), open-string offset 0,
 // record-time index 1, loop recording on. Touches nothing else (the input stays as chosen) and
@@ -102,49 +181,30 @@ int ClampTempo(int bpm);                   // 30..300
 int ClampRhythm(int meter);                // 0..6
 int ClampAnalysisMode(int mode);           // 0 (classic) or 1 (precision)
 
-// How the analysis reads the pitch; written at once when the player changes it.
-AnalysisMode ReadAnalysisMode(ProfileStore& store = Profile());
-void WriteAnalysisMode(AnalysisMode mode, ProfileStore& store = Profile());
+// The typed reads and writes of the store, for `Settings` (and the tests of the store).
+AnalysisMode ReadAnalysisMode(const ProfileStore& store);
+void WriteAnalysisMode(AnalysisMode mode, ProfileStore& store);
+int ReadMusicKey(const ProfileStore& store);
+void WriteMusicKey(int key, ProfileStore& store);
+int ReadVerticalRatioKey(const ProfileStore& store);
+void WriteVerticalRatioKey(int index, ProfileStore& store);
+int ReadScrollPos(const ProfileStore& store);
+void WriteScrollPos(int pixels, ProfileStore& store);
+int ReadMetronomeTempo(const ProfileStore& store);
+void WriteMetronomeTempo(int bpm, ProfileStore& store);
+int ReadMetronomeRhythm(const ProfileStore& store);
+void WriteMetronomeRhythm(int meter, ProfileStore& store);
+WindowPlacement ReadWindowPlacement(const ProfileStore& store);
+void WriteWindowPlacement(const WindowPlacement& placement, ProfileStore& store);
+int ReadMasterPaneWidth(const ProfileStore& store);
+void WriteMasterPaneWidth(int pixels, ProfileStore& store);
+std::string ReadToday(const ProfileStore& store);
+void WriteToday(const std::string& date, ProfileStore& store);
+StartupValues ReadStartupValues(const ProfileStore& store);
+void WriteStartupValues(const StartupValues& values, ProfileStore& store);
+
 // The player's choice of mode, applied at once: the analyser's next pass reads the pitch in
 // `mode`, and the setting is written.
-void ApplyAnalysisMode(SpectrumAnalyzer& analyzer, AnalysisMode mode,
-                       ProfileStore& store = Profile());
-
-// Graph view values. MusicKey 0 ("1 = C") .. 11 ("1 = B"); VerticalRatioKey 0..6;
-// ScrollPos in pixels.
-int ReadMusicKey(ProfileStore& store = Profile());
-void WriteMusicKey(int key, ProfileStore& store = Profile());
-int ReadVerticalRatioKey(ProfileStore& store = Profile());
-void WriteVerticalRatioKey(int index, ProfileStore& store = Profile());
-int ReadScrollPos(ProfileStore& store = Profile());
-void WriteScrollPos(int pixels, ProfileStore& store = Profile());
-
-// Metronome values as the control panel reads them before opening the metronome:
-// tempo in beats per minute 30..300, meter index 0..6.
-int ReadMetronomeTempo(ProfileStore& store = Profile());
-void WriteMetronomeTempo(int bpm, ProfileStore& store = Profile());
-int ReadMetronomeRhythm(ProfileStore& store = Profile());
-void WriteMetronomeRhythm(int meter, ProfileStore& store = Profile());
-
-// Main window's normal (restored) rectangle in screen pixels and its show state.
-struct WindowPlacement {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int show = 0;
-    // No placement is stored when the rectangle has no width or no height.
-    bool IsEmpty() const { return right <= left || bottom <= top; }
-};
-WindowPlacement ReadWindowPlacement(ProfileStore& store = Profile());
-void WriteWindowPlacement(const WindowPlacement& placement, ProfileStore& store = Profile());
-
-// Width of the control-panel pane in pixels.
-int ReadMasterPaneWidth(ProfileStore& store = Profile());
-void WriteMasterPaneWidth(int pixels, ProfileStore& store = Profile());
-
-// Date of the last exit that opened the home page, "%04d/%02d/%02d", or "----/--/--".
-std::string ReadToday(ProfileStore& store = Profile());
-void WriteToday(const std::string& date, ProfileStore& store = Profile());
+void ApplyAnalysisMode(SpectrumAnalyzer& analyzer, AnalysisMode mode, Settings& settings);
 
 }  // namespace tonvara

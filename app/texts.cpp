@@ -125,8 +125,4 @@ std::string_view Text(TextId id, UiLanguage language) {
     return row.english;
 }
 
-std::string_view Text(TextId id) {
-    return Text(id, ResolveUiLanguage());
-}
-
 }  // namespace tonvara

@@ -97,7 +97,4 @@ enum class TextId {
 // The text of id in the given language.
 std::string_view Text(TextId id, UiLanguage language);
 
-// The text of id in ResolveUiLanguage(); UI thread.
-std::string_view Text(TextId id);
-
 }  // namespace tonvara

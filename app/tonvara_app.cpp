@@ -2,32 +2,24 @@
 
 #include <QCoreApplication>
 
-#include "app/about_dialog.h"
-#include "app/app_commands.h"
-#include "app/home_page.h"
 #include "app/new_day.h"
-#include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/single_instance.h"
-#include "app/ui_language.h"
 
 namespace tonvara {
 
-CTonvaraApp::CTonvaraApp(CommandLine commandLine, AppHooks hooks, AppSettings settings,
-                         QString runtimeDir)
+CTonvaraApp::CTonvaraApp(CommandLine commandLine, AppHooks hooks, AppContext& context,
+                         AppSettings holders, QString runtimeDir)
     : commandLine_(std::move(commandLine)),
       hooks_(std::move(hooks)),
-      settings_(settings),
+      context_(context),
+      holders_(holders),
       instance_(std::make_unique<SingleInstance>(std::move(runtimeDir))) {
     connect(instance_.get(), &SingleInstance::RaiseRequested, this, &CTonvaraApp::RaiseMainWindow);
 }
 
-// Only the About handler needs undoing; an orderly exit is ExitInstance's job.
-CTonvaraApp::~CTonvaraApp() {
-    if (frame_) {
-        SetShowAboutHandler({});
-    }
-}
+// An orderly exit is ExitInstance's job.
+CTonvaraApp::~CTonvaraApp() = default;
 
 bool CTonvaraApp::HoldsInstanceLock() const {
     return instance_->Holds();
@@ -41,16 +33,11 @@ bool CTonvaraApp::InitInstance() {
         return false;
     }
 
-    SetLanguageOverride(commandLine_.languageOverride);
-    LoadSettings(settings_);
+    LoadSettings(context_.settings, holders_);
     settingsLoaded_ = true;
 
-    frame_ = std::make_unique<CMainFrame>(hooks_.panes, *settings_.store);
+    frame_ = std::make_unique<CMainFrame>(hooks_.panes, context_);
     connect(frame_.get(), &CMainFrame::Closed, qApp, &QCoreApplication::quit);
-    SetShowAboutHandler([this] {
-        CAboutDlg about(frame_.get());
-        about.exec();
-    });
     frame_->RestorePlacement();
     frame_->show();
 
@@ -65,19 +52,16 @@ int CTonvaraApp::ExitInstance() {
         return 0;
     }
     exited_ = true;
-    if (frame_) {
-        SetShowAboutHandler({});
-    }
     // The window goes first: it stores its placement and stops the audio.
     if (frame_) {
         frame_->StoreAndStop();
         frame_.reset();
     }
     if (settingsLoaded_) {
-        SaveSettings(settings_);
+        SaveSettings(context_.settings, holders_);
     }
-    if (IsNewDay(*settings_.store)) {
-        OpenHomePage();
+    if (IsNewDay(context_.settings)) {
+        context_.OpenHomePage();
     }
     instance_->Release();
     return 0;

@@ -2,15 +2,16 @@
 // The application object: start-up and exit of the windowed program.
 //
 // Start-up: take the single-instance lock (or ask the running instance to come forward and
-// stop), set the language override, load the settings, create, place and show the main
-// window, set the microphone's recording level. Exit: save the settings (only if they were
-// loaded), open the home page at the first exit of the day, release the lock.
+// stop), load the settings into their holders, create, place and show the main window, set the
+// microphone's recording level. Exit: save the settings (only if they were loaded), open the
+// home page at the first exit of the day, release the lock.
 // A QApplication must exist. UI thread only.
 
 #include <QObject>
 #include <functional>
 #include <memory>
 
+#include "app/app_context.h"
 #include "app/command_line.h"
 #include "app/main_frame.h"
 #include "app/settings.h"
@@ -28,10 +29,10 @@ struct AppHooks {
 class CTonvaraApp : public QObject {
     Q_OBJECT
   public:
-    // settings: the store and the holders the settings are loaded into and saved from;
-    // runtimeDir: where the single-instance lock lives (the user's own when omitted). The store
-    // and holders must outlive the object.
-    CTonvaraApp(CommandLine commandLine, AppHooks hooks, AppSettings settings,
+    // context: the run's settings, language and home-page opener; holders: where the start-up
+    // settings are loaded into and saved from; runtimeDir: where the single-instance lock lives
+    // (the user's own when omitted). Context and holders must outlive the object.
+    CTonvaraApp(CommandLine commandLine, AppHooks hooks, AppContext& context, AppSettings holders,
                 QString runtimeDir = {});
     ~CTonvaraApp() override;
 
@@ -51,7 +52,8 @@ class CTonvaraApp : public QObject {
   private:
     CommandLine commandLine_;
     AppHooks hooks_;
-    AppSettings settings_;
+    AppContext& context_;
+    AppSettings holders_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<CMainFrame> frame_;
     bool settingsLoaded_ = false;

@@ -7,20 +7,6 @@
 #include <string>
 
 namespace tonvara {
-namespace {
-
-std::uint16_t languageOverride = kNoLanguageOverride;
-SystemLanguageSource systemLanguageSource;
-
-std::uint16_t LocaleSystemLanguage() {
-    const QStringList names = QLocale::system().uiLanguages();
-    if (names.isEmpty()) {
-        return kLanguageCodeOther;
-    }
-    return PrimaryLanguageOfLocaleName(names.first().toStdString());
-}
-
-}  // namespace
 
 UiLanguage UiLanguageFromCode(std::uint16_t code) {
     switch (code) {
@@ -51,24 +37,19 @@ std::uint16_t PrimaryLanguageOfLocaleName(std::string_view localeName) {
     return kLanguageCodeOther;
 }
 
-std::uint16_t LanguageOverride() {
-    return languageOverride;
-}
-
-void SetLanguageOverride(std::uint16_t code) {
-    languageOverride = code;
-}
-
-void SetSystemLanguageSource(SystemLanguageSource source) {
-    systemLanguageSource = std::move(source);
-}
-
-UiLanguage ResolveUiLanguage() {
-    std::uint16_t code = languageOverride;
-    if (code == kNoLanguageOverride) {
-        code = systemLanguageSource ? systemLanguageSource() : LocaleSystemLanguage();
+std::uint16_t SystemLanguageCode() {
+    const QStringList names = QLocale::system().uiLanguages();
+    if (names.isEmpty()) {
+        return kLanguageCodeOther;
     }
-    return UiLanguageFromCode(code);
+    return PrimaryLanguageOfLocaleName(names.first().toStdString());
+}
+
+UiLanguage ResolveUiLanguage(std::uint16_t overrideCode, const SystemLanguageSource& system) {
+    if (overrideCode != kNoLanguageOverride) {
+        return UiLanguageFromCode(overrideCode);
+    }
+    return UiLanguageFromCode(system ? system() : SystemLanguageCode());
 }
 
 }  // namespace tonvara

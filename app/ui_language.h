@@ -2,8 +2,8 @@
 // The language every window shows its texts in: Chinese, Japanese or English.
 //
 // It comes from the command-line override ("/c", "/j", "/e") or, without one, from the primary
-// language of the user's locale. It does not change while the program runs, so callers may
-// resolve it whenever they set texts. All functions here are for the UI thread.
+// language of the user's locale. The entry point resolves it once and hands it down in the
+// application context; it does not change while the program runs.
 
 #include <cstdint>
 #include <functional>
@@ -27,17 +27,16 @@ UiLanguage UiLanguageFromCode(std::uint16_t code);
 // Chinese, 17 for Japanese, 9 for English, 0 for anything else (empty or "C" included).
 std::uint16_t PrimaryLanguageOfLocaleName(std::string_view localeName);
 
-// The override set from the command line; kNoLanguageOverride until the application sets it.
-std::uint16_t LanguageOverride();
-void SetLanguageOverride(std::uint16_t code);
+// The primary language code of QLocale::system()'s first UI language (which follows LANGUAGE,
+// LC_ALL, LC_MESSAGES and LANG).
+std::uint16_t SystemLanguageCode();
 
-// Where the system's primary language code comes from. The default asks QLocale::system() for
-// its first UI language (which follows LANGUAGE, LC_ALL, LC_MESSAGES and LANG). Tests install
-// their own; an empty function restores the default.
+// Where the system's primary language code comes from; tests give their own.
 using SystemLanguageSource = std::function<std::uint16_t()>;
-void SetSystemLanguageSource(SystemLanguageSource source);
 
-// The override if there is one, else the system's primary language, mapped to a UiLanguage.
-UiLanguage ResolveUiLanguage();
+// overrideCode (kNoLanguageOverride for none) if given, else the system's primary language,
+// mapped to a UiLanguage.
+UiLanguage ResolveUiLanguage(std::uint16_t overrideCode,
+                             const SystemLanguageSource& system = SystemLanguageCode);
 
 }  // namespace tonvara

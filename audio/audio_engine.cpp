@@ -4,18 +4,19 @@
 
 namespace tonvara {
 
-AudioEngine::AudioEngine(AudioDeviceFactory& devices, NoticeExecutor uiLoop)
-    : uiLoop_(std::move(uiLoop)),
+AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, NoticeExecutor uiLoop)
+    : messages_(messages),
+      uiLoop_(std::move(uiLoop)),
       analyzer_(reference_),
       store_(options_),
-      player_(devices, store_, options_, reference_, uiLoop_),
+      player_(devices, messages_, store_, options_, reference_, uiLoop_),
       intake_(analyzer_.Handoff(), playerFeed_),
-      capture_(devices, uiLoop_,
+      capture_(devices, messages_, uiLoop_,
                [this](int, std::span<const std::int16_t, kBlockSamples> block) {
                    intake_.IntakeBlock(block);
                }),
-      tones_(devices, reference_, uiLoop_),
-      metronome_(devices, metronomeOptions_),
+      tones_(devices, messages_, reference_, uiLoop_),
+      metronome_(devices, messages_, metronomeOptions_),
       playThread_(devices, playerFeed_) {
     intake_.SetRecorder(&store_);
     intake_.SetRecordingPlayback(&player_);
@@ -31,7 +32,7 @@ void AudioEngine::Start(const std::string& noMemoryWarning, std::function<void()
     started_ = true;
     capture_.Init(std::move(afterCapture));
     player_.StopPlayer();  // closed already; returns the tone phase to 0
-    store_.ResizeStoreForRecordTime(noMemoryWarning);
+    store_.ResizeStoreForRecordTime(noMemoryWarning, messages_);
     analyzer_.StartAnalyzer();
     capture_.SetSourceName(options_.inputDevice);
     capture_.OpenCapture();

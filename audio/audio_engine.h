@@ -32,6 +32,7 @@
 #include "metronome/metronome_engine.h"
 #include "metronome/metronome_options.h"
 #include "platform/audio_device.h"
+#include "platform/message_sink.h"
 #include "player/file_play_thread.h"
 
 namespace tonvara {
@@ -39,9 +40,10 @@ namespace tonvara {
 class AudioEngine {
   public:
     // devices: where capture and the players open their devices (the sound server's, or
-    // virtual ones in tests); it must outlive the engine. uiLoop: where every device notice of
-    // the engine runs (the UI thread's loop).
-    AudioEngine(AudioDeviceFactory& devices, NoticeExecutor uiLoop);
+    // virtual ones in tests); messages: where a refused device or a recording store without
+    // memory is said; both must outlive the engine. uiLoop: where every device notice of the
+    // engine runs (the UI thread's loop).
+    AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, NoticeExecutor uiLoop);
     ~AudioEngine();
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
@@ -88,6 +90,7 @@ class AudioEngine {
     CFilePlayThread& PlayThread() { return playThread_; }
 
   private:
+    MessageSink& messages_;
     NoticeExecutor uiLoop_;
     CDoreme reference_;
     AudioOptions options_;

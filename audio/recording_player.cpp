@@ -7,13 +7,13 @@
 
 namespace tonvara {
 
-RecordingPlayer::RecordingPlayer(AudioDeviceFactory& devices, RecordingStore& store,
-                                 const AudioOptions& options, const CDoreme& reference,
-                                 NoticeExecutor post)
+RecordingPlayer::RecordingPlayer(AudioDeviceFactory& devices, MessageSink& messages,
+                                 RecordingStore& store, const AudioOptions& options,
+                                 const CDoreme& reference, NoticeExecutor post)
     : store_(store),
       options_(options),
       reference_(reference),
-      player_(devices, std::move(post),
+      player_(devices, messages, std::move(post),
               [this](int i, TwoBlockPlayer::Samples block) { return FillBlock(i, block); }) {}
 
 void RecordingPlayer::StartPlayer() {

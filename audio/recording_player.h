@@ -29,9 +29,10 @@ class RecordingPlayer final : public RecordingPlaybackState {
   public:
     // Plays `store` back, or the open-string tones at the frequencies of `reference`, moved by
     // the options' open-string offset, on an output of `devices`; device notices run through
-    // `post`. Devices, store, options and reference must outlive the player.
-    RecordingPlayer(AudioDeviceFactory& devices, RecordingStore& store, const AudioOptions& options,
-                    const CDoreme& reference, NoticeExecutor post);
+    // `post`; a refused open is said on `messages`. Devices, messages, store, options and
+    // reference must outlive the player.
+    RecordingPlayer(AudioDeviceFactory& devices, MessageSink& messages, RecordingStore& store,
+                    const AudioOptions& options, const CDoreme& reference, NoticeExecutor post);
     RecordingPlayer(const RecordingPlayer&) = delete;
     RecordingPlayer& operator=(const RecordingPlayer&) = delete;
 

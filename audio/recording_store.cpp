@@ -32,10 +32,11 @@ bool RecordingStore::AllocateStore(int blocks) {
     return buffer_ != nullptr;
 }
 
-bool RecordingStore::ResizeStoreForRecordTime(const std::string& noMemoryWarning) {
+bool RecordingStore::ResizeStoreForRecordTime(const std::string& noMemoryWarning,
+                                              MessageSink& messages) {
     const bool ok = AllocateStore(RecordTimeRingBlocks(options_.recTimeIndex));
     if (!ok)
-        Messages().Warning(noMemoryWarning);
+        messages.Warning(noMemoryWarning);
     return ok;
 }
 

@@ -26,6 +26,8 @@
 
 namespace tonvara {
 
+class MessageSink;
+
 inline constexpr std::size_t kStoreBlockBytes = kBlockSamples * sizeof(std::int16_t);
 
 using ConstStoreBlock = std::span<const std::int16_t, kBlockSamples>;
@@ -48,9 +50,9 @@ class RecordingStore final : public CaptureRecorder {
     bool AllocateStore(int blocks);
 
     // Sizes the ring from the record-time option (clamped to the table) and allocates it.
-    // On failure shows noMemoryWarning (already in the UI language) through Messages().Warning.
+    // On failure shows noMemoryWarning (already in the UI language) through messages.Warning.
     // The recording flag is left as it is.
-    bool ResizeStoreForRecordTime(const std::string& noMemoryWarning);
+    bool ResizeStoreForRecordTime(const std::string& noMemoryWarning, MessageSink& messages);
 
     // Stores one microphone block; called by intake while recording is on. When the ring is
     // full: in loop mode (the recRepeating option) the oldest block is dropped; otherwise

@@ -8,11 +8,12 @@
 namespace tonvara {
 
 void SaveRecording(RecordingStore& store, RecordingPlayer& player,
-                   const SavePathChooser& choosePath, const SaveRecordingTexts& texts) {
+                   const SavePathChooser& choosePath, const SaveRecordingTexts& texts,
+                   MessageSink& messages) {
     store.SetRecordingOn(false);
     player.StopPlayer();
     if (!store.LineariseStore()) {
-        Messages().Warning(texts.noData);
+        messages.Warning(texts.noData);
         return;
     }
     const std::optional<std::string> path = choosePath();
@@ -22,10 +23,10 @@ void SaveRecording(RecordingStore& store, RecordingPlayer& player,
         case WavWriteResult::Ok:
             break;
         case WavWriteResult::CannotCreate:
-            Messages().Warning(texts.cannotCreate + "\n" + *path);
+            messages.Warning(texts.cannotCreate + "\n" + *path);
             break;
         case WavWriteResult::WriteFailed:
-            Messages().Warning(texts.writeFailed + "\n" + *path);
+            messages.Warning(texts.writeFailed + "\n" + *path);
             break;
     }
 }

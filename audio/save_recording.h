@@ -8,6 +8,7 @@
 
 namespace tonvara {
 
+class MessageSink;
 class RecordingStore;
 class RecordingPlayer;
 
@@ -23,9 +24,10 @@ struct SaveRecordingTexts {
 using SavePathChooser = std::function<std::optional<std::string>()>;
 
 // Switches recording off, stops the player, puts the store in order and, unless it is empty,
-// asks for a path and writes the WAV file. Failures are shown through Messages().Warning with
+// asks for a path and writes the WAV file. Failures are shown through messages.Warning with
 // the chosen path on a second line. The store keeps its contents in every case.
 void SaveRecording(RecordingStore& store, RecordingPlayer& player,
-                   const SavePathChooser& choosePath, const SaveRecordingTexts& texts);
+                   const SavePathChooser& choosePath, const SaveRecordingTexts& texts,
+                   MessageSink& messages);
 
 }  // namespace tonvara

@@ -4,9 +4,10 @@
 
 namespace tonvara {
 
-TonePlayer::TonePlayer(AudioDeviceFactory& devices, const CDoreme& reference, NoticeExecutor post)
+TonePlayer::TonePlayer(AudioDeviceFactory& devices, MessageSink& messages, const CDoreme& reference,
+                       NoticeExecutor post)
     : reference_(reference),
-      player_(devices, std::move(post), [this](int, TwoBlockPlayer::Samples block) {
+      player_(devices, messages, std::move(post), [this](int, TwoBlockPlayer::Samples block) {
           // Unlike the open-string tones, no open-string offset: the note sounds as asked.
           SynthesizeTone(oscillator_, reference_.Table().NoteFrequency(ClampNoteIndex(toneNote_)),
                          block);

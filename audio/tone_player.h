@@ -15,8 +15,10 @@ namespace tonvara {
 class TonePlayer {
   public:
     // Sounds notes at the frequencies of `reference` on an output of `devices`, both of which
-    // must outlive the player; device notices run through `post`.
-    TonePlayer(AudioDeviceFactory& devices, const CDoreme& reference, NoticeExecutor post);
+    // must outlive the player, as must `messages`, where a refused open is said; device notices
+    // run through `post`.
+    TonePlayer(AudioDeviceFactory& devices, MessageSink& messages, const CDoreme& reference,
+               NoticeExecutor post);
     TonePlayer(const TonePlayer&) = delete;
     TonePlayer& operator=(const TonePlayer&) = delete;
 

@@ -6,8 +6,9 @@
 
 namespace tonvara {
 
-TwoBlockPlayer::TwoBlockPlayer(AudioDeviceFactory& devices, NoticeExecutor post, Refill refill)
-    : devices_(devices), post_(std::move(post)), refill_(std::move(refill)) {
+TwoBlockPlayer::TwoBlockPlayer(AudioDeviceFactory& devices, MessageSink& messages,
+                               NoticeExecutor post, Refill refill)
+    : devices_(devices), messages_(messages), post_(std::move(post)), refill_(std::move(refill)) {
     for (int i = 0; i < 2; ++i) {
         headers_[i].data = reinterpret_cast<std::uint8_t*>(blocks_[i].data());
         headers_[i].length = sizeof(blocks_[i]);
@@ -38,7 +39,7 @@ bool TwoBlockPlayer::OpenDevice(bool reportRefusal) {
         device->Open(kAnalysisFormat, post_, [this](AudioBuffer&) { OnPlayed(); });
     if (!status.ok()) {
         if (reportRefusal)
-            ShowWaveOutError(status);
+            ShowWaveOutError(status, messages_);
         return false;
     }
     device_ = std::move(device);

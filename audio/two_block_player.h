@@ -12,6 +12,7 @@
 
 #include "analysis/analysis_sizes.h"
 #include "platform/audio_device.h"
+#include "platform/message_sink.h"
 
 namespace tonvara {
 
@@ -22,9 +23,10 @@ class TwoBlockPlayer {
     // sound: the player stops at once and the block is not queued.
     using Refill = std::function<bool(int index, Samples block)>;
 
-    // Plays on outputs of `devices`, which must outlive the player; device notices run through
-    // `post`.
-    TwoBlockPlayer(AudioDeviceFactory& devices, NoticeExecutor post, Refill refill);
+    // Plays on outputs of `devices`, which must outlive the player, as does `messages`, where a
+    // refused open is said; device notices run through `post`.
+    TwoBlockPlayer(AudioDeviceFactory& devices, MessageSink& messages, NoticeExecutor post,
+                   Refill refill);
     TwoBlockPlayer(const TwoBlockPlayer&) = delete;
     TwoBlockPlayer& operator=(const TwoBlockPlayer&) = delete;
 
@@ -54,6 +56,7 @@ class TwoBlockPlayer {
     void OnPlayed();
 
     AudioDeviceFactory& devices_;
+    MessageSink& messages_;
     NoticeExecutor post_;
     Refill refill_;
     std::array<std::array<std::int16_t, kBlockSamples>, 2> blocks_{};

@@ -2,13 +2,11 @@
 
 #include <utility>
 
-#include "platform/message_sink.h"
-
 namespace tonvara {
 
-WaveCapture::WaveCapture(AudioDeviceFactory& devices, NoticeExecutor post,
+WaveCapture::WaveCapture(AudioDeviceFactory& devices, MessageSink& messages, NoticeExecutor post,
                          CaptureBlockHandler onBlock)
-    : devices_(devices), onBlock_(std::move(onBlock)), post_(std::move(post)) {
+    : devices_(devices), messages_(messages), onBlock_(std::move(onBlock)), post_(std::move(post)) {
     for (int i = 0; i < 2; ++i) {
         headers_[i].data = reinterpret_cast<std::uint8_t*>(blocks_[i].data());
         headers_[i].length = sizeof blocks_[i];
@@ -42,7 +40,7 @@ AudioStatus WaveCapture::Open(bool reportRefusal) {
     if (!status.ok()) {
         device_.reset();
         if (reportRefusal) {
-            ShowWaveInError(status);
+            ShowWaveInError(status, messages_);
         }
         return status;
     }
@@ -115,8 +113,8 @@ void WaveCapture::CloseDevice() {
     // way, and they need nothing from it.
 }
 
-void ShowWaveInError(const AudioStatus& status) {
-    Messages().Error(FormatDeviceError(status));
+void ShowWaveInError(const AudioStatus& status, MessageSink& messages) {
+    messages.Error(FormatDeviceError(status));
 }
 
 }  // namespace tonvara

@@ -17,6 +17,7 @@
 
 #include "analysis/analysis_sizes.h"
 #include "platform/audio_device.h"
+#include "platform/message_sink.h"
 
 namespace tonvara {
 
@@ -26,9 +27,11 @@ using CaptureBlockHandler =
 
 class WaveCapture {
   public:
-    // Captures from an input of `devices`, which must outlive it; device notices run through
-    // `post`; each filled block goes to `onBlock`.
-    WaveCapture(AudioDeviceFactory& devices, NoticeExecutor post, CaptureBlockHandler onBlock);
+    // Captures from an input of `devices`, which must outlive it, as must `messages`, where a
+    // refused open is said; device notices run through `post`; each filled block goes to
+    // `onBlock`.
+    WaveCapture(AudioDeviceFactory& devices, MessageSink& messages, NoticeExecutor post,
+                CaptureBlockHandler onBlock);
     ~WaveCapture();
     WaveCapture(const WaveCapture&) = delete;
     WaveCapture& operator=(const WaveCapture&) = delete;
@@ -79,6 +82,7 @@ class WaveCapture {
     void CloseDevice();
 
     AudioDeviceFactory& devices_;
+    MessageSink& messages_;
     CaptureBlockHandler onBlock_;
     NoticeExecutor post_;
     std::function<void()> afterRequeue_;
@@ -91,7 +95,7 @@ class WaveCapture {
 };
 
 // Reports a capture device that refused to open: "Error = 0x%08x, : %s" with the device's code
-// and text, through Messages().Error.
-void ShowWaveInError(const AudioStatus& status);
+// and text, through messages.Error.
+void ShowWaveInError(const AudioStatus& status, MessageSink& messages);
 
 }  // namespace tonvara

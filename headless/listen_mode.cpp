@@ -43,17 +43,6 @@ class StopSignals {
     struct sigaction previousTerm_ {};
 };
 
-// Device errors go to `err` as plain lines.
-class StreamSink final : public MessageSink {
-  public:
-    explicit StreamSink(std::ostream& err) : err_(err) {}
-    void Warning(const std::string& text) override { err_ << "tonvara: " << text << '\n'; }
-    void Error(const std::string& text) override { err_ << "tonvara: " << text << '\n'; }
-
-  private:
-    std::ostream& err_;
-};
-
 bool HasCaptureSource(AudioDeviceFactory& devices, const std::string& sourceName) {
     const std::unique_ptr<CaptureMixer> mixer = devices.CreateMixer();
     mixer->EnumerateCaptureMixers();
@@ -76,9 +65,7 @@ std::chrono::steady_clock::time_point ListenDeadline(std::chrono::steady_clock::
 int RunListenMode(AudioDeviceFactory& devices, const std::string& sourceName,
                   std::optional<double> seconds, std::ostream& out, std::ostream& err,
                   const AnalysisOptions& options) {
-    StreamSink sink(err);
-    MessageSink& previousSink = Messages();
-    InstallMessageSink(&sink);
+    StreamMessageSink messages(err);
     StopSignals signals;
 
     // Each block is analysed on this thread as soon as it is captured, so every block gets its
@@ -87,7 +74,8 @@ int RunListenMode(AudioDeviceFactory& devices, const std::string& sourceName,
     std::size_t block = 0;
     NoticeQueue loop;
     auto capture = std::make_unique<WaveCapture>(
-        devices, loop.Executor(), [&](int, std::span<const std::int16_t, kBlockSamples> samples) {
+        devices, messages, loop.Executor(),
+        [&](int, std::span<const std::int16_t, kBlockSamples> samples) {
             WriteTsvLine(out, block++, analysis.AnalyseBlocks(samples).front());
             out << std::flush;
         });
@@ -118,7 +106,6 @@ int RunListenMode(AudioDeviceFactory& devices, const std::string& sourceName,
     } else {
         status = 1;
     }
-    InstallMessageSink(&previousSink);
     return status;
 }
 

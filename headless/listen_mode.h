@@ -23,7 +23,8 @@ std::chrono::steady_clock::time_point ListenDeadline(std::chrono::steady_clock::
 // (none: until SIGINT or SIGTERM), reading the pitch as `options` say (mode, and the A4 notes and
 // cents are named from), then closes capture and returns 0. A source of that name that does not
 // exist is said on `err`, and the default source is heard instead. A capture device that does
-// not open, or whose sound server goes away, gets its error line on `err` and 1.
+// not open gets its error line on `err` and 1; so does a sound server that goes away, its line
+// said wherever `devices` say it.
 int RunListenMode(AudioDeviceFactory& devices, const std::string& sourceName,
                   std::optional<double> seconds, std::ostream& out, std::ostream& err,
                   const AnalysisOptions& options = {});

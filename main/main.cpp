@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/about_dialog.h"
+#include "app/app_context.h"
 #include "app/command_line.h"
 #include "app/display_check.h"
+#include "app/home_page.h"
 #include "app/message_box_sink.h"
 #include "app/profile_store.h"
 #include "app/settings.h"
@@ -33,7 +36,6 @@
 #include "ui/player_dialog.h"
 #include "ui/scale_layer.h"
 #include "ui/scale_train_dialog.h"
-#include "ui/set_bar.h"
 
 namespace {
 
@@ -55,16 +57,16 @@ std::optional<std::vector<std::int16_t>> InputFileSamples(const std::string& pat
     return samples;
 }
 
-// The panes of the main window, the tool windows the panel opens, and the audio stop and
-// start-up level around them. The engine and the graph options outlive the hooks.
-AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, GraphOptions& graphOptions) {
+// The panes of the main window, the parameter dialog the panel runs, and the audio stop and
+// start-up level around them. The engine, the graph options and the context outlive the hooks.
+AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, GraphOptions& graphOptions,
+                     AppContext& context) {
     // Both panes live as long as the frame, which the hooks never outlive.
     auto panel = std::make_shared<QPointer<CTonvaraDlg>>();
     auto graphView = std::make_shared<QPointer<CGraphView>>();
-    auto metronomeWindow = std::make_shared<QPointer<CChachachachaDlg>>();
     AppHooks hooks;
-    hooks.panes.makeControlPanel = [panel, graphView, metronomeWindow, &devices,
-                                    &engine](QWidget* parent) {
+    hooks.panes.makeControlPanel = [panel, graphView, &devices, &engine,
+                                    &context](QWidget* parent) {
         PanelHooks panelHooks;
         const auto scaleChanged = [graphView] {
             if (*graphView) {
@@ -72,21 +74,17 @@ AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, GraphOpti
             }
         };
         panelHooks.scaleChanged = scaleChanged;
-        panelHooks.runParameterDialog = [panel, scaleChanged, &devices, &engine] {
+        panelHooks.runParameterDialog = [panel, scaleChanged, &devices, &engine, &context] {
             return RunParameterDialog(engine.Options(), devices,
-                                      EngineParameterHooks(engine, scaleChanged), *panel);
+                                      EngineParameterHooks(engine, context, scaleChanged),
+                                      context.language, *panel);
         };
-        panelHooks.openMetronome = [panel, metronomeWindow, &engine] {
-            if (*panel) {
-                OpenMetronomeDialog(*metronomeWindow, engine.Metronome(), engine.UiLoop(),
-                                    (*panel)->window());
-            }
-        };
-        *panel = new CTonvaraDlg(engine, parent, std::move(panelHooks));
+        *panel = new CTonvaraDlg(engine, context, parent, std::move(panelHooks));
         return panel->data();
     };
-    hooks.panes.makeGraphView = [panel, graphView, &engine, &graphOptions](QWidget* parent) {
-        auto* graph = new CGraphView(engine, graphOptions, parent);
+    hooks.panes.makeGraphView = [panel, graphView, &engine, &graphOptions,
+                                 &context](QWidget* parent) {
+        auto* graph = new CGraphView(engine, graphOptions, context, parent);
         *graphView = graph;
         graph->SetNoteClickListener([panel] {
             if (*panel) {
@@ -104,19 +102,30 @@ AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, GraphOpti
     return hooks;
 }
 
-// The tools the control bar opens, on the engine's players and analysis. Each keeps its one
-// window in a pointer of its own, emptied when the window goes. The engine outlives the openers.
-void InstallToolOpeners(AudioEngine& engine) {
+QWidget* WindowOf(QWidget* widget) {
+    return widget != nullptr ? widget->window() : nullptr;
+}
+
+// The tool windows, on the engine's players, metronome and analysis. Each keeps its one window in
+// a pointer of its own, emptied when the window goes. The engine outlives the openers.
+void SetToolOpeners(AppContext& context, AudioEngine& engine) {
+    context.tools.Set(Tool::About,
+                      [&context](QWidget* parent) { RunAboutDialog(context, parent); });
+    auto metronomeWindow = std::make_shared<QPointer<CChachachachaDlg>>();
+    context.tools.Set(Tool::Metronome, [metronomeWindow, &engine, &context](QWidget* parent) {
+        OpenMetronomeDialog(*metronomeWindow, engine.Metronome(), engine.UiLoop(), context,
+                            WindowOf(parent));
+    });
     auto scaleTraining = std::make_shared<QPointer<CDlgScaleTrain>>();
-    SetBarTools().openScaleTraining = [scaleTraining, &engine](QWidget* parent) {
+    context.tools.Set(Tool::ScaleTraining, [scaleTraining, &engine, &context](QWidget* parent) {
         OpenScaleTraining(
             *scaleTraining, engine.Tones(),
-            [&engine] { return engine.Analyzer().ReadPitchReading(); }, parent);
-    };
+            [&engine] { return engine.Analyzer().ReadPitchReading(); }, context.language, parent);
+    });
     auto playerWindow = std::make_shared<QPointer<CDlgPlayer>>();
-    SetBarTools().openPlayer = [playerWindow, &engine](QWidget* parent) {
-        OpenPlayerWindow(*playerWindow, engine.PlayThread(), parent);
-    };
+    context.tools.Set(Tool::Player, [playerWindow, &engine, &context](QWidget* parent) {
+        OpenPlayerWindow(*playerWindow, engine.PlayThread(), context, parent);
+    });
 }
 
 int RunWindowed(int argc, char** argv, const CommandLine& line) {
@@ -132,25 +141,28 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
     PresentToDesktop();
     InitPanelResources();
     InitGraphResources();
+    // The application context: the settings, read here once, the message boxes, the language
+    // and, once the engine is there, the tool openers. It outlives everything below.
     MessageBoxSink boxes;
-    InstallMessageSink(&boxes);
-    // A lost sound server is reported from the UI thread, whichever thread notices it.
-    SetServerLossExecutor(PostToUiLoop);
+    ProfileStore store;
+    Settings settings(store);
+    AppContext context{
+        settings, boxes, ResolveUiLanguage(line.languageOverride), {}, OpenHomePageInBrowser};
 
     // Device notices reach the UI thread through this, so it outlives the devices and the engine.
     UiNoticeLoop deviceNotices;
-    // The sound server's devices, the one audio engine on them, and what the windows keep
-    // beside it; the windows get them by reference and go first.
-    PulseAudioDevices devices(std::move(*inputSamples));
-    AudioEngine engine(devices, deviceNotices.Executor());
-    engine.Analyzer().SetAnalysisMode(ReadAnalysisMode());
+    // The sound server's devices (a lost server is reported from the UI thread, whichever
+    // thread notices it), the one audio engine on them, and what the windows keep beside it; the
+    // windows get them by reference and go first.
+    PulseAudioDevices devices(boxes, PostToUiLoop, std::move(*inputSamples));
+    AudioEngine engine(devices, boxes, deviceNotices.Executor());
+    engine.Analyzer().SetAnalysisMode(settings.GetAnalysisMode());
     GraphOptions graphOptions;
-    InstallToolOpeners(engine);
+    SetToolOpeners(context, engine);
     int status = 0;
     {
-        CTonvaraApp app(
-            line, WindowHooks(devices, engine, graphOptions),
-            AppSettings{&Profile(), &engine.Doreme(), &engine.Options(), &graphOptions});
+        CTonvaraApp app(line, WindowHooks(devices, engine, graphOptions, context), context,
+                        AppSettings{&engine.Doreme(), &engine.Options(), &graphOptions});
         // In place before start-up. A signal may arrive while a message box of start-up waits
         // for an answer (no sound server, say): it is dismissed, and the loop never starts.
         bool terminated = false;
@@ -172,13 +184,11 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
     }
     // Teardown, in this order, all before QApplication goes: the windows have gone with the
     // application object (capture and playback stopped as the main window closed, the settings
-    // saved); the control bar's tool openers are withdrawn; the engine stops whatever still runs
-    // (capture, playback thread, players, metronome) and its analysis worker, then it is freed,
-    // waiting for the playback thread; device notices still queued are dropped with the
-    // application's event queue.
-    SetBarTools() = {};
+    // saved); the engine stops whatever still runs (capture, playback thread, players,
+    // metronome) and its analysis worker, then it is freed, waiting for the playback thread;
+    // device notices still queued are dropped with the application's event queue; the context
+    // goes last.
     engine.Stop();
-    InstallMessageSink(nullptr);
     return status;
 }
 
@@ -205,7 +215,8 @@ int main(int argc, char** argv) {
             if (!inputSamples) {
                 return 1;
             }
-            PulseAudioDevices devices(std::move(*inputSamples));
+            StreamMessageSink errors(std::cerr);
+            PulseAudioDevices devices(errors, {}, std::move(*inputSamples));
             return RunListenMode(devices, line.device, line.listenSeconds, std::cout, std::cerr,
                                  {.freqOfA4 = line.a4, .mode = line.analysisMode});
         }

@@ -10,8 +10,9 @@
 
 namespace tonvara {
 
-MetronomeEngine::MetronomeEngine(AudioDeviceFactory& devices, MetronomeOptions& options)
-    : devices_(devices), options_(options) {
+MetronomeEngine::MetronomeEngine(AudioDeviceFactory& devices, MessageSink& messages,
+                                 MetronomeOptions& options)
+    : devices_(devices), messages_(messages), options_(options) {
     for (int k = 0; k < 2; ++k) {
         headers_[k].data = reinterpret_cast<std::uint8_t*>(buffers_[k].data());
         headers_[k].length = sizeof(buffers_[k]);
@@ -96,7 +97,7 @@ bool MetronomeEngine::OpenDevice(bool reportRefusal) {
                      });
     if (!status.ok()) {
         if (reportRefusal) {
-            ShowWaveOutError(status);
+            ShowWaveOutError(status, messages_);
         }
         return false;
     }

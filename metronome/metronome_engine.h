@@ -17,6 +17,7 @@
 #include "metronome/loop_shape.h"
 #include "metronome/metronome_options.h"
 #include "platform/audio_device.h"
+#include "platform/message_sink.h"
 
 namespace tonvara {
 
@@ -25,8 +26,9 @@ inline constexpr int kMetronomeBufferSamples = 16384;
 class MetronomeEngine {
   public:
     // The engine plays options.tempo and options.meter; Rebuild brings both into range and
-    // stores them back. Start opens its output on devices, which must outlive the engine.
-    MetronomeEngine(AudioDeviceFactory& devices, MetronomeOptions& options);
+    // stores them back. Start opens its output on devices, which must outlive the engine, as
+    // must messages, where a refused open is said.
+    MetronomeEngine(AudioDeviceFactory& devices, MessageSink& messages, MetronomeOptions& options);
     ~MetronomeEngine();
     MetronomeEngine(const MetronomeEngine&) = delete;
     MetronomeEngine& operator=(const MetronomeEngine&) = delete;
@@ -65,6 +67,7 @@ class MetronomeEngine {
     void FillBuffer(int k);
 
     AudioDeviceFactory& devices_;
+    MessageSink& messages_;
     MetronomeOptions& options_;
     NoticeExecutor post_;
     std::unique_ptr<std::int16_t[]> loop_;  // kLoopCapacity samples once allocated

@@ -1,7 +1,9 @@
 #pragma once
-// Where core code reports failures to the player. The application installs a sink that shows
-// message boxes; tests install one that records what was said. Called on the UI thread.
+// Where core code reports failures to the player. The program's entry point builds one (message
+// boxes in the window, stderr lines in the terminal modes) and hands it down by reference; tests
+// hand down one that records what was said. Called on the UI thread.
 
+#include <iosfwd>
 #include <string>
 
 namespace tonvara {
@@ -15,9 +17,15 @@ class MessageSink {
     virtual void Error(const std::string& text) = 0;
 };
 
-// The installed sink; a sink that writes to stderr until the application installs its own.
-MessageSink& Messages();
-// Installs a sink (not owned; must outlive its use). nullptr restores the stderr sink.
-void InstallMessageSink(MessageSink* sink);
+// Every message as one line "tonvara: <text>" on a stream; for the terminal modes.
+class StreamMessageSink final : public MessageSink {
+  public:
+    explicit StreamMessageSink(std::ostream& out) : out_(out) {}
+    void Warning(const std::string& text) override;
+    void Error(const std::string& text) override;
+
+  private:
+    std::ostream& out_;
+};
 
 }  // namespace tonvara

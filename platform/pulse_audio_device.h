@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/audio_device.h"
+#include "platform/message_sink.h"
+#include "platform/server_loss_report.h"
 
 namespace tonvara {
 
@@ -16,26 +18,21 @@ inline constexpr std::chrono::milliseconds kServerConnectTimeout{3000};
 
 class PulseAudioDevices final : public AudioDeviceFactory {
   public:
-    // captureSamples: when not empty, capture hears these samples (mono, 44100 Hz, 16-bit),
-    // looped in real time, instead of any source; for demonstrations (--input-file)
+    // messages: where the loss of the server is said, once, on lossPost's thread (the UI
+    // thread's loop), or without one on the loop of the device that noticed it; it must outlive
+    // the devices. captureSamples: when not empty, capture hears these samples (mono, 44100 Hz,
+    // 16-bit), looped in real time, instead of any source; for demonstrations (--input-file)
     // and tests without a microphone.
-    explicit PulseAudioDevices(std::vector<std::int16_t> captureSamples = {});
+    explicit PulseAudioDevices(MessageSink& messages, NoticeExecutor lossPost = {},
+                               std::vector<std::int16_t> captureSamples = {});
 
     std::unique_ptr<AudioInput> CreateSourceInput(const std::string& sourceName) override;
     std::unique_ptr<AudioOutput> CreateOutput() override;
     std::unique_ptr<CaptureMixer> CreateMixer() override;
 
   private:
+    std::shared_ptr<ServerLossReport> loss_;
     std::shared_ptr<const std::vector<std::int16_t>> captureSamples_;
 };
-
-// Where the loss of the server is reported (once, through Messages()). The application passes an
-// executor posting to its UI thread; until then the report runs on the device owner's loop.
-void SetServerLossExecutor(NoticeExecutor post);
-
-// Called by a device's server thread when its connection or stream breaks while open.
-void ReportServerLost(const NoticeExecutor& ownerPost);
-// Called after each successful open, so a later loss is reported again.
-void RearmServerLossReport();
 
 }  // namespace tonvara

@@ -12,8 +12,9 @@ constexpr pa_usec_t kFragmentUsec = 20000;
 
 }  // namespace
 
-PulseAudioInput::PulseAudioInput(std::string sourceName)
-    : PulseStream("Tonvara capture", "Microphone"), sourceName_(std::move(sourceName)) {}
+PulseAudioInput::PulseAudioInput(std::string sourceName, std::shared_ptr<ServerLossReport> loss)
+    : PulseStream("Tonvara capture", "Microphone", std::move(loss)),
+      sourceName_(std::move(sourceName)) {}
 
 PulseAudioInput::~PulseAudioInput() {
     Close();

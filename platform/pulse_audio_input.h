@@ -12,8 +12,9 @@ namespace tonvara {
 
 class PulseAudioInput final : public AudioInput, private PulseStream {
   public:
-    // An empty name follows the server's default source.
-    explicit PulseAudioInput(std::string sourceName);
+    // An empty name follows the server's default source. loss: the report shared by the
+    // devices of one server.
+    PulseAudioInput(std::string sourceName, std::shared_ptr<ServerLossReport> loss);
     ~PulseAudioInput() override;
 
     AudioStatus Open(const DeviceFormat& format, NoticeExecutor post,

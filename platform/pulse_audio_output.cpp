@@ -13,7 +13,8 @@ constexpr pa_usec_t kTickUsec = 10000;
 
 }  // namespace
 
-PulseAudioOutput::PulseAudioOutput() : PulseStream("Tonvara playback", "Playback") {}
+PulseAudioOutput::PulseAudioOutput(std::shared_ptr<ServerLossReport> loss)
+    : PulseStream("Tonvara playback", "Playback", std::move(loss)) {}
 
 PulseAudioOutput::~PulseAudioOutput() {
     Close();

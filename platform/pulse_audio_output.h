@@ -16,7 +16,8 @@ namespace tonvara {
 
 class PulseAudioOutput final : public AudioOutput, private PulseStream {
   public:
-    PulseAudioOutput();
+    // loss: the report shared by the devices of one server.
+    explicit PulseAudioOutput(std::shared_ptr<ServerLossReport> loss);
     ~PulseAudioOutput() override;
 
     AudioStatus Open(const DeviceFormat& format, NoticeExecutor post,

@@ -78,8 +78,9 @@ void ReleaseStream(pa_stream*& stream) {
 
 }  // namespace
 
-PulseStream::PulseStream(const char* clientName, const char* streamName)
-    : clientName_(clientName), streamName_(streamName) {}
+PulseStream::PulseStream(const char* clientName, const char* streamName,
+                         std::shared_ptr<ServerLossReport> loss)
+    : clientName_(clientName), streamName_(streamName), loss_(std::move(loss)) {}
 
 AudioStatus PulseStream::OpenStream(const DeviceFormat& format, NoticeExecutor post,
                                     BufferNotice notice, const Connector& connect) {
@@ -117,7 +118,7 @@ AudioStatus PulseStream::OpenStream(const DeviceFormat& format, NoticeExecutor p
     lost_ = false;
     opened_ = true;
     connection_ = std::move(connection);
-    RearmServerLossReport();
+    loss_->Rearm();
     return status;
 }
 
@@ -174,7 +175,7 @@ void PulseStream::OnLost() {
     // Queued buffers stay with the device: handing them back would only have them queued again
     // at once. Reset or Close returns them.
     lost_ = true;
-    ReportServerLost(post_);
+    loss_->Report(post_);
 }
 
 void ForgetOperation(pa_operation* operation) {

@@ -13,6 +13,7 @@
 #include "platform/buffer_completion.h"
 #include "platform/buffer_ring.h"
 #include "platform/pulse_connection.h"
+#include "platform/server_loss_report.h"
 
 namespace tonvara {
 
@@ -22,8 +23,10 @@ class PulseStream {
     PulseStream& operator=(const PulseStream&) = delete;
 
   protected:
-    // The names the server lists the device's connection and stream under.
-    PulseStream(const char* clientName, const char* streamName);
+    // The names the server lists the device's connection and stream under. loss: the report
+    // shared by the devices of one server.
+    PulseStream(const char* clientName, const char* streamName,
+                std::shared_ptr<ServerLossReport> loss);
     ~PulseStream() = default;
 
     // Called lock held with the new stream and its sample spec, once the stream's state is
@@ -59,6 +62,7 @@ class PulseStream {
 
     const char* const clientName_;
     const char* const streamName_;
+    const std::shared_ptr<ServerLossReport> loss_;
     pa_threaded_mainloop* loop_ = nullptr;
     NoticeExecutor post_;
     bool opened_ = false;  // the stream came up; set and read under the lock

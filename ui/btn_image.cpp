@@ -31,11 +31,6 @@ bool IsOpenStringCaption(const QString& caption) {
 
 }  // namespace
 
-int& RecLampBlinkCounter() {
-    static int counter = 0;
-    return counter;
-}
-
 const char* PictureForCaption(const QString& caption, const ButtonStatus& status,
                               int& blinkCounter) {
     using namespace panel_images;
@@ -95,7 +90,7 @@ void CBtnImage::paintEvent(QPaintEvent*) {
 
     QString caption = text();
     const ButtonStatus status = statusSource_();
-    const char* picture = PictureForCaption(caption, status, RecLampBlinkCounter());
+    const char* picture = PictureForCaption(caption, status, blinkCounter_);
     if (IsOpenStringCaption(caption))
         caption = CaptionText(caption, status.openStringOffset);
     if (picture) {

@@ -23,10 +23,6 @@ struct ButtonStatus {
 };
 using ButtonStatusSource = std::function<ButtonStatus()>;
 
-// The REC lamp's blink counter: process-wide, starts at 0, never reset; only paints of a
-// recording REC button advance it.
-int& RecLampBlinkCounter();
-
 // The picture for `caption` (compared exactly), or nullptr when the caption has none. For REC
 // while recording it picks the lit lamp on an even count, the dark one on an odd count, and
 // advances the counter.
@@ -52,6 +48,10 @@ class CBtnImage : public QPushButton {
     // owner sets it. Without one nothing is lit and the strings are not moved.
     void SetStatusSource(ButtonStatusSource source) { statusSource_ = std::move(source); }
 
+    // The REC lamp's blink counter: starts at 0, never reset; only paints of a recording REC
+    // button advance it.
+    int BlinkCount() const { return blinkCounter_; }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -60,6 +60,7 @@ class CBtnImage : public QPushButton {
 
     bool showCaption_ = false;
     bool surfaceReady_ = false;
+    int blinkCounter_ = 0;
     QPixmap surface_;
     ButtonStatusSource statusSource_ = [] { return ButtonStatus{}; };
 };

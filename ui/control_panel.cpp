@@ -10,7 +10,7 @@
 
 #include "analysis/note_table.h"
 #include "analysis/pitch_reading.h"
-#include "app/app_commands.h"
+#include "app/app_context.h"
 #include "app/settings.h"
 #include "app/texts.h"
 #include "audio/audio_engine.h"
@@ -29,8 +29,7 @@ constexpr int kNoteFontCellHeight = 32;
 constexpr int kRecordLampPeriodMs = 500;
 constexpr int kReconnectPeriodMs = 1000;
 
-SaveRecordingTexts SaveTexts() {
-    const UiLanguage language = ResolveUiLanguage();
+SaveRecordingTexts SaveTexts(UiLanguage language) {
     return {std::string(Text(TextId::NoRecordedData, language)),
             std::string(Text(TextId::SaveCannotCreateFile, language)),
             std::string(Text(TextId::SaveWriteIncomplete, language))};
@@ -53,14 +52,14 @@ bool IsActivationKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
 }
 
-void StartEngine(AudioEngine& engine, CTonvaraDlg& panel) {
+void StartEngine(AudioEngine& engine, UiLanguage language, CTonvaraDlg& panel) {
     QPointer<CTonvaraDlg> owner = &panel;
     QPointer<CBtnImage> record = panel.RecordButton();
     engine.Store().SetRecordingListener([record](bool) {
         if (record)
             record->update();
     });
-    engine.Start(std::string(Text(TextId::NotEnoughMemoryForRecording)), [owner] {
+    engine.Start(std::string(Text(TextId::NotEnoughMemoryForRecording, language)), [owner] {
         if (owner)
             owner->OnCaptureDone();
     });
@@ -68,13 +67,16 @@ void StartEngine(AudioEngine& engine, CTonvaraDlg& panel) {
 
 }  // namespace
 
-CTonvaraDlg::CTonvaraDlg(AudioEngine& engine, QWidget* parent, PanelHooks hooks)
-    : QWidget(parent), engine_(engine), hooks_(std::move(hooks)) {
+CTonvaraDlg::CTonvaraDlg(AudioEngine& engine, AppContext& context, QWidget* parent,
+                         PanelHooks hooks)
+    : QWidget(parent), engine_(engine), context_(context), hooks_(std::move(hooks)) {
     InitPanelResources();
     if (!hooks_.chooseSavePath)
         hooks_.chooseSavePath = [this] { return ChooseWavPath(window()); };
     if (!hooks_.startAudio)
-        hooks_.startAudio = [this](CTonvaraDlg& panel) { StartEngine(engine_, panel); };
+        hooks_.startAudio = [this](CTonvaraDlg& panel) {
+            StartEngine(engine_, context_.language, panel);
+        };
     if (!hooks_.readPitch)
         hooks_.readPitch = [this] { return engine_.Analyzer().ReadPitchReading(); };
 
@@ -87,7 +89,8 @@ CTonvaraDlg::CTonvaraDlg(AudioEngine& engine, QWidget* parent, PanelHooks hooks)
     meter_->setGeometry(2, 2, 211, 211);
     meter_->SetReadingSource([this] { return display_.Meter(); });
     meter_->setCursor(HelpCursor());
-    connect(meter_, &QPushButton::clicked, this, [] { ShowAbout(); });
+    connect(meter_, &QPushButton::clicked, this,
+            [this] { context_.tools.Open(Tool::About, this); });
 
     noteName_ = new QLabel(QStringLiteral("A4"), this);
     noteName_->setGeometry(2, 215, 211, 41);
@@ -125,7 +128,7 @@ CTonvaraDlg::CTonvaraDlg(AudioEngine& engine, QWidget* parent, PanelHooks hooks)
     connect(save_, &QPushButton::clicked, this, &CTonvaraDlg::Save);
     connect(metronome_, &QPushButton::clicked, this, &CTonvaraDlg::OpenMetronome);
     connect(parameters_, &QPushButton::clicked, this, &CTonvaraDlg::RunParameters);
-    connect(help_, &QPushButton::clicked, this, [] { ShowAbout(); });
+    connect(help_, &QPushButton::clicked, this, [this] { context_.tools.Open(Tool::About, this); });
 
     meter_->installEventFilter(this);
     recordLampTimer_.setInterval(kRecordLampPeriodMs);
@@ -164,7 +167,7 @@ void CTonvaraDlg::SetToolTips() {
         {help_, TextId::TooltipAbout},
     };
     for (const auto& tip : tips) {
-        tip.button->setToolTip(UiText(tip.text));
+        tip.button->setToolTip(UiText(tip.text, context_.language));
     }
 }
 
@@ -275,18 +278,18 @@ void CTonvaraDlg::Stop() {
 }
 
 void CTonvaraDlg::Save() {
-    SaveRecording(engine_.Store(), engine_.Player(), hooks_.chooseSavePath, SaveTexts());
+    SaveRecording(engine_.Store(), engine_.Player(), hooks_.chooseSavePath,
+                  SaveTexts(context_.language), context_.messages);
     record_->update();
 }
 
 void CTonvaraDlg::OpenMetronome() {
     MetronomeOptions& metronome = engine_.Metronome().Options();
-    metronome.tempo = ReadMetronomeTempo();
-    metronome.meter = ReadMetronomeRhythm();
-    if (hooks_.openMetronome)
-        hooks_.openMetronome();
-    WriteMetronomeTempo(metronome.tempo);
-    WriteMetronomeRhythm(metronome.meter);
+    metronome.tempo = context_.settings.MetronomeTempo();
+    metronome.meter = context_.settings.MetronomeRhythm();
+    context_.tools.Open(Tool::Metronome, this);
+    context_.settings.SetMetronomeTempo(metronome.tempo);
+    context_.settings.SetMetronomeRhythm(metronome.meter);
 }
 
 void CTonvaraDlg::RunParameters() {

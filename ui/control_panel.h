@@ -22,6 +22,7 @@ namespace tonvara {
 
 class AudioEngine;
 class CBtnImage;
+struct AppContext;
 class CMeter;
 struct PitchReading;
 
@@ -33,8 +34,6 @@ enum class ParameterDialogResult { Accepted, Default, Cancelled };
 struct PanelHooks {
     // Runs the parameter dialog modally; it reads and changes the settings itself.
     std::function<ParameterDialogResult()> runParameterDialog;
-    // Opens (or only shows) the modeless metronome window and returns at once.
-    std::function<void()> openMetronome;
     // Asks for the WAV file to save the recording to; default: a save-file dialog.
     SavePathChooser chooseSavePath;
     // Brings the audio engine up the first time the panel is shown (store sized, analysis
@@ -51,8 +50,11 @@ struct PanelHooks {
 class CTonvaraDlg : public QWidget {
     Q_OBJECT
   public:
-    // engine: the audio the panel drives; must outlive the panel.
-    explicit CTonvaraDlg(AudioEngine& engine, QWidget* parent = nullptr, PanelHooks hooks = {});
+    // engine: the audio the panel drives; context: the metronome's stored values, where
+    // messages go, the language and the openers of the metronome and About windows. Both must
+    // outlive the panel.
+    CTonvaraDlg(AudioEngine& engine, AppContext& context, QWidget* parent = nullptr,
+                PanelHooks hooks = {});
     ~CTonvaraDlg() override;
 
     // Capture has handed back a block (or both) and intake has taken it: the meter and the
@@ -101,6 +103,7 @@ class CTonvaraDlg : public QWidget {
     void RepaintLampWhileRecording();
 
     AudioEngine& engine_;
+    AppContext& context_;
     PanelHooks hooks_;
     ReadingDisplay display_;
     QImage background_;

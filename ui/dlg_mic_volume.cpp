@@ -10,13 +10,14 @@
 
 namespace tonvara {
 
-CDlgMicVolume::CDlgMicVolume(std::unique_ptr<CaptureMixer> mixer, QWidget* parent)
+CDlgMicVolume::CDlgMicVolume(std::unique_ptr<CaptureMixer> mixer, UiLanguage language,
+                             QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       mic_(std::move(mixer)),
       deviceBox_(new QComboBox(this)),
       slider_(new LevelSlider(this)) {
-    setWindowTitle(UiText(TextId::MicVolumeCaption));
+    setWindowTitle(UiText(TextId::MicVolumeCaption, language));
     const DialogUnits units(fontMetrics());
     setFixedSize(units.X(227), units.Y(61));
     deviceBox_->setObjectName("deviceBox");

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "app/ui_language.h"
 #include "platform/capture_mixer.h"
 
 class QComboBox;
@@ -25,7 +26,8 @@ class CDlgMicVolume : public QDialog {
     Q_OBJECT
   public:
     // Lists and sets the devices of `mixer`.
-    explicit CDlgMicVolume(std::unique_ptr<CaptureMixer> mixer, QWidget* parent = nullptr);
+    CDlgMicVolume(std::unique_ptr<CaptureMixer> mixer, UiLanguage language,
+                  QWidget* parent = nullptr);
     ~CDlgMicVolume() override;
 
     QComboBox* DeviceBox() const { return deviceBox_; }

@@ -36,32 +36,33 @@ QString NoteName(int index) {
 
 }  // namespace
 
-QString OpenStringEntry(int entry) {
+QString OpenStringEntry(int entry, UiLanguage language) {
     const int k = entry - 12;
-    QString text = UiText(TextId::StringListInnerPrefix) + NoteName(kInnerStringNote + k) +
-                   QStringLiteral(" - ") + UiText(TextId::StringListOuterPrefix) +
-                   NoteName(kOuterStringNote + k);
+    QString text = UiText(TextId::StringListInnerPrefix, language) +
+                   NoteName(kInnerStringNote + k) + QStringLiteral(" - ") +
+                   UiText(TextId::StringListOuterPrefix, language) + NoteName(kOuterStringNote + k);
     if (k == 0) {
-        text += UiText(TextId::StringListErhuMark);
+        text += UiText(TextId::StringListErhuMark, language);
     } else if (k == -7) {
-        text += UiText(TextId::StringListZhonghuMark);
+        text += UiText(TextId::StringListZhonghuMark, language);
     }
     return text;
 }
 
 CDlgSet::CDlgSet(AudioOptions& options, AudioDeviceFactory& devices, ParameterHooks hooks,
-                 QWidget* parent)
+                 UiLanguage language, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       options_(options),
       devices_(devices),
-      hooks_(std::move(hooks)) {
+      hooks_(std::move(hooks)),
+      language_(language) {
     if (!hooks_.runMicVolume) {
         hooks_.runMicVolume = [this](QWidget* owner) {
-            CDlgMicVolume(devices_.CreateMixer(), owner).exec();
+            CDlgMicVolume(devices_.CreateMixer(), language_, owner).exec();
         };
     }
-    setWindowTitle(UiText(TextId::ParameterCaption));
+    setWindowTitle(UiText(TextId::ParameterCaption, language_));
     BuildControls();
     FillLists();
     const DialogUnits units(fontMetrics());
@@ -94,7 +95,7 @@ void CDlgSet::BuildControls() {
     setFixedSize(units.X(259), units.Y(180));
     // Group frames first, so the controls they frame lie above them.
     const auto group = [this, &units](TextId title, QRect place) {
-        auto* box = new QGroupBox(UiText(title), this);
+        auto* box = new QGroupBox(UiText(title, language_), this);
         box->setGeometry(place);
         return box;
     };
@@ -107,11 +108,11 @@ void CDlgSet::BuildControls() {
     ok_->setObjectName("ok");
     ok_->setGeometry(units.Rect(187, 7, 65, 16));
     ok_->setDefault(true);
-    default_ = new QPushButton(UiText(TextId::ParameterDefault), this);
+    default_ = new QPushButton(UiText(TextId::ParameterDefault, language_), this);
     default_->setObjectName("default");
     default_->setGeometry(units.Rect(187, 25, 65, 16));
     default_->setAutoDefault(false);
-    micVolume_ = new QPushButton(UiText(TextId::ParameterSetMicVolume), this);
+    micVolume_ = new QPushButton(UiText(TextId::ParameterSetMicVolume, language_), this);
     micVolume_->setObjectName("setMicVolume");
     micVolume_->setGeometry(units.Rect(97, 25, 71, 17));
     micVolume_->setAutoDefault(false);
@@ -128,10 +129,10 @@ void CDlgSet::BuildControls() {
     recordTime_ = new QComboBox(this);
     recordTime_->setObjectName("recordTime");
     PlaceDropDown(*recordTime_, units.Rect(22, 106, 59, 55));
-    repeating_ = new QCheckBox(UiText(TextId::ParameterRepeating), this);
+    repeating_ = new QCheckBox(UiText(TextId::ParameterRepeating, language_), this);
     repeating_->setObjectName("repeating");
     repeating_->setGeometry(units.Rect(102, 106, 54, 14));
-    precision_ = new QCheckBox(UiText(TextId::ParameterPrecisionAnalysis), this);
+    precision_ = new QCheckBox(UiText(TextId::ParameterPrecisionAnalysis, language_), this);
     precision_->setObjectName("precision");
     precision_->setGeometry(units.Rect(170, 108, 82, 14));
     input_ = new QComboBox(this);
@@ -141,12 +142,12 @@ void CDlgSet::BuildControls() {
 
 void CDlgSet::FillLists() {
     for (int entry = 0; entry < kOpenStringEntries; ++entry) {
-        strings_->addItem(OpenStringEntry(entry));
+        strings_->addItem(OpenStringEntry(entry, language_));
     }
     strings_->setCurrentIndex(options_.openStringOffset + 12);
 
     const LabelScript script =
-        ResolveUiLanguage() == UiLanguage::English ? LabelScript::English : LabelScript::Cjk;
+        language_ == UiLanguage::English ? LabelScript::English : LabelScript::Cjk;
     for (int index = 0; index < kRecordTimeCount; ++index) {
         recordTime_->addItem(QString::fromStdString(RecordTimeLabel(index, script)));
     }
@@ -154,7 +155,7 @@ void CDlgSet::FillLists() {
     shownRecordTime_ = ClampRecordTimeIndex(options_.recTimeIndex);
     recordTime_->setCurrentIndex(shownRecordTime_);
 
-    input_->addItem(UiText(TextId::ParameterInputDefault), QString());
+    input_->addItem(UiText(TextId::ParameterInputDefault, language_), QString());
     const std::unique_ptr<CaptureMixer> mixer = devices_.CreateMixer();
     mixer->EnumerateCaptureMixers();
     for (std::size_t i = 0; i < mixer->DeviceNames().size(); ++i) {
@@ -184,8 +185,9 @@ void CDlgSet::accept() {
 }
 
 ParameterDialogResult RunParameterDialog(AudioOptions& options, AudioDeviceFactory& devices,
-                                         const ParameterHooks& hooks, QWidget* owner) {
-    CDlgSet dialog(options, devices, hooks, owner);
+                                         const ParameterHooks& hooks, UiLanguage language,
+                                         QWidget* owner) {
+    CDlgSet dialog(options, devices, hooks, language, owner);
     switch (dialog.exec()) {
         case QDialog::Accepted:
             return ParameterDialogResult::Accepted;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "app/ui_language.h"
 #include "audio/audio_options.h"
 #include "platform/audio_device.h"
 #include "ui/control_panel.h"
@@ -50,14 +51,14 @@ struct ParameterHooks {
 
 // Entry j of the open-string list in the UI language, e.g. "String Inner:G3 - Outer:D4
 // (Zhonghu)" for j = 5.
-QString OpenStringEntry(int entry);
+QString OpenStringEntry(int entry, UiLanguage language);
 
 class CDlgSet : public QDialog {
     Q_OBJECT
   public:
     // The input list and the level dialog use mixers of `devices`, which must outlive the dialog.
     CDlgSet(AudioOptions& options, AudioDeviceFactory& devices, ParameterHooks hooks,
-            QWidget* parent = nullptr);
+            UiLanguage language, QWidget* parent = nullptr);
     ~CDlgSet() override;
 
     // OK: the offset, the record time (the store is reallocated only if it changed), Repeating
@@ -82,6 +83,7 @@ class CDlgSet : public QDialog {
     AudioOptions& options_;
     AudioDeviceFactory& devices_;
     ParameterHooks hooks_;
+    const UiLanguage language_;
     A4Spinner* a4_ = nullptr;
     QGroupBox* stringsFrame_ = nullptr;
     QComboBox* strings_ = nullptr;
@@ -98,6 +100,7 @@ class CDlgSet : public QDialog {
 
 // Runs the dialog modally and tells how it ended.
 ParameterDialogResult RunParameterDialog(AudioOptions& options, AudioDeviceFactory& devices,
-                                         const ParameterHooks& hooks, QWidget* owner);
+                                         const ParameterHooks& hooks, UiLanguage language,
+                                         QWidget* owner);
 
 }  // namespace tonvara

@@ -8,7 +8,8 @@
 
 namespace tonvara {
 
-ParameterHooks EngineParameterHooks(AudioEngine& engine, std::function<void()> scaleChanged) {
+ParameterHooks EngineParameterHooks(AudioEngine& engine, AppContext& context,
+                                    std::function<void()> scaleChanged) {
     ParameterHooks hooks;
     hooks.readA4 = [&engine] { return engine.Doreme().FreqOfA4(); };
     hooks.applyA4 = [&engine, scaleChanged = std::move(scaleChanged)](double hz) {
@@ -18,17 +19,19 @@ ParameterHooks EngineParameterHooks(AudioEngine& engine, std::function<void()> s
             scaleChanged();
         }
     };
-    hooks.resizeStore = [&engine] {
+    hooks.resizeStore = [&engine, &context] {
         engine.Store().ResizeStoreForRecordTime(
-            std::string(Text(TextId::NotEnoughMemoryForRecording)));
+            std::string(Text(TextId::NotEnoughMemoryForRecording, context.language)),
+            context.messages);
     };
     hooks.selectInput = [&engine](const std::string& sourceName) {
         engine.SelectInput(sourceName);
     };
     hooks.readPrecision = [&engine] { return engine.Analyzer().Mode() == AnalysisMode::Precision; };
-    hooks.applyPrecision = [&engine](bool precision) {
+    hooks.applyPrecision = [&engine, &context](bool precision) {
         ApplyAnalysisMode(engine.Analyzer(),
-                          precision ? AnalysisMode::Precision : AnalysisMode::Classic);
+                          precision ? AnalysisMode::Precision : AnalysisMode::Classic,
+                          context.settings);
     };
     return hooks;
 }

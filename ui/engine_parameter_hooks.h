@@ -5,13 +5,16 @@
 
 #include <functional>
 
+#include "app/app_context.h"
 #include "audio/audio_engine.h"
 #include "ui/dlg_set.h"
 
 namespace tonvara {
 
-// Hooks acting on `engine`, which must outlive them. `scaleChanged` runs after every A4 step, as
-// the graph's scale follows the reference at once, even if the dialog is then cancelled.
-ParameterHooks EngineParameterHooks(AudioEngine& engine, std::function<void()> scaleChanged);
+// Hooks acting on `engine` and keeping the analysis mode in context's settings; both must outlive
+// them. `scaleChanged` runs after every A4 step, as the graph's scale follows the reference at
+// once, even if the dialog is then cancelled.
+ParameterHooks EngineParameterHooks(AudioEngine& engine, AppContext& context,
+                                    std::function<void()> scaleChanged);
 
 }  // namespace tonvara

@@ -7,15 +7,6 @@
 #include <QScreen>
 
 namespace tonvara {
-namespace {
-
-CDlgFullScreen* openView = nullptr;
-
-}  // namespace
-
-CDlgFullScreen* OpenFullScreenView() {
-    return openView;
-}
 
 QImage StretchCanvasPart(const QImage& canvas, QRect part, QSize target, qreal targetRatio) {
     if (target.isEmpty()) {
@@ -65,23 +56,7 @@ CDlgFullScreen::CDlgFullScreen(const QImage& source, QRect sourceRect, QWidget* 
     setWindowState(Qt::WindowMaximized);
 }
 
-CDlgFullScreen::~CDlgFullScreen() {
-    if (openView == this) {
-        openView = nullptr;
-    }
-}
-
-void CDlgFullScreen::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    openView = this;
-}
-
-void CDlgFullScreen::hideEvent(QHideEvent* event) {
-    QDialog::hideEvent(event);
-    if (openView == this) {
-        openView = nullptr;
-    }
-}
+CDlgFullScreen::~CDlgFullScreen() = default;
 
 bool CDlgFullScreen::event(QEvent* event) {
     const bool closes = event->type() == QEvent::KeyPress ||

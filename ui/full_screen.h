@@ -19,8 +19,6 @@ class CDlgFullScreen : public QDialog {
     QRect SourceRect() const { return sourceRect_; }
 
   protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -32,9 +30,5 @@ class CDlgFullScreen : public QDialog {
 // part of canvas (canvas pixels; may reach beyond it, where white is shown) stretched to
 // exactly target, aspect ratio not kept.
 QImage StretchCanvasPart(const QImage& canvas, QRect part, QSize target, qreal targetRatio = 1.0);
-
-// The open full-screen view, or null while none is open. The graph view, while this is set,
-// calls update() on it after composing each paint instead of drawing to its own window.
-CDlgFullScreen* OpenFullScreenView();
 
 }  // namespace tonvara

@@ -6,10 +6,9 @@
 #include <QScrollBar>
 #include <cstdlib>
 
-#include "app/settings.h"
+#include "app/app_context.h"
 #include "app/texts.h"
 #include "audio/audio_engine.h"
-#include "ui/full_screen.h"
 #include "ui/graph_canvas.h"
 #include "ui/graph_geometry.h"
 #include "ui/harmonics_dialog.h"
@@ -35,10 +34,12 @@ bool InHitBand(int clientY) {
 
 }  // namespace
 
-CGraphView::CGraphView(AudioEngine& engine, GraphOptions& options, QWidget* parent)
+CGraphView::CGraphView(AudioEngine& engine, GraphOptions& options, AppContext& context,
+                       QWidget* parent)
     : QAbstractScrollArea(parent),
       engine_(engine),
       options_(options),
+      context_(context),
       canvas_(std::make_unique<GraphCanvas>()),
       spectrum_(kSpectrumBins, 0.0) {
     InitGraphResources();
@@ -53,7 +54,7 @@ CGraphView::CGraphView(AudioEngine& engine, GraphOptions& options, QWidget* pare
 CGraphView::~CGraphView() {
     if (initialised_) {
         engine_.Analyzer().RegisterSpectrumReceiver(nullptr);
-        WriteScrollPos(horizontalScrollBar()->value());
+        context_.settings.SetScrollPos(horizontalScrollBar()->value());
         engine_.Tones().StopTone();
     }
 }
@@ -71,13 +72,17 @@ void CGraphView::OnInitialUpdate() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            horizontalScrollBar()->setValue(ReadScrollPos());
+            horizontalScrollBar()->setValue(context_.settings.ScrollPos());
             InvalidateView();
         },
         Qt::QueuedConnection);
     scaleDirty_ = true;
-    musicKey_ = ReadMusicKey();
-    amplitudeIndex_ = ReadVerticalRatioKey();
+    musicKey_ = context_.settings.MusicKey();
+    amplitudeIndex_ = context_.settings.VerticalRatioKey();
+}
+
+CDlgHarmonics* CGraphView::HarmonicsDialog() const {
+    return harmonics_;
 }
 
 int CGraphView::HarmonicShift(HarmonicString string) const {
@@ -162,8 +167,8 @@ ScaleLayerParams CGraphView::CurrentScaleParams() const {
     params.harmonicsKind = options_.harmonicsKind;
     params.innerHarmonicShift = innerHarmonicShift_;
     params.outerHarmonicShift = outerHarmonicShift_;
-    params.innerCaption = UiText(TextId::InnerOpenStringCaption);
-    params.outerCaption = UiText(TextId::OuterOpenStringCaption);
+    params.innerCaption = UiText(TextId::InnerOpenStringCaption, context_.language);
+    params.outerCaption = UiText(TextId::OuterOpenStringCaption, context_.language);
     return params;
 }
 
@@ -179,8 +184,8 @@ void CGraphView::ComposePaint() {
 
 void CGraphView::paintEvent(QPaintEvent*) {
     ComposePaint();
-    if (CDlgFullScreen* fullScreen = OpenFullScreenView()) {
-        fullScreen->update();
+    if (fullScreen_ && fullScreen_->isVisible()) {
+        fullScreen_->update();
         return;
     }
     QPainter painter(viewport());
@@ -234,7 +239,7 @@ void CGraphView::mousePressEvent(QMouseEvent* event) {
 void CGraphView::ShowOrHideControlBar(int y) {
     if (y < kControlBarTriggerY) {
         if (controlBar_ == nullptr) {
-            controlBar_ = new CDlgSetBar(this, viewport());
+            controlBar_ = new CDlgSetBar(this, context_, viewport());
             // The bar's own empty areas must not pass the pointer on to the view below, which
             // would take it for a pointer below the bar and hide it.
             controlBar_->setAttribute(Qt::WA_NoMousePropagation);
@@ -276,9 +281,9 @@ void CGraphView::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     NoteAtPoint(p.x(), p.y());
     if (innerHHit_) {
-        OpenHarmonicsDialog(*this, HarmonicString::Inner);
+        OpenHarmonicsDialog(harmonics_, *this, HarmonicString::Inner, context_.language);
     } else if (outerHHit_) {
-        OpenHarmonicsDialog(*this, HarmonicString::Outer);
+        OpenHarmonicsDialog(harmonics_, *this, HarmonicString::Outer, context_.language);
     }
 }
 

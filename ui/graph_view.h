@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QCursor>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -18,7 +19,9 @@
 namespace tonvara {
 
 class AudioEngine;
+class CDlgHarmonics;
 class CDlgSetBar;
+struct AppContext;
 // Kept out of this header: the canvas brings the graph's geometry names, which must not meet
 // the other windows' names in the translation unit that gathers every window's moc output.
 class GraphCanvas;
@@ -28,8 +31,10 @@ class CGraphView : public QAbstractScrollArea, public GraphViewControl, public S
     Q_OBJECT
   public:
     // engine: the analysis the view shows, the tone player its note clicks sound and the note
-    // table; options: the harmonics kind, kept across runs. Both must outlive the view.
-    CGraphView(AudioEngine& engine, GraphOptions& options, QWidget* parent = nullptr);
+    // table; options: the harmonics kind, kept across runs; context: the stored view values,
+    // the language and the tools of the control bar. All must outlive the view.
+    CGraphView(AudioEngine& engine, GraphOptions& options, AppContext& context,
+               QWidget* parent = nullptr);
     // Withdraws the spectrum receiver, stores the scroll position ("GraphView"/"ScrollPos")
     // and stops the tone.
     ~CGraphView() override;
@@ -51,6 +56,8 @@ class CGraphView : public QAbstractScrollArea, public GraphViewControl, public S
     int DragNote() const { return dragNote_; }
     // The control bar, or null until the pointer first reached the top edge.
     CDlgSetBar* ControlBar() const { return controlBar_; }
+    // The open harmonics dialog, or null.
+    CDlgHarmonics* HarmonicsDialog() const;
     const GraphCanvas& Canvas() const { return *canvas_; }
 
     // Called when a note click starts, before the tone: the control panel stops a sounding
@@ -76,6 +83,7 @@ class CGraphView : public QAbstractScrollArea, public GraphViewControl, public S
     QRect VisibleCanvasRect() const override;
     void InvalidateView() override;
     QWidget* ViewWidget() override { return this; }
+    void SetFullScreenView(QWidget* fullScreen) override { fullScreen_ = fullScreen; }
 
     // SpectrumReceiver: worker thread; only posts to the UI thread.
     void PostSpectrumReady() override;
@@ -98,7 +106,10 @@ class CGraphView : public QAbstractScrollArea, public GraphViewControl, public S
 
     AudioEngine& engine_;
     GraphOptions& options_;
+    AppContext& context_;
     CDlgSetBar* controlBar_ = nullptr;
+    QPointer<CDlgHarmonics> harmonics_;
+    QPointer<QWidget> fullScreen_;
     QCursor markerCursor_;
     std::unique_ptr<GraphCanvas> canvas_;
     std::vector<double> spectrum_;

@@ -67,6 +67,10 @@ class GraphViewControl {
 
     // The view's widget: parent of the control bar and owner of the tool windows.
     virtual QWidget* ViewWidget() = 0;
+
+    // While fullScreen (not owned) is shown, the view repaints it after composing each paint
+    // instead of drawing to its own window; null when the full-screen view has gone.
+    virtual void SetFullScreenView(QWidget* fullScreen) = 0;
 };
 
 }  // namespace tonvara

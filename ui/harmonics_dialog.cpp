@@ -14,12 +14,11 @@
 #include "ui/graph_geometry.h"
 #include "ui/graph_view_control.h"
 #include "ui/scale_layer.h"
+#include "ui/tool_window.h"
 #include "ui/ui_text.h"
 
 namespace tonvara {
 namespace {
-
-CDlgHarmonics* openDialog = nullptr;
 
 // The string's "H" marker tile as the graph draws it.
 QLabel* MarkerPicture(std::string_view name, QWidget* parent) {
@@ -33,20 +32,12 @@ QLabel* MarkerPicture(std::string_view name, QWidget* parent) {
 
 }  // namespace
 
-CDlgHarmonics* HarmonicsDialog() {
-    return openDialog;
+void OpenHarmonicsDialog(QPointer<CDlgHarmonics>& dialog, GraphViewControl& view,
+                         HarmonicString string, UiLanguage language) {
+    ShowToolWindow(dialog, [&] { return new CDlgHarmonics(view, string, language); });
 }
 
-void OpenHarmonicsDialog(GraphViewControl& view, HarmonicString string) {
-    if (openDialog == nullptr) {
-        openDialog = new CDlgHarmonics(view, string);
-    }
-    openDialog->show();
-    openDialog->raise();
-    openDialog->activateWindow();
-}
-
-CDlgHarmonics::CDlgHarmonics(GraphViewControl& view, HarmonicString string)
+CDlgHarmonics::CDlgHarmonics(GraphViewControl& view, HarmonicString string, UiLanguage language)
     : ToolDialog(view.ViewWidget(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       view_(view),
       string_(string),
@@ -58,10 +49,10 @@ CDlgHarmonics::CDlgHarmonics(GraphViewControl& view, HarmonicString string)
       outerPicture_(MarkerPicture(kHarmonicTable[kFundamentalRow].upperPicture[0], this)) {
     setObjectName("harmonicsDialog");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(UiText(TextId::HarmonicsTitle));
+    setWindowTitle(UiText(TextId::HarmonicsTitle, language));
 
-    auto* byOrder = new QRadioButton(UiText(TextId::HarmonicsByOrder), this);
-    auto* byInterval = new QRadioButton(UiText(TextId::HarmonicsByInterval), this);
+    auto* byOrder = new QRadioButton(UiText(TextId::HarmonicsByOrder, language), this);
+    auto* byInterval = new QRadioButton(UiText(TextId::HarmonicsByInterval, language), this);
     byOrder->setObjectName("byOrder");
     byInterval->setObjectName("byInterval");
     kindGroup_->addButton(byOrder, 0);
@@ -114,11 +105,7 @@ CDlgHarmonics::CDlgHarmonics(GraphViewControl& view, HarmonicString string)
     }
 }
 
-CDlgHarmonics::~CDlgHarmonics() {
-    if (openDialog == this) {
-        openDialog = nullptr;
-    }
-}
+CDlgHarmonics::~CDlgHarmonics() = default;
 
 int CDlgHarmonics::Base() const {
     return string_ == HarmonicString::Inner ? kInnerStringNote : kOuterStringNote;

@@ -1,8 +1,11 @@
 #pragma once
 // "Select Fundamental Tone": chooses, for one open string, the fundamental whose natural
 // harmonics the graph marks, and whether markers show harmonic order or interval. Modeless,
-// at most one in the process, every change applied to the graph at once. UI thread only.
+// at most one per graph, every change applied to the graph at once. UI thread only.
 
+#include <QPointer>
+
+#include "app/ui_language.h"
 #include "ui/graph_view_control.h"
 #include "ui/tool_dialog.h"
 
@@ -16,7 +19,7 @@ namespace tonvara {
 class CDlgHarmonics : public ToolDialog {
     Q_OBJECT
   public:
-    CDlgHarmonics(GraphViewControl& view, HarmonicString string);
+    CDlgHarmonics(GraphViewControl& view, HarmonicString string, UiLanguage language);
     ~CDlgHarmonics() override;
 
     HarmonicString String() const { return string_; }
@@ -40,11 +43,10 @@ class CDlgHarmonics : public ToolDialog {
     QLabel* outerPicture_;
 };
 
-// Opens the dialog for the string whose "H" marker was clicked, or, when one is already open,
-// only shows it again (it keeps its string). The view owns the dialog.
-void OpenHarmonicsDialog(GraphViewControl& view, HarmonicString string);
-
-// The open harmonics dialog, or null.
-CDlgHarmonics* HarmonicsDialog();
+// Opens the dialog for the string whose "H" marker was clicked and keeps it in `dialog`, or,
+// when `dialog` holds one already, only shows it again (it keeps its string). The view owns the
+// dialog.
+void OpenHarmonicsDialog(QPointer<CDlgHarmonics>& dialog, GraphViewControl& view,
+                         HarmonicString string, UiLanguage language);
 
 }  // namespace tonvara

@@ -7,13 +7,13 @@
 #include <QSlider>
 #include <utility>
 
-#include "app/settings.h"
-#include "app/texts.h"
+#include "app/app_context.h"
 #include "metronome/loop_shape.h"
 #include "metronome/meter_table.h"
 #include "metronome/metronome_engine.h"
 #include "ui/dialog_units.h"
 #include "ui/panel_resources.h"
+#include "ui/tool_window.h"
 #include "ui/ui_text.h"
 
 namespace tonvara {
@@ -27,26 +27,24 @@ constexpr int kSliderPage = 5;
 }  // namespace
 
 CChachachachaDlg* OpenMetronomeDialog(QPointer<CChachachachaDlg>& window, MetronomeEngine& engine,
-                                      const NoticeExecutor& post, QWidget* parent) {
-    if (!window) {
-        window = new CChachachachaDlg(engine, post, parent);
-    }
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
+                                      const NoticeExecutor& post, AppContext& context,
+                                      QWidget* parent) {
+    return ShowToolWindow(window,
+                          [&] { return new CChachachachaDlg(engine, post, context, parent); });
 }
 
-CChachachachaDlg::CChachachachaDlg(MetronomeEngine& engine, NoticeExecutor post, QWidget* parent)
+CChachachachaDlg::CChachachachaDlg(MetronomeEngine& engine, NoticeExecutor post,
+                                   AppContext& context, QWidget* parent)
     : ToolDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                              Qt::WindowCloseButtonHint),
       engine_(engine),
+      context_(context),
       tempoField_(new QLineEdit(this)),
       tempoSlider_(new QSlider(Qt::Horizontal, this)),
       meterButtons_(new QButtonGroup(this)) {
     setObjectName("metronomeDialog");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(UiText(TextId::MetronomeCaption));
+    setWindowTitle(UiText(TextId::MetronomeCaption, context_.language));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, kBackground);
     colours.setColor(QPalette::WindowText, kTextColour);
@@ -58,10 +56,10 @@ CChachachachaDlg::CChachachachaDlg(MetronomeEngine& engine, NoticeExecutor post,
 
     const DialogUnits du(fontMetrics());
     // Group boxes lie beneath the controls they frame.
-    auto* tempoGroup = new QGroupBox(UiText(TextId::MetronomeTempo), this);
+    auto* tempoGroup = new QGroupBox(UiText(TextId::MetronomeTempo, context_.language), this);
     tempoGroup->setObjectName("tempoGroup");
     tempoGroup->setGeometry(du.Rect(7, 8, 136, 78));
-    auto* meterGroup = new QGroupBox(UiText(TextId::MetronomeMeter), this);
+    auto* meterGroup = new QGroupBox(UiText(TextId::MetronomeMeter, context_.language), this);
     meterGroup->setObjectName("meterGroup");
     meterGroup->setGeometry(du.Rect(7, 94, 136, 68));
     tempoGroup->lower();
@@ -112,10 +110,10 @@ CChachachachaDlg::CChachachachaDlg(MetronomeEngine& engine, NoticeExecutor post,
     meterButtons_->setExclusive(true);
     meterButtons_->button(options.meter)->setChecked(true);
 
-    QPushButton* start =
-        makeButton(UiText(TextId::MetronomeStart), "startButton", du.Rect(30, 169, 43, 16));
-    QPushButton* stop =
-        makeButton(UiText(TextId::MetronomeStop), "stopButton", du.Rect(76, 169, 43, 16));
+    QPushButton* start = makeButton(UiText(TextId::MetronomeStart, context_.language),
+                                    "startButton", du.Rect(30, 169, 43, 16));
+    QPushButton* stop = makeButton(UiText(TextId::MetronomeStop, context_.language), "stopButton",
+                                   du.Rect(76, 169, 43, 16));
     setFixedSize(du.X(150), du.Y(192));
 
     rebuildTimer_.setSingleShot(true);
@@ -139,14 +137,14 @@ CChachachachaDlg::~CChachachachaDlg() {
 
 void CChachachachaDlg::OnTempoChanged(int tempo) {
     engine_.Options().tempo = tempo;
-    WriteMetronomeTempo(tempo);
+    context_.settings.SetMetronomeTempo(tempo);
     tempoField_->setText(QString::number(tempo));
     rebuildTimer_.start();
 }
 
 void CChachachachaDlg::OnMeterClicked(int meter) {
     engine_.Options().meter = meter;
-    WriteMetronomeRhythm(meter);
+    context_.settings.SetMetronomeRhythm(meter);
     rebuildTimer_.start();
 }
 

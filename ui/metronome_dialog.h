@@ -19,14 +19,17 @@ class QSlider;
 namespace tonvara {
 
 class MetronomeEngine;
+struct AppContext;
 
 inline constexpr int kMetronomeRebuildDelayMs = 200;
 
 class CChachachachaDlg : public ToolDialog {
     Q_OBJECT
   public:
-    // post: where the engine's device notices run (the UI thread's loop).
-    CChachachachaDlg(MetronomeEngine& engine, NoticeExecutor post, QWidget* parent);
+    // post: where the engine's device notices run (the UI thread's loop); context: where tempo
+    // and meter are stored, and the language; it must outlive the window.
+    CChachachachaDlg(MetronomeEngine& engine, NoticeExecutor post, AppContext& context,
+                     QWidget* parent);
     ~CChachachachaDlg() override;
 
     // The delay between the last change and the rebuild, for tests.
@@ -39,6 +42,7 @@ class CChachachachaDlg : public ToolDialog {
     void Step(int direction);
 
     MetronomeEngine& engine_;
+    AppContext& context_;
     QLineEdit* tempoField_;
     QSlider* tempoSlider_;
     QButtonGroup* meterButtons_;
@@ -48,6 +52,7 @@ class CChachachachaDlg : public ToolDialog {
 // Opens the metronome window over `parent` and keeps it in `window`; while `window` still holds
 // one, only shows it again.
 CChachachachaDlg* OpenMetronomeDialog(QPointer<CChachachachaDlg>& window, MetronomeEngine& engine,
-                                      const NoticeExecutor& post, QWidget* parent);
+                                      const NoticeExecutor& post, AppContext& context,
+                                      QWidget* parent);
 
 }  // namespace tonvara

@@ -13,11 +13,11 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "app/texts.h"
-#include "platform/message_sink.h"
+#include "app/app_context.h"
 #include "player/play_time_text.h"
 #include "ui/dialog_units.h"
 #include "ui/player_buttons.h"
+#include "ui/tool_window.h"
 #include "ui/ui_text.h"
 
 namespace tonvara {
@@ -51,10 +51,11 @@ void PlayerSlider::mouseReleaseEvent(QMouseEvent* event) {
     emit letGo();
 }
 
-CDlgPlayer::CDlgPlayer(FilePlayControl& playback, QWidget* owner)
+CDlgPlayer::CDlgPlayer(FilePlayControl& playback, AppContext& context, QWidget* owner)
     : ToolDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                             Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint),
       playback_(playback),
+      context_(context),
       reports_(std::make_shared<PlayerReportChannel>([this](FilePlayReport report) {
           // From the playback thread: handled on this window's thread, in order.
           QMetaObject::invokeMethod(
@@ -68,7 +69,7 @@ CDlgPlayer::CDlgPlayer(FilePlayControl& playback, QWidget* owner)
       time_(new QLabel(QString::fromLatin1(kPlayTimeZero), this)) {
     setObjectName("playerWindow");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(UiText(TextId::PlayerCaption));
+    setWindowTitle(UiText(TextId::PlayerCaption, context_.language));
     openButton_->setObjectName("openButton");
     playButton_->setObjectName("playButton");
     pauseButton_->setObjectName("pauseButton");
@@ -209,7 +210,7 @@ void CDlgPlayer::OnReport(const FilePlayReport& report) {
     }
     switch (report.kind) {
         case FilePlayReport::Kind::kLoadFailed:
-            Messages().Warning(report.message);
+            context_.messages.Warning(report.message);
             break;
         case FilePlayReport::Kind::kLoaded:
             SetLength(report.length);
@@ -251,13 +252,11 @@ void CDlgPlayer::EndPlayback() {
     playback_.Quit();
 }
 
-void OpenPlayerWindow(QPointer<CDlgPlayer>& window, FilePlayControl& playback, QWidget* parent) {
-    if (window.isNull()) {
-        window = new CDlgPlayer(playback, parent != nullptr ? parent->window() : nullptr);
-    }
-    window->show();
-    window->raise();
-    window->activateWindow();
+void OpenPlayerWindow(QPointer<CDlgPlayer>& window, FilePlayControl& playback, AppContext& context,
+                      QWidget* parent) {
+    ShowToolWindow(window, [&] {
+        return new CDlgPlayer(playback, context, parent != nullptr ? parent->window() : nullptr);
+    });
 }
 
 }  // namespace tonvara

@@ -20,6 +20,8 @@ class QLabel;
 
 namespace tonvara {
 
+struct AppContext;
+
 class CPlayerButton;
 
 // The position slider; tells when the left button goes down on it (before the slider moves)
@@ -41,9 +43,10 @@ class PlayerSlider : public QSlider {
 class CDlgPlayer : public ToolDialog {
     Q_OBJECT
   public:
-    // Starts `playback` with nothing loaded. owner: the main window, above which the tool
-    // window stays and on which it is centred; may be null.
-    CDlgPlayer(FilePlayControl& playback, QWidget* owner);
+    // Starts `playback` with nothing loaded. context: where a file that cannot be played is
+    // said, and the language; it must outlive the window. owner: the main window, above which
+    // the tool window stays and on which it is centred; may be null.
+    CDlgPlayer(FilePlayControl& playback, AppContext& context, QWidget* owner);
     ~CDlgPlayer() override;
 
     // Hands a file to the playback thread, which stops any playback and loads it.
@@ -73,6 +76,7 @@ class CDlgPlayer : public ToolDialog {
     void EndPlayback();
 
     FilePlayControl& playback_;
+    AppContext& context_;
     std::shared_ptr<PlayerReportChannel> reports_;
     CPlayerButton* openButton_;
     CPlayerButton* playButton_;
@@ -85,6 +89,7 @@ class CDlgPlayer : public ToolDialog {
 
 // Shows the player window held by `window`, creating it first when there is none; `window`
 // clears itself when the window is closed. parent: any widget of the main window.
-void OpenPlayerWindow(QPointer<CDlgPlayer>& window, FilePlayControl& playback, QWidget* parent);
+void OpenPlayerWindow(QPointer<CDlgPlayer>& window, FilePlayControl& playback, AppContext& context,
+                      QWidget* parent);
 
 }  // namespace tonvara

@@ -10,6 +10,7 @@
 #include "ui/dialog_units.h"
 #include "ui/note_list_box.h"
 #include "ui/timer_tick_clock.h"
+#include "ui/tool_window.h"
 #include "ui/ui_text.h"
 #include "ui/violin_strings.h"
 
@@ -24,15 +25,15 @@ ExerciseSound SoundOn(TonePlayer& tones) {
             [&tones] { tones.StopTone(); }};
 }
 
-ExerciseTexts TextsInUiLanguage() {
-    return {std::string(Text(TextId::TrainingAverageFormat)),
-            std::string(Text(TextId::TrainingCentSuffix))};
+ExerciseTexts TextsIn(UiLanguage language) {
+    return {std::string(Text(TextId::TrainingAverageFormat, language)),
+            std::string(Text(TextId::TrainingCentSuffix, language))};
 }
 
 }  // namespace
 
-CDlgScaleTrain::CDlgScaleTrain(TonePlayer& tones, PitchSource readPitch, QWidget* parent,
-                               TickClock* clock)
+CDlgScaleTrain::CDlgScaleTrain(TonePlayer& tones, PitchSource readPitch, UiLanguage language,
+                               QWidget* parent, TickClock* clock)
     : ToolDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                              Qt::WindowCloseButtonHint),
       strings_(new CViolinStrings(this)),
@@ -40,25 +41,25 @@ CDlgScaleTrain::CDlgScaleTrain(TonePlayer& tones, PitchSource readPitch, QWidget
       status_(new QLabel(this)),
       keyBox_(new QComboBox(this)),
       scaleBox_(new QComboBox(this)),
-      start_(new QPushButton(UiText(TextId::TrainingStart), this)),
-      stop_(new QPushButton(UiText(TextId::TrainingStop), this)),
+      start_(new QPushButton(UiText(TextId::TrainingStart, language), this)),
+      stop_(new QPushButton(UiText(TextId::TrainingStop, language), this)),
       ownClock_(clock == nullptr ? std::make_unique<TimerTickClock>() : nullptr),
       exercise_(*this, clock != nullptr ? *clock : *ownClock_, SoundOn(tones), std::move(readPitch),
-                TextsInUiLanguage()) {
+                TextsIn(language)) {
     setObjectName("scaleTrainingDialog");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(UiText(TextId::TrainingCaption));
+    setWindowTitle(UiText(TextId::TrainingCaption, language));
 
-    auto* keyLabel = new QLabel(UiText(TextId::TrainingKey), this);
-    auto* scaleLabel = new QLabel(UiText(TextId::TrainingScale), this);
+    auto* keyLabel = new QLabel(UiText(TextId::TrainingKey, language), this);
+    auto* scaleLabel = new QLabel(UiText(TextId::TrainingScale, language), this);
     status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     status_->setAlignment(Qt::AlignCenter);
     // No default action here: Enter presses no button, not even the focused one.
     start_->setAutoDefault(false);
     stop_->setAutoDefault(false);
 
-    scaleBox_->addItem(UiText(TextId::TrainingSevenNotes));
-    scaleBox_->addItem(UiText(TextId::TrainingFiveNotes));
+    scaleBox_->addItem(UiText(TextId::TrainingSevenNotes, language));
+    scaleBox_->addItem(UiText(TextId::TrainingFiveNotes, language));
     scaleBox_->setCurrentIndex(static_cast<int>(ScaleKind::SevenNotes));
     for (int key = 0; key < kScaleKeyCount; ++key) {
         const std::string_view label = KeyLabel(key);
@@ -140,14 +141,9 @@ void CDlgScaleTrain::LockChoices(bool locked) {
 }
 
 CDlgScaleTrain* OpenScaleTraining(QPointer<CDlgScaleTrain>& dialog, TonePlayer& tones,
-                                  PitchSource readPitch, QWidget* parent) {
-    if (dialog.isNull()) {
-        dialog = new CDlgScaleTrain(tones, std::move(readPitch), parent);
-    }
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
-    return dialog;
+                                  PitchSource readPitch, UiLanguage language, QWidget* parent) {
+    return ShowToolWindow(
+        dialog, [&] { return new CDlgScaleTrain(tones, std::move(readPitch), language, parent); });
 }
 
 }  // namespace tonvara

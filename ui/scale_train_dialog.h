@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "app/ui_language.h"
 #include "training/scale_exercise.h"
 #include "ui/tool_dialog.h"
 
@@ -28,8 +29,8 @@ class CDlgScaleTrain : public ToolDialog, private ExerciseView {
   public:
     // tones sounds the targets; readPitch gives the latest whole pitch reading. The beat is a
     // one-second timer of the dialog's own unless a clock is given (it must outlive the dialog).
-    CDlgScaleTrain(TonePlayer& tones, PitchSource readPitch, QWidget* parent = nullptr,
-                   TickClock* clock = nullptr);
+    CDlgScaleTrain(TonePlayer& tones, PitchSource readPitch, UiLanguage language,
+                   QWidget* parent = nullptr, TickClock* clock = nullptr);
     ~CDlgScaleTrain() override;
 
     QComboBox* KeyBox() const { return keyBox_; }
@@ -68,6 +69,6 @@ class CDlgScaleTrain : public ToolDialog, private ExerciseView {
 // dialog deletes itself when closed, which empties `dialog`; a run in progress goes on when it
 // is only shown again.
 CDlgScaleTrain* OpenScaleTraining(QPointer<CDlgScaleTrain>& dialog, TonePlayer& tones,
-                                  PitchSource readPitch, QWidget* parent);
+                                  PitchSource readPitch, UiLanguage language, QWidget* parent);
 
 }  // namespace tonvara

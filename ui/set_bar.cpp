@@ -9,8 +9,7 @@
 
 #include <array>
 
-#include "app/settings.h"
-#include "app/texts.h"
+#include "app/app_context.h"
 #include "ui/dialog_units.h"
 #include "ui/full_screen.h"
 #include "ui/graph_view_control.h"
@@ -55,14 +54,10 @@ int FittingWidth(const QPushButton& button) {
 
 }  // namespace
 
-SetBarToolOpeners& SetBarTools() {
-    static SetBarToolOpeners openers;
-    return openers;
-}
-
-CDlgSetBar::CDlgSetBar(GraphViewControl* view, QWidget* parent)
+CDlgSetBar::CDlgSetBar(GraphViewControl* view, AppContext& context, QWidget* parent)
     : QWidget(parent),
       view_(view),
+      context_(context),
       keyBox_(MakeBox(kKeyEntries, "keyBox", this)),
       amplitudeBox_(MakeBox(kAmplitudeEntries, "amplitudeBox", this)),
       notationBox_(MakeBox(kNotationEntries, "notationBox", this)),
@@ -82,7 +77,7 @@ CDlgSetBar::CDlgSetBar(GraphViewControl* view, QWidget* parent)
     QPalette labelPalette = palette();
     labelPalette.setColor(QPalette::WindowText, QColor(0, 0, 255));
     auto makeLabel = [&](TextId id, const char* name) {
-        auto* label = new QLabel(UiText(id), this);
+        auto* label = new QLabel(UiText(id, context_.language), this);
         label->setObjectName(name);
         label->setFont(labelFont);
         label->setPalette(labelPalette);
@@ -101,8 +96,9 @@ CDlgSetBar::CDlgSetBar(GraphViewControl* view, QWidget* parent)
     };
     mp3_ = makeButton(QStringLiteral("MP3"), "mp3Button");
     QPushButton* threeD = makeButton(QStringLiteral("3D"), "threeDButton");
-    QPushButton* fullScreen = makeButton(UiText(TextId::BarFullScreen), "fullScreenButton");
-    training_ = makeButton(UiText(TextId::BarScaleTraining), "trainingButton");
+    QPushButton* fullScreen =
+        makeButton(UiText(TextId::BarFullScreen, context_.language), "fullScreenButton");
+    training_ = makeButton(UiText(TextId::BarScaleTraining, context_.language), "trainingButton");
 
     const DialogUnits du(fontMetrics());
     // Labels may need more room than the original template gave them (bold CJK text), so
@@ -141,11 +137,10 @@ CDlgSetBar::CDlgSetBar(GraphViewControl* view, QWidget* parent)
     connect(keyBox_, &QComboBox::activated, this, &CDlgSetBar::OnKeyChosen);
     connect(amplitudeBox_, &QComboBox::activated, this, &CDlgSetBar::OnAmplitudeChosen);
     connect(notationBox_, &QComboBox::activated, this, &CDlgSetBar::OnNotationChosen);
-    connect(mp3_, &QPushButton::clicked, this, [this] { OpenTool(SetBarTools().openPlayer); });
+    connect(mp3_, &QPushButton::clicked, this, [this] { OpenTool(Tool::Player); });
     connect(threeD, &QPushButton::clicked, this, &CDlgSetBar::OnThreeD);
     connect(fullScreen, &QPushButton::clicked, this, &CDlgSetBar::OnFullScreen);
-    connect(training_, &QPushButton::clicked, this,
-            [this] { OpenTool(SetBarTools().openScaleTraining); });
+    connect(training_, &QPushButton::clicked, this, [this] { OpenTool(Tool::ScaleTraining); });
 }
 
 CDlgSetBar::~CDlgSetBar() = default;
@@ -162,8 +157,8 @@ void CDlgSetBar::Synchronise() {
 
 void CDlgSetBar::showEvent(QShowEvent* event) {
     // A tool that has no opener in this program does not exist yet.
-    mp3_->setEnabled(static_cast<bool>(SetBarTools().openPlayer));
-    training_->setEnabled(static_cast<bool>(SetBarTools().openScaleTraining));
+    mp3_->setEnabled(context_.tools.Has(Tool::Player));
+    training_->setEnabled(context_.tools.Has(Tool::ScaleTraining));
     QWidget::showEvent(event);
 }
 
@@ -208,7 +203,7 @@ void CDlgSetBar::OnKeyChosen(int index) {
     }
     view_->SetMusicKey(index);
     view_->RedrawScale();
-    WriteMusicKey(index);
+    context_.settings.SetMusicKey(index);
 }
 
 void CDlgSetBar::OnAmplitudeChosen(int index) {
@@ -217,7 +212,7 @@ void CDlgSetBar::OnAmplitudeChosen(int index) {
     }
     view_->SetAmplitudeIndex(index);
     view_->RedrawScale();
-    WriteVerticalRatioKey(index);
+    context_.settings.SetVerticalRatioKey(index);
 }
 
 void CDlgSetBar::OnNotationChosen(int index) {
@@ -243,14 +238,16 @@ void CDlgSetBar::OnFullScreen() {
     }
     // The shown part is fixed now: the view cannot scroll while the full screen covers it.
     CDlgFullScreen fullScreen(view_->CompositeImage(), view_->VisibleCanvasRect(), window());
+    view_->SetFullScreenView(&fullScreen);
     fullScreen.exec();
+    view_->SetFullScreenView(nullptr);
     // While the full screen was up the view skipped drawing to its own window.
     view_->InvalidateView();
 }
 
-void CDlgSetBar::OpenTool(const std::function<void(QWidget*)>& opener) {
-    if (view_ != nullptr && opener) {
-        opener(view_->ViewWidget());
+void CDlgSetBar::OpenTool(Tool tool) {
+    if (view_ != nullptr) {
+        context_.tools.Open(tool, view_->ViewWidget());
     }
 }
 

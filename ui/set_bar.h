@@ -18,22 +18,19 @@ class QPushButton;
 namespace tonvara {
 
 class GraphViewControl;
-
-// Openers of the tools that live outside the graph; the application fills them in. A tool
-// without an opener does not exist yet: its button is disabled whenever the bar is shown. Each
-// opener receives the graph view's widget as parent.
-struct SetBarToolOpeners {
-    std::function<void(QWidget* parent)> openPlayer;
-    std::function<void(QWidget* parent)> openScaleTraining;
-};
-SetBarToolOpeners& SetBarTools();
+struct AppContext;
+enum class Tool;
 
 class CDlgSetBar : public QWidget {
     Q_OBJECT
   public:
-    // view may be null, in which case every handler does nothing. parent: the view's widget.
-    // The bar starts hidden; the view moves it to (0, 0), full width, 80 pixels high.
-    CDlgSetBar(GraphViewControl* view, QWidget* parent);
+    // view may be null, in which case every handler does nothing. context: where the key and
+    // amplitude are stored, the language and the openers of the player and scale training (a
+    // tool without an opener does not exist yet: its button is disabled whenever the bar is
+    // shown; an opener receives the view's widget as parent); it must outlive the bar.
+    // parent: the view's widget. The bar starts hidden; the view moves it to (0, 0), full width,
+    // 80 pixels high.
+    CDlgSetBar(GraphViewControl* view, AppContext& context, QWidget* parent);
     ~CDlgSetBar() override;
 
     // Sets the three boxes from the view's key, amplitude index and notation. The view calls
@@ -60,9 +57,10 @@ class CDlgSetBar : public QWidget {
     void OnNotationChosen(int index);
     void OnThreeD();
     void OnFullScreen();
-    void OpenTool(const std::function<void(QWidget*)>& opener);
+    void OpenTool(Tool tool);
 
     GraphViewControl* view_;
+    AppContext& context_;
     QComboBox* keyBox_;
     QComboBox* amplitudeBox_;
     QComboBox* notationBox_;

@@ -14,8 +14,8 @@ inline QString UiText(std::string_view text) {
 }
 
 // A translated text.
-inline QString UiText(TextId id) {
-    return UiText(Text(id));
+inline QString UiText(TextId id, UiLanguage language) {
+    return UiText(Text(id, language));
 }
 
 }  // namespace tonvara

@@ -11,6 +11,7 @@
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/ui_language.h"
+#include "tests/support/test_context.h"
 
 namespace tonvara {
 
@@ -19,7 +20,7 @@ class MainFrameTest : public QObject {
 
   private:
     QTemporaryDir dir_;
-    QStringList opened_;
+    int opened_ = 0;
     int stops_ = 0;
 
     QString StorePath() const { return dir_.filePath("Tonvara.ini"); }
@@ -32,9 +33,18 @@ class MainFrameTest : public QObject {
         return panes;
     }
 
+    // A run of the program on the test's store, its home page counted.
+    std::unique_ptr<test::TestContext> Run(
+        UiLanguage language = UiLanguage::English,
+        const std::function<void(ProfileStore&)>& storedBefore = {}) {
+        auto context = std::make_unique<test::TestContext>(language, storedBefore, StorePath());
+        (*context)->openHomePage = [this] { ++opened_; };
+        return context;
+    }
+
     // A frame placed and shown as the application does it.
-    std::unique_ptr<CMainFrame> ShownFrame(ProfileStore& store) {
-        auto frame = std::make_unique<CMainFrame>(Panes(), store);
+    std::unique_ptr<CMainFrame> ShownFrame(test::TestContext& context) {
+        auto frame = std::make_unique<CMainFrame>(Panes(), *context);
         frame->RestorePlacement();
         frame->show();
         if (!QTest::qWaitForWindowExposed(frame.get())) {
@@ -46,13 +56,8 @@ class MainFrameTest : public QObject {
   private slots:
     void init() {
         QFile::remove(StorePath());
-        opened_.clear();
+        opened_ = 0;
         stops_ = 0;
-        SetHomePageOpener([this](const QString& url) { opened_ << url; });
-    }
-    void cleanup() {
-        SetHomePageOpener({});
-        SetLanguageOverride(kNoLanguageOverride);
     }
 
     void titleFollowsLanguage_data() {
@@ -65,16 +70,15 @@ class MainFrameTest : public QObject {
     void titleFollowsLanguage() {
         QFETCH(int, code);
         QFETCH(QString, title);
-        SetLanguageOverride(static_cast<std::uint16_t>(code));
-        ProfileStore store(StorePath());
-        CMainFrame frame(Panes(), store);
+        const auto context = Run(UiLanguageFromCode(static_cast<std::uint16_t>(code)));
+        CMainFrame frame(Panes(), **context);
         QCOMPARE(frame.windowTitle(), title);
         QVERIFY(!(frame.windowFlags() & Qt::WindowMaximizeButtonHint));
     }
 
     void emptyStoreOpens430HighWithPanel215() {
-        ProfileStore store(StorePath());
-        auto frame = ShownFrame(store);
+        const auto context = Run();
+        auto frame = ShownFrame(*context);
         QCOMPARE(frame->height(), 430);
         QCOMPARE(frame->ControlPanel()->width(), 215);
         // The panel keeps its width when the window grows; the graph takes the rest.
@@ -84,8 +88,8 @@ class MainFrameTest : public QObject {
 
     void placementAndPaneWidthSurviveARestart() {
         {
-            ProfileStore store(StorePath());
-            auto frame = ShownFrame(store);
+            const auto context = Run();
+            auto frame = ShownFrame(*context);
             frame->setGeometry(40, 50, 900, 500);
             frame->Splitter()->setSizes({300, 600});  // the user drags the bar
             QTRY_COMPARE(frame->ControlPanel()->width(), 300);
@@ -93,28 +97,28 @@ class MainFrameTest : public QObject {
             QCOMPARE(stops_, 1);
         }
         QCOMPARE(stops_, 1);  // destroying after closing stores and stops nothing more
-        ProfileStore store(StorePath());
-        const WindowPlacement stored = ReadWindowPlacement(store);
+        const auto context = Run();
+        const WindowPlacement stored = ReadWindowPlacement(context->Store());
         QCOMPARE(stored.right - stored.left, 900);
         QCOMPARE(stored.bottom - stored.top, 500);
         QCOMPARE(stored.show, 1);
-        QCOMPARE(ReadMasterPaneWidth(store), 300);
+        QCOMPARE(ReadMasterPaneWidth(context->Store()), 300);
 
-        auto frame = ShownFrame(store);
+        auto frame = ShownFrame(*context);
         QCOMPARE(frame->geometry(), QRect(stored.left, stored.top, 900, 500));
         QTRY_COMPARE(frame->ControlPanel()->width(), 300);
     }
 
     void maximisedWindowStoresItsNormalRectangle() {
-        ProfileStore store(StorePath());
-        auto frame = ShownFrame(store);
+        const auto context = Run();
+        auto frame = ShownFrame(*context);
         frame->setGeometry(60, 70, 700, 400);
         QTRY_COMPARE(frame->geometry(), QRect(60, 70, 700, 400));
         frame->showMaximized();
         QTRY_VERIFY(frame->isMaximized());
         frame.reset();  // destroyed without a close
         QCOMPARE(stops_, 1);
-        const WindowPlacement stored = ReadWindowPlacement(store);
+        const WindowPlacement stored = ReadWindowPlacement(context->Store());
         QCOMPARE(
             QRect(stored.left, stored.top, stored.right - stored.left, stored.bottom - stored.top),
             QRect(60, 70, 700, 400));
@@ -122,15 +126,16 @@ class MainFrameTest : public QObject {
     }
 
     void placementOffEveryScreenIsIgnored() {
-        ProfileStore store(StorePath());
-        WriteWindowPlacement({-20000, -20000, -19000, -19500, 1}, store);
-        auto frame = ShownFrame(store);
+        const auto context = Run(UiLanguage::English, [](ProfileStore& store) {
+            WriteWindowPlacement({-20000, -20000, -19000, -19500, 1}, store);
+        });
+        auto frame = ShownFrame(*context);
         QCOMPARE(frame->height(), 430);
     }
 
     void onlyTheFirstStatusPaneOpensTheHomePage() {
-        ProfileStore store(StorePath());
-        auto frame = ShownFrame(store);
+        const auto context = Run();
+        auto frame = ShownFrame(*context);
         QCOMPARE(frame->HomePagePane()->text(), QString(kHomePageUrl));
         QCOMPARE(frame->HomePagePane()->cursor().shape(), Qt::PointingHandCursor);
         QVERIFY(frame->EmptyPane()->cursor().shape() != Qt::PointingHandCursor);
@@ -139,11 +144,11 @@ class MainFrameTest : public QObject {
         QTest::mouseClick(frame->EmptyPane(), Qt::LeftButton);
         QTest::mouseClick(frame->statusBar(), Qt::LeftButton, {},
                           frame->EmptyPane()->geometry().center());
-        QVERIFY(opened_.isEmpty());
+        QCOMPARE(opened_, 0);
         QTest::mouseClick(frame->HomePagePane(), Qt::LeftButton);
-        QCOMPARE(opened_, QStringList{kHomePageUrl});
+        QCOMPARE(opened_, 1);
         QTest::mouseClick(frame->HomePagePane(), Qt::RightButton);
-        QCOMPARE(opened_.size(), 1);
+        QCOMPARE(opened_, 1);
     }
 };
 

@@ -18,16 +18,17 @@ TEST(NewDayTest, DayTextFormat) {
 TEST(NewDayTest, FirstExitOfEachDayOnly) {
     QTemporaryDir dir;
     ProfileStore store(dir.filePath("Tonvara.ini"));
+    Settings settings(store);
     const QDate day(2026, 12, 15);
 
-    EXPECT_TRUE(IsNewDay(store, day));  // "----/--/--" counts as another day
+    EXPECT_TRUE(IsNewDay(settings, day));  // "----/--/--" counts as another day
     EXPECT_EQ(ReadToday(store), "2026/12/15");
-    EXPECT_FALSE(IsNewDay(store, day));
-    EXPECT_TRUE(IsNewDay(store, day.addDays(1)));
-    EXPECT_FALSE(IsNewDay(store, day.addDays(1)));
+    EXPECT_FALSE(IsNewDay(settings, day));
+    EXPECT_TRUE(IsNewDay(settings, day.addDays(1)));
+    EXPECT_FALSE(IsNewDay(settings, day.addDays(1)));
 
-    WriteToday("whenever", store);
-    EXPECT_TRUE(IsNewDay(store, day));
+    settings.SetToday("whenever");
+    EXPECT_TRUE(IsNewDay(settings, day));
 }
 
 }  // namespace

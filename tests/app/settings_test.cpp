@@ -22,9 +22,7 @@ class SettingsTest : public ::testing::Test {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(contents);
     }
-    AppSettings Holders(ProfileStore& store) {
-        return AppSettings{&store, &doreme_, &audio_, &graph_};
-    }
+    AppSettings Holders() { return AppSettings{&doreme_, &audio_, &graph_}; }
 
     QTemporaryDir dir_;
     CDoreme doreme_;
@@ -37,7 +35,8 @@ TEST_F(SettingsTest, EmptyStoreGivesEveryDefault) {
     audio_ = AudioOptions{5, 9, 0, "alsa_input.usb"};
     doreme_.SetFreqOfA4(442.0);
     graph_.harmonicsKind = 1;
-    LoadSettings(Holders(store));
+    const Settings settings(store);
+    LoadSettings(settings, Holders());
 
     EXPECT_DOUBLE_EQ(doreme_.FreqOfA4(), 440.0);
     EXPECT_DOUBLE_EQ(doreme_.Table().NoteFrequency(kA4Index), 440.0);
@@ -107,7 +106,7 @@ TEST_F(SettingsTest, ClampsOnRead) {
     for (const Case& c : cases) {
         ProfileStore store(StorePath());
         store.WriteProfileInt(c.section, c.name, c.stored);
-        LoadSettings(Holders(store));
+        LoadSettings(Settings(store), Holders());
         const std::string name = c.name;
         int read = 0;
         if (name == keys::kOpenStringOffset) {
@@ -137,14 +136,15 @@ TEST_F(SettingsTest, SaveThenLoadRoundTripsThroughTheFile) {
         doreme_.SetFreqOfA4(441.25);
         audio_ = AudioOptions{-7, 4, 0, "alsa_input.usb-046d_0825-00.mono fallback/1"};
         graph_.harmonicsKind = 1;
-        SaveSettings(Holders(store));
+        Settings settings(store);
+        SaveSettings(settings, Holders());
     }
     CDoreme loaded;
     AudioOptions loadedAudio;
     GraphOptions loadedGraph;
     ProfileStore store(StorePath());
     EXPECT_EQ(store.GetProfileInt(keys::kSetting, keys::kFreqOfA4, 0), 4413);
-    LoadSettings(AppSettings{&store, &loaded, &loadedAudio, &loadedGraph});
+    LoadSettings(Settings(store), AppSettings{&loaded, &loadedAudio, &loadedGraph});
     EXPECT_NEAR(loaded.FreqOfA4(), 441.3, 1e-9);
     EXPECT_NEAR(loaded.Table().NoteFrequency(kA4Index), 441.3, 1e-9);
     EXPECT_EQ(loadedAudio.openStringOffset, -7);
@@ -156,9 +156,11 @@ TEST_F(SettingsTest, SaveThenLoadRoundTripsThroughTheFile) {
 
 TEST_F(SettingsTest, AnalysisModeReachesTheAnalyserAndTheFileAtOnce) {
     ProfileStore store(StorePath());
+    Settings settings(store);
     SpectrumAnalyzer analyzer(doreme_);
     for (AnalysisMode mode : {AnalysisMode::Precision, AnalysisMode::Classic}) {
-        ApplyAnalysisMode(analyzer, mode, store);
+        ApplyAnalysisMode(analyzer, mode, settings);
+        EXPECT_EQ(settings.GetAnalysisMode(), mode);
         EXPECT_EQ(analyzer.Mode(), mode);
         EXPECT_EQ(ReadAnalysisMode(*std::make_unique<ProfileStore>(StorePath())), mode);
     }
@@ -172,12 +174,13 @@ TEST_F(SettingsTest, DefaultActionThenSaveStoresDefaultsWhateverWasStored) {
     store.WriteProfileInt(keys::kSetting, keys::kRecRepeating, 0);
     store.WriteProfileInt(keys::kSetting, keys::kHarmonicsKind, 1);
     store.WriteProfileString(keys::kSetting, keys::kInputDevice, "alsa_input.usb");
-    LoadSettings(Holders(store));
+    Settings settings(store);
+    LoadSettings(settings, Holders());
 
     RestoreDefaultParameters(doreme_, audio_);
     EXPECT_DOUBLE_EQ(doreme_.Table().NoteFrequency(kA4Index), 440.0);
     EXPECT_EQ(store.GetProfileInt(keys::kSetting, keys::kFreqOfA4, 0), 4432);  // not yet
-    SaveSettings(Holders(store));
+    SaveSettings(settings, Holders());
 
     EXPECT_EQ(store.GetProfileInt(keys::kSetting, keys::kFreqOfA4, 0), 4400);
     EXPECT_EQ(store.GetProfileInt(keys::kSetting, keys::kOpenStringOffset, 99), 0);
@@ -187,12 +190,36 @@ TEST_F(SettingsTest, DefaultActionThenSaveStoresDefaultsWhateverWasStored) {
     EXPECT_EQ(store.GetProfileString(keys::kSetting, keys::kInputDevice, ""), "alsa_input.usb");
 }
 
+// The store is read once, when the settings are built; each change reaches the file at once.
+TEST_F(SettingsTest, ReadOnceAtStartAndEachChangeWrittenThrough) {
+    ProfileStore store(StorePath());
+    store.WriteProfileInt(keys::kSetting, keys::kMusicKey, 4);
+    store.WriteProfileInt(keys::kMetronome, keys::kTempo, 500);
+    Settings settings(store);
+    EXPECT_EQ(settings.MusicKey(), 4);
+    EXPECT_EQ(settings.MetronomeTempo(), 300);
+
+    store.WriteProfileInt(keys::kSetting, keys::kMusicKey, 7);  // behind the settings' back
+    EXPECT_EQ(settings.MusicKey(), 4);
+
+    settings.SetMusicKey(9);
+    settings.SetMetronomeRhythm(2);
+    settings.SetPlacement({10, 20, 650, 450, 1});
+    settings.SetToday("2014/12/29");
+    const ProfileStore again(StorePath());
+    EXPECT_EQ(ReadMusicKey(again), 9);
+    EXPECT_EQ(ReadMetronomeRhythm(again), 2);
+    EXPECT_EQ(ReadWindowPlacement(again).right, 650);
+    EXPECT_EQ(ReadToday(again), "2014/12/29");
+    EXPECT_EQ(settings.MusicKey(), 9);
+}
+
 TEST_F(SettingsTest, TextWhereANumberBelongsGivesTheDefault) {
     WriteStoreFile(
         "[Setting]\nFreqOfA4=loud\nOpenStringOffset=3x\nRecTimeIndex=99999999999\n"
         "MusicKey= 4 \n[Metronome]\nTempo=\n");
     ProfileStore store(StorePath());
-    LoadSettings(Holders(store));
+    LoadSettings(Settings(store), Holders());
     EXPECT_DOUBLE_EQ(doreme_.FreqOfA4(), 440.0);
     EXPECT_EQ(audio_.openStringOffset, 0);
     EXPECT_EQ(audio_.recTimeIndex, 1);
@@ -205,10 +232,11 @@ TEST_F(SettingsTest, CorruptStoreReadsDefaultsAndKeepsTheOriginal) {
     const QByteArray garbage(kGarbage, sizeof kGarbage - 1);
     WriteStoreFile(garbage);
     ProfileStore store(StorePath());
-    LoadSettings(Holders(store));
+    Settings settings(store);
+    LoadSettings(settings, Holders());
     EXPECT_GE(doreme_.FreqOfA4(), 435.0);
     EXPECT_LE(doreme_.FreqOfA4(), 445.0);
-    SaveSettings(Holders(store));
+    SaveSettings(settings, Holders());
 
     // The parser keeps only part of it; the player's original file is not lost.
     QFile kept(StorePath() + ".unreadable");
@@ -224,8 +252,9 @@ TEST_F(SettingsTest, UnwritableStoreIsNotFatal) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir("Tonvara.ini"));
     ProfileStore store(StorePath());
     EXPECT_FALSE(store.WriteProfileInt(keys::kSetting, keys::kMusicKey, 5));
-    SaveSettings(Holders(store));
-    LoadSettings(Holders(store));
+    Settings settings(store);
+    SaveSettings(settings, Holders());
+    LoadSettings(Settings(store), Holders());
     EXPECT_DOUBLE_EQ(doreme_.FreqOfA4(), 440.0);
 }
 

@@ -6,13 +6,13 @@
 #include <QtTest>
 
 #include "app/about_dialog.h"
-#include "app/app_commands.h"
 #include "app/home_page.h"
 #include "app/new_day.h"
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/single_instance.h"
 #include "app/ui_language.h"
+#include "tests/support/test_context.h"
 
 namespace tonvara {
 
@@ -22,7 +22,7 @@ class TonvaraAppTest : public QObject {
   private:
     QTemporaryDir runtime_;
     QTemporaryDir config_;
-    QStringList opened_;
+    int opened_ = 0;
     CDoreme doreme_;
     AudioOptions audio_;
     GraphOptions graph_;
@@ -32,22 +32,27 @@ class TonvaraAppTest : public QObject {
         QFile file(StorePath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    AppSettings Holders(ProfileStore& store) {
-        return AppSettings{&store, &doreme_, &audio_, &graph_};
-    }
+    AppSettings Holders() { return AppSettings{&doreme_, &audio_, &graph_}; }
     static CommandLine Line(std::vector<std::string> args) { return ParseCommandLine(args); }
+
+    // The context the program builds for a run with these arguments, on the test's store, its
+    // home page counted.
+    std::unique_ptr<test::TestContext> Run(
+        const CommandLine& line, const std::function<void(ProfileStore&)>& storedBefore = {}) {
+        auto context = std::make_unique<test::TestContext>(
+            ResolveUiLanguage(line.languageOverride, [] { return kLanguageCodeEnglish; }),
+            storedBefore, StorePath());
+        (*context)->openHomePage = [this] { ++opened_; };
+        return context;
+    }
+    static void TodayDone(ProfileStore& store) { WriteToday(DayText(QDate::currentDate()), store); }
 
   private slots:
     void init() {
         QFile::remove(StorePath());
-        opened_.clear();
-        SetHomePageOpener([this](const QString& url) { opened_ << url; });
+        opened_ = 0;
         doreme_.SetFreqOfA4(440.0);
         audio_ = AudioOptions{};
-    }
-    void cleanup() {
-        SetHomePageOpener({});
-        SetLanguageOverride(kNoLanguageOverride);
     }
 
     void lockIsHeldOnceAndHolderIsAskedToRaise() {
@@ -66,9 +71,8 @@ class TonvaraAppTest : public QObject {
     }
 
     void secondInstanceEndsEarlyAndWritesNoSettings() {
-        ProfileStore store(StorePath());
-        WriteToday(DayText(QDate::currentDate()), store);  // no home page at these exits
-        CTonvaraApp first(Line({}), {}, Holders(store), runtime_.path());
+        const auto firstRun = Run(Line({}), TodayDone);  // no home page at these exits
+        CTonvaraApp first(Line({}), {}, **firstRun, Holders(), runtime_.path());
         QVERIFY(first.InitInstance());
         QVERIFY(first.HoldsInstanceLock());
         first.MainFrame()->showMinimized();
@@ -76,24 +80,24 @@ class TonvaraAppTest : public QObject {
         doreme_.SetFreqOfA4(443.0);  // would be saved by an instance that loaded settings
         const QByteArray before = StoreBytes();
         {
-            CTonvaraApp second(Line({"/j"}), {}, Holders(store), runtime_.path());
+            const auto secondRun = Run(Line({"/j"}));
+            CTonvaraApp second(Line({"/j"}), {}, **secondRun, Holders(), runtime_.path());
             QVERIFY(!second.InitInstance());
             QCOMPARE(second.MainFrame(), nullptr);
             second.ExitInstance();
         }
         QCOMPARE(StoreBytes(), before);
-        QCOMPARE(LanguageOverride(), kNoLanguageOverride);  // "/j" of the ended one: unused
         // The running instance came forward.
         QTRY_VERIFY(!first.MainFrame()->isMinimized());
         first.ExitInstance();
     }
 
     void slashMRunsASecondWindow() {
-        ProfileStore store(StorePath());
-        WriteToday(DayText(QDate::currentDate()), store);
-        CTonvaraApp first(Line({}), {}, Holders(store), runtime_.path());
+        const auto firstRun = Run(Line({}), TodayDone);
+        CTonvaraApp first(Line({}), {}, **firstRun, Holders(), runtime_.path());
         QVERIFY(first.InitInstance());
-        CTonvaraApp second(Line({"/m", "/j"}), {}, Holders(store), runtime_.path());
+        const auto secondRun = Run(Line({"/m", "/j"}));
+        CTonvaraApp second(Line({"/m", "/j"}), {}, **secondRun, Holders(), runtime_.path());
         QVERIFY(second.InitInstance());
         QVERIFY(!second.HoldsInstanceLock());
         QVERIFY(second.MainFrame()->isVisible());
@@ -105,15 +109,16 @@ class TonvaraAppTest : public QObject {
     }
 
     void startUpLoadsAndExitSavesThenOpensHomePageOncePerDay() {
-        ProfileStore store(StorePath());
-        store.WriteProfileInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 4420);
         int levels = 0;
         int stops = 0;
         AppHooks hooks;
         hooks.applyStartupLevel = [&levels] { ++levels; };
         hooks.panes.stopAudio = [&stops] { ++stops; };
         {
-            CTonvaraApp app(Line({}), hooks, Holders(store), runtime_.path());
+            const auto run = Run(Line({}), [](ProfileStore& store) {
+                store.WriteProfileInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 4420);
+            });
+            CTonvaraApp app(Line({}), hooks, **run, Holders(), runtime_.path());
             QVERIFY(app.InitInstance());
             QCOMPARE(levels, 1);
             QCOMPARE(doreme_.FreqOfA4(), 442.0);
@@ -122,18 +127,22 @@ class TonvaraAppTest : public QObject {
             app.ExitInstance();
             QCOMPARE(stops, 1);
         }
+        const auto againRun = Run(Line({}));
+        const ProfileStore& store = againRun->Store();
         QCOMPARE(store.GetProfileInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 0), 4413);
-        QCOMPARE(opened_, QStringList{kHomePageUrl});
+        QCOMPARE(opened_, 1);
         QCOMPARE(ReadToday(store), DayText(QDate::currentDate()));
 
-        CTonvaraApp again(Line({}), {}, Holders(store), runtime_.path());
+        CTonvaraApp again(Line({}), {}, **againRun, Holders(), runtime_.path());
         QVERIFY(again.InitInstance());
         again.ExitInstance();
-        QCOMPARE(opened_.size(), 1);
+        QCOMPARE(opened_, 1);
     }
 
     void aboutLinkOpensHomePageAndStaysOpen() {
-        CAboutDlg about;  // the logo may be missing here; the dialog copes
+        test::TestContext context;
+        context->openHomePage = [this] { ++opened_; };
+        CAboutDlg about(*context);  // the logo may be missing here; the dialog copes
         about.show();
         QCOMPARE(about.windowTitle(), QString("About Tonvara"));
         QCOMPARE(about.LinkButton()->text(), QString(kHomePageUrl));
@@ -141,29 +150,27 @@ class TonvaraAppTest : public QObject {
         QVERIFY(about.cursor().shape() != Qt::PointingHandCursor);
 
         QTest::mouseClick(about.LinkButton(), Qt::LeftButton);
-        QCOMPARE(opened_, QStringList{kHomePageUrl});
+        QCOMPARE(opened_, 1);
         QVERIFY(about.isVisible());
         QTest::mouseClick(about.OkButton(), Qt::LeftButton);
         QVERIFY(!about.isVisible());
         QCOMPARE(about.result(), int(QDialog::Accepted));
     }
 
-    void aboutRequestsReachTheRunningApplication() {
-        ProfileStore store(StorePath());
-        WriteToday(DayText(QDate::currentDate()), store);
-        CTonvaraApp app(Line({}), {}, Holders(store), runtime_.path());
-        QVERIFY(app.InitInstance());
-        bool shown = false;
-        QTimer::singleShot(0, [&shown] {
+    void aboutRunsModallyOverTheWindowItIsAskedFrom() {
+        test::TestContext context;
+        QWidget window;
+        auto* button = new QPushButton(&window);
+        window.show();
+        QWidget* parent = nullptr;
+        QTimer::singleShot(0, [&parent] {
             if (auto* dialog = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget())) {
-                shown = true;
+                parent = dialog->parentWidget();
                 dialog->accept();
             }
         });
-        ShowAbout();  // returns once the modal dialog is closed
-        QVERIFY(shown);
-        app.ExitInstance();
-        ShowAbout();  // after exit: nothing to show, nothing blocks
+        RunAboutDialog(*context, button);  // returns once the modal dialog is closed
+        QCOMPARE(parent, &window);
     }
 };
 

@@ -7,19 +7,13 @@
 namespace tonvara {
 namespace {
 
-class UiLanguageTest : public ::testing::Test {
-  protected:
-    void TearDown() override {
-        SetLanguageOverride(kNoLanguageOverride);
-        SetSystemLanguageSource({});
-    }
-    void SystemSpeaks(std::string_view localeName) {
-        const std::uint16_t code = PrimaryLanguageOfLocaleName(localeName);
-        SetSystemLanguageSource([code] { return code; });
-    }
-};
+// A system whose locale is localeName.
+SystemLanguageSource SystemSpeaking(std::string_view localeName) {
+    const std::uint16_t code = PrimaryLanguageOfLocaleName(localeName);
+    return [code] { return code; };
+}
 
-TEST_F(UiLanguageTest, SystemLocaleDecidesWithoutOverride) {
+TEST(UiLanguageTest, SystemLocaleDecidesWithoutOverride) {
     struct Case {
         const char* locale;
         UiLanguage expected;
@@ -33,21 +27,18 @@ TEST_F(UiLanguageTest, SystemLocaleDecidesWithoutOverride) {
         {"jav_ID", UiLanguage::English},  // starts with "ja" but is another language
     };
     for (const Case& c : cases) {
-        SystemSpeaks(c.locale);
-        EXPECT_EQ(ResolveUiLanguage(), c.expected) << c.locale;
+        EXPECT_EQ(ResolveUiLanguage(kNoLanguageOverride, SystemSpeaking(c.locale)), c.expected)
+            << c.locale;
     }
 }
 
-TEST_F(UiLanguageTest, OverrideWinsOverSystem) {
-    SystemSpeaks("ja_JP.UTF-8");
-    SetLanguageOverride(kLanguageCodeEnglish);  // "/e" on a Japanese system
-    EXPECT_EQ(ResolveUiLanguage(), UiLanguage::English);
-    SetLanguageOverride(kLanguageCodeChinese);
-    EXPECT_EQ(ResolveUiLanguage(), UiLanguage::Chinese);
-    SystemSpeaks("en_US");
-    SetLanguageOverride(kLanguageCodeJapanese);
-    EXPECT_EQ(ResolveUiLanguage(), UiLanguage::Japanese);
-    EXPECT_EQ(Text(TextId::MainWindowTitle), "Tonvara 通娃羅");
+TEST(UiLanguageTest, OverrideWinsOverSystem) {
+    const SystemLanguageSource japanese = SystemSpeaking("ja_JP.UTF-8");
+    // "/e" on a Japanese system
+    EXPECT_EQ(ResolveUiLanguage(kLanguageCodeEnglish, japanese), UiLanguage::English);
+    EXPECT_EQ(ResolveUiLanguage(kLanguageCodeChinese, japanese), UiLanguage::Chinese);
+    EXPECT_EQ(ResolveUiLanguage(kLanguageCodeJapanese, SystemSpeaking("en_US")),
+              UiLanguage::Japanese);
 }
 
 TEST(TextsTest, EveryTextHasAllThreeForms) {

@@ -42,7 +42,7 @@ class AudioEngineTest : public ::testing::Test {
     test::RecordedMessages messages_;
     VirtualAudioDevices devices_;
     NoticeQueue notices_;
-    AudioEngine engine_{devices_, notices_.Executor()};
+    AudioEngine engine_{devices_, messages_, notices_.Executor()};
     std::vector<std::int16_t> microphone_ = MarkedBlock(7);
 };
 

@@ -29,7 +29,8 @@ int PeakOf(const std::vector<std::int16_t>& samples, std::size_t from, std::size
 class RecordingPlayerTest : public ::testing::Test {
   protected:
     RecordingPlayerTest()
-        : store_(options_), player_(devices_, store_, options_, reference_, notices_.Executor()) {
+        : store_(options_),
+          player_(devices_, messages_, store_, options_, reference_, notices_.Executor()) {
         options_.recRepeating = 1;
         store_.AllocateStore(8);
     }

@@ -40,7 +40,7 @@ TEST_F(RecordingStoreTest, LoopModeKeepsTheNewestBlocksAndLinearisesOldestFirst)
     options_.recTimeIndex = 0;
     options_.recRepeating = 1;
     RecordingStore store(options_);
-    ASSERT_TRUE(store.ResizeStoreForRecordTime("no memory"));
+    ASSERT_TRUE(store.ResizeStoreForRecordTime("no memory", messages_));
     ASSERT_EQ(store.Capacity(), 166);
 
     for (int b = 0; b < 200; ++b)
@@ -73,7 +73,7 @@ TEST_F(RecordingStoreTest, WithoutLoopTheBlockFindingTheRingFullStopsRecordingUn
     RecordingStore store(options_);
     std::vector<bool> switches;
     store.SetRecordingListener([&](bool on) { switches.push_back(on); });
-    ASSERT_TRUE(store.ResizeStoreForRecordTime("no memory"));
+    ASSERT_TRUE(store.ResizeStoreForRecordTime("no memory", messages_));
 
     for (int b = 0; b < 166; ++b)
         AppendMarked(store, b);
@@ -130,7 +130,7 @@ TEST_F(RecordingStoreTest, RecordTimeIndexIsClampedToTheTable) {
         options_.recTimeIndex = c.index;
         // A store that may not allocate anything still records the requested size.
         RecordingStore store(options_, 0);
-        store.ResizeStoreForRecordTime("no memory");
+        store.ResizeStoreForRecordTime("no memory", messages_);
         EXPECT_EQ(store.Capacity(), c.blocks) << "index " << c.index;
     }
 }
@@ -139,7 +139,7 @@ TEST_F(RecordingStoreTest, OutOfMemoryWarnsAndLeavesAnInertStore) {
     options_.recTimeIndex = 1;
     options_.recRepeating = 1;
     RecordingStore store(options_, 1024);
-    EXPECT_FALSE(store.ResizeStoreForRecordTime("No enough memory"));
+    EXPECT_FALSE(store.ResizeStoreForRecordTime("No enough memory", messages_));
     EXPECT_EQ(messages_.warnings, std::vector<std::string>{"No enough memory"});
     EXPECT_FALSE(store.HasBuffer());
 

@@ -19,7 +19,7 @@ using test::RecordedMessages;
 
 class TonePlayerTest : public ::testing::Test {
   protected:
-    TonePlayerTest() : tones_(devices_, reference_, notices_.Executor()) {}
+    TonePlayerTest() : tones_(devices_, messages_, reference_, notices_.Executor()) {}
     ~TonePlayerTest() override {
         tones_.StopTone();
         notices_.RunPending();

@@ -139,7 +139,8 @@ TEST(WriteWavFile, WhatIsWrittenReadsBackAsItWas) {
 class SaveRecordingTest : public ::testing::Test {
   protected:
     SaveRecordingTest()
-        : store_(options_), player_(devices_, store_, options_, reference_, notices_.Executor()) {
+        : store_(options_),
+          player_(devices_, messages_, store_, options_, reference_, notices_.Executor()) {
         options_.recRepeating = 1;
         store_.AllocateStore(3);
     }
@@ -153,7 +154,7 @@ class SaveRecordingTest : public ::testing::Test {
                 ++asked_;
                 return target;
             },
-            texts_);
+            texts_, messages_);
     }
 
     AudioOptions options_;

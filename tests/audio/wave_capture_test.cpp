@@ -23,18 +23,16 @@ std::vector<std::int16_t> BlockOf(std::int16_t value) {
 class WaveCaptureTest : public ::testing::Test {
   protected:
     WaveCaptureTest()
-        : capture(devices, loop.Executor(),
+        : capture(devices, messages, loop.Executor(),
                   [this](int index, std::span<const std::int16_t, kBlockSamples> block) {
                       intakeOrder.push_back(index);
                       handed.push_back(block.front());
                   }) {
-        InstallMessageSink(&messages);
         capture.Init();
     }
     ~WaveCaptureTest() override {
         capture.CloseCapture();
         loop.RunPending();
-        InstallMessageSink(nullptr);
     }
 
     void Hear(std::int16_t value) {

@@ -12,6 +12,7 @@
 
 #include "platform/pulse_audio_device.h"
 #include "tests/e2e/tone_in_sink.h"
+#include "tests/support/recorded_messages.h"
 
 namespace tonvara {
 namespace {
@@ -47,7 +48,8 @@ class ListenMode : public ::testing::TestWithParam<const char*> {};
 TEST_P(ListenMode, NamesTheNoteOfAToneHeardThroughTheSource) {
     const std::string source = GetParam();
     ToneInSink tone(440.0);
-    PulseAudioDevices devices;
+    test::RecordedMessages messages;
+    PulseAudioDevices devices(messages);
     std::ostringstream out, err;
     ASSERT_TRUE(tone.Opened());
     ASSERT_EQ(RunListenMode(devices, source, 3.0, out, err), 0) << err.str();
@@ -69,9 +71,10 @@ TEST_P(ListenMode, NamesTheNoteOfAToneHeardThroughTheSource) {
 INSTANTIATE_TEST_SUITE_P(Sources, ListenMode, ::testing::Values("", "vmic", "unplugged"));
 
 TEST(ListenModeWithoutServer, PrintsTheDeviceErrorAndFails) {
+    test::RecordedMessages messages;
     const std::string saved = std::getenv("PULSE_SERVER") ? std::getenv("PULSE_SERVER") : "";
     setenv("PULSE_SERVER", "unix:/nonexistent/socket", 1);
-    PulseAudioDevices devices;
+    PulseAudioDevices devices(messages);
     std::ostringstream out, err;
     const int status = RunListenMode(devices, "", 3.0, out, err);
     setenv("PULSE_SERVER", saved.c_str(), 1);

@@ -60,6 +60,7 @@ class CountingOutput final : public AudioOutput {
 
 class CountingDevices final : public AudioDeviceFactory {
   public:
+    explicit CountingDevices(MessageSink& messages) : server_(messages) {}
     std::unique_ptr<AudioInput> CreateSourceInput(const std::string& sourceName) override {
         return server_.CreateSourceInput(sourceName);
     }
@@ -123,10 +124,10 @@ TEST(MetronomeOnTheServer, KeepsTimeAcrossTheLoopsEndAndFollowsATempoChange) {
     char pattern[] = "/tmp/tonvara-metronome-e2e-XXXXXX";
     const std::filesystem::path dir = ::mkdtemp(pattern);
     test::RecordedMessages messages;
-    CountingDevices devices;
+    CountingDevices devices(messages);
     NoticeQueue loop;
     MetronomeOptions options{120, 3};
-    MetronomeEngine engine(devices, options);
+    MetronomeEngine engine(devices, messages, options);
     engine.Init(loop.Executor());
     const Samples loop120(engine.Loop().begin(), engine.Loop().end());
 

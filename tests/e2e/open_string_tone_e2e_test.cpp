@@ -20,6 +20,7 @@
 #include "platform/notice_queue.h"
 #include "platform/pulse_audio_device.h"
 #include "tests/e2e/monitor_recorder.h"
+#include "tests/support/recorded_messages.h"
 #include "tests/support/tone_measure.h"
 
 namespace tonvara {
@@ -38,6 +39,7 @@ std::vector<double> AnalysedFundamentals(const std::vector<std::int16_t>& sample
 }
 
 TEST(OpenStringToneOnTheServer, SoundsD4) {
+    test::RecordedMessages messages;
     char pattern[] = "/tmp/tonvara-tone-e2e-XXXXXX";
     const std::filesystem::path dir = ::mkdtemp(pattern);
 
@@ -49,7 +51,7 @@ TEST(OpenStringToneOnTheServer, SoundsD4) {
     AudioOptions options;
     const CDoreme reference;
     RecordingStore store(options, 0);
-    PulseAudioDevices devices;
+    PulseAudioDevices devices(messages);
     RecordingPlayer player(devices, store, options, reference, loop.Executor());
     player.SetEnvelope(0.0);
     player.SetContent(kInnerStringTone);

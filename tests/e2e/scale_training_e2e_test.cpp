@@ -53,7 +53,6 @@ class ScaleTrainingE2eTest : public QObject {
 
   private slots:
     void initTestCase() {
-        SetLanguageOverride(kLanguageCodeEnglish);
         // The program's microphone hears only the player: a sink of its own, remapped as a
         // source, made this process's default source before any stream is opened.
         sinkModule_ = Pactl("load-module module-null-sink sink_name=tsink2");
@@ -71,14 +70,15 @@ class ScaleTrainingE2eTest : public QObject {
 
     void fiveNoteRunScoresEveryNoteInTune() {
         test::AnsweringPlayer player("tsink.monitor", "tsink2");
-        PulseAudioDevices devices;
-        AudioEngine engine(devices, PostToUiLoop);
+        PulseAudioDevices devices(messages_, PostToUiLoop);
+        AudioEngine engine(devices, messages_, PostToUiLoop);
         engine.Start("not enough memory");
         QVERIFY2(engine.Capture().IsOpen(),
                  messages_.errors.empty() ? "" : messages_.errors[0].c_str());
 
-        CDlgScaleTrain dialog(engine.Tones(),
-                              [&engine] { return engine.Analyzer().ReadPitchReading(); });
+        CDlgScaleTrain dialog(
+            engine.Tones(), [&engine] { return engine.Analyzer().ReadPitchReading(); },
+            UiLanguage::English);
         dialog.setAttribute(Qt::WA_DeleteOnClose, false);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

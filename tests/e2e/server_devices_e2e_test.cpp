@@ -14,6 +14,7 @@
 #include "platform/audio_device.h"
 #include "platform/notice_queue.h"
 #include "platform/pulse_audio_device.h"
+#include "tests/support/recorded_messages.h"
 
 namespace tonvara {
 namespace {
@@ -51,14 +52,15 @@ double ZeroCrossingHz(const std::vector<std::int16_t>& s) {
 }
 
 TEST(ServerDevices, ToneWrittenToTheSinkIsCapturedFromTheDefaultSource) {
+    test::RecordedMessages messages;
     NoticeQueue loop;
     std::array<Block, 2> out, in;
     std::vector<int> played;
     std::vector<std::int16_t> captured;
     std::size_t phase = 0;
 
-    auto output = PulseAudioDevices().CreateOutput();
-    auto input = PulseAudioDevices().CreateInput();
+    auto output = PulseAudioDevices(messages).CreateOutput();
+    auto input = PulseAudioDevices(messages).CreateInput();
     bool capturing = true;
     ASSERT_TRUE(input
                     ->Open(kAnalysisFormat, loop.Executor(),
@@ -111,11 +113,12 @@ TEST(ServerDevices, ToneWrittenToTheSinkIsCapturedFromTheDefaultSource) {
 
 // The file player writes a whole clip as one buffer and learns of its end from the notice.
 TEST(ServerDevices, ALoneBufferComesBackOncePlayedAndNotWhilePaused) {
+    test::RecordedMessages messages;
     NoticeQueue loop;
     std::vector<std::int16_t> clip(22050, 1000);  // 0.5 s
     AudioBuffer buffer{reinterpret_cast<std::uint8_t*>(clip.data()), clip.size() * 2};
     int notices = 0;
-    auto output = PulseAudioDevices().CreateOutput();
+    auto output = PulseAudioDevices(messages).CreateOutput();
     ASSERT_TRUE(
         output->Open(kAnalysisFormat, loop.Executor(), [&](AudioBuffer&) { ++notices; }).ok());
     const auto wait = [&](std::chrono::milliseconds span) {
@@ -144,11 +147,12 @@ TEST(ServerDevices, ALoneBufferComesBackOncePlayedAndNotWhilePaused) {
 }
 
 TEST(ServerDevices, UnreachableServerFailsTheOpenQuicklyWithAReadableText) {
+    test::RecordedMessages messages;
     const std::string saved = std::getenv("PULSE_SERVER") ? std::getenv("PULSE_SERVER") : "";
     setenv("PULSE_SERVER", "unix:/nonexistent/socket", 1);
     NoticeQueue loop;
-    auto input = PulseAudioDevices().CreateInput();
-    auto output = PulseAudioDevices().CreateOutput();
+    auto input = PulseAudioDevices(messages).CreateInput();
+    auto output = PulseAudioDevices(messages).CreateOutput();
     const auto before = std::chrono::steady_clock::now();
     const AudioStatus in = input->Open(kAnalysisFormat, loop.Executor(), {});
     const AudioStatus out = output->Open(kAnalysisFormat, loop.Executor(), {});
@@ -167,8 +171,9 @@ TEST(ServerDevices, UnreachableServerFailsTheOpenQuicklyWithAReadableText) {
 }
 
 TEST(ServerDevices, FormatTheServerCannotPlayIsRefused) {
+    test::RecordedMessages messages;
     NoticeQueue loop;
-    auto output = PulseAudioDevices().CreateOutput();
+    auto output = PulseAudioDevices(messages).CreateOutput();
     EXPECT_EQ(output->Open(DeviceFormat{1, 44100, 12}, loop.Executor(), {}).code,
               kAudioErrorBadFormat);
     EXPECT_FALSE(output->IsOpen());

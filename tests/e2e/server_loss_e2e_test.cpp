@@ -32,17 +32,16 @@ TEST(ServerLoss, CaptureAndPlaybackStopQuietlyAfterOneReportAndTheRecordingIsKep
     setenv("PULSE_SERVER", server.Address().c_str(), 1);
 
     test::RecordedMessages messages;
-    InstallMessageSink(&messages);
     NoticeQueue loop;
-    PulseAudioDevices devices;
-    AudioEngine engine(devices, loop.Executor());
+    PulseAudioDevices devices(messages);
+    AudioEngine engine(devices, messages, loop.Executor());
     engine.Start("no memory");
     ASSERT_TRUE(engine.Capture().IsOpen());
     const RecordingStore& store = engine.Store();
 
     std::array<std::int16_t, 8192> tone{};
     std::array<AudioBuffer, 2> played;
-    auto output = PulseAudioDevices().CreateOutput();
+    auto output = devices.CreateOutput();
     ASSERT_TRUE(output->Open(kAnalysisFormat, loop.Executor(), {}).ok());
     for (auto& header : played) {
         header.data = reinterpret_cast<std::uint8_t*>(tone.data());
@@ -75,7 +74,6 @@ TEST(ServerLoss, CaptureAndPlaybackStopQuietlyAfterOneReportAndTheRecordingIsKep
     EXPECT_EQ(store.Count(), kept);
     EXPECT_EQ(messages.errors.size(), 1u);
 
-    InstallMessageSink(nullptr);
     setenv("PULSE_SERVER", saved.c_str(), 1);
 }
 
@@ -85,8 +83,9 @@ TEST(ServerLoss, ListenEndsWithItsOneLineAndStatus1) {
     const std::string saved = std::getenv("PULSE_SERVER") ? std::getenv("PULSE_SERVER") : "";
     setenv("PULSE_SERVER", server.Address().c_str(), 1);
 
-    PulseAudioDevices devices;
     std::ostringstream out, err;
+    StreamMessageSink errors(err);
+    PulseAudioDevices devices(errors);
     std::thread killer([&server] {
         std::this_thread::sleep_for(1500ms);
         server.Kill();

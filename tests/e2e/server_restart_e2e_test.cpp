@@ -16,6 +16,7 @@
 #include "platform/pulse_audio_device.h"
 #include "tests/e2e/private_server.h"
 #include "tests/support/recorded_messages.h"
+#include "tests/support/test_context.h"
 #include "ui/btn_image.h"
 #include "ui/control_panel.h"
 
@@ -26,16 +27,16 @@ class ServerRestartE2eTest : public QObject {
 
   private slots:
     void panelRecoversFromAServerRestart() {
-        SetLanguageOverride(kLanguageCodeEnglish);
         test::PrivateServer server;
         QVERIFY(server.Running());
         ::setenv("PULSE_SERVER", server.Address().c_str(), 1);
-        test::RecordedMessages messages;
+        test::TestContext context;
+        const test::RecordedMessages& messages = context.messages;
         {
             UiNoticeLoop notices;  // as the program carries device notices to the UI thread
-            PulseAudioDevices devices;
-            AudioEngine engine(devices, notices.Executor());
-            CTonvaraDlg panel(engine);
+            PulseAudioDevices devices(context.messages);
+            AudioEngine engine(devices, context.messages, notices.Executor());
+            CTonvaraDlg panel(engine, *context);
             panel.show();
             QVERIFY(QTest::qWaitForWindowExposed(&panel));
             QVERIFY2(engine.Capture().IsOpen(),

@@ -13,6 +13,7 @@
 #include "platform/audio_device.h"
 #include "platform/notice_queue.h"
 #include "platform/pulse_audio_device.h"
+#include "tests/support/recorded_messages.h"
 
 namespace tonvara {
 
@@ -39,9 +40,10 @@ class ToneInSink {
         }
     }
     void Run() {
+        test::RecordedMessages messages;
         NoticeQueue loop;
         std::array<AudioBuffer, 2> headers;
-        auto output = PulseAudioDevices().CreateOutput();
+        auto output = PulseAudioDevices(messages).CreateOutput();
         const AudioStatus status =
             output->Open(kAnalysisFormat, loop.Executor(), [&](AudioBuffer& done) {
                 Fill(&done == &headers[0] ? 0 : 1);

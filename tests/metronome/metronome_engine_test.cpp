@@ -47,7 +47,7 @@ class MetronomeEngineTest : public ::testing::Test {
     VirtualAudioDevices devices_;
     NoticeQueue notices_;
     MetronomeOptions options_;
-    MetronomeEngine engine_{devices_, options_};
+    MetronomeEngine engine_{devices_, messages_, options_};
 };
 
 // Whether `stream` from `from` on is `loop` played round and round, starting at loop sample
@@ -225,11 +225,12 @@ TEST_F(MetronomeEngineTest, StartDoesNothingWhilePlayingOrBeforeThereIsALoop) {
 }
 
 TEST(MetronomeEngineLifetime, NoticesOutlivingTheEngineAreDropped) {
+    test::RecordedMessages messages;
     VirtualAudioDevices devices;
     NoticeQueue notices;
     MetronomeOptions options;
     {
-        MetronomeEngine engine(devices, options);
+        MetronomeEngine engine(devices, messages, options);
         engine.Init(notices.Executor());
         engine.Start();
         devices.LastOutput()->CompleteNext();

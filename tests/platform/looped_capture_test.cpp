@@ -6,6 +6,7 @@
 
 #include "platform/notice_queue.h"
 #include "platform/pulse_audio_device.h"
+#include "tests/support/recorded_messages.h"
 
 namespace tonvara {
 namespace {
@@ -13,11 +14,12 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(LoopedCapture, DeliversTheSamplesInRealTimeStartingOverAtTheEnd) {
+    test::RecordedMessages messages;
     std::vector<std::int16_t> ramp(1000);
     for (int i = 0; i < 1000; ++i) {
         ramp[i] = static_cast<std::int16_t>(i);
     }
-    auto input = PulseAudioDevices(ramp).CreateInput();
+    auto input = PulseAudioDevices(messages, {}, ramp).CreateInput();
     EXPECT_EQ(input->Open(DeviceFormat{1, 22050, 16}, {}, {}).code, kAudioErrorBadFormat);
 
     NoticeQueue loop;

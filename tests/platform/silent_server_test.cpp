@@ -14,6 +14,7 @@
 #include "platform/mic_volume.h"
 #include "platform/notice_queue.h"
 #include "platform/pulse_audio_device.h"
+#include "tests/support/recorded_messages.h"
 
 namespace tonvara {
 namespace {
@@ -53,9 +54,10 @@ class SilentServer {
 };
 
 TEST(SilentServer, OpeningGivesUpAfterTheConnectTimeout) {
+    test::RecordedMessages messages;
     SilentServer server;
     NoticeQueue loop;
-    auto input = PulseAudioDevices().CreateInput();
+    auto input = PulseAudioDevices(messages).CreateInput();
     const auto before = std::chrono::steady_clock::now();
     const AudioStatus status = input->Open(kAnalysisFormat, loop.Executor(), {});
     const auto took = std::chrono::steady_clock::now() - before;
@@ -67,7 +69,7 @@ TEST(SilentServer, OpeningGivesUpAfterTheConnectTimeout) {
     EXPECT_GE(took, kServerConnectTimeout - 100ms);
     EXPECT_LT(took, kServerConnectTimeout + 2s);
 
-    const std::unique_ptr<CaptureMixer> mixer = PulseAudioDevices().CreateMixer();
+    const std::unique_ptr<CaptureMixer> mixer = PulseAudioDevices(messages).CreateMixer();
     CaptureMixer& mic = *mixer;
     EXPECT_FALSE(mic.ReadRecordingLevel());
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A message sink for tests: keeps every warning and error it is told, and is the program's sink
-// from its construction until it is destroyed.
+// A message sink for tests: keeps every warning and error it is told. A test hands it to what
+// it builds, as the program hands down its own.
 
 #include <string>
 #include <vector>
@@ -11,8 +11,7 @@ namespace tonvara::test {
 
 class RecordedMessages final : public MessageSink {
   public:
-    RecordedMessages() { InstallMessageSink(this); }
-    ~RecordedMessages() override { InstallMessageSink(nullptr); }
+    RecordedMessages() = default;
     RecordedMessages(const RecordedMessages&) = delete;
     RecordedMessages& operator=(const RecordedMessages&) = delete;
     void Warning(const std::string& text) override { warnings.push_back(text); }

@@ -40,8 +40,6 @@ int CountPixels(const QImage& image, const QRect& area, QRgb colour) {
 class BtnImageTest : public QObject {
     Q_OBJECT
   private slots:
-    void init() { RecLampBlinkCounter() = 0; }
-
     void picture_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("playerOpen");
@@ -88,17 +86,17 @@ class BtnImageTest : public QObject {
         QCOMPARE(counter, 8);
         QCOMPARE(PictureForCaption("REC", recording, counter), panel_images::kRecLit);
 
-        // The button advances the process-wide counter once per paint, only while recording.
+        // The button advances its counter once per paint, only while recording.
         CBtnImage rec("REC");
         rec.resize(51, 51);
         bool on = true;
         rec.SetStatusSource([&] { return ButtonStatus{false, 0, on}; });
         Render(rec);
         Render(rec);
-        QCOMPARE(RecLampBlinkCounter(), 2);
+        QCOMPARE(rec.BlinkCount(), 2);
         on = false;
         Render(rec);
-        QCOMPARE(RecLampBlinkCounter(), 2);
+        QCOMPARE(rec.BlinkCount(), 2);
     }
 
     void captionText_data() {

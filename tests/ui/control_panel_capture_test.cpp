@@ -37,17 +37,13 @@ std::vector<std::int16_t> D4Tone(std::size_t count) {
 class ControlPanelCaptureTest : public QObject {
     Q_OBJECT
     VirtualAudioDevices devices_;
-    test::RecordedMessages messages_;
-    AudioEngine engine_{devices_, PostToUiLoop};
+    test::TestContext context_;
+    test::RecordedMessages& messages_ = context_.messages;
+    AudioEngine engine_{devices_, messages_, PostToUiLoop};
 
   private slots:
-    void initTestCase() {
-        InstallMessageSink(&messages_);
-        SetLanguageOverride(kLanguageCodeEnglish);
-    }
-
     void d4ToneShowsD4InGreenWithTheNeedleUpright() {
-        CTonvaraDlg panel(engine_);
+        CTonvaraDlg panel(engine_, *context_);
         panel.resize(215, 480);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -82,3 +78,4 @@ class ControlPanelCaptureTest : public QObject {
 
 QTEST_MAIN(ControlPanelCaptureTest)
 #include "control_panel_capture_test.moc"
+#include "tests/support/test_context.h"

@@ -20,19 +20,15 @@ using namespace tonvara;
 
 class ControlPanelE2eTest : public QObject {
     Q_OBJECT
-    test::RecordedMessages messages_;
+    test::TestContext context_;
+    test::RecordedMessages& messages_ = context_.messages;
     UiNoticeLoop notices_;  // the program's own way for device notices to the UI thread
-    PulseAudioDevices devices_;
-    AudioEngine engine_{devices_, notices_.Executor()};
+    PulseAudioDevices devices_{messages_};
+    AudioEngine engine_{devices_, messages_, notices_.Executor()};
 
   private slots:
-    void initTestCase() {
-        InstallMessageSink(&messages_);
-        SetLanguageOverride(kLanguageCodeEnglish);
-    }
-
     void innerStringToneIsHeardAsD4() {
-        CTonvaraDlg panel(engine_);
+        CTonvaraDlg panel(engine_, *context_);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QVERIFY2(engine_.Capture().IsOpen(),
@@ -59,3 +55,4 @@ class ControlPanelE2eTest : public QObject {
 
 QTEST_MAIN(ControlPanelE2eTest)
 #include "control_panel_e2e_test.moc"
+#include "tests/support/test_context.h"

@@ -18,18 +18,14 @@ using namespace tonvara;
 class ControlPanelNoMicTest : public QObject {
     Q_OBJECT
     VirtualAudioDevices devices_;
-    test::RecordedMessages messages_;
-    AudioEngine engine_{devices_, PostToUiLoop};
+    test::TestContext context_;
+    test::RecordedMessages& messages_ = context_.messages;
+    AudioEngine engine_{devices_, messages_, PostToUiLoop};
 
   private slots:
-    void initTestCase() {
-        InstallMessageSink(&messages_);
-        SetLanguageOverride(kLanguageCodeEnglish);
-    }
-
     void refusedMicrophoneLeavesAWorkingPanel() {
         devices_.FailNextOpen(DeviceDirection::kInput, kAudioErrorNoDevice);
-        CTonvaraDlg panel(engine_);
+        CTonvaraDlg panel(engine_, *context_);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QCOMPARE(messages_.errors.size(), std::size_t{1});
@@ -55,3 +51,4 @@ class ControlPanelNoMicTest : public QObject {
 
 QTEST_MAIN(ControlPanelNoMicTest)
 #include "control_panel_no_mic_test.moc"
+#include "tests/support/test_context.h"

@@ -14,7 +14,6 @@
 
 #include "analysis/note_table.h"
 #include "analysis/pitch_reading.h"
-#include "app/app_commands.h"
 #include "app/main_frame.h"
 #include "app/profile_store.h"
 #include "app/settings.h"
@@ -25,6 +24,7 @@
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
+#include "tests/support/test_context.h"
 #include "ui/btn_image.h"
 #include "ui/control_panel.h"
 #include "ui/meter.h"
@@ -49,29 +49,20 @@ class ControlPanelTest : public QObject {
     Q_OBJECT
 
     VirtualAudioDevices devices_;
-    test::RecordedMessages messages_;
-    QTemporaryDir dir_;
-    std::optional<ProfileStore> profile_;
+    test::TestContext context_;
+    test::RecordedMessages& messages_ = context_.messages;
     PitchReading reading_;
     std::optional<std::string> savePath_;
     int saveDialogs_ = 0;
     std::vector<ParameterDialogResult> parameterResults_;
-    int metronomeOpened_ = 0;
     int scaleChanges_ = 0;
     NoticeQueue notices_;  // device notices are never run here
     std::optional<AudioEngine> engine_;
     std::optional<CTonvaraDlg> panel_;
 
   private slots:
-    void initTestCase() {
-        InstallMessageSink(&messages_);
-        SetLanguageOverride(kLanguageCodeEnglish);
-        profile_.emplace(dir_.filePath("profile.ini"));
-        InstallProfileStore(&*profile_);
-    }
-
     void init() {
-        engine_.emplace(devices_, notices_.Executor());
+        engine_.emplace(devices_, messages_, notices_.Executor());
         QVERIFY(engine_->Store().AllocateStore(8));
         messages_.Clear();
         reading_ = PitchReading{};
@@ -89,9 +80,8 @@ class ControlPanelTest : public QObject {
             parameterResults_.erase(parameterResults_.begin());
             return r;
         };
-        hooks.openMetronome = [this] { ++metronomeOpened_; };
         hooks.scaleChanged = [this] { ++scaleChanges_; };
-        panel_.emplace(*engine_, nullptr, std::move(hooks));
+        panel_.emplace(*engine_, *context_, nullptr, std::move(hooks));
         panel_->resize(215, 480);
     }
 
@@ -155,17 +145,16 @@ class ControlPanelTest : public QObject {
     }
 
     void theAboutButtonShowsWholeInTheFirstRunsWindow() {
-        QTemporaryDir dir;
-        ProfileStore store(dir.filePath("first.ini"));
+        test::TestContext firstRun;
         QPointer<CTonvaraDlg> panel;
         MainFramePanes panes;
-        panes.makeControlPanel = [this, &panel](QWidget* parent) {
+        panes.makeControlPanel = [this, &panel, &firstRun](QWidget* parent) {
             PanelHooks hooks;
             hooks.startAudio = [](CTonvaraDlg&) {};
-            panel = new CTonvaraDlg(*engine_, parent, std::move(hooks));
+            panel = new CTonvaraDlg(*engine_, *firstRun, parent, std::move(hooks));
             return panel.data();
         };
-        CMainFrame frame(std::move(panes), store);
+        CMainFrame frame(std::move(panes), *firstRun);
         frame.RestorePlacement();
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
@@ -227,7 +216,7 @@ class ControlPanelTest : public QObject {
     // A lost server: within a second the display shows no reading; the panel keeps trying,
     // without a box, and capture runs again at the first try after the server's return.
     void serverLossClearsTheReadingAndCaptureComesBackQuietly() {
-        CTonvaraDlg panel(*engine_);  // the engine's own start-up and reading
+        CTonvaraDlg panel(*engine_, *context_);  // the engine's own start-up and reading
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QVERIFY(panel.ReconnectTimer().isActive());
@@ -403,12 +392,12 @@ class ControlPanelTest : public QObject {
     }
 
     void meterAndHelpButtonShowAbout() {
-        int abouts = 0;
-        SetShowAboutHandler([&] { ++abouts; });
+        std::vector<QWidget*> asking;
+        context_->tools.Set(Tool::About, [&](QWidget* parent) { asking.push_back(parent); });
         QTest::mouseClick(panel_->Meter(), Qt::LeftButton);
         QTest::mouseClick(panel_->HelpButton(), Qt::LeftButton);
-        SetShowAboutHandler({});
-        QCOMPARE(abouts, 2);
+        context_->tools.Set(Tool::About, {});
+        QCOMPARE(asking, (std::vector<QWidget*>{&*panel_, &*panel_}));
     }
 
     void parameterDefaultThenOk() {
@@ -434,14 +423,21 @@ class ControlPanelTest : public QObject {
     }
 
     void metronomeGetsClampedStoredValues() {
-        Profile().WriteProfileInt("Metronome", "Tempo", 500);
-        Profile().WriteProfileInt("Metronome", "Rhythm", -2);
-        QTest::mouseClick(panel_->MetronomeButton(), Qt::LeftButton);
-        QCOMPARE(metronomeOpened_, 1);
+        test::TestContext stored(UiLanguage::English, [](ProfileStore& store) {
+            store.WriteProfileInt("Metronome", "Tempo", 500);
+            store.WriteProfileInt("Metronome", "Rhythm", -2);
+        });
+        QWidget* parent = nullptr;
+        stored->tools.Set(Tool::Metronome, [&parent](QWidget* asking) { parent = asking; });
+        PanelHooks hooks;
+        hooks.startAudio = [](CTonvaraDlg&) {};
+        CTonvaraDlg panel(*engine_, *stored, nullptr, std::move(hooks));
+        QTest::mouseClick(panel.MetronomeButton(), Qt::LeftButton);
+        QCOMPARE(parent, &panel);
         QCOMPARE(engine_->Metronome().Options().tempo, 300);
         QCOMPARE(engine_->Metronome().Options().meter, 0);
-        QCOMPARE(Profile().GetProfileInt("Metronome", "Tempo", 0), 300);
-        QCOMPARE(Profile().GetProfileInt("Metronome", "Rhythm", -1), 0);
+        QCOMPARE(stored.Store().GetProfileInt("Metronome", "Tempo", 0), 300);
+        QCOMPARE(stored.Store().GetProfileInt("Metronome", "Rhythm", -1), 0);
     }
 
     void recordLampBlinksOnlyWhileRecording() {
@@ -449,13 +445,13 @@ class ControlPanelTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&*panel_));
         QVERIFY(panel_->RecordLampTimer().isActive());
         QCOMPARE(panel_->RecordLampTimer().interval(), 500);
-        const int before = RecLampBlinkCounter();
-        QTRY_VERIFY_WITH_TIMEOUT(RecLampBlinkCounter() >= before + 2, 3000);
+        const int before = panel_->RecordButton()->BlinkCount();
+        QTRY_VERIFY_WITH_TIMEOUT(panel_->RecordButton()->BlinkCount() >= before + 2, 3000);
         QTest::mouseClick(panel_->StopButton(), Qt::LeftButton);
         QTest::qWait(50);
-        const int stopped = RecLampBlinkCounter();
+        const int stopped = panel_->RecordButton()->BlinkCount();
         QTest::qWait(1100);
-        QCOMPARE(RecLampBlinkCounter(), stopped);
+        QCOMPARE(panel_->RecordButton()->BlinkCount(), stopped);
     }
 };
 

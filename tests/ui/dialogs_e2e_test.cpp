@@ -71,13 +71,12 @@ class DialogsE2eTest : public QObject {
     Q_OBJECT
 
     test::RecordedMessages messages_;
-    PulseAudioDevices devices_;
+    PulseAudioDevices devices_{messages_};
     QStringList modules_;
     QProcess keepClock_;
 
   private slots:
     void initTestCase() {
-        SetLanguageOverride(kLanguageCodeEnglish);
         modules_ << Pactl({"load-module", "module-null-sink", "sink_name=tsink2"});
         modules_ << Pactl({"load-module", "module-remap-source", "master=tsink2.monitor",
                            "source_name=vmic2", "source_properties=device.description=Clip-on"});
@@ -104,7 +103,7 @@ class DialogsE2eTest : public QObject {
     }
 
     void levelDialogListsBothSourcesAndSetsTheChosenOne() {
-        CDlgMicVolume dialog(devices_.CreateMixer());
+        CDlgMicVolume dialog(devices_.CreateMixer(), UiLanguage::English);
         dialog.show();
         QComboBox* box = dialog.DeviceBox();
         QCOMPARE(box->count(), 2);
@@ -132,7 +131,7 @@ class DialogsE2eTest : public QObject {
     }
 
     void aVolumeChangedWithPactlShowsOnTheSliderWithinARefresh() {
-        CDlgMicVolume dialog(devices_.CreateMixer());
+        CDlgMicVolume dialog(devices_.CreateMixer(), UiLanguage::English);
         dialog.show();
         dialog.DeviceBox()->setCurrentIndex(1);
         qint64 slowest = 0;
@@ -150,7 +149,7 @@ class DialogsE2eTest : public QObject {
     void captureOnTheChosenInputHearsOnlyItsOwnSink() {
         Pactl({"set-source-volume", "vmic2", "100%"});
         std::vector<double> heard;
-        WaveCapture capture(devices_, PostToUiLoop,
+        WaveCapture capture(devices_, messages_, PostToUiLoop,
                             [&heard](int, std::span<const std::int16_t, kBlockSamples> block) {
                                 heard.push_back(Rms(block));
                             });
@@ -166,7 +165,7 @@ class DialogsE2eTest : public QObject {
             capture.ReopenCapture(name);
         };
         {
-            CDlgSet dialog(options, devices_, hooks);
+            CDlgSet dialog(options, devices_, hooks, UiLanguage::English);
             QCOMPARE(dialog.InputBox()->itemText(2), QString("Clip-on"));
             dialog.InputBox()->setCurrentIndex(2);
             dialog.accept();

@@ -41,7 +41,6 @@ class DlgMicVolumeTest : public QObject {
 
   private slots:
     void init() {
-        SetLanguageOverride(kLanguageCodeEnglish);
         devices_.emplace();
         builtIn_ = devices_->AddCaptureSource("Built-in Audio", 30000, "alsa_input.pci");
         clipOn_ = devices_->AddCaptureSource("USB Clip-on", 12345, "alsa_input.usb");
@@ -50,7 +49,7 @@ class DlgMicVolumeTest : public QObject {
     void cleanup() { devices_.reset(); }
 
     void listsDevicesInOrderAndShowsTheChosenOnesVolume() {
-        CDlgMicVolume dialog(devices_->CreateMixer());
+        CDlgMicVolume dialog(devices_->CreateMixer(), UiLanguage::English);
         QCOMPARE(dialog.windowTitle(), QString("Set Volume"));
         QComboBox* box = dialog.DeviceBox();
         QCOMPARE(box->count(), 2);
@@ -81,12 +80,12 @@ class DlgMicVolumeTest : public QObject {
     void captionFollowsTheLanguage() {
         QFETCH(int, code);
         QFETCH(QString, caption);
-        SetLanguageOverride(static_cast<std::uint16_t>(code));
-        QCOMPARE(CDlgMicVolume(devices_->CreateMixer()).windowTitle(), caption);
+        const UiLanguage language = UiLanguageFromCode(static_cast<std::uint16_t>(code));
+        QCOMPARE(CDlgMicVolume(devices_->CreateMixer(), language).windowTitle(), caption);
     }
 
     void aChangeMadeElsewhereShowsWithinARefresh() {
-        CDlgMicVolume dialog(devices_->CreateMixer());
+        CDlgMicVolume dialog(devices_->CreateMixer(), UiLanguage::English);
         dialog.show();
         QCOMPARE(dialog.RefreshTimer().interval(), kMicVolumeRefreshMs);
         QVERIFY(dialog.RefreshTimer().isActive());
@@ -96,7 +95,7 @@ class DlgMicVolumeTest : public QObject {
     }
 
     void draggingSetsOnceOnReleaseAndTheRefreshLeavesAHeldSliderAlone() {
-        CDlgMicVolume dialog(devices_->CreateMixer());
+        CDlgMicVolume dialog(devices_->CreateMixer(), UiLanguage::English);
         dialog.show();
         LevelSlider* slider = dialog.Slider();
         SendMouse(slider, QEvent::MouseButtonPress, slider->PositionOf(30000), Qt::LeftButton);
@@ -119,7 +118,7 @@ class DlgMicVolumeTest : public QObject {
     }
 
     void keyboardMovesSetNothingAndTheNextRefreshMovesBack() {
-        CDlgMicVolume dialog(devices_->CreateMixer());
+        CDlgMicVolume dialog(devices_->CreateMixer(), UiLanguage::English);
         dialog.show();
         LevelSlider* slider = dialog.Slider();
         slider->setFocus();
@@ -132,7 +131,7 @@ class DlgMicVolumeTest : public QObject {
 
     // A click held on the groove pages the handle; letting go sets the level it reached.
     void aClickOnTheGroovePagesByAFifthAndSetsOnRelease() {
-        CDlgMicVolume dialog(devices_->CreateMixer());
+        CDlgMicVolume dialog(devices_->CreateMixer(), UiLanguage::English);
         dialog.show();
         LevelSlider* slider = dialog.Slider();
         QCOMPARE(slider->pageStep(), 65535 / 5);
@@ -144,7 +143,7 @@ class DlgMicVolumeTest : public QObject {
     }
 
     void aDeviceThatCannotBeReadShowsAnEmptyFullScaleSlider() {
-        CDlgMicVolume dialog(devices_->CreateMixer());
+        CDlgMicVolume dialog(devices_->CreateMixer(), UiLanguage::English);
         devices_->RemoveCaptureSource(clipOn_);
         dialog.DeviceBox()->setCurrentIndex(1);
         QCOMPARE(dialog.Slider()->minimum(), 0);
@@ -155,7 +154,7 @@ class DlgMicVolumeTest : public QObject {
     void withoutDevicesItClosesAsSoonAsItOpens() {
         devices_->RemoveCaptureSource(builtIn_);
         devices_->RemoveCaptureSource(clipOn_);
-        CDlgMicVolume dialog(devices_->CreateMixer());
+        CDlgMicVolume dialog(devices_->CreateMixer(), UiLanguage::English);
         QElapsedTimer took;
         took.start();
         QCOMPARE(dialog.exec(), 0);
@@ -170,7 +169,7 @@ class DlgMicVolumeTest : public QObject {
     }
     void enterAndEscapeClose() {
         QFETCH(int, key);
-        CDlgMicVolume dialog(devices_->CreateMixer());
+        CDlgMicVolume dialog(devices_->CreateMixer(), UiLanguage::English);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::keyClick(&dialog, static_cast<Qt::Key>(key));

@@ -48,7 +48,9 @@ class DlgSetTest : public QObject {
     Q_OBJECT
 
     VirtualAudioDevices devices_;
-    test::RecordedMessages messages_;
+    test::TestContext context_;
+    test::RecordedMessages& messages_ = context_.messages;
+    UiLanguage language_ = UiLanguage::English;
     AudioOptions options_;
     RecordingStore store_{options_};
     double a4_ = 440.0;
@@ -65,7 +67,7 @@ class DlgSetTest : public QObject {
             a4_ = hz;
             applied_.push_back(hz);
         };
-        hooks.resizeStore = [this] { store_.ResizeStoreForRecordTime("no memory"); };
+        hooks.resizeStore = [this] { store_.ResizeStoreForRecordTime("no memory", messages_); };
         hooks.selectInput = [this](const std::string& name) {
             options_.inputDevice = name;
             reopened_.push_back(name);
@@ -81,7 +83,7 @@ class DlgSetTest : public QObject {
 
     // A recording of `blocks` blocks in a store sized for the current record time.
     void Record(int blocks) {
-        QVERIFY(store_.ResizeStoreForRecordTime("no memory"));
+        QVERIFY(store_.ResizeStoreForRecordTime("no memory", messages_));
         const std::vector<std::int16_t> block(kBlockSamples, 5);
         for (int i = 0; i < blocks; ++i) {
             store_.AppendCaptureBlock(ConstStoreBlock(block.data(), kBlockSamples));
@@ -102,7 +104,7 @@ class DlgSetTest : public QObject {
     }
 
     void init() {
-        SetLanguageOverride(kLanguageCodeEnglish);
+        language_ = UiLanguage::English;
         options_ = AudioOptions{};
         a4_ = 440.0;
         applied_.clear();
@@ -116,7 +118,7 @@ class DlgSetTest : public QObject {
     void openingShowsTheCurrentValuesAndChangesNothing() {
         a4_ = 442.0;
         options_ = AudioOptions{-7, 4, 0, "alsa_input.usb"};
-        CDlgSet dialog(options_, devices_, Hooks());
+        CDlgSet dialog(options_, devices_, Hooks(), language_);
         QCOMPARE(dialog.A4Field()->text(), QString("442.00"));
         QCOMPARE(dialog.StringBox()->currentIndex(), 5);
         QCOMPARE(dialog.StringBox()->currentText(),
@@ -132,7 +134,7 @@ class DlgSetTest : public QObject {
     }
 
     void eachStepAppliesA4AtOnceAndCancelKeepsIt() {
-        CDlgSet dialog(options_, devices_, Hooks());
+        CDlgSet dialog(options_, devices_, Hooks(), language_);
         dialog.show();
         applied_.clear();
         StepUp(dialog, 5);
@@ -148,7 +150,7 @@ class DlgSetTest : public QObject {
     // dialog is then cancelled; opening shows the mode in use and applies nothing.
     void thePrecisionBoxAppliesAtOnceAndCancelKeepsIt() {
         precision_ = true;
-        CDlgSet dialog(options_, devices_, Hooks());
+        CDlgSet dialog(options_, devices_, Hooks(), language_);
         dialog.show();
         QVERIFY(dialog.PrecisionBox()->isChecked());
         QVERIFY(precisionApplied_.empty());
@@ -175,14 +177,14 @@ class DlgSetTest : public QObject {
         QFETCH(int, key);
         QFETCH(QString, shown);
         a4_ = start;
-        CDlgSet dialog(options_, devices_, Hooks());
+        CDlgSet dialog(options_, devices_, Hooks(), language_);
         QTest::keyClick(dialog.A4Field(), static_cast<Qt::Key>(key));
         QCOMPARE(dialog.A4Field()->text(), shown);
         QCOMPARE(a4_, shown.toDouble());
     }
 
     void nothingCanBeTypedIntoTheA4Field() {
-        CDlgSet dialog(options_, devices_, Hooks());
+        CDlgSet dialog(options_, devices_, Hooks(), language_);
         dialog.show();
         applied_.clear();
         QTest::keyClicks(dialog.A4Field(), "9");
@@ -204,21 +206,21 @@ class DlgSetTest : public QObject {
     void openStringListRunsAnOctaveEachWay() {
         QFETCH(int, k);
         QFETCH(QString, entry);
-        CDlgSet dialog(options_, devices_, Hooks());
+        CDlgSet dialog(options_, devices_, Hooks(), language_);
         QCOMPARE(dialog.StringBox()->count(), 25);
         QCOMPARE(dialog.StringBox()->itemText(k + 12), entry);
     }
 
     void okSetsTheOffsetAndRepeatingAndCancelDoesNot() {
         {
-            CDlgSet dialog(options_, devices_, Hooks());
+            CDlgSet dialog(options_, devices_, Hooks(), language_);
             dialog.StringBox()->setCurrentIndex(5);
             dialog.RepeatingBox()->setChecked(false);
             dialog.reject();
         }
         QCOMPARE(options_.openStringOffset, 0);
         QCOMPARE(options_.recRepeating, 1);
-        CDlgSet dialog(options_, devices_, Hooks());
+        CDlgSet dialog(options_, devices_, Hooks(), language_);
         dialog.StringBox()->setCurrentIndex(5);
         dialog.RepeatingBox()->setChecked(false);
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
@@ -230,13 +232,13 @@ class DlgSetTest : public QObject {
     void aRecordingSurvivesOkUnlessTheRecordTimeChanged() {
         Record(3);
         {
-            CDlgSet dialog(options_, devices_, Hooks());
+            CDlgSet dialog(options_, devices_, Hooks(), language_);
             dialog.accept();
         }
         QCOMPARE(store_.Count(), 3);
         QCOMPARE(options_.recTimeIndex, 1);
 
-        CDlgSet dialog(options_, devices_, Hooks());
+        CDlgSet dialog(options_, devices_, Hooks(), language_);
         dialog.RecordTimeBox()->setCurrentIndex(13);
         dialog.accept();
         QCOMPARE(options_.recTimeIndex, 13);
@@ -247,14 +249,14 @@ class DlgSetTest : public QObject {
     void aStoredRecordTimeBeyondTheTableShowsItsEntryAndKeepsTheRecording() {
         options_.recTimeIndex = 40;
         Record(2);
-        CDlgSet dialog(options_, devices_, Hooks());
+        CDlgSet dialog(options_, devices_, Hooks(), language_);
         QCOMPARE(dialog.RecordTimeBox()->currentText(), QString("30 Minutes"));
         dialog.accept();
         QCOMPARE(store_.Count(), 2);
     }
 
     void inputListsTheDefaultThenEverySourceAndReopensOnlyOnAChange() {
-        CDlgSet dialog(options_, devices_, Hooks());
+        CDlgSet dialog(options_, devices_, Hooks(), language_);
         QComboBox* input = dialog.InputBox();
         QCOMPARE(input->count(), 3);
         QCOMPARE(input->itemText(0), QString("Default"));
@@ -269,7 +271,7 @@ class DlgSetTest : public QObject {
         QCOMPARE(store_.Count(), 2);
 
         reopened_.clear();
-        CDlgSet again(options_, devices_, Hooks());
+        CDlgSet again(options_, devices_, Hooks(), language_);
         QCOMPARE(again.InputBox()->currentIndex(), 2);
         again.accept();
         QVERIFY(reopened_.empty());
@@ -278,7 +280,7 @@ class DlgSetTest : public QObject {
     void aVanishedSourceShowsAsTheDefaultAndStaysChosenUntilChanged() {
         options_.inputDevice = "alsa_input.unplugged";
         {
-            CDlgSet dialog(options_, devices_, Hooks());
+            CDlgSet dialog(options_, devices_, Hooks(), language_);
             QCOMPARE(dialog.InputBox()->currentText(), QString("Default"));
             dialog.accept();
         }
@@ -287,7 +289,7 @@ class DlgSetTest : public QObject {
         QVERIFY(messages_.errors.empty());
         QVERIFY(messages_.warnings.empty());
 
-        CDlgSet dialog(options_, devices_, Hooks());
+        CDlgSet dialog(options_, devices_, Hooks(), language_);
         dialog.InputBox()->setCurrentIndex(1);
         dialog.InputBox()->setCurrentIndex(0);
         dialog.accept();
@@ -295,7 +297,7 @@ class DlgSetTest : public QObject {
     }
 
     void setMicVolumeLeavesTheDialogOpen() {
-        CDlgSet dialog(options_, devices_, Hooks());
+        CDlgSet dialog(options_, devices_, Hooks(), language_);
         dialog.show();
         QTest::mouseClick(dialog.MicVolumeButton(), Qt::LeftButton);
         QCOMPARE(micVolumeRuns_, 1);
@@ -305,13 +307,13 @@ class DlgSetTest : public QObject {
     void resultsTellHowTheDialogEnded() {
         const ParameterHooks hooks = Hooks();
         WhenModal([](CDlgSet& d) { QTest::mouseClick(d.DefaultButton(), Qt::LeftButton); });
-        QCOMPARE(RunParameterDialog(options_, devices_, hooks, nullptr),
+        QCOMPARE(RunParameterDialog(options_, devices_, hooks, language_, nullptr),
                  ParameterDialogResult::Default);
         WhenModal([](CDlgSet& d) { QTest::keyClick(&d, Qt::Key_Escape); });
-        QCOMPARE(RunParameterDialog(options_, devices_, hooks, nullptr),
+        QCOMPARE(RunParameterDialog(options_, devices_, hooks, language_, nullptr),
                  ParameterDialogResult::Cancelled);
         WhenModal([](CDlgSet& d) { QTest::keyClick(&d, Qt::Key_Return); });
-        QCOMPARE(RunParameterDialog(options_, devices_, hooks, nullptr),
+        QCOMPARE(RunParameterDialog(options_, devices_, hooks, language_, nullptr),
                  ParameterDialogResult::Accepted);
     }
 
@@ -319,7 +321,7 @@ class DlgSetTest : public QObject {
     // showing them.
     void defaultReopensTheDialogWithTheDefaults() {
         NoticeQueue loop;
-        AudioEngine engine(devices_, loop.Executor());
+        AudioEngine engine(devices_, messages_, loop.Executor());
         CDoreme& doreme = engine.Doreme();
         doreme.SetFreqOfA4(443.0);
         BuildNoteTable(doreme);
@@ -342,9 +344,9 @@ class DlgSetTest : public QObject {
                       << (d.RepeatingBox()->isChecked() ? "on" : "off");
                 QTest::mouseClick(++runs == 1 ? d.DefaultButton() : d.OkButton(), Qt::LeftButton);
             });
-            return RunParameterDialog(options, devices_, hooks, nullptr);
+            return RunParameterDialog(options, devices_, hooks, language_, nullptr);
         };
-        CTonvaraDlg panel(engine, nullptr, panelHooks);
+        CTonvaraDlg panel(engine, *context_, nullptr, panelHooks);
         QTest::mouseClick(panel.ParametersButton(), Qt::LeftButton);
         QCOMPARE(runs, 2);
         QCOMPARE(shown, (QStringList{"443.00", "String Inner:G3 - Outer:D4  (Zhonghu)", "6", "off",
@@ -358,12 +360,14 @@ class DlgSetTest : public QObject {
     // record time empties and resizes the store, a new input reopens capture on it.
     void engineHooksActOnTheEngine() {
         NoticeQueue loop;
-        AudioEngine engine(devices_, loop.Executor());
+        AudioEngine engine(devices_, messages_, loop.Executor());
         engine.Start("no memory");
         int scaleChanges = 0;
         {
-            CDlgSet dialog(engine.Options(), devices_,
-                           EngineParameterHooks(engine, [&scaleChanges] { ++scaleChanges; }));
+            CDlgSet dialog(
+                engine.Options(), devices_,
+                EngineParameterHooks(engine, *context_, [&scaleChanges] { ++scaleChanges; }),
+                language_);
             const std::shared_ptr<const NoteTable> before = engine.Doreme().CurrentTable();
             StepUp(dialog, 2);
             QCOMPARE(engine.Doreme().CurrentTable()->FreqOfA4(), 440.2);
@@ -373,10 +377,10 @@ class DlgSetTest : public QObject {
             QVERIFY(!dialog.PrecisionBox()->isChecked());
             dialog.PrecisionBox()->setChecked(true);
             QCOMPARE(engine.Analyzer().Mode(), AnalysisMode::Precision);
-            QCOMPARE(ReadAnalysisMode(), AnalysisMode::Precision);
+            QCOMPARE(ReadAnalysisMode(context_.Store()), AnalysisMode::Precision);
             dialog.PrecisionBox()->setChecked(false);
             QCOMPARE(engine.Analyzer().Mode(), AnalysisMode::Classic);
-            QCOMPARE(ReadAnalysisMode(), AnalysisMode::Classic);
+            QCOMPARE(ReadAnalysisMode(context_.Store()), AnalysisMode::Classic);
             dialog.RecordTimeBox()->setCurrentIndex(2);
             dialog.InputBox()->setCurrentIndex(1);
             dialog.accept();
@@ -397,9 +401,9 @@ class DlgSetTest : public QObject {
     }
     void nothingIsClippedOrOverlapsInAnyLanguage() {
         QFETCH(int, code);
-        SetLanguageOverride(static_cast<std::uint16_t>(code));
+        language_ = UiLanguageFromCode(static_cast<std::uint16_t>(code));
         options_.openStringOffset = -7;
-        CDlgSet dialog(options_, devices_, Hooks());
+        CDlgSet dialog(options_, devices_, Hooks(), language_);
         dialog.show();
         QVector<QWidget*> controls;
         for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -449,8 +453,8 @@ class DlgSetTest : public QObject {
     void textsFollowTheLanguage() {
         QFETCH(int, code);
         QFETCH(QStringList, texts);
-        SetLanguageOverride(static_cast<std::uint16_t>(code));
-        CDlgSet dialog(options_, devices_, Hooks());
+        language_ = UiLanguageFromCode(static_cast<std::uint16_t>(code));
+        CDlgSet dialog(options_, devices_, Hooks(), language_);
         QStringList seen{dialog.windowTitle(), dialog.DefaultButton()->text(),
                          dialog.MicVolumeButton()->text()};
         for (const QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
@@ -468,3 +472,4 @@ class DlgSetTest : public QObject {
 
 QTEST_MAIN(DlgSetTest)
 #include "dlg_set_test.moc"
+#include "tests/support/test_context.h"

@@ -43,6 +43,7 @@ class FakeGraphView : public QWidget, public GraphViewControl {
         update();
     }
     QWidget* ViewWidget() override { return this; }
+    void SetFullScreenView(QWidget* shown) override { fullScreen = shown; }
 
     int musicKey = 0;
     int amplitudeIndex = 3;
@@ -56,6 +57,7 @@ class FakeGraphView : public QWidget, public GraphViewControl {
     QImage composite;
     QRect visible{1160, 0, 800, 331};
     int invalidations = 0;
+    QWidget* fullScreen = nullptr;
 
   protected:
     void paintEvent(QPaintEvent*) override {

@@ -126,7 +126,7 @@ class FullScreenTest : public QObject {
         CDlgFullScreen dialog(canvas, QRect(1160, 0, 800, 331));
         bool openWhileRunning = false;
         const int result = RunModal(dialog, [&](CDlgFullScreen& open) {
-            openWhileRunning = OpenFullScreenView() == &open;
+            openWhileRunning = open.isVisible();
             if (key != 0) {
                 QTest::keyClick(&open, Qt::Key(key));
             } else {
@@ -138,7 +138,7 @@ class FullScreenTest : public QObject {
         });
         QVERIFY(openWhileRunning);
         QCOMPARE(result, 0);
-        QCOMPARE(OpenFullScreenView(), nullptr);
+        QVERIFY(!dialog.isVisible());
     }
 
     void middleClickKeepsItOpen() {
@@ -162,7 +162,7 @@ class FullScreenTest : public QObject {
             before = open.grab().toImage();
             // The view composes a new picture into the same surface and asks for a repaint.
             canvas.fill(Qt::darkGreen);
-            OpenFullScreenView()->update();
+            open.update();
             after = open.grab().toImage();
             open.done(0);
         });

@@ -13,6 +13,8 @@
 #include "audio/audio_engine.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
+#include "tests/support/recorded_messages.h"
+#include "tests/support/test_context.h"
 #include "ui/graph_canvas.h"
 #include "ui/graph_geometry.h"
 #include "ui/graph_view.h"
@@ -24,19 +26,19 @@ using namespace tonvara;
 class GraphViewTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    std::unique_ptr<ProfileStore> store_;
+    test::RecordedMessages messages_;
     VirtualAudioDevices devices_;
     NoticeQueue notices_;  // the tone's device notices are never run here
-    AudioEngine engine_{devices_, notices_.Executor()};
+    AudioEngine engine_{devices_, messages_, notices_.Executor()};
     GraphOptions graphOptions_;
+    std::unique_ptr<test::TestContext> context_;
     std::unique_ptr<CGraphView> view_;
 
     QWidget* Client() { return view_->viewport(); }
 
     // A shown view, scrolled to scrollX, whose scale layer (and so its marker areas) is drawn.
     void MakeView(int scrollX = 0) {
-        view_ = std::make_unique<CGraphView>(engine_, graphOptions_);
+        view_ = std::make_unique<CGraphView>(engine_, graphOptions_, **context_);
         view_->resize(800, 400);
         view_->show();
         QCoreApplication::processEvents();  // the queued scroll restore
@@ -50,18 +52,13 @@ class GraphViewTest : public QObject {
     QPoint At(int canvasX, int y) { return {canvasX - view_->horizontalScrollBar()->value(), y}; }
 
   private slots:
-    void initTestCase() {
-        QVERIFY(dir_.isValid());
-        store_ = std::make_unique<ProfileStore>(dir_.filePath("profile.ini"));
-        InstallProfileStore(store_.get());
-    }
+    void init() { context_ = std::make_unique<test::TestContext>(); }
 
     void cleanup() {
         view_.reset();
+        context_.reset();
         engine_.Tones().StopTone();
     }
-
-    void cleanupTestCase() { InstallProfileStore(nullptr); }
 
     void noteAtPoint_data() {
         QTest::addColumn<int>("canvasX");
@@ -150,21 +147,21 @@ class GraphViewTest : public QObject {
         QVERIFY(engine_.Tones().IsPlaying());
         QVERIFY(view_->InnerHHit());
         QTest::mouseRelease(Client(), Qt::LeftButton, {}, h);
-        QVERIFY(HarmonicsDialog() != nullptr);
-        QCOMPARE(HarmonicsDialog()->String(), HarmonicString::Inner);
-        delete HarmonicsDialog();
+        QVERIFY(view_->HarmonicsDialog() != nullptr);
+        QCOMPARE(view_->HarmonicsDialog()->String(), HarmonicString::Inner);
+        delete view_->HarmonicsDialog();
 
         // Released elsewhere, nothing opens.
         QTest::mousePress(Client(), Qt::LeftButton, {}, h);
         QTest::mouseMove(Client(), At(NoteLineX(43), 200));
         QTest::mouseRelease(Client(), Qt::LeftButton, {}, At(NoteLineX(43), 200));
-        QVERIFY(HarmonicsDialog() == nullptr);
+        QVERIFY(view_->HarmonicsDialog() == nullptr);
 
         // The outer "H" opens it for the outer string.
         QTest::mouseClick(Client(), Qt::LeftButton, {}, At(NoteLineX(48), 50));
-        QVERIFY(HarmonicsDialog() != nullptr);
-        QCOMPARE(HarmonicsDialog()->String(), HarmonicString::Outer);
-        delete HarmonicsDialog();
+        QVERIFY(view_->HarmonicsDialog() != nullptr);
+        QCOMPARE(view_->HarmonicsDialog()->String(), HarmonicString::Outer);
+        delete view_->HarmonicsDialog();
     }
 
     void dragChangesTheNoteWithoutRestarting() {
@@ -253,28 +250,33 @@ class GraphViewTest : public QObject {
     void storedKeyIsBroughtIntoRange() {
         QFETCH(int, stored);
         QFETCH(int, key);
-        store_->WriteProfileInt("Setting", "MusicKey", stored);
-        store_->WriteProfileInt("Setting", "VerticalRatioKey", 9);
+        context_ =
+            std::make_unique<test::TestContext>(UiLanguage::English, [&](ProfileStore& store) {
+                store.WriteProfileInt("Setting", "MusicKey", stored);
+                store.WriteProfileInt("Setting", "VerticalRatioKey", 9);
+            });
         MakeView();
         QCOMPARE(view_->MusicKey(), key);
         QCOMPARE(view_->AmplitudeIndex(), 3);
     }
 
     void scrollPositionSurvivesARestart() {
-        view_ = std::make_unique<CGraphView>(engine_, graphOptions_);
+        view_ = std::make_unique<CGraphView>(engine_, graphOptions_, **context_);
         view_->resize(800, 400);
         view_->show();
         QCoreApplication::processEvents();
-        QCOMPARE(view_->horizontalScrollBar()->value(), ReadScrollPos());
+        QCOMPARE(view_->horizontalScrollBar()->value(), ReadScrollPos(context_->Store()));
         view_->horizontalScrollBar()->setValue(777);
         view_.reset();
-        QCOMPARE(ReadScrollPos(), 777);
-        view_ = std::make_unique<CGraphView>(engine_, graphOptions_);
+        QCOMPARE(ReadScrollPos(context_->Store()), 777);
+        test::TestContext restarted(UiLanguage::English, {}, context_->StorePath());
+        view_ = std::make_unique<CGraphView>(engine_, graphOptions_, *restarted);
         view_->resize(800, 400);
         view_->show();
         QCoreApplication::processEvents();
         QCOMPARE(view_->horizontalScrollBar()->value(), 777);
         QCOMPARE(view_->VisibleCanvasRect().left(), 777);
+        view_.reset();  // before its context
     }
 };
 

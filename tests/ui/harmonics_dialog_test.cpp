@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -22,9 +23,14 @@ class HarmonicsDialogTest : public QObject {
 
   private:
     std::unique_ptr<FakeGraphView> view_;
+    QPointer<CDlgHarmonics> dialog_;  // as the graph view keeps it
+    UiLanguage language_ = UiLanguage::English;
+
+    void Open(HarmonicString string) { OpenHarmonicsDialog(dialog_, *view_, string, language_); }
+    CDlgHarmonics* HarmonicsDialog() const { return dialog_; }
 
     template <typename T>
-    static T* Child(const char* name) {
+    T* Child(const char* name) {
         QWidget* dialog = HarmonicsDialog();
         if (dialog == nullptr) {
             qFatal("no harmonics dialog");
@@ -35,10 +41,10 @@ class HarmonicsDialogTest : public QObject {
         }
         return child;
     }
-    static QComboBox* NoteBox() { return Child<QComboBox>("noteBox"); }
-    static void Click(const char* name) { QTest::mouseClick(Child<QWidget>(name), Qt::LeftButton); }
+    QComboBox* NoteBox() { return Child<QComboBox>("noteBox"); }
+    void Click(const char* name) { QTest::mouseClick(Child<QWidget>(name), Qt::LeftButton); }
     // The user picks an entry from the list.
-    static void Choose(int index) {
+    void Choose(int index) {
         NoteBox()->setCurrentIndex(index);
         emit NoteBox()->activated(index);
     }
@@ -49,7 +55,7 @@ class HarmonicsDialogTest : public QObject {
 
   private slots:
     void init() {
-        SetLanguageOverride(kLanguageCodeEnglish);
+        language_ = UiLanguage::English;
         view_ = std::make_unique<FakeGraphView>();
         view_->show();
     }
@@ -60,7 +66,7 @@ class HarmonicsDialogTest : public QObject {
     }
 
     void outerStringOpensOnA4AndStepsUp() {
-        OpenHarmonicsDialog(*view_, HarmonicString::Outer);
+        Open(HarmonicString::Outer);
         QCOMPARE(NoteBox()->count(), 88);
         QCOMPARE(NoteBox()->currentText(), QString("A4"));
         QVERIFY(Child<QLabel>("outerPicture")->isVisible());
@@ -83,7 +89,7 @@ class HarmonicsDialogTest : public QObject {
 
     void retunedInnerStringFollowsTheList() {
         view_->openStringOffset = -2;
-        OpenHarmonicsDialog(*view_, HarmonicString::Inner);
+        Open(HarmonicString::Inner);
         QCOMPARE(NoteBox()->currentText(), QString("C4"));
         QVERIFY(Child<QLabel>("innerPicture")->isVisible());
         QVERIFY(!Child<QLabel>("outerPicture")->isVisible());
@@ -104,7 +110,7 @@ class HarmonicsDialogTest : public QObject {
     void stepsStopAtTheEndsOfTheList() {
         QFETCH(int, start);
         QFETCH(QString, button);
-        OpenHarmonicsDialog(*view_, HarmonicString::Outer);
+        Open(HarmonicString::Outer);
         Choose(start);
         const int shift = view_->outerShift;
         ResetMarks();
@@ -119,7 +125,7 @@ class HarmonicsDialogTest : public QObject {
         // C8 chosen, then the open strings retuned up: the fundamental lies above the list.
         view_->outerShift = 39;
         view_->openStringOffset = 5;
-        OpenHarmonicsDialog(*view_, HarmonicString::Outer);
+        Open(HarmonicString::Outer);
         QCOMPARE(NoteBox()->currentIndex(), -1);
         ResetMarks();
         Click("stepDown");
@@ -129,7 +135,7 @@ class HarmonicsDialogTest : public QObject {
     }
 
     void stepAfterRetuningFollowsTheListAgain() {
-        OpenHarmonicsDialog(*view_, HarmonicString::Outer);
+        Open(HarmonicString::Outer);
         view_->openStringOffset = 2;  // the parameter dialog retunes while it is open
         Click("stepUp");              // from A4 in the list
         QCOMPARE(48 + view_->openStringOffset + view_->outerShift, 49);
@@ -138,7 +144,7 @@ class HarmonicsDialogTest : public QObject {
 
     void kindSwitchAppliesToBothStringsAtOnce() {
         view_->harmonicsKind = 1;
-        OpenHarmonicsDialog(*view_, HarmonicString::Inner);
+        Open(HarmonicString::Inner);
         QVERIFY(Child<QRadioButton>("byInterval")->isChecked());
         ResetMarks();
         Click("byOrder");
@@ -151,9 +157,9 @@ class HarmonicsDialogTest : public QObject {
     }
 
     void onlyOneDialogKeepingItsString() {
-        OpenHarmonicsDialog(*view_, HarmonicString::Outer);
+        Open(HarmonicString::Outer);
         CDlgHarmonics* first = HarmonicsDialog();
-        OpenHarmonicsDialog(*view_, HarmonicString::Inner);
+        Open(HarmonicString::Inner);
         QCOMPARE(HarmonicsDialog(), first);
         QCOMPARE(first->String(), HarmonicString::Outer);
         QVERIFY(Child<QLabel>("outerPicture")->isVisible());
@@ -161,7 +167,7 @@ class HarmonicsDialogTest : public QObject {
     }
 
     void enterLeavesItOpenAndPressesNothing() {
-        OpenHarmonicsDialog(*view_, HarmonicString::Outer);
+        Open(HarmonicString::Outer);
         QWidget* dialog = HarmonicsDialog();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         for (const char* focus : {"stepUp", "noteBox", "byInterval"}) {
@@ -183,7 +189,7 @@ class HarmonicsDialogTest : public QObject {
     }
     void closeBoxOrEscapeDestroysItAndANewOneCanOpen() {
         QFETCH(bool, escape);
-        OpenHarmonicsDialog(*view_, HarmonicString::Outer);
+        Open(HarmonicString::Outer);
         if (escape) {
             Child<QWidget>("noteBox")->setFocus();
             QTest::keyClick(Child<QWidget>("noteBox"), Qt::Key_Escape);
@@ -192,7 +198,7 @@ class HarmonicsDialogTest : public QObject {
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(HarmonicsDialog(), nullptr);
-        OpenHarmonicsDialog(*view_, HarmonicString::Inner);
+        Open(HarmonicString::Inner);
         QCOMPARE(HarmonicsDialog()->String(), HarmonicString::Inner);
     }
 
@@ -212,8 +218,8 @@ class HarmonicsDialogTest : public QObject {
     void textsFollowTheLanguage() {
         QFETCH(int, code);
         QFETCH(QStringList, texts);
-        SetLanguageOverride(static_cast<std::uint16_t>(code));
-        OpenHarmonicsDialog(*view_, HarmonicString::Outer);
+        language_ = UiLanguageFromCode(static_cast<std::uint16_t>(code));
+        Open(HarmonicString::Outer);
         QCOMPARE(HarmonicsDialog()->windowTitle(), texts[0]);
         QCOMPARE(Child<QRadioButton>("byOrder")->text(), texts[1]);
         QCOMPARE(Child<QRadioButton>("byInterval")->text(), texts[2]);

@@ -18,15 +18,9 @@ class HighDensityPanelTest : public QObject {
     Q_OBJECT
 
     VirtualAudioDevices devices_;
-    QTemporaryDir dir_;
-    std::optional<ProfileStore> profile_;
+    test::TestContext context_;
 
   private slots:
-    void initTestCase() {
-        profile_.emplace(dir_.filePath("profile.ini"));
-        InstallProfileStore(&*profile_);
-    }
-
     void meterShowsTheDialRenderedForTheRatio() {
         CMeter meter;
         meter.resize(211, 211);
@@ -44,8 +38,8 @@ class HighDensityPanelTest : public QObject {
     void backgroundTilesWithoutGaps() {
         PanelHooks hooks;
         hooks.startAudio = [](CTonvaraDlg&) {};
-        AudioEngine engine(devices_, [](std::function<void()>) {});
-        CTonvaraDlg panel(engine, nullptr, std::move(hooks));
+        AudioEngine engine(devices_, context_.messages, [](std::function<void()>) {});
+        CTonvaraDlg panel(engine, *context_, nullptr, std::move(hooks));
         panel.resize(215, 480);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -63,3 +57,4 @@ class HighDensityPanelTest : public QObject {
 
 QTEST_MAIN(HighDensityPanelTest)
 #include "high_density_panel_test.moc"
+#include "tests/support/test_context.h"

@@ -25,6 +25,7 @@
 #include "metronome/metronome_options.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
+#include "tests/support/test_context.h"
 #include "ui/btn_image.h"
 #include "ui/control_panel.h"
 #include "ui/metronome_dialog.h"
@@ -36,8 +37,7 @@ class MetronomeDialogTest : public QObject {
 
     VirtualAudioDevices devices_;
     test::RecordedMessages messages_;
-    QTemporaryDir dir_;
-    std::optional<ProfileStore> profile_;
+    std::optional<test::TestContext> context_;
     MetronomeOptions options_;
     std::optional<MetronomeEngine> engine_;
     QPointer<CChachachachaDlg> window_;
@@ -47,7 +47,7 @@ class MetronomeDialogTest : public QObject {
         int(std::find(kClickSound.begin(), kClickSound.end(), 32767) - kClickSound.begin());
 
     CChachachachaDlg* Open() {
-        return OpenMetronomeDialog(window_, *engine_, PostToUiLoop, nullptr);
+        return OpenMetronomeDialog(window_, *engine_, PostToUiLoop, **context_, nullptr);
     }
 
     template <typename T>
@@ -62,8 +62,8 @@ class MetronomeDialogTest : public QObject {
     QSlider* Slider() { return Child<QSlider>("tempoSlider"); }
     QPushButton* Button(const QString& name) { return Child<QPushButton>(name); }
     void Click(const QString& name) { QTest::mouseClick(Button(name), Qt::LeftButton); }
-    int StoredTempo() { return profile_->GetProfileInt("Metronome", "Tempo", -1); }
-    int StoredMeter() { return profile_->GetProfileInt("Metronome", "Rhythm", -1); }
+    int StoredTempo() { return context_->Store().GetProfileInt("Metronome", "Tempo", -1); }
+    int StoredMeter() { return context_->Store().GetProfileInt("Metronome", "Rhythm", -1); }
     // Accents of the first bar of the built loop.
     std::vector<double> BuiltAccents(int samplesPerBeat, int beats) {
         std::vector<double> accents;
@@ -76,17 +76,12 @@ class MetronomeDialogTest : public QObject {
     void WaitForRebuild() { QTRY_VERIFY(!window_->RebuildTimer().isActive()); }
 
   private slots:
-    void cleanupTestCase() { InstallProfileStore(nullptr); }
-
     void init() {
         // An empty store for each test.
-        InstallProfileStore(nullptr);
-        profile_.emplace(dir_.filePath(QStringLiteral("%1.ini").arg(QTest::currentTestFunction())));
-        InstallProfileStore(&*profile_);
-        SetLanguageOverride(kLanguageCodeEnglish);
+        context_.emplace();
         messages_.Clear();
         options_ = MetronomeOptions{};
-        engine_.emplace(devices_, options_);
+        engine_.emplace(devices_, messages_, options_);
     }
 
     void cleanup() {
@@ -94,6 +89,7 @@ class MetronomeDialogTest : public QObject {
         QVERIFY(!engine_->IsPlaying());
         QCoreApplication::processEvents();  // the notices of the stop
         engine_.reset();
+        context_.reset();
     }
 
     void showsTheEnginesTempoAndMeter_data() {
@@ -125,7 +121,7 @@ class MetronomeDialogTest : public QObject {
     }
 
     void sliderShowsEachTempoAtOnceAndTheSoundFollowsOnce() {
-        WriteMetronomeTempo(120);
+        (*context_)->settings.SetMetronomeTempo(120);
         Open();
         QSignalSpy rebuilds(&window_->RebuildTimer(), &QTimer::timeout);
         for (int tempo = 121; tempo <= 150; ++tempo) {
@@ -264,16 +260,19 @@ class MetronomeDialogTest : public QObject {
 
     void theMButtonOpensOneWindowWithTheStoredValues() {
         // The panel hands the stored values to the options of the audio engine's metronome.
-        AudioEngine audio(devices_, [](std::function<void()>) {});
+        AudioEngine audio(devices_, messages_, [](std::function<void()>) {});
         const MetronomeOptions& options = audio.Metronome().Options();
-        WriteMetronomeTempo(90);
-        WriteMetronomeRhythm(3);
+        context_.emplace(UiLanguage::English, [](ProfileStore& store) {
+            WriteMetronomeTempo(90, store);
+            WriteMetronomeRhythm(3, store);
+        });
+        AppContext& context = **context_;
+        context.tools.Set(Tool::Metronome, [this, &audio, &context](QWidget* parent) {
+            OpenMetronomeDialog(window_, audio.Metronome(), audio.UiLoop(), context, parent);
+        });
         PanelHooks hooks;
         hooks.startAudio = [](CTonvaraDlg&) {};
-        hooks.openMetronome = [this, &audio] {
-            OpenMetronomeDialog(window_, audio.Metronome(), audio.UiLoop(), nullptr);
-        };
-        CTonvaraDlg panel(audio, nullptr, std::move(hooks));
+        CTonvaraDlg panel(audio, context, nullptr, std::move(hooks));
         panel.MetronomeButton()->click();
         QVERIFY(window_);
         CChachachachaDlg* first = window_;
@@ -329,7 +328,7 @@ class MetronomeDialogTest : public QObject {
     void speaksThreeLanguagesInRedOnMauve() {
         QFETCH(int, language);
         QFETCH(QString, caption);
-        SetLanguageOverride(static_cast<std::uint16_t>(language));
+        context_.emplace(UiLanguageFromCode(static_cast<std::uint16_t>(language)));
         Open();
         QCOMPARE(window_->windowTitle(), caption);
         QTEST(Child<QGroupBox>("tempoGroup")->title(), "tempo");

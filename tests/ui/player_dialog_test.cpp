@@ -75,7 +75,8 @@ class PlayerDialogTest : public QObject {
 
     std::unique_ptr<RecordingControl> control_;
     QPointer<CDlgPlayer> window_;
-    test::RecordedMessages messages_;
+    test::TestContext context_;
+    test::RecordedMessages& messages_ = context_.messages;
 
     template <typename T = QWidget>
     T* Child(const char* name) {
@@ -117,10 +118,9 @@ class PlayerDialogTest : public QObject {
 
   private slots:
     void init() {
-        SetLanguageOverride(kLanguageCodeEnglish);
         messages_.Clear();
         control_ = std::make_unique<RecordingControl>();
-        OpenPlayerWindow(window_, *control_, nullptr);
+        OpenPlayerWindow(window_, *control_, *context_, nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(window_));
     }
     void cleanup() {
@@ -148,15 +148,15 @@ class PlayerDialogTest : public QObject {
     void captionFollowsTheLanguage() {
         QFETCH(int, language);
         QFETCH(QString, caption);
-        SetLanguageOverride(static_cast<std::uint16_t>(language));
+        test::TestContext context(UiLanguageFromCode(static_cast<std::uint16_t>(language)));
         RecordingControl control;
-        CDlgPlayer window(control, nullptr);
+        CDlgPlayer window(control, *context, nullptr);
         QCOMPARE(window.windowTitle(), caption);
     }
 
     void openingAgainOnlyShowsTheWindow() {
         CDlgPlayer* first = window_;
-        OpenPlayerWindow(window_, *control_, nullptr);
+        OpenPlayerWindow(window_, *control_, *context_, nullptr);
         QCOMPARE(window_.data(), first);
         QCOMPARE(control_->Take(), (std::vector<std::string>{"start"}));
     }
@@ -321,7 +321,7 @@ class PlayerDialogTest : public QObject {
         QVERIFY(messages_.warnings.empty());
 
         // The next opening is a new window with a new thread.
-        OpenPlayerWindow(window_, *control_, nullptr);
+        OpenPlayerWindow(window_, *control_, *context_, nullptr);
         QCOMPARE(control_->Take(), (std::vector<std::string>{"start"}));
         QVERIFY(!PlayingButtonsEnabled());
     }
@@ -335,7 +335,7 @@ class PlayerDialogTest : public QObject {
         const std::string path = test::WriteFile(
             QDir::tempPath().toStdString() + "/player_dialog_test.wav",
             test::WavBytes().RiffHeader().Format(1, 1, 44100, 16, 2).Data(data).Done());
-        OpenPlayerWindow(window_, thread, nullptr);
+        OpenPlayerWindow(window_, thread, *context_, nullptr);
         Drop({QUrl::fromLocalFile(QString::fromStdString(path))});
         QTRY_VERIFY(PlayingButtonsEnabled());
         QCOMPARE(Slider()->maximum(), 44100 * 2);
@@ -351,3 +351,4 @@ class PlayerDialogTest : public QObject {
 
 QTEST_MAIN(PlayerDialogTest)
 #include "player_dialog_test.moc"
+#include "tests/support/test_context.h"

@@ -54,13 +54,12 @@ double Correlation(std::span<const std::int16_t> a, std::span<const std::int16_t
 
 class PlayerE2eTest : public QObject {
     Q_OBJECT
-    test::RecordedMessages messages_;
-    PulseAudioDevices devices_;
-    AudioEngine engine_{devices_, PostToUiLoop};
+    test::TestContext context_;
+    test::RecordedMessages& messages_ = context_.messages;
+    PulseAudioDevices devices_{messages_, PostToUiLoop};
+    AudioEngine engine_{devices_, messages_, PostToUiLoop};
 
   private slots:
-    void initTestCase() { SetLanguageOverride(kLanguageCodeEnglish); }
-
     void theTunerFollowsThePlayingFileThenTheMicrophoneAgain() {
         const std::string d4 =
             test::EncodeMp3(TempFile("tonvara_player_e2e_d4.mp3"),
@@ -68,7 +67,7 @@ class PlayerE2eTest : public QObject {
         QVERIFY2(!d4.empty(), "lame failed");
         ToneInSink microphone(440.0);
         QVERIFY(microphone.Opened());
-        CTonvaraDlg panel(engine_);
+        CTonvaraDlg panel(engine_, *context_);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QVERIFY(engine_.Capture().IsOpen());
@@ -76,7 +75,7 @@ class PlayerE2eTest : public QObject {
 
         CFilePlayThread& thread = engine_.PlayThread();
         QPointer<CDlgPlayer> window;
-        OpenPlayerWindow(window, thread, &panel);
+        OpenPlayerWindow(window, thread, *context_, &panel);
         window->OpenFile(QString::fromStdString(d4));
         QTRY_VERIFY_WITH_TIMEOUT(CanPlay(window), 5000);
         Press(window, "playButton");
@@ -119,7 +118,7 @@ class PlayerE2eTest : public QObject {
         FilePlayerFeed feed;
         CFilePlayThread thread(devices_, feed);
         QPointer<CDlgPlayer> window;
-        OpenPlayerWindow(window, thread, nullptr);
+        OpenPlayerWindow(window, thread, *context_, nullptr);
         window->OpenFile(QString::fromStdString(path));
         QTRY_VERIFY_WITH_TIMEOUT(CanPlay(window), 5000);
         Press(window, "playButton");
@@ -180,3 +179,4 @@ class PlayerE2eTest : public QObject {
 
 QTEST_MAIN(PlayerE2eTest)
 #include "player_e2e_test.moc"
+#include "tests/support/test_context.h"

@@ -37,7 +37,8 @@ constexpr int kKeyG = 4;
 // the run, as in the program.
 class VirtualMicrophone {
   public:
-    explicit VirtualMicrophone(VirtualAudioDevices& devices) : devices_(devices) {
+    VirtualMicrophone(VirtualAudioDevices& devices, test::RecordedMessages& messages)
+        : devices_(devices), messages_(messages) {
         engine_.Capture().Init([this] { engine_.Analyzer().RunPendingPass(); });
         engine_.Capture().OpenCapture();
     }
@@ -63,8 +64,9 @@ class VirtualMicrophone {
 
   private:
     VirtualAudioDevices& devices_;
+    test::RecordedMessages& messages_;
     NoticeQueue loop_;
-    mutable AudioEngine engine_{devices_, loop_.Executor()};
+    mutable AudioEngine engine_{devices_, messages_, loop_.Executor()};
     double phase_ = 0.0;
 };
 
@@ -81,9 +83,9 @@ class ScaleTrainDialogTest : public QObject {
     std::unique_ptr<CDlgScaleTrain> dialog_;
 
     void Build(std::uint16_t language = kLanguageCodeEnglish) {
-        SetLanguageOverride(language);
         dialog_ = std::make_unique<CDlgScaleTrain>(
-            *tones_, [this] { return mic_->Reading(); }, nullptr, &clock_);
+            *tones_, [this] { return mic_->Reading(); }, UiLanguageFromCode(language), nullptr,
+            &clock_);
         dialog_->setAttribute(Qt::WA_DeleteOnClose, false);  // the test owns it
         dialog_->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
@@ -133,7 +135,7 @@ class ScaleTrainDialogTest : public QObject {
 
   private slots:
     void init() {
-        mic_ = std::make_unique<VirtualMicrophone>(devices_);
+        mic_ = std::make_unique<VirtualMicrophone>(devices_, messages_);
         tones_ = &mic_->Tones();
     }
     void cleanup() {
@@ -324,20 +326,21 @@ class ScaleTrainDialogTest : public QObject {
     }
 
     void openingAgainShowsTheSameDialogUntilItCloses() {
-        SetLanguageOverride(kLanguageCodeEnglish);
         QPointer<CDlgScaleTrain> slot;
         auto reading = [this] { return mic_->Reading(); };
-        CDlgScaleTrain* first = OpenScaleTraining(slot, *tones_, reading, nullptr);
+        CDlgScaleTrain* first =
+            OpenScaleTraining(slot, *tones_, reading, UiLanguage::English, nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(first));
         first->KeyBox()->setCurrentIndex(kKeyG);
         QTest::mouseClick(first->StartButton(), Qt::LeftButton);
-        QCOMPARE(OpenScaleTraining(slot, *tones_, reading, nullptr), first);
+        QCOMPARE(OpenScaleTraining(slot, *tones_, reading, UiLanguage::English, nullptr), first);
         QVERIFY(!first->StartButton()->isEnabled());  // the run goes on
         QTRY_COMPARE_WITH_TIMEOUT(first->Status()->text(), QString("3"), 2500);
 
         first->close();
         QTRY_VERIFY(slot.isNull());
-        CDlgScaleTrain* second = OpenScaleTraining(slot, *tones_, reading, nullptr);
+        CDlgScaleTrain* second =
+            OpenScaleTraining(slot, *tones_, reading, UiLanguage::English, nullptr);
         QCOMPARE(second->KeyBox()->currentText(), QString("D"));
         QVERIFY(second->StartButton()->isEnabled());
         QCOMPARE(second->Status()->text(), QString());

@@ -15,6 +15,7 @@
 #include "app/settings.h"
 #include "app/ui_language.h"
 #include "fake_graph_view.h"
+#include "tests/support/test_context.h"
 #include "ui/full_screen.h"
 #include "ui/set_bar.h"
 
@@ -24,8 +25,8 @@ class SetBarTest : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<ProfileStore> store_;
+    std::unique_ptr<test::TestContext> context_;
+    ProfileStore* store_ = nullptr;
     std::unique_ptr<FakeGraphView> view_;
     CDlgSetBar* bar_ = nullptr;
     std::optional<QPoint> pointer_;
@@ -48,13 +49,11 @@ class SetBarTest : public QObject {
 
   private slots:
     void init() {
-        SetLanguageOverride(kLanguageCodeEnglish);
-        dir_ = std::make_unique<QTemporaryDir>();
-        store_ = std::make_unique<ProfileStore>(dir_->filePath("profile.ini"));
-        InstallProfileStore(store_.get());
+        context_ = std::make_unique<test::TestContext>();
+        store_ = &context_->Store();
         view_ = std::make_unique<FakeGraphView>();
         view_->show();
-        bar_ = new CDlgSetBar(view_.get(), view_.get());
+        bar_ = new CDlgSetBar(view_.get(), **context_, view_.get());
         pointer_ = QPoint(-1000, -1000);
         bar_->SetPointerSource([this] { return pointer_; });
         view_->scaleDirty = false;
@@ -62,9 +61,7 @@ class SetBarTest : public QObject {
 
     void cleanup() {
         view_.reset();
-        InstallProfileStore(nullptr);
-        store_.reset();
-        SetBarTools() = {};
+        context_.reset();
     }
 
     void boxesHoldTheirEntriesAndStartHidden() {
@@ -125,7 +122,7 @@ class SetBarTest : public QObject {
         QVERIFY(view_->scaleDirty);
         QCOMPARE(view_->invalidations, 1);
         if (!storedName.isEmpty()) {
-            ProfileStore reread(dir_->filePath("profile.ini"));
+            ProfileStore reread(context_->StorePath());
             QCOMPARE(reread.GetProfileInt("Setting", storedName.toStdString(), -99), chosen);
         } else {
             // Nothing reaches the store: the next start shows the first notation again.
@@ -143,7 +140,7 @@ class SetBarTest : public QObject {
             QTest::keyClick(key, Qt::Key_Down);
         }
         QCOMPARE(view_->musicKey, 7);
-        QCOMPARE(ReadMusicKey(), 7);
+        QCOMPARE(ReadMusicKey(ProfileStore(context_->StorePath())), 7);
     }
 
     void synchronisingDoesNotCountAsAChoice() {
@@ -174,8 +171,9 @@ class SetBarTest : public QObject {
         QVERIFY(!Child<QPushButton>("trainingButton")->isEnabled());
         QVERIFY(Child<QPushButton>("fullScreenButton")->isEnabled());
         bar_->hide();
-        SetBarTools().openPlayer = [&](QWidget* parent) { playerParent = parent; };
-        SetBarTools().openScaleTraining = [&](QWidget* parent) { trainingParent = parent; };
+        (*context_)->tools.Set(Tool::Player, [&](QWidget* parent) { playerParent = parent; });
+        (*context_)->tools.Set(Tool::ScaleTraining,
+                               [&](QWidget* parent) { trainingParent = parent; });
         ShowBar();
         QTest::mouseClick(Child<QPushButton>("mp3Button"), Qt::LeftButton);
         QCOMPARE(playerParent, view_.get());
@@ -190,7 +188,7 @@ class SetBarTest : public QObject {
         QRect shownPart;
         bool closedOnKey = false;
         QTimer::singleShot(0, [&] {
-            CDlgFullScreen* open = OpenFullScreenView();
+            auto* open = qobject_cast<CDlgFullScreen*>(view_->fullScreen);
             QVERIFY(open != nullptr);
             shownPart = open->SourceRect();
             QTest::keyClick(open, Qt::Key_A);
@@ -199,13 +197,13 @@ class SetBarTest : public QObject {
         QTest::mouseClick(Child<QPushButton>("fullScreenButton"), Qt::LeftButton);
         QCOMPARE(shownPart, QRect(300, 0, 640, 331));
         QVERIFY(closedOnKey);
-        QCOMPARE(OpenFullScreenView(), nullptr);
+        QCOMPARE(view_->fullScreen, nullptr);
         QCOMPARE(view_->invalidations, 1);  // the view draws itself again
     }
 
     void withoutAViewEveryHandlerDoesNothing() {
-        auto* orphan = new CDlgSetBar(nullptr, view_.get());
-        SetBarTools().openPlayer = [](QWidget*) { QFAIL("opened without a view"); };
+        auto* orphan = new CDlgSetBar(nullptr, **context_, view_.get());
+        (*context_)->tools.Set(Tool::Player, [](QWidget*) { QFAIL("opened without a view"); });
         orphan->Synchronise();
         orphan->show();
         for (const char* name : {"mp3Button", "threeDButton", "fullScreenButton"}) {
@@ -216,7 +214,7 @@ class SetBarTest : public QObject {
         QTest::keyClick(key, Qt::Key_Down);
         QCOMPARE(store_->GetProfileInt("Setting", "MusicKey", -99), -99);
         QVERIFY(!view_->scaleDirty);
-        QCOMPARE(OpenFullScreenView(), nullptr);
+        QCOMPARE(view_->fullScreen, nullptr);
     }
 
     void hidesAtTheEleventhTickAway() {
@@ -265,7 +263,7 @@ class SetBarTest : public QObject {
         QWidget viewport;
         viewport.setBackgroundRole(QPalette::Base);
         viewport.setAutoFillBackground(true);
-        CDlgSetBar bar(view_.get(), &viewport);
+        CDlgSetBar bar(view_.get(), **context_, &viewport);
         bar.show();
         const QImage label = bar.findChild<QLabel*>("keyLabel")->grab().toImage();
         int blue = 0;
@@ -295,8 +293,8 @@ class SetBarTest : public QObject {
     void textsFollowTheLanguage() {
         QFETCH(int, code);
         QFETCH(QStringList, texts);
-        SetLanguageOverride(static_cast<std::uint16_t>(code));
-        CDlgSetBar bar(view_.get(), nullptr);
+        test::TestContext context(UiLanguageFromCode(static_cast<std::uint16_t>(code)));
+        CDlgSetBar bar(view_.get(), *context, nullptr);
         QCOMPARE(bar.findChild<QLabel*>("keyLabel")->text(), texts[0]);
         QCOMPARE(bar.findChild<QLabel*>("amplitudeLabel")->text(), texts[1]);
         QCOMPARE(bar.findChild<QLabel*>("notationLabel")->text(), texts[2]);
@@ -319,8 +317,8 @@ class SetBarTest : public QObject {
     }
     void buttonsFitTheirTextsInsideTheDefaultGraph() {
         QFETCH(int, code);
-        SetLanguageOverride(static_cast<std::uint16_t>(code));
-        CDlgSetBar bar(view_.get(), nullptr);
+        test::TestContext context(UiLanguageFromCode(static_cast<std::uint16_t>(code)));
+        CDlgSetBar bar(view_.get(), *context, nullptr);
         int rowEnd = 0;
         for (const char* name :
              {"mp3Button", "threeDButton", "fullScreenButton", "trainingButton"}) {

@@ -1,0 +1,56 @@
+#pragma once
+// What the windows of one run share, built by the program's entry point and handed down by
+// reference to every window that needs it: the settings (read once at start, every change
+// written through them), where messages go, the language every text is shown in, the openers
+// of the tool windows and the home page's opener. Nothing of it lives anywhere else; a test
+// builds its own. UI thread only.
+
+#include <array>
+#include <cstddef>
+#include <functional>
+
+#include "app/settings.h"
+#include "app/ui_language.h"
+#include "platform/message_sink.h"
+
+class QWidget;
+
+namespace tonvara {
+
+// The windows a button opens in a window that does not own them.
+enum class Tool { About, Metronome, Player, ScaleTraining };
+inline constexpr std::size_t kToolCount = 4;
+
+// The one way to open a tool window: the entry point sets an opener for each tool, which opens
+// the tool's window (or only brings forward the one already open); a window asks for a tool by
+// name, passing itself as the parent.
+class ToolOpeners {
+  public:
+    using Opener = std::function<void(QWidget* parent)>;
+
+    void Set(Tool tool, Opener opener);
+    // A tool without an opener does not exist in this program (a test's, say).
+    bool Has(Tool tool) const;
+    // Does nothing for a tool without an opener.
+    void Open(Tool tool, QWidget* parent) const;
+
+  private:
+    std::array<Opener, kToolCount> openers_;
+};
+
+struct AppContext {
+    Settings& settings;
+    MessageSink& messages;
+    UiLanguage language;
+    ToolOpeners tools;
+    // Opens the product home page; nothing when unset.
+    std::function<void()> openHomePage;
+
+    void OpenHomePage() const {
+        if (openHomePage) {
+            openHomePage();
+        }
+    }
+};
+
+}  // namespace tonvara
