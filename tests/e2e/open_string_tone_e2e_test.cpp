@@ -52,7 +52,7 @@ TEST(OpenStringToneOnTheServer, SoundsD4) {
     const CDoreme reference;
     RecordingStore store(options, 0);
     PulseAudioDevices devices(messages);
-    RecordingPlayer player(devices, store, options, reference, loop.Executor());
+    RecordingPlayer player(devices, messages, store, options, reference, loop.Executor());
     player.SetEnvelope(0.0);
     player.SetContent(kInnerStringTone);
     player.StartPlayer();
