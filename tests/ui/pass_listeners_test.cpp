@@ -1,0 +1,92 @@
+// The control panel and the scale graph as listeners of one engine's analysis passes, on virtual
+// devices: after every pass both show that same pass, the panel its reading and not the one
+// before.
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "app/profile_store.h"
+#include "app/settings.h"
+#include "app/ui_language.h"
+#include "audio/audio_engine.h"
+#include "platform/notice_queue.h"
+#include "platform/virtual_audio_device.h"
+#include "tests/support/recorded_messages.h"
+#include "ui/control_panel.h"
+#include "ui/graph_view.h"
+
+using namespace tonvara;
+
+namespace {
+
+std::vector<std::int16_t> SineBlock(double hz) {
+    const double twoPi = 8.0 * std::atan(1.0);
+    std::vector<std::int16_t> block(kBlockSamples);
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<std::int16_t>(8000 * std::sin(twoPi * hz * i / kSampleRate));
+    return block;
+}
+
+}  // namespace
+
+class PassListenersTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<ProfileStore> store_;
+    test::RecordedMessages messages_;
+    VirtualAudioDevices devices_;
+    NoticeQueue notices_;  // the UI loop of the engine, run by the test
+    AudioEngine engine_{devices_, notices_.Executor()};
+    GraphOptions graphOptions_;
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        store_ = std::make_unique<ProfileStore>(dir_.filePath("profile.ini"));
+        InstallProfileStore(store_.get());
+        SetLanguageOverride(kLanguageCodeEnglish);
+    }
+
+    void cleanupTestCase() {
+        engine_.Stop();
+        InstallProfileStore(nullptr);
+    }
+
+    // D4 and A4 take turns block by block, so a panel a pass behind the graph would show the
+    // other note.
+    void panelShowsTheReadingOfThePassTheGraphDraws() {
+        CTonvaraDlg panel(engine_);
+        panel.resize(215, 480);
+        CGraphView graph(engine_, graphOptions_);
+        graph.resize(800, 400);
+        panel.show();
+        graph.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&graph));
+        QVERIFY(devices_.LastInput() && devices_.LastInput()->IsStarted());
+
+        const std::vector<std::int16_t> d4 = SineBlock(293.665), a4 = SineBlock(440.0);
+        for (int block = 0; block < 6; ++block) {
+            const bool isA4 = block % 2 == 1;
+            const std::uint64_t passes = engine_.Analyzer().PassCount();
+            devices_.LastInput()->Inject((isA4 ? a4 : d4).data(), kBlockSamples);
+            notices_.RunPending();  // capture hands the block to intake and the worker
+            QTRY_VERIFY_WITH_TIMEOUT(engine_.Analyzer().PassCount() > passes, 5000);
+            notices_.RunPending();  // the pass reaches its listeners
+            const auto number = static_cast<std::uint64_t>(block + 1);
+            QCOMPARE(graph.DrawnPass(), number);
+            QCOMPARE(panel.ShownPass(), number);
+            QCOMPARE(panel.NoteName()->text(), QString(isA4 ? "A4" : "D4"));
+        }
+        QVERIFY(messages_.errors.empty());
+        panel.StopAudio();
+    }
+};
+
+QTEST_MAIN(PassListenersTest)
+#include "pass_listeners_test.moc"
