@@ -4,10 +4,12 @@
 
 namespace tonvara {
 
-void AnalysisHandoff::Publish(std::span<const double, kBlockSamples> block) {
+void AnalysisHandoff::Publish(std::span<const double, kBlockSamples> block,
+                              std::uint64_t firstSample) {
     {
         std::lock_guard lock(AnalysisMutex);
         std::ranges::copy(block, AnalysisWindow.begin());
+        windowStart_ = firstSample;
     }
     AnalysisWakeEvent.Signal();
 }
@@ -16,9 +18,10 @@ bool AnalysisHandoff::WaitForBlock(std::chrono::milliseconds timeout) {
     return AnalysisWakeEvent.WaitFor(timeout);
 }
 
-void AnalysisHandoff::Take(std::span<double, kBlockSamples> out) {
+std::uint64_t AnalysisHandoff::Take(std::span<double, kBlockSamples> out) {
     std::lock_guard lock(AnalysisMutex);
     std::ranges::copy(AnalysisWindow, out.begin());
+    return windowStart_;
 }
 
 }  // namespace tonvara

@@ -28,7 +28,8 @@ void SampleIntake::IntakeBlock(std::span<const std::int16_t, kBlockSamples> micr
     // The store always receives the microphone, whatever the analysis follows.
     if (recorder_ && recorder_->RecordingOn())
         recorder_->AppendCaptureBlock(microphone);
-    handoff_.Publish(staging_);
+    handoff_.Publish(staging_, nextSample_);
+    nextSample_ += kBlockSamples;
 }
 
 }  // namespace tonvara

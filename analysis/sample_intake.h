@@ -58,6 +58,7 @@ class SampleIntake {
     CaptureRecorder* recorder_ = nullptr;
     const RecordingPlaybackState* playback_ = nullptr;
     std::array<double, kBlockSamples> staging_{};
+    std::uint64_t nextSample_ = 0;  // where the next block starts in the audio taken in
 };
 
 }  // namespace tonvara

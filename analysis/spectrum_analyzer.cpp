@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
+#include <utility>
 
 #include "analysis/block_transform.h"
 #include "analysis/note_table.h"
@@ -25,14 +26,19 @@ constexpr double kFloorKept = 0.995;        // share of the old floor kept
 constexpr auto kIdleWait = std::chrono::milliseconds(10);
 constexpr int kWorkerNiceStep = 5;  // below the UI thread, which keeps the default
 
+// What a cleared reading shows.
+const std::array<double, kSpectrumBins> kNoSpectrum{};
+
 }  // namespace
 
 // Everything the worker touches, shared so that a detached worker never outlives its state.
 struct SpectrumAnalyzer::Core {
-    explicit Core(const CDoreme& reference) : reference(reference) {}
+    Core(const CDoreme& reference, PassBus::Executor toListeners)
+        : reference(reference), bus(std::move(toListeners)) {}
 
     const CDoreme& reference;
     AnalysisHandoff handoff;
+    PassBus bus;
 
     // Worker-only pass state; the big arrays are allocated here, once.
     std::unique_ptr<SpectrumTransform> transform = std::make_unique<BlockTransform>();
@@ -44,38 +50,27 @@ struct SpectrumAnalyzer::Core {
     std::array<double, kBlockSamples> EstimatorWindow{};
     std::array<double, kSpectrumBins> heard{};  // magnitudes before the floor is removed
     std::array<double, kSpectrumBins> NoiseFloor{};
+    std::array<double, kSpectrumBins> magnitude{};  // the pass's spectrum, floor removed
     PitchReading working;
     std::atomic<bool> clearWorking{false};  // set by ClearReading, taken by the next pass
-
-    // Published results: the worker fills spectra[1 - front] unlocked, then swaps it to the
-    // front and stores the pass's reading beside it under the lock.
-    mutable std::mutex publishMutex;
-    std::array<std::array<double, kSpectrumBins>, 2> spectra{};
-    int front = 0;
-    PitchReading published;
+    // Where the block after the last analysed one starts: RunPass's next block, and the
+    // position a cleared reading is published at.
+    std::atomic<std::uint64_t> nextSample{0};
     std::atomic<std::uint64_t> passes{0};
-
-    // Receiver registration and the wait for its acknowledgement.
-    std::mutex receiverMutex;
-    std::condition_variable receiverCv;
-    SpectrumReceiver* receiver = nullptr;
-    bool awaitingAck = false;
-    bool inCall = false;  // PostSpectrumReady() is running
 
     std::atomic<bool> running{false};
     std::mutex exitMutex;
     std::condition_variable exitCv;
     bool workerAlive = false;  // from start until the worker's last step, detached or not
 
-    void RunPass(std::span<const double, kBlockSamples> samples);
+    void RunPass(std::span<const double, kBlockSamples> samples, std::uint64_t firstSample);
     void LearnFloor();
     bool RunPendingPass(std::chrono::milliseconds wait);
-    void NotifyReceiver();
     void WorkerLoop();
-    void Wake();
 };
 
-void SpectrumAnalyzer::Core::RunPass(std::span<const double, kBlockSamples> samples) {
+void SpectrumAnalyzer::Core::RunPass(std::span<const double, kBlockSamples> samples,
+                                     std::uint64_t firstSample) {
     // The whole pass works on the table and the mode current now, whatever either becomes
     // meanwhile.
     const std::shared_ptr<const NoteTable> notes = reference.CurrentTable();
@@ -93,7 +88,6 @@ void SpectrumAnalyzer::Core::RunPass(std::span<const double, kBlockSamples> samp
     // afterwards, and only from a pass that heard no note, so a held note never becomes floor.
     if (passMode == AnalysisMode::Classic)
         LearnFloor();
-    std::array<double, kSpectrumBins>& magnitude = spectra[1 - front];
     for (std::size_t k = 0; k < kSpectrumBins; ++k)
         magnitude[k] = std::max(heard[k] - NoiseFloor[k], 0.0);
 
@@ -109,14 +103,8 @@ void SpectrumAnalyzer::Core::RunPass(std::span<const double, kBlockSamples> samp
     std::shift_left(working.history.begin(), working.history.end(), 1);
     working.history.back() = f0;
     working.noteIndex = working.hasPitch ? notes->FrequencyToNoteIndex(f0) : kNoNote;
-    {
-        std::lock_guard lock(publishMutex);
-        front = 1 - front;
-        published = working;
-    }
-    // Told once spectrum and reading are both out, so its repaint shows one pass; the pass
-    // counts as done when the receiver has had it.
-    NotifyReceiver();
+    nextSample.store(firstSample + kBlockSamples);
+    bus.Publish(firstSample, magnitude, working);
     passes.fetch_add(1);
 }
 
@@ -132,27 +120,9 @@ bool SpectrumAnalyzer::Core::RunPendingPass(std::chrono::milliseconds wait) {
     // A time-out is no error: the caller only re-checks whether to go on.
     if (!handoff.WaitForBlock(wait))
         return false;
-    handoff.Take(block);
-    RunPass(block);
+    const std::uint64_t firstSample = handoff.Take(block);
+    RunPass(block, firstSample);
     return true;
-}
-
-void SpectrumAnalyzer::Core::NotifyReceiver() {
-    std::unique_lock lock(receiverMutex);
-    SpectrumReceiver* notified = receiver;
-    if (!notified)
-        return;
-    awaitingAck = true;
-    // The call is made unlocked so that a stop never waits for it; a withdrawal waits until it
-    // has returned, so the receiver cannot be freed during the call.
-    inCall = true;
-    lock.unlock();
-    notified->PostSpectrumReady();
-    lock.lock();
-    inCall = false;
-    receiverCv.notify_all();
-    receiverCv.wait(lock, [&] { return !awaitingAck || receiver != notified || !running; });
-    awaitingAck = false;
 }
 
 void SpectrumAnalyzer::Core::WorkerLoop() {
@@ -171,13 +141,8 @@ void SpectrumAnalyzer::Core::WorkerLoop() {
     exitCv.notify_all();
 }
 
-void SpectrumAnalyzer::Core::Wake() {
-    std::lock_guard lock(receiverMutex);
-    receiverCv.notify_all();
-}
-
-SpectrumAnalyzer::SpectrumAnalyzer(const CDoreme& reference)
-    : core_(std::make_shared<Core>(reference)) {}
+SpectrumAnalyzer::SpectrumAnalyzer(const CDoreme& reference, PassBus::Executor toListeners)
+    : core_(std::make_shared<Core>(reference, std::move(toListeners))) {}
 
 SpectrumAnalyzer::~SpectrumAnalyzer() {
     StopAnalyzer();
@@ -188,11 +153,6 @@ bool SpectrumAnalyzer::StartAnalyzer() {
     // Started already, or a detached worker still holds the state.
     if (core_->workerAlive)
         return worker_.joinable();
-    {
-        std::lock_guard lock(core_->publishMutex);
-        for (auto& spectrum : core_->spectra)
-            spectrum.fill(0.0);
-    }
     core_->running.store(true);
     try {
         worker_ = std::thread([core = core_] { core->WorkerLoop(); });
@@ -208,7 +168,6 @@ void SpectrumAnalyzer::StopAnalyzer(std::chrono::milliseconds limit) {
     if (!worker_.joinable())
         return;
     core_->running.store(false);
-    core_->Wake();  // a worker waiting for its receiver goes on at once
     std::unique_lock lock(core_->exitMutex);
     if (core_->exitCv.wait_for(lock, limit, [&] { return !core_->workerAlive; })) {
         lock.unlock();
@@ -238,24 +197,24 @@ AnalysisHandoff& SpectrumAnalyzer::Handoff() {
 }
 
 void SpectrumAnalyzer::RunPass(std::span<const double, kBlockSamples> samples) {
-    core_->RunPass(samples);
+    core_->RunPass(samples, core_->nextSample.load());
+}
+
+PassBus& SpectrumAnalyzer::Passes() {
+    return core_->bus;
 }
 
 void SpectrumAnalyzer::ReadPass(std::span<double, kSpectrumBins> spectrum,
                                 PitchReading& reading) const {
-    std::lock_guard lock(core_->publishMutex);
-    std::ranges::copy(core_->spectra[core_->front], spectrum.begin());
-    reading = core_->published;
+    core_->bus.CopyLatest(spectrum, reading);
 }
 
 void SpectrumAnalyzer::ReadSpectrum(std::span<double, kSpectrumBins> out) const {
-    std::lock_guard lock(core_->publishMutex);
-    std::ranges::copy(core_->spectra[core_->front], out.begin());
+    core_->bus.CopyLatestSpectrum(out);
 }
 
 PitchReading SpectrumAnalyzer::ReadPitchReading() const {
-    std::lock_guard lock(core_->publishMutex);
-    return core_->published;
+    return core_->bus.LatestReading();
 }
 
 bool SpectrumAnalyzer::RunPendingPass(std::chrono::milliseconds wait) {
@@ -266,35 +225,11 @@ std::uint64_t SpectrumAnalyzer::PassCount() const {
     return core_->passes.load();
 }
 
-void SpectrumAnalyzer::RegisterSpectrumReceiver(SpectrumReceiver* receiver) {
-    std::unique_lock lock(core_->receiverMutex);
-    core_->receiverCv.wait(lock, [&] { return !core_->inCall; });
-    core_->receiver = receiver;
-    core_->receiverCv.notify_all();
-}
-
 void SpectrumAnalyzer::ClearReading() {
-    {
-        std::lock_guard lock(core_->publishMutex);
-        core_->spectra[core_->front].fill(0.0);
-        core_->published = PitchReading{};
-        core_->published.hasPitch = false;
-    }
     core_->clearWorking.store(true);
-    SpectrumReceiver* receiver = nullptr;
-    {
-        std::lock_guard lock(core_->receiverMutex);
-        receiver = core_->receiver;
-    }
-    // Registration and withdrawal happen on this thread too, so the receiver is still there.
-    if (receiver)
-        receiver->PostSpectrumReady();
-}
-
-void SpectrumAnalyzer::AcknowledgeSpectrum() {
-    std::lock_guard lock(core_->receiverMutex);
-    core_->awaitingAck = false;
-    core_->receiverCv.notify_all();
+    PitchReading cleared;
+    cleared.hasPitch = false;
+    core_->bus.Publish(core_->nextSample.load(), kNoSpectrum, cleared);
 }
 
 }  // namespace tonvara

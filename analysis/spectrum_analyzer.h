@@ -1,18 +1,15 @@
 #pragma once
 // The analysis worker: one background thread that wakes for each block published by sample
 // intake, computes the noise-floor-free magnitude spectrum of the newest 8192 samples, runs the
-// pitch estimator, stores the reading and tells the registered receiver (the scale graph) that
-// a new pass is ready.
+// pitch estimator and publishes the pass on its pass bus, whence every listener hears of it.
 //
 // Reference and mode: each pass takes the whole note table current at its start from the CDoreme
 // it was given, and the analysis mode current at its start, so a change of A4 or of the mode
 // while it runs affects only the next pass.
 //
-// Publication: the worker writes each pass's spectrum into the back half of a double buffer and
-// swaps it to the front, together with the pass's reading, under a short lock; readers copy under
-// the same lock, so a reader on another thread always sees one complete pass, spectrum and
-// reading of the same block, and the worker never waits for more than one reader's copy. A pass
-// allocates nothing.
+// Publication: each pass goes out whole (number, audio position, spectrum and reading of the
+// same block) on the pass bus, which never makes the worker wait for a listener; a reader on any
+// thread may also copy the latest pass. A pass allocates nothing.
 
 #include <atomic>
 #include <chrono>
@@ -25,26 +22,17 @@
 #include "analysis/analysis_mode.h"
 #include "analysis/analysis_sizes.h"
 #include "analysis/note_table.h"
+#include "analysis/pass_bus.h"
 #include "analysis/pitch_reading.h"
 
 namespace tonvara {
 
-// Told on the worker thread that a new pass is ready. PostSpectrumReady() must only post to
-// the receiver's own thread and return; it must not call back into the analyser. On its own
-// thread the receiver marks itself for repainting and then calls AcknowledgeSpectrum();
-// the worker waits for that acknowledgement (or a withdrawal, or a stop) before it goes on.
-class SpectrumReceiver {
-  public:
-    virtual void PostSpectrumReady() = 0;
-
-  protected:
-    ~SpectrumReceiver() = default;
-};
-
 class SpectrumAnalyzer {
   public:
     // reference: where each pass takes its note table; it must outlive the analyser's worker.
-    explicit SpectrumAnalyzer(const CDoreme& reference);
+    // toListeners: where the pass bus calls its listeners (the UI loop); without one, passes
+    // are only there to copy.
+    explicit SpectrumAnalyzer(const CDoreme& reference, PassBus::Executor toListeners = {});
     ~SpectrumAnalyzer();  // stops the worker if it still runs
     SpectrumAnalyzer(const SpectrumAnalyzer&) = delete;
     SpectrumAnalyzer& operator=(const SpectrumAnalyzer&) = delete;
@@ -68,32 +56,30 @@ class SpectrumAnalyzer {
     AnalysisHandoff& Handoff();
 
     // Runs one whole pass on the calling thread (tests, headless analysis); only while the
-    // worker is not running. Samples are 16-bit sample values as doubles.
+    // worker is not running. Samples are 16-bit sample values as doubles; the block counts as
+    // the one after the previous pass's.
     void RunPass(std::span<const double, kBlockSamples> samples);
     // The worker's step, on the calling thread: waits up to `wait` for a block published to
     // Handoff() and runs a pass on it. False when none came. Only while the worker is not running.
     bool RunPendingPass(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
 
-    // Any thread: copies of the latest complete pass, both from the same block: its spectrum
+    // Where every pass is published; listeners subscribe here.
+    PassBus& Passes();
+
+    // Any thread: copies of the latest published pass, both from the same block: its spectrum
     // (magnitudes in sample units, noise floor removed, never negative; bin k stands for
     // k * 44100 / 32768 Hz) and its reading.
     void ReadPass(std::span<double, kSpectrumBins> spectrum, PitchReading& reading) const;
-    // Any thread: the spectrum alone, or the reading alone, of the latest complete pass.
+    // Any thread: the spectrum alone, or the reading alone, of the latest published pass.
     void ReadSpectrum(std::span<double, kSpectrumBins> out) const;
     PitchReading ReadPitchReading() const;
-    // UI thread, while no blocks come (capture has lost its sound server): publishes an empty
-    // spectrum and a reading without a pitch in place of the last pass, and tells the receiver.
+    // UI thread, while no blocks come (capture has lost its sound server): publishes a pass with
+    // an empty spectrum and a reading without a pitch, so every listener drops what it showed.
     // The next pass starts from an empty history.
     void ClearReading();
-    // Any thread: number of passes completed since construction.
+    // Any thread: number of passes the analysis has run since construction (a cleared reading
+    // is published but not counted).
     std::uint64_t PassCount() const;
-
-    // UI thread, at any time: registers the receiver (nullptr withdraws; a worker waiting for
-    // the withdrawn receiver goes on at once). Waits at most for a PostSpectrumReady() call in
-    // progress, never for a pass. The receiver must stay alive until it is withdrawn.
-    void RegisterSpectrumReceiver(SpectrumReceiver* receiver);
-    // The receiver's thread: the spectrum-ready notice has been handled.
-    void AcknowledgeSpectrum();
 
   private:
     struct Core;

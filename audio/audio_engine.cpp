@@ -7,7 +7,7 @@ namespace tonvara {
 AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, NoticeExecutor uiLoop)
     : messages_(messages),
       uiLoop_(std::move(uiLoop)),
-      analyzer_(reference_),
+      analyzer_(reference_, uiLoop_),
       store_(options_),
       player_(devices, messages_, store_, options_, reference_, uiLoop_),
       intake_(analyzer_.Handoff(), playerFeed_),
@@ -26,11 +26,11 @@ AudioEngine::~AudioEngine() {
     Stop();
 }
 
-void AudioEngine::Start(const std::string& noMemoryWarning, std::function<void()> afterCapture) {
+void AudioEngine::Start(const std::string& noMemoryWarning) {
     if (started_)
         return;
     started_ = true;
-    capture_.Init(std::move(afterCapture));
+    capture_.Init();
     player_.StopPlayer();  // closed already; returns the tone phase to 0
     store_.ResizeStoreForRecordTime(noMemoryWarning, messages_);
     analyzer_.StartAnalyzer();
@@ -56,7 +56,6 @@ void AudioEngine::Stop() {
     player_.StopPlayer();
     tones_.StopTone();
     metronome_.Stop();
-    analyzer_.RegisterSpectrumReceiver(nullptr);
     analyzer_.StopAnalyzer();
 }
 

@@ -42,7 +42,7 @@ class AudioEngine {
     // devices: where capture and the players open their devices (the sound server's, or
     // virtual ones in tests); messages: where a refused device or a recording store without
     // memory is said; both must outlive the engine. uiLoop: where every device notice of the
-    // engine runs (the UI thread's loop).
+    // engine and every listener of its analysis passes runs (the UI thread's loop).
     AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, NoticeExecutor uiLoop);
     ~AudioEngine();
     AudioEngine(const AudioEngine&) = delete;
@@ -52,9 +52,8 @@ class AudioEngine {
     // blocks, returns the open-string tone's phase to 0, sizes the recording store from the
     // record-time option (`noMemoryWarning`, in the UI language, is shown if that fails),
     // starts the analysis worker and opens capture on the options' input. A refused capture
-    // device is shown and left closed until another input is selected. `afterCapture` runs
-    // after each capture notice has been handled. Later calls do nothing.
-    void Start(const std::string& noMemoryWarning, std::function<void()> afterCapture = {});
+    // device is shown and left closed until another input is selected. Later calls do nothing.
+    void Start(const std::string& noMemoryWarning);
 
     // The capture input becomes the source of that name (empty: the server's default), kept in
     // the options. Once started, capture reopens on it if it changed; the recording store and
@@ -64,9 +63,9 @@ class AudioEngine {
     // Tears down in this order, each step only if needed: capture closes (no block reaches
     // intake any more), the playback thread is told to end (its stream stops and the feed goes
     // idle; the thread is waited for when the engine is freed), the recording player, the tone
-    // player and the metronome stop, the spectrum receiver is withdrawn and the analysis worker
-    // stops (up to 5 s). Device notices still queued on the UI
-    // loop find everything stopped. Safe to call more than once.
+    // player and the metronome stop, and the analysis worker stops (up to 5 s). Device notices
+    // and pass deliveries still queued on the UI loop find everything stopped. Safe to call more
+    // than once.
     void Stop();
 
     // Called once a second by the owner (the control panel's timer). Capture and playback

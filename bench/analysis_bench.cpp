@@ -1,17 +1,22 @@
-// Cost of one analysis pass in each mode, of its heavy steps, and of the headless analysis
-// table. The budget is one capture block (185.8 ms); the targets are 0.2 ms for a classic pass
-// and 0.5 ms for a precision pass, and the table at 500 times real time or more.
+// Cost of one analysis pass in each mode, of its heavy steps, of publishing a pass to two
+// listeners, and of the headless analysis table. The budget is one capture block (185.8 ms); the
+// targets are 0.2 ms for a classic pass and 0.5 ms for a precision pass, and the table at 500 times
+// real time or more.
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <numbers>
 #include <sstream>
 #include <vector>
 
 #include "analysis/block_analysis.h"
 #include "analysis/block_transform.h"
+#include "analysis/pass_bus.h"
 #include "analysis/pitch_estimator.h"
 #include "analysis/spectrum_analyzer.h"
 #include "analysis/vibrato_frames.h"
@@ -53,6 +58,28 @@ void Pass(benchmark::State& state, AnalysisMode mode) {
 }
 BENCHMARK_CAPTURE(Pass, Classic, AnalysisMode::Classic)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Pass, Precision, AnalysisMode::Precision)->Unit(benchmark::kMicrosecond);
+
+// One pass published and delivered to two listeners, as the UI loop would run the delivery.
+void PublishAndDeliver(benchmark::State& state) {
+    std::vector<std::function<void()>> posted;
+    posted.reserve(1);
+    PassBus bus([&posted](std::function<void()> task) { posted.push_back(std::move(task)); });
+    std::uint64_t graph = 0, panel = 0;
+    const PassSubscription first = bus.Subscribe(
+        [&graph](const AnalysisPass& pass) { graph = pass.spectrum[100] + pass.number; });
+    const PassSubscription second =
+        bus.Subscribe([&panel](const AnalysisPass& pass) { panel = pass.number; });
+    const auto spectrum = std::make_unique<std::array<double, kSpectrumBins>>();
+    const PitchReading reading;
+    for (auto _ : state) {
+        bus.Publish(0, *spectrum, reading);
+        for (auto& task : posted)
+            task();
+        posted.clear();
+    }
+    benchmark::DoNotOptimize(graph + panel);
+}
+BENCHMARK(PublishAndDeliver)->Unit(benchmark::kMicrosecond);
 
 void Transform(benchmark::State& state) {
     const auto tone = Tone(0.2);

@@ -53,16 +53,12 @@ bool IsActivationKey(int key) {
 }
 
 void StartEngine(AudioEngine& engine, UiLanguage language, CTonvaraDlg& panel) {
-    QPointer<CTonvaraDlg> owner = &panel;
     QPointer<CBtnImage> record = panel.RecordButton();
     engine.Store().SetRecordingListener([record](bool) {
         if (record)
             record->update();
     });
-    engine.Start(std::string(Text(TextId::NotEnoughMemoryForRecording, language)), [owner] {
-        if (owner)
-            owner->OnCaptureDone();
-    });
+    engine.Start(std::string(Text(TextId::NotEnoughMemoryForRecording, language)));
 }
 
 }  // namespace
@@ -77,8 +73,6 @@ CTonvaraDlg::CTonvaraDlg(AudioEngine& engine, AppContext& context, QWidget* pare
         hooks_.startAudio = [this](CTonvaraDlg& panel) {
             StartEngine(engine_, context_.language, panel);
         };
-    if (!hooks_.readPitch)
-        hooks_.readPitch = [this] { return engine_.Analyzer().ReadPitchReading(); };
 
     setWindowTitle(QStringLiteral("通娃羅"));
     QPalette colours = palette();
@@ -100,7 +94,9 @@ CTonvaraDlg::CTonvaraDlg(AudioEngine& engine, AppContext& context, QWidget* pare
     noteFont.setWeight(QFont::Bold);
     noteName_->setFont(noteFont);
     // Before capture runs too, the name follows the colour rule.
-    RefreshNoteName();
+    ShowReading(engine_.Analyzer().ReadPitchReading());
+    passes_ =
+        engine_.Analyzer().Passes().Subscribe([this](const AnalysisPass& pass) { OnPass(pass); });
 
     inner_ = AddButton(QStringLiteral("D4"), {2, 259, 51, 51});
     outer_ = AddButton(QStringLiteral("A4"), {55, 259, 51, 51});
@@ -202,21 +198,22 @@ bool CTonvaraDlg::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void CTonvaraDlg::OnCaptureDone() {
-    meter_->update();
-    RefreshNoteName();
+void CTonvaraDlg::OnPass(const AnalysisPass& pass) {
+    shownPass_ = pass.number;
+    ShowReading(pass.reading);
 }
 
 void CTonvaraDlg::KeepAudioConnected() {
-    if (engine_.KeepConnected())
-        OnCaptureDone();
+    // A capture that goes waiting publishes a pass without a pitch, which the display shows.
+    engine_.KeepConnected();
     // A tone or playback that came back, or is still waiting, keeps its button lit.
     inner_->update();
     outer_->update();
 }
 
-void CTonvaraDlg::RefreshNoteName() {
-    display_.Take(hooks_.readPitch());
+void CTonvaraDlg::ShowReading(const PitchReading& reading) {
+    display_.Take(reading);
+    meter_->update();
     QPalette colours = noteName_->palette();
     colours.setColor(QPalette::WindowText, display_.NoteColour());
     noteName_->setPalette(colours);

@@ -2,7 +2,7 @@
 // The control panel: the left pane of the main window. From top to bottom the tuning meter,
 // the name of the note being played in coloured letters, the open-string tone, metronome and
 // parameter buttons, the loop-recording buttons and the help button. It drives the recording
-// player and the loop recording, and refreshes the note name for every captured block.
+// player and the loop recording, and shows the reading of every analysis pass it is told of.
 //
 // UI thread only.
 
@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "analysis/analysis_pass.h"
+#include "analysis/pass_bus.h"
 #include "audio/save_recording.h"
 #include "ui/reading_display.h"
 
@@ -24,7 +26,6 @@ class AudioEngine;
 class CBtnImage;
 struct AppContext;
 class CMeter;
-struct PitchReading;
 
 // How the parameter dialog ended.
 enum class ParameterDialogResult { Accepted, Default, Cancelled };
@@ -38,10 +39,8 @@ struct PanelHooks {
     SavePathChooser chooseSavePath;
     // Brings the audio engine up the first time the panel is shown (store sized, analysis
     // started, capture opened); default: starts the panel's engine, the REC button following
-    // its recording flag and the note name every capture notice.
+    // its recording flag.
     std::function<void(class CTonvaraDlg&)> startAudio;
-    // The latest pitch reading; default: the engine's analyser's.
-    std::function<PitchReading()> readPitch;
     // What the graph's scale layer shows has changed (reference, open strings): it is redrawn
     // at its next paint.
     std::function<void()> scaleChanged;
@@ -50,16 +49,20 @@ struct PanelHooks {
 class CTonvaraDlg : public QWidget {
     Q_OBJECT
   public:
-    // engine: the audio the panel drives; context: the metronome's stored values, where
-    // messages go, the language and the openers of the metronome and About windows. Both must
-    // outlive the panel.
+    // engine: the audio the panel drives and whose analysis passes it shows; context: the
+    // metronome's stored values, where messages go, the language and the openers of the
+    // metronome and About windows. Both must outlive the panel.
     CTonvaraDlg(AudioEngine& engine, AppContext& context, QWidget* parent = nullptr,
                 PanelHooks hooks = {});
     ~CTonvaraDlg() override;
 
-    // Capture has handed back a block (or both) and intake has taken it: the meter and the
-    // note name follow the latest reading.
-    void OnCaptureDone();
+    // A pass has been published: the meter and the note name show its reading. Called by the
+    // pass bus.
+    void OnPass(const AnalysisPass& pass);
+    // The meter and the note name show this reading.
+    void ShowReading(const PitchReading& reading);
+    // Number of the pass whose reading is shown; 0 before the first.
+    std::uint64_t ShownPass() const { return shownPass_; }
     // Once a second from the panel's own timer: streams the sound server lost are opened again
     // as soon as it is back; while capture waits, the display shows no reading.
     void KeepAudioConnected();
@@ -92,7 +95,6 @@ class CTonvaraDlg : public QWidget {
   private:
     CBtnImage* AddButton(const QString& caption, const QRect& place);
     void SetToolTips();
-    void RefreshNoteName();
     void ToggleOpenStringTone(int tone);
     void Record();
     void Play();
@@ -120,6 +122,8 @@ class CTonvaraDlg : public QWidget {
     CBtnImage* help_ = nullptr;
     QTimer recordLampTimer_;
     QTimer reconnectTimer_;
+    std::uint64_t shownPass_ = 0;
+    PassSubscription passes_;
 };
 
 }  // namespace tonvara

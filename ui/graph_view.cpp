@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/app_context.h"
@@ -53,7 +54,7 @@ CGraphView::CGraphView(AudioEngine& engine, GraphOptions& options, AppContext& c
 
 CGraphView::~CGraphView() {
     if (initialised_) {
-        engine_.Analyzer().RegisterSpectrumReceiver(nullptr);
+        passes_.Cancel();
         context_.settings.SetScrollPos(horizontalScrollBar()->value());
         engine_.Tones().StopTone();
     }
@@ -65,7 +66,8 @@ void CGraphView::OnInitialUpdate() {
         return;
     }
     initialised_ = true;
-    engine_.Analyzer().RegisterSpectrumReceiver(this);
+    passes_ =
+        engine_.Analyzer().Passes().Subscribe([this](const AnalysisPass& pass) { OnPass(pass); });
     UpdateScrollBars();
     // Restoring the scroll position waits until the window has its final size, or the
     // scroll range would cut the stored position short.
@@ -129,14 +131,11 @@ void CGraphView::InvalidateView() {
     viewport()->update();
 }
 
-void CGraphView::PostSpectrumReady() {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            InvalidateView();
-            engine_.Analyzer().AcknowledgeSpectrum();
-        },
-        Qt::QueuedConnection);
+void CGraphView::OnPass(const AnalysisPass& pass) {
+    std::ranges::copy(pass.spectrum, spectrum_.begin());
+    reading_ = pass.reading;
+    drawnPass_ = pass.number;
+    InvalidateView();
 }
 
 void CGraphView::showEvent(QShowEvent* event) {
@@ -176,8 +175,6 @@ void CGraphView::ComposePaint() {
     if (canvas_->SetDevicePixelRatio(viewport()->devicePixelRatioF())) {
         scaleDirty_ = true;
     }
-    engine_.Analyzer().ReadPass(std::span<double, kSpectrumBins>(spectrum_.data(), kSpectrumBins),
-                                reading_);
     canvas_->Compose(CurrentScaleParams(), engine_.Doreme().Table(), scaleDirty_, spectrum_,
                      reading_.history, hoverNote_);
 }

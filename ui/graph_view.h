@@ -11,8 +11,9 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/analysis_pass.h"
+#include "analysis/pass_bus.h"
 #include "analysis/pitch_reading.h"
-#include "analysis/spectrum_analyzer.h"
 #include "app/settings.h"
 #include "ui/graph_view_control.h"
 
@@ -27,7 +28,7 @@ struct AppContext;
 class GraphCanvas;
 struct ScaleLayerParams;
 
-class CGraphView : public QAbstractScrollArea, public GraphViewControl, public SpectrumReceiver {
+class CGraphView : public QAbstractScrollArea, public GraphViewControl {
     Q_OBJECT
   public:
     // engine: the analysis the view shows, the tone player its note clicks sound and the note
@@ -35,13 +36,13 @@ class CGraphView : public QAbstractScrollArea, public GraphViewControl, public S
     // the language and the tools of the control bar. All must outlive the view.
     CGraphView(AudioEngine& engine, GraphOptions& options, AppContext& context,
                QWidget* parent = nullptr);
-    // Withdraws the spectrum receiver, stores the scroll position ("GraphView"/"ScrollPos")
-    // and stops the tone.
+    // Stops listening to passes, stores the scroll position ("GraphView"/"ScrollPos") and stops
+    // the tone.
     ~CGraphView() override;
 
-    // First-show set-up; runs once per view (also called by the first show): registers as the
-    // spectrum receiver, marks the scale dirty, reads the stored key and amplitude and queues
-    // the scroll restore.
+    // First-show set-up; runs once per view (also called by the first show): starts listening
+    // to the engine's analysis passes, marks the scale dirty, reads the stored key and amplitude
+    // and queues the scroll restore.
     void OnInitialUpdate();
 
     // Note under a client point (x, y), or -1: the first line 0..88 within 12 px of x plus the
@@ -85,8 +86,11 @@ class CGraphView : public QAbstractScrollArea, public GraphViewControl, public S
     QWidget* ViewWidget() override { return this; }
     void SetFullScreenView(QWidget* fullScreen) override { fullScreen_ = fullScreen; }
 
-    // SpectrumReceiver: worker thread; only posts to the UI thread.
-    void PostSpectrumReady() override;
+    // A pass has been published: the view keeps its spectrum and reading and repaints from
+    // them. Called by the pass bus.
+    void OnPass(const AnalysisPass& pass);
+    // Number of the pass the view shows (its next paint draws it); 0 before the first.
+    std::uint64_t DrawnPass() const { return drawnPass_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -114,6 +118,8 @@ class CGraphView : public QAbstractScrollArea, public GraphViewControl, public S
     std::unique_ptr<GraphCanvas> canvas_;
     std::vector<double> spectrum_;
     PitchReading reading_;
+    std::uint64_t drawnPass_ = 0;
+    PassSubscription passes_;
     int musicKey_ = 0;
     int hoverNote_ = -1;
     int notationKind_ = 0;

@@ -1,10 +1,10 @@
 #pragma once
 // What the control panel shows of the analysis: the note's name in its colour, and what the
-// meter draws. Fed once per captured block with the latest reading, and once a second while
-// capture waits for its sound server.
+// meter draws. Fed with the reading of every analysis pass the panel is told of (one per
+// captured block), a cleared one included.
 //
 // A classic reading is shown as it comes: the name is coloured by its deviation and the meter
-// smooths it a quarter step per paint. A precision reading is smoothed here, once per block,
+// smooths it a quarter step per paint. A precision reading is smoothed here, once per pass,
 // and that one value colours the name and is what the meter's needle and figure show, so the
 // three never disagree. A reading without a pitch shows a grey "--" and a resting meter.
 //

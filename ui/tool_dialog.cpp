@@ -5,12 +5,17 @@
 namespace tonvara {
 
 void ToolDialog::keyPressEvent(QKeyEvent* event) {
-    // QDialog would reject(), which hides the window without its close handling.
-    if (event->matches(QKeySequence::Cancel)) {
-        close();
-        return;
+    // QDialog would reject() on Escape (hiding the window behind its close handling's back) and
+    // press the default button on Enter; a tool window stays open and does neither.
+    switch (event->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            QWidget::keyPressEvent(event);
+            return;
+        default:
+            QDialog::keyPressEvent(event);
     }
-    QDialog::keyPressEvent(event);
 }
 
 }  // namespace tonvara

@@ -1,9 +1,8 @@
 #pragma once
 // What every tool window does with Enter and Escape, so that they all answer the keys alike:
-// Escape closes the window as its close box does (its own close handling runs); Enter presses
-// the window's default button where it has one, and otherwise does nothing. A window without a
-// default action turns off its buttons' autoDefault, so that Enter never presses a button only
-// because it has the focus (Space still does).
+// both go to the focused control like any other key and are never taken as dialog keys, so
+// neither closes the window nor presses a button a player did not aim at (Space still presses
+// the focused button, the close box still closes).
 
 #include <QDialog>
 

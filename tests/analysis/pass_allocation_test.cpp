@@ -1,8 +1,11 @@
-// A pass of analysis must not touch the heap: this binary counts every allocation.
+// A pass of analysis, and its delivery to a listener, must not touch the heap: this binary counts
+// every allocation.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "analysis/sample_intake.h"
 #include "analysis/spectrum_analyzer.h"
@@ -12,11 +15,18 @@
 namespace tonvara {
 namespace {
 
-class AnalysisPass : public testing::TestWithParam<AnalysisMode> {};
+class PassAllocation : public testing::TestWithParam<AnalysisMode> {};
 
-TEST_P(AnalysisPass, IntakeAndPassAllocateNothing) {
+TEST_P(PassAllocation, IntakePassAndDeliveryAllocateNothing) {
     const CDoreme reference;
-    auto analyzer = std::make_unique<SpectrumAnalyzer>(reference);
+    // The listeners' loop, grown beforehand as the UI notice loop's queue grows once.
+    std::vector<std::function<void()>> posted;
+    posted.reserve(4);
+    auto analyzer = std::make_unique<SpectrumAnalyzer>(
+        reference, [&posted](std::function<void()> task) { posted.push_back(std::move(task)); });
+    std::uint64_t heard = 0;
+    const PassSubscription listener =
+        analyzer->Passes().Subscribe([&heard](const AnalysisPass& pass) { heard = pass.number; });
     analyzer->SetAnalysisMode(GetParam());
     auto feed = std::make_unique<FilePlayerFeed>();
     SampleIntake intake(analyzer->Handoff(), *feed);
@@ -28,11 +38,15 @@ TEST_P(AnalysisPass, IntakeAndPassAllocateNothing) {
     for (int pass = 0; pass < 3; ++pass) {
         intake.IntakeBlock(*capture);
         ASSERT_TRUE(analyzer->RunPendingPass());
+        for (auto& task : posted)
+            task();
+        posted.clear();
     }
     EXPECT_EQ(test::allocations.load() - before, 0);
+    EXPECT_EQ(heard, 3u);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModes, AnalysisPass,
+INSTANTIATE_TEST_SUITE_P(BothModes, PassAllocation,
                          testing::Values(AnalysisMode::Classic, AnalysisMode::Precision));
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "analysis/block_transform.h"
+#include "analysis/pass_bus.h"
 #include "tests/support/test_signals.h"
 #include "textbook_dsp.h"
 
@@ -180,95 +182,52 @@ TEST(SpectrumAnalyzer, TwoBlocksBeforeAWakeGiveOnePassOnTheNewer) {
     EXPECT_NEAR(analyzer.ReadPitchReading().Current(), 439.98, 0.01);
 }
 
-// Stands for the graph view: the notice is posted to a "UI" thread of its own, which
-// acknowledges it unless told to hold back.
-class PostingReceiver : public SpectrumReceiver {
-  public:
-    explicit PostingReceiver(SpectrumAnalyzer& analyzer) : analyzer_(analyzer) {
-        ui_ = std::thread([this] { Run(); });
-    }
-    ~PostingReceiver() {
-        {
-            std::lock_guard lock(mutex_);
-            quit_ = true;
-        }
-        cv_.notify_all();
-        ui_.join();
-    }
-    void PostSpectrumReady() override {
-        std::lock_guard lock(mutex_);
-        ++posted_;
-        cv_.notify_all();
-    }
-    void HoldAcknowledgements(bool hold) {
-        std::lock_guard lock(mutex_);
-        hold_ = hold;
-        cv_.notify_all();
-    }
-    int Posted() {
-        std::lock_guard lock(mutex_);
-        return posted_;
-    }
-
-  private:
-    void Run() {
-        std::unique_lock lock(mutex_);
-        while (true) {
-            cv_.wait(lock, [this] { return quit_ || (!hold_ && handled_ < posted_); });
-            if (quit_)
-                return;
-            ++handled_;
-            analyzer_.AcknowledgeSpectrum();
-        }
-    }
-    SpectrumAnalyzer& analyzer_;
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    int posted_ = 0, handled_ = 0;
-    bool hold_ = false, quit_ = false;
-    std::thread ui_;
-};
-
-TEST(SpectrumAnalyzer, WorkerWaitsForTheReceiverThenGoesOn) {
-    SpectrumAnalyzer analyzer(reference);
-    PostingReceiver receiver(analyzer);
-    analyzer.RegisterSpectrumReceiver(&receiver);
+// The listeners' thread stands still (its tasks are kept, never run): the worker goes on
+// publishing, each pass whole, numbered and placed in the audio intake took in.
+TEST(SpectrumAnalyzer, WorkerNeverWaitsForTheListenersThread) {
+    std::mutex mutex;
+    int posted = 0;
+    SpectrumAnalyzer analyzer(reference, [&](std::function<void()>) {
+        std::lock_guard lock(mutex);
+        ++posted;
+    });
     ASSERT_TRUE(analyzer.StartAnalyzer());
-    for (int block = 0; block < 3; ++block) {
-        analyzer.Handoff().Publish(test::Sine(440.0, 10000));
-        ASSERT_TRUE(WaitUntil([&] { return analyzer.PassCount() == block + 1u; }));
+    for (std::uint64_t block = 0; block < 4; ++block) {
+        analyzer.Handoff().Publish(test::Sine(440.0, 10000), 1000 + block * kBlockSamples);
+        ASSERT_TRUE(WaitUntil([&] { return analyzer.PassCount() == block + 1; }));
     }
-    EXPECT_EQ(receiver.Posted(), 3);
-
-    // While the notice goes unanswered the pass does not finish; a withdrawal releases it.
-    receiver.HoldAcknowledgements(true);
-    analyzer.Handoff().Publish(test::Constant(0.0));
-    ASSERT_TRUE(WaitUntil([&] { return receiver.Posted() == 4; }));
-    std::this_thread::sleep_for(30ms);
-    EXPECT_EQ(analyzer.PassCount(), 3u);
-    analyzer.RegisterSpectrumReceiver(nullptr);
-    EXPECT_TRUE(WaitUntil([&] { return analyzer.PassCount() == 4u; }));
     analyzer.StopAnalyzer();
+    EXPECT_EQ(analyzer.Passes().LatestNumber(), 4u);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(posted, 1) << "one delivery waits for all four passes";
 }
 
-TEST(SpectrumAnalyzer, StopWhileWaitingForTheReceiverEndsPromptly) {
-    SpectrumAnalyzer analyzer(reference);
-    PostingReceiver receiver(analyzer);
-    receiver.HoldAcknowledgements(true);
-    analyzer.RegisterSpectrumReceiver(&receiver);
-    ASSERT_TRUE(analyzer.StartAnalyzer());
-    analyzer.Handoff().Publish(test::Constant(0.0));
-    ASSERT_TRUE(WaitUntil([&] { return receiver.Posted() == 1; }));
-    const auto start = std::chrono::steady_clock::now();
-    analyzer.StopAnalyzer();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
-    analyzer.RegisterSpectrumReceiver(nullptr);
+TEST(SpectrumAnalyzer, PassesCarryTheirNumberAndAudioPositionAndAClearIsOneMore) {
+    std::vector<std::function<void()>> tasks;
+    SpectrumAnalyzer analyzer(
+        reference, [&](std::function<void()> task) { tasks.push_back(std::move(task)); });
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> seen;  // number, first sample
+    std::vector<bool> pitched;
+    PassSubscription subscription = analyzer.Passes().Subscribe([&](const AnalysisPass& pass) {
+        seen.emplace_back(pass.number, pass.firstSample);
+        pitched.push_back(pass.reading.hasPitch);
+    });
+    analyzer.RunPass(test::Sine(440.0, 10000));
+    analyzer.RunPass(test::Sine(440.0, 10000));
+    analyzer.ClearReading();
+    ASSERT_EQ(tasks.size(), 1u);
+    tasks.front()();
+    const std::vector<std::pair<std::uint64_t, std::uint64_t>> expected{
+        {1, 0}, {2, kBlockSamples}, {3, 2 * kBlockSamples}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(pitched, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(analyzer.PassCount(), 2u) << "a clear is published, not analysed";
 }
 
-// A receiver that blocks inside the notice, breaking its contract, until released.
-class StuckReceiver : public SpectrumReceiver {
+// The executor breaks its contract and blocks the worker inside the post, until released.
+class StuckExecutor {
   public:
-    void PostSpectrumReady() override {
+    void Post() {
         std::unique_lock lock(mutex_);
         entered_ = true;
         cv_.notify_all();
@@ -292,13 +251,12 @@ class StuckReceiver : public SpectrumReceiver {
 
 TEST(SpectrumAnalyzer, WorkerStuckPastTheLimitIsLeftBehindSafely) {
     // Lives to the end of the process, as the detached worker may still use it.
-    static StuckReceiver receiver;
+    static StuckExecutor executor;
     {
-        SpectrumAnalyzer analyzer(reference);
-        analyzer.RegisterSpectrumReceiver(&receiver);
+        SpectrumAnalyzer analyzer(reference, [](std::function<void()>) { executor.Post(); });
         ASSERT_TRUE(analyzer.StartAnalyzer());
         analyzer.Handoff().Publish(test::Sine(440.0, 10000));
-        receiver.WaitEntered();
+        executor.WaitEntered();
         const auto start = std::chrono::steady_clock::now();
         analyzer.StopAnalyzer(50ms);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
@@ -306,7 +264,7 @@ TEST(SpectrumAnalyzer, WorkerStuckPastTheLimitIsLeftBehindSafely) {
         EXPECT_FALSE(analyzer.StartAnalyzer());  // the detached worker still owns the state
     }
     // The analyser is gone; the detached worker finishes its pass on its own state.
-    receiver.Release();
+    executor.Release();
 }
 
 TEST(SpectrumAnalyzer, ReadersSeeOneWholePass) {

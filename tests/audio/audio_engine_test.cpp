@@ -1,6 +1,6 @@
 // The engine as the program builds it, on virtual devices: start-up, the road of a captured block
-// to the reading and the store, what intake analyses while the recording player sounds, and the
-// teardown.
+// to the reading, the pass listeners and the store, what intake analyses while the recording
+// player sounds, and the teardown.
 #include "audio/audio_engine.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +24,39 @@ using namespace std::chrono_literals;
 using test::AppendMarked;
 using test::MarkedBlock;
 
+// D4 with its octave, `blocks` blocks long.
+std::vector<std::int16_t> D4WithOctave(std::size_t blocks) {
+    const double twoPi = 8.0 * std::atan(1.0);
+    std::vector<std::int16_t> tone(blocks * kBlockSamples);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<std::int16_t>(6000 * std::sin(twoPi * 293.665 * i / kSampleRate) +
+                                            3000 * std::sin(twoPi * 587.33 * i / kSampleRate));
+    return tone;
+}
+
 class AudioEngineTest : public ::testing::Test {
   protected:
     ~AudioEngineTest() override {
         engine_.Stop();
         notices_.RunPending();
+    }
+
+    // Feeds blocks through the microphone, each analysed before the next comes (the worker's own
+    // count paces them, never a listener), with the UI loop running in between. Returns how many
+    // passes the worker ran.
+    std::uint64_t Stream(const std::vector<std::int16_t>& blocks) {
+        const std::uint64_t before = engine_.Analyzer().PassCount();
+        for (std::size_t at = 0; at + kBlockSamples <= blocks.size(); at += kBlockSamples) {
+            const std::uint64_t passes = engine_.Analyzer().PassCount();
+            devices_.LastInput()->Inject(blocks.data() + at, kBlockSamples);
+            notices_.RunPending();
+            const auto until = std::chrono::steady_clock::now() + 2s;
+            while (engine_.Analyzer().PassCount() == passes &&
+                   std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(1ms);
+        }
+        notices_.RunPending();
+        return engine_.Analyzer().PassCount() - before;
     }
 
     // The first sample the analysis receives after intake takes a microphone block of 7s.
@@ -47,34 +75,53 @@ class AudioEngineTest : public ::testing::Test {
 };
 
 TEST_F(AudioEngineTest, StartBringsItAllUpOnceAndACapturedToneReachesReadingAndStore) {
-    int captureNotices = 0;
-    engine_.Start("no memory", [&] { ++captureNotices; });
-    engine_.Start("no memory", [&] { captureNotices += 100; });
+    engine_.Start("no memory");
+    engine_.Start("no memory");
     EXPECT_EQ(engine_.Store().Capacity(), RecordTimeRingBlocks(1));
     EXPECT_TRUE(engine_.Analyzer().IsRunning());
     ASSERT_EQ(devices_.Inputs().size(), 1u);
     ASSERT_TRUE(devices_.LastInput()->IsStarted());
 
-    // D4 with its octave: three blocks through the microphone.
-    const double twoPi = 8.0 * std::atan(1.0);
-    std::vector<std::int16_t> tone(3 * kBlockSamples);
-    for (std::size_t i = 0; i < tone.size(); ++i)
-        tone[i] = static_cast<std::int16_t>(6000 * std::sin(twoPi * 293.665 * i / kSampleRate) +
-                                            3000 * std::sin(twoPi * 587.33 * i / kSampleRate));
-    for (std::size_t at = 0; at < tone.size(); at += kBlockSamples) {
-        const std::uint64_t passes = engine_.Analyzer().PassCount();
-        devices_.LastInput()->Inject(tone.data() + at, kBlockSamples);
-        notices_.RunPending();
-        const auto until = std::chrono::steady_clock::now() + 2s;
-        while (engine_.Analyzer().PassCount() == passes && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(1ms);
-    }
-    EXPECT_EQ(captureNotices, 3);
+    std::vector<int> heard;
+    const PassSubscription listener = engine_.Analyzer().Passes().Subscribe(
+        [&](const AnalysisPass& pass) { heard.push_back(pass.reading.noteIndex); });
+
+    // D4 with its octave: three blocks through the microphone, each heard by the listener.
+    EXPECT_EQ(Stream(D4WithOctave(3)), 3u);
+    EXPECT_EQ(heard, (std::vector<int>{41, 41, 41}));
     EXPECT_EQ(engine_.Analyzer().ReadPitchReading().noteIndex, 41);
     EXPECT_EQ(engine_.Store().Count(), 3);
-    // The notices of the stop run the counting callback: here, while the counter is alive.
-    engine_.Stop();
-    notices_.RunPending();
+}
+
+// Two more listeners beside whatever the windows would be, one of them slow: both hear every
+// pass once, in order, each placed one block after the one before, and over the same audio the
+// worker runs as many passes as without them.
+TEST_F(AudioEngineTest, TwoMoreListenersHearEveryPassOnceInOrderWhileOneIsSlow) {
+    engine_.Start("no memory");
+    const std::vector<std::int16_t> audio = D4WithOctave(8);
+    const std::uint64_t alone = Stream(audio);
+
+    std::vector<std::uint64_t> quick, slow, slowStarts;
+    const PassSubscription quickListener = engine_.Analyzer().Passes().Subscribe(
+        [&](const AnalysisPass& pass) { quick.push_back(pass.number); });
+    const PassSubscription slowListener =
+        engine_.Analyzer().Passes().Subscribe([&](const AnalysisPass& pass) {
+            std::this_thread::sleep_for(40ms);  // longer than the worker's pass
+            slow.push_back(pass.number);
+            slowStarts.push_back(pass.firstSample);
+        });
+    const std::uint64_t listened = Stream(audio);
+
+    EXPECT_EQ(alone, 8u);
+    EXPECT_EQ(listened, alone);
+    std::vector<std::uint64_t> expected(8), starts(8);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        expected[i] = alone + 1 + i;
+        starts[i] = (alone + i) * kBlockSamples;
+    }
+    EXPECT_EQ(quick, expected);
+    EXPECT_EQ(slow, expected);
+    EXPECT_EQ(slowStarts, starts);
 }
 
 TEST_F(AudioEngineTest, RefusedMicrophoneIsShownOnceAndTheRestRuns) {

@@ -56,7 +56,7 @@ class ControlPanelTest : public QObject {
     int saveDialogs_ = 0;
     std::vector<ParameterDialogResult> parameterResults_;
     int scaleChanges_ = 0;
-    NoticeQueue notices_;  // device notices are never run here
+    NoticeQueue notices_;  // device notices and passes run only where a test runs them
     std::optional<AudioEngine> engine_;
     std::optional<CTonvaraDlg> panel_;
 
@@ -70,7 +70,6 @@ class ControlPanelTest : public QObject {
         saveDialogs_ = 0;
         PanelHooks hooks;
         hooks.startAudio = [](CTonvaraDlg&) {};
-        hooks.readPitch = [this] { return reading_; };
         hooks.chooseSavePath = [this] {
             ++saveDialogs_;
             return savePath_;
@@ -139,7 +138,7 @@ class ControlPanelTest : public QObject {
         QFETCH(QColor, colour);
         reading_.noteIndex = note;
         reading_.deviationCents = cents;
-        panel_->OnCaptureDone();
+        panel_->ShowReading(reading_);
         QCOMPARE(panel_->NoteName()->text(), text);
         QCOMPARE(panel_->NoteName()->palette().color(QPalette::WindowText), colour);
     }
@@ -178,16 +177,16 @@ class ControlPanelTest : public QObject {
                 brightest = std::max(brightest, meter.pixelColor(x, 60).red());
             return brightest;
         };
-        panel_->OnCaptureDone();
+        panel_->ShowReading(reading_);
         QVERIFY(needle() >= 200);
         reading_.deviationCents = 40.0;
-        panel_->OnCaptureDone();
+        panel_->ShowReading(reading_);
         panel_->Meter()->grab();
         QCOMPARE(panel_->Meter()->SmoothedDeviation(), 10.0);
 
         reading_.hasPitch = false;
         reading_.noteIndex = kNoNote;
-        panel_->OnCaptureDone();
+        panel_->ShowReading(reading_);
         QCOMPARE(panel_->NoteName()->text(), QString("--"));
         QCOMPARE(panel_->NoteName()->palette().color(QPalette::WindowText), QColor(128, 128, 128));
         QVERIFY(needle() <= 160);
@@ -205,7 +204,7 @@ class ControlPanelTest : public QObject {
             QColor colour;
         } blocks[] = {{10.0, green}, {17.5, orange}, {23.125, orange}};
         for (const auto& block : blocks) {
-            panel_->OnCaptureDone();
+            panel_->ShowReading(reading_);
             panel_->Meter()->grab();
             panel_->Meter()->grab();
             QCOMPARE(panel_->Meter()->SmoothedDeviation(), block.shown);
@@ -230,11 +229,13 @@ class ControlPanelTest : public QObject {
         devices_.LastInput()->Inject(d4.data(), d4.size());
         notices_.RunPending();
         QTRY_COMPARE(engine_->Analyzer().PassCount(), std::uint64_t{1});
-        panel.OnCaptureDone();
+        notices_.RunPending();  // the pass reaches its listeners
         QCOMPARE(panel.NoteName()->text(), QString("D4"));
+        QCOMPARE(panel.ShownPass(), std::uint64_t{1});
 
         devices_.SetServerAway(true);
         panel.KeepAudioConnected();
+        notices_.RunPending();
         QCOMPARE(panel.NoteName()->text(), QString("--"));
         QCOMPARE(panel.NoteName()->palette().color(QPalette::WindowText), QColor(128, 128, 128));
         panel.KeepAudioConnected();

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <array>
 #include <memory>
 #include <thread>
 
@@ -28,7 +29,7 @@ class GraphViewTest : public QObject {
 
     test::RecordedMessages messages_;
     VirtualAudioDevices devices_;
-    NoticeQueue notices_;  // the tone's device notices are never run here
+    NoticeQueue notices_;  // run only where a test delivers the passes
     AudioEngine engine_{devices_, messages_, notices_.Executor()};
     GraphOptions graphOptions_;
     std::unique_ptr<test::TestContext> context_;
@@ -230,12 +231,19 @@ class GraphViewTest : public QObject {
         QCOMPARE(Client()->cursor().shape(), Qt::PointingHandCursor);
     }
 
-    void spectrumReadyFromTheWorkerRepaints() {
+    // A pass published on another thread reaches the view through the UI loop and repaints it.
+    void passFromAnotherThreadRepaints() {
         MakeView(1000);
         view_->Set3DMode(true);
         Paint();  // relief baseline at 280
-        std::thread worker([this] { view_->PostSpectrumReady(); });
+        std::thread worker([this] {
+            const std::array<double, kBlockSamples> silence{};
+            engine_.Analyzer().RunPass(silence);
+        });
         worker.join();
+        QCOMPARE(view_->DrawnPass(), std::uint64_t{0});
+        notices_.RunPending();
+        QCOMPARE(view_->DrawnPass(), std::uint64_t{1});
         QTRY_COMPARE(view_->Canvas().HistorySurface().pixelColor(1500, 280 - 6),
                      QColor(96, 96, 96));
     }

@@ -1,6 +1,6 @@
 // The harmonics dialog: the fundamental it selects for each string, the "<" / ">" steps and
-// their limits, the note list, the order/interval switch, a single instance, Enter pressing
-// nothing, and Escape closing it as the close box does.
+// their limits, the note list, the order/interval switch, a single instance, and Enter and
+// Escape leaving it open.
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -166,36 +166,26 @@ class HarmonicsDialogTest : public QObject {
         QCOMPARE(view_->findChildren<CDlgHarmonics*>().size(), 1);
     }
 
-    void enterLeavesItOpenAndPressesNothing() {
+    void enterAndEscapeLeaveItOpen() {
         Open(HarmonicString::Outer);
         QWidget* dialog = HarmonicsDialog();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         for (const char* focus : {"stepUp", "noteBox", "byInterval"}) {
             Child<QWidget>(focus)->setFocus();
-            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
                 QTest::keyClick(Child<QWidget>(focus), key);
             }
         }
+        QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(dialog->isVisible());
         QCOMPARE(HarmonicsDialog(), dialog);
         // Enter did not press the focused ">" button.
         QCOMPARE(view_->outerShift, 0);
     }
 
-    void closeBoxOrEscapeDestroysItAndANewOneCanOpen_data() {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("close box") << false;
-        QTest::newRow("Escape") << true;
-    }
-    void closeBoxOrEscapeDestroysItAndANewOneCanOpen() {
-        QFETCH(bool, escape);
+    void closeBoxDestroysItAndANewOneCanOpen() {
         Open(HarmonicString::Outer);
-        if (escape) {
-            Child<QWidget>("noteBox")->setFocus();
-            QTest::keyClick(Child<QWidget>("noteBox"), Qt::Key_Escape);
-        } else {
-            HarmonicsDialog()->close();
-        }
+        HarmonicsDialog()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(HarmonicsDialog(), nullptr);
         Open(HarmonicString::Inner);

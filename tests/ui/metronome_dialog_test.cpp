@@ -1,6 +1,6 @@
 // The metronome window: what it shows when opened, how tempo and meter reach the engine and the
-// store, the delayed rebuild, Start and Stop, closing (Escape as the close box), Enter pressing
-// nothing, a single instance opened from the panel's "M" button, its texts and its colours.
+// store, the delayed rebuild, Start and Stop, closing, the keys it ignores, a single instance
+// opened from the panel's "M" button, its texts and its colours.
 
 #include <QButtonGroup>
 #include <QElapsedTimer>
@@ -239,23 +239,18 @@ class MetronomeDialogTest : public QObject {
         QVERIFY(engine_->IsPlaying());
     }
 
-    void enterPressesNoButtonAndEscapeClosesAsTheCloseBoxDoes() {
+    void enterAndEscapeNeitherStartStopNorClose() {
         Open();
         for (const char* name : {"startButton", "stopButton", "meter2", "plusButton"}) {
             Button(name)->setFocus();
             QTest::keyClick(Button(name), Qt::Key_Return);
             QTest::keyClick(Button(name), Qt::Key_Enter, Qt::KeypadModifier);
+            QTest::keyClick(Button(name), Qt::Key_Escape);
         }
         QVERIFY(window_->isVisible());
         QVERIFY(!engine_->IsPlaying());
         QCOMPARE(Field()->text(), QString("120"));
         QVERIFY(Button("meter0")->isChecked());
-
-        Click("startButton");
-        QTest::keyClick(Field(), Qt::Key_Escape);
-        QTRY_VERIFY(window_.isNull());
-        QVERIFY(!engine_->IsPlaying());
-        QVERIFY(!devices_.LastOutput()->IsOpen());
     }
 
     void theMButtonOpensOneWindowWithTheStoredValues() {

@@ -1,6 +1,6 @@
 // The player window against a recorder of its requests: what each button, the slider, drops,
-// Enter and closing (by the close box or Escape) ask of the playback thread, and what the window
-// shows of its reports. A last test runs it on the real playback thread with a virtual output.
+// keys and closing ask of the playback thread, and what the window shows of its reports.
+// A last test runs it on the real playback thread with a virtual output.
 
 #include <QFileDialog>
 #include <QLabel>
@@ -291,8 +291,8 @@ class PlayerDialogTest : public QObject {
                  (std::vector<std::string>{"play " + std::to_string(slider->value())}));
     }
 
-    void enterDoesNothing() {
-        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    void enterAndEscapeDoNothing() {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
             QTest::keyClick(window_, key);
             QTest::keyClick(Slider(), key);
         }
@@ -300,20 +300,10 @@ class PlayerDialogTest : public QObject {
         QCOMPARE(control_->Take(), (std::vector<std::string>{"start"}));
     }
 
-    void closingStopsEndsTheThreadAndHearsNoMore_data() {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("close box") << false;
-        QTest::newRow("Escape") << true;
-    }
     void closingStopsEndsTheThreadAndHearsNoMore() {
-        QFETCH(bool, escape);
         LoadClip();
         std::shared_ptr<PlayerReportChannel> channel = control_->channel;
-        if (escape) {
-            QTest::keyClick(Slider(), Qt::Key_Escape);
-        } else {
-            window_->close();
-        }
+        window_->close();
         QCOMPARE(control_->Take(), (std::vector<std::string>{"stop", "quit"}));
         QTRY_VERIFY(window_.isNull());
         channel->Report({FilePlayReport::Kind::kLoadFailed, 0, 0, "late"});

@@ -1,6 +1,6 @@
 // The Scale Training dialog on virtual devices: its boxes, texts and defaults in each language,
-// whole runs scored from a "microphone" that answers every tone, Stop, key changes, Enter
-// pressing nothing, closing by the close box or Escape, and opening it again.
+// whole runs scored from a "microphone" that answers every tone, Stop, key changes, the keys it
+// swallows, closing, and opening it again.
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -282,7 +282,7 @@ class ScaleTrainDialogTest : public QObject {
         QCOMPARE(Results(), QStringList(15, QStringLiteral("-")));
     }
 
-    void enterPressesNothing() {
+    void enterAndEscapeDoNothing() {
         Build();
         for (QWidget* target :
              {static_cast<QWidget*>(dialog_->StartButton()),
@@ -290,6 +290,7 @@ class ScaleTrainDialogTest : public QObject {
             target->setFocus();
             QTest::keyClick(target, Qt::Key_Return);
             QTest::keyClick(target, Qt::Key_Enter);
+            QTest::keyClick(target, Qt::Key_Escape);
         }
         QVERIFY(dialog_->isVisible());
         QVERIFY(!clock_.running);
@@ -300,13 +301,7 @@ class ScaleTrainDialogTest : public QObject {
         QVERIFY(clock_.running);
     }
 
-    void closingSilencesAndStopsTheBeat_data() {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("close box") << false;
-        QTest::newRow("Escape") << true;
-    }
     void closingSilencesAndStopsTheBeat() {
-        QFETCH(bool, escape);
         Build();
         dialog_->setAttribute(Qt::WA_DeleteOnClose, true);
         QPointer<CDlgScaleTrain> watch = dialog_.release();
@@ -315,11 +310,7 @@ class ScaleTrainDialogTest : public QObject {
             Tick();
         }
         QVERIFY(tones_->IsPlaying());
-        if (escape) {
-            QTest::keyClick(watch->KeyBox(), Qt::Key_Escape);
-        } else {
-            watch->close();
-        }
+        watch->close();
         QVERIFY(!tones_->IsPlaying());
         QVERIFY(!clock_.running);
         QTRY_VERIFY(watch.isNull());

@@ -1,6 +1,6 @@
-// The keys every tool window answers alike: Escape closes it through its own close handling, as
-// the close box does; Enter presses the default button where there is one and nothing otherwise,
-// whichever control has the focus; Space still presses the focused button.
+// The keys every tool window answers alike: neither Enter nor Escape closes it or presses a
+// button, even a default one, whichever control has the focus; Space still presses the focused
+// button and the close box still closes.
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -51,73 +51,44 @@ class ToolDialogTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void escapeClosesThroughTheCloseHandling_data() {
+    void enterAndEscapeNeitherCloseNorPress_data() {
+        QTest::addColumn<bool>("withDefault");
         QTest::addColumn<int>("focus");
-        QTest::newRow("line edit") << 0;
-        QTest::newRow("button") << 1;
-        QTest::newRow("window") << 2;
+        for (bool withDefault : {false, true}) {
+            const char* kind = withDefault ? "with a default button, " : "without one, ";
+            QTest::addRow("%sline edit", kind) << withDefault << 0;
+            QTest::addRow("%sbutton", kind) << withDefault << 1;
+            QTest::addRow("%swindow", kind) << withDefault << 2;
+        }
     }
-    void escapeClosesThroughTheCloseHandling() {
+    void enterAndEscapeNeitherCloseNorPress() {
+        QFETCH(bool, withDefault);
         QFETCH(int, focus);
-        SampleTool tool(true);
+        SampleTool tool(withDefault);
         tool.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tool));
         QWidget* target = focus == 0   ? static_cast<QWidget*>(tool.field)
                           : focus == 1 ? static_cast<QWidget*>(tool.other)
                                        : static_cast<QWidget*>(&tool);
         target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
         QTest::keyClick(target, Qt::Key_Escape);
-        QVERIFY(!tool.isVisible());
-        QCOMPARE(tool.closes, 1);
+        QVERIFY(tool.isVisible());
+        QCOMPARE(tool.closes, 0);
         QCOMPARE(tool.actionPresses + tool.otherPresses, 0);
     }
 
-    void escapeDestroysAWindowThatGoesOnClose() {
+    void spaceStillPressesAndTheCloseBoxStillCloses() {
         QPointer<SampleTool> tool = new SampleTool(false);
         tool->setAttribute(Qt::WA_DeleteOnClose);
         tool->show();
         QVERIFY(QTest::qWaitForWindowExposed(tool));
-        QTest::keyClick(tool->field, Qt::Key_Escape);
+        tool->other->setFocus();
+        QTest::keyClick(tool->other, Qt::Key_Space);
+        QCOMPARE(tool->otherPresses, 1);
+        tool->close();
         QTRY_VERIFY(tool.isNull());
-    }
-
-    void enterPressesTheDefaultButtonOnly() {
-        SampleTool tool(true);
-        tool.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tool));
-        for (QWidget* target :
-             {static_cast<QWidget*>(tool.field), static_cast<QWidget*>(tool.other)}) {
-            target->setFocus();
-            QTest::keyClick(target, Qt::Key_Return);
-            QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
-        }
-        QCOMPARE(tool.actionPresses, 4);
-        QCOMPARE(tool.otherPresses, 0);
-        QVERIFY(tool.isVisible());
-        QCOMPARE(tool.closes, 0);
-
-        tool.action->setEnabled(false);
-        QTest::keyClick(tool.field, Qt::Key_Return);
-        QCOMPARE(tool.actionPresses, 4);
-    }
-
-    void withoutADefaultEnterDoesNothingAndSpaceStillPresses() {
-        SampleTool tool(false);
-        tool.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tool));
-        for (QWidget* target : {static_cast<QWidget*>(tool.field),
-                                static_cast<QWidget*>(tool.action), static_cast<QWidget*>(&tool)}) {
-            target->setFocus();
-            QTest::keyClick(target, Qt::Key_Return);
-            QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
-        }
-        QCOMPARE(tool.actionPresses + tool.otherPresses, 0);
-        QVERIFY(tool.isVisible());
-        QCOMPARE(tool.closes, 0);
-
-        tool.other->setFocus();
-        QTest::keyClick(tool.other, Qt::Key_Space);
-        QCOMPARE(tool.otherPresses, 1);
     }
 };
 
