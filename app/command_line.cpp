@@ -167,7 +167,7 @@ std::string HelpText() {
            "  /e                      English texts (of several, /c wins over /j, /j over /e)\n"
            "\n"
            "Options:\n"
-           "  --help                  show this text and exit\n"
+           "  -h, --help              show this text and exit\n"
            "  --version               show the version and exit\n"
            "  --analyze FILE [--a4 HZ]\n"
            "                          print the pitch of a WAV or MP3 recording, without a "

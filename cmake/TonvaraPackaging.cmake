@@ -7,13 +7,18 @@ set(CPACK_PACKAGE_NAME tonvara)
 set(CPACK_PACKAGE_VENDOR Quillark)
 set(CPACK_PACKAGE_CONTACT "Quillark <support@tonvara.app>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tuner and practice companion for erhu and zhonghu")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tonvara listens to the microphone and shows the note played on a scale graph, as a note\n"
-    "name and on a tuning meter in cents. Around the tuner it offers loop recording with\n"
-    "playback and saving as WAV, reference tones for the open strings, harmonic markers and\n"
-    "a terminal tuner. Its windows speak English, Chinese or Japanese.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+# The one description of what the program does, which the metainfo and the manual page share.
+file(READ ${CMAKE_SOURCE_DIR}/desktop/description.txt CPACK_PACKAGE_DESCRIPTION)
+string(STRIP "${CPACK_PACKAGE_DESCRIPTION}" CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_STRIP_FILES ON)
+# Stripping leaves the compiler's .comment section, which Debian's own strip (dh_strip) removes
+# too; done on every stripping install, `cmake --install --strip` as well as the package's.
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND ${CMAKE_STRIP} --remove-section=.comment --remove-section=.note
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tonvara\"
+            COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
