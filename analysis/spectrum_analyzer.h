@@ -24,8 +24,8 @@
 #include "analysis/analysis_handoff.h"
 #include "analysis/analysis_mode.h"
 #include "analysis/analysis_sizes.h"
-#include "analysis/note_table.h"
 #include "analysis/pitch_reading.h"
+#include "music/note_table.h"
 
 namespace tonvara {
 

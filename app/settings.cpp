@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "music/key.h"
+#include "music/open_strings.h"
+
 namespace tonvara {
 
 namespace keys = profile_keys;
@@ -23,7 +26,7 @@ int EncodeFreqOfA4(double hz) {
 }
 
 int ClampOpenStringOffset(int semitones) {
-    return std::clamp(semitones, -12, 12);
+    return std::clamp(semitones, kLowestOpenStringOffset, kHighestOpenStringOffset);
 }
 
 // Below 0 is not a kind at all; it falls back to the default (by order) rather than to the
@@ -36,7 +39,7 @@ int ClampHarmonicsKind(int kind) {
 }
 
 int ClampMusicKey(int key) {
-    return std::clamp(key, 0, 11);
+    return ClampKey(key);
 }
 
 // The graph indexes its seven amplitude ranges with this value, so anything outside them
@@ -61,7 +64,6 @@ void LoadSettings(const AppSettings& settings) {
     ProfileStore& store = *settings.store;
     settings.doreme->SetFreqOfA4(DecodeFreqOfA4(
         store.GetProfileInt(keys::kSetting, keys::kFreqOfA4, defaults::kFreqOfA4Tenths)));
-    BuildNoteTable(*settings.doreme);
     settings.audio->openStringOffset = ClampOpenStringOffset(
         store.GetProfileInt(keys::kSetting, keys::kOpenStringOffset, defaults::kOpenStringOffset));
     settings.audio->recTimeIndex =
@@ -87,7 +89,6 @@ void SaveSettings(const AppSettings& settings) {
 
 void RestoreDefaultParameters(CDoreme& doreme, AudioOptions& audio) {
     doreme.SetFreqOfA4(defaults::kFreqOfA4);
-    BuildNoteTable(doreme);
     audio.openStringOffset = defaults::kOpenStringOffset;
     audio.recTimeIndex = defaults::kRecTimeIndex;
     audio.recRepeating = defaults::kRecRepeating;

@@ -13,7 +13,6 @@ ParameterHooks EngineParameterHooks(AudioEngine& engine, std::function<void()> s
     hooks.readA4 = [&engine] { return engine.Doreme().FreqOfA4(); };
     hooks.applyA4 = [&engine, scaleChanged = std::move(scaleChanged)](double hz) {
         engine.Doreme().SetFreqOfA4(hz);
-        BuildNoteTable(engine.Doreme());
         if (scaleChanged) {
             scaleChanged();
         }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "analysis/note_table.h"
+#include "music/note_table.h"
 
 namespace tonvara {
 namespace {
