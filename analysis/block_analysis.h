@@ -11,9 +11,9 @@
 
 #include "analysis/analysis_mode.h"
 #include "analysis/analysis_sizes.h"
-#include "analysis/note_table.h"
 #include "analysis/pitch_reading.h"
 #include "analysis/spectrum_analyzer.h"
+#include "music/note_table.h"
 
 namespace tonvara {
 

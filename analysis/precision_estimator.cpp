@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "analysis/harmonic_order.h"
-#include "analysis/note_table.h"
 #include "analysis/pitch_estimator.h"
+#include "music/note_table.h"
 
 namespace tonvara {
 namespace {

@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "analysis/block_transform.h"
-#include "analysis/note_table.h"
 #include "analysis/pitch_estimator.h"
 #include "analysis/precision_estimator.h"
+#include "music/note_table.h"
 
 namespace tonvara {
 namespace {

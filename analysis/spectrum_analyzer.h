@@ -21,9 +21,9 @@
 #include "analysis/analysis_handoff.h"
 #include "analysis/analysis_mode.h"
 #include "analysis/analysis_sizes.h"
-#include "analysis/note_table.h"
 #include "analysis/pass_bus.h"
 #include "analysis/pitch_reading.h"
+#include "music/note_table.h"
 
 namespace tonvara {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "analysis/analysis_mode.h"
-#include "analysis/note_table.h"
+#include "music/note_table.h"
 
 namespace tonvara {
 

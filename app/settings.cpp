@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "music/key.h"
+#include "music/open_strings.h"
+
 namespace tonvara {
 
 namespace keys = profile_keys;
@@ -23,7 +26,7 @@ int EncodeFreqOfA4(double hz) {
 }
 
 int ClampOpenStringOffset(int semitones) {
-    return std::clamp(semitones, -12, 12);
+    return std::clamp(semitones, kLowestOpenStringOffset, kHighestOpenStringOffset);
 }
 
 // Below 0 is not a kind at all; it falls back to the default (by order) rather than to the
@@ -36,7 +39,7 @@ int ClampHarmonicsKind(int kind) {
 }
 
 int ClampMusicKey(int key) {
-    return std::clamp(key, 0, 11);
+    return ClampKey(key);
 }
 
 // The graph indexes its seven amplitude ranges with this value, so anything outside them
@@ -148,7 +151,6 @@ void Settings::SetToday(const std::string& date) {
 void LoadSettings(const Settings& settings, const AppSettings& holders) {
     const StartupValues& values = settings.Startup();
     holders.doreme->SetFreqOfA4(values.freqOfA4);
-    BuildNoteTable(*holders.doreme);
     holders.audio->openStringOffset = values.openStringOffset;
     holders.audio->recTimeIndex = values.recTimeIndex;
     holders.audio->recRepeating = values.recRepeating;
@@ -169,7 +171,6 @@ void SaveSettings(Settings& settings, const AppSettings& holders) {
 
 void RestoreDefaultParameters(CDoreme& doreme, AudioOptions& audio) {
     doreme.SetFreqOfA4(defaults::kFreqOfA4);
-    BuildNoteTable(doreme);
     audio.openStringOffset = defaults::kOpenStringOffset;
     audio.recTimeIndex = defaults::kRecTimeIndex;
     audio.recRepeating = defaults::kRecRepeating;

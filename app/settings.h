@@ -9,10 +9,10 @@
 #include <string>
 
 #include "analysis/analysis_mode.h"
-#include "analysis/note_table.h"
 #include "analysis/spectrum_analyzer.h"
 #include "app/profile_store.h"
 #include "audio/audio_options.h"
+#include "music/note_table.h"
 
 namespace tonvara {
 

@@ -21,7 +21,6 @@
 #include <string>
 
 #include "analysis/file_player_feed.h"
-#include "analysis/note_table.h"
 #include "analysis/sample_intake.h"
 #include "analysis/spectrum_analyzer.h"
 #include "audio/audio_options.h"
@@ -31,6 +30,7 @@
 #include "audio/wave_capture.h"
 #include "metronome/metronome_engine.h"
 #include "metronome/metronome_options.h"
+#include "music/note_table.h"
 #include "platform/audio_device.h"
 #include "platform/message_sink.h"
 #include "player/file_play_thread.h"

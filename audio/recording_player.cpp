@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "analysis/note_table.h"
+#include "music/note_table.h"
 
 namespace tonvara {
 

@@ -8,12 +8,13 @@
 #include <cstdint>
 #include <span>
 
-#include "analysis/note_table.h"
 #include "analysis/sample_intake.h"
 #include "audio/audio_options.h"
 #include "audio/recording_store.h"
 #include "audio/tone_synth.h"
 #include "audio/two_block_player.h"
+#include "music/note_table.h"
+#include "music/open_strings.h"
 #include "platform/audio_device.h"
 
 namespace tonvara {

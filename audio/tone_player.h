@@ -5,9 +5,9 @@
 //
 // UI thread only; notices arrive through the executor it is built with.
 
-#include "analysis/note_table.h"
 #include "audio/tone_synth.h"
 #include "audio/two_block_player.h"
+#include "music/note_table.h"
 #include "platform/audio_device.h"
 
 namespace tonvara {

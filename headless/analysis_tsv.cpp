@@ -5,7 +5,7 @@
 #include <string>
 
 #include "analysis/analysis_sizes.h"
-#include "analysis/note_table.h"
+#include "music/note_table.h"
 
 namespace tonvara {
 

@@ -1,22 +1,18 @@
 #include "training/fingerboard.h"
 
-#include <array>
 #include <cmath>
 #include <string>
 
-#include "training/scale_model.h"
+#include "music/degree.h"
+#include "music/open_strings.h"
+#include "music/pitch_class.h"
 
 namespace tonvara {
 namespace {
 
-// Open strings in semitones above C.
-constexpr std::array<int, 2> kOpenAboveC = {2, 9};  // D, A
-
-constexpr std::array<std::string_view, 12> kLettersFromC = {"C", "",  "D", "",  "E", "F",
-                                                            "",  "G", "",  "A", "",  "B"};
-
-int AboveC(FingerString string, int semitones) {
-    return (kOpenAboveC[static_cast<int>(string)] + semitones) % 12;
+// The picture's strings keep the standard tuning whatever the player's open-string tuning.
+int NoteAt(FingerString string, int semitones) {
+    return (string == FingerString::Inner ? kInnerStringNote : kOuterStringNote) + semitones;
 }
 
 }  // namespace
@@ -36,15 +32,15 @@ FingerboardGeometry FingerboardGeometryFor(int top, int bottom) {
     return g;
 }
 
-int StringDegree(FingerString string, int semitones) {
-    return MajorDegree(AboveC(string, semitones));
+int StringDegree(int key, FingerString string, int semitones) {
+    return PlaceInKey(key, NoteAt(string, semitones)).degree;
 }
 
 std::string_view StringNoteLabel(FingerString string, int semitones) {
-    return kLettersFromC[AboveC(string, semitones)];
+    return NaturalLetter(PitchClass(NoteAt(string, semitones)));
 }
 
-std::vector<FingerMarker> FingerboardMarkers(int keyOffset, bool pressed) {
+std::vector<FingerMarker> FingerboardMarkers(int key, bool pressed) {
     std::vector<FingerMarker> markers;
     for (int n = 0; n < kFingerboardPositions; ++n) {
         for (FingerString string : {FingerString::Inner, FingerString::Outer}) {
@@ -52,7 +48,7 @@ std::vector<FingerMarker> FingerboardMarkers(int keyOffset, bool pressed) {
                 const std::string_view letter = StringNoteLabel(string, n);
                 markers.push_back(
                     {string, n, letter.empty() ? "#/b" : std::string(letter), letter.empty()});
-            } else if (const int degree = StringDegree(string, n + keyOffset); degree != 0) {
+            } else if (const int degree = StringDegree(key, string, n); degree != kNoDegree) {
                 markers.push_back({string, n, std::to_string(degree), false});
             }
         }

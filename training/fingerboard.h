@@ -28,9 +28,9 @@ struct FingerboardGeometry {
 // The geometry for a picture from `top` to `bottom` (exclusive).
 FingerboardGeometry FingerboardGeometryFor(int top, int bottom);
 
-// Degree (1..7) of the pitch `semitones` above the open string in C major, 0 when not in it.
-// A key's picture reads the degree at position + KeyOffset(key).
-int StringDegree(FingerString string, int semitones);
+// Degree (1..7) under "1 = key" (key 0..11) of the pitch `semitones` above the open string, 0
+// when not in the key's major scale.
+int StringDegree(int key, FingerString string, int semitones);
 
 // Letter of the pitch `semitones` above the open string, or "" between natural notes.
 std::string_view StringNoteLabel(FingerString string, int semitones);
@@ -44,7 +44,7 @@ struct FingerMarker {
 
 // The markers in drawing order: position 0 to 18, the inner string before the outer one.
 // Pressed: every position with its letter name ("#/b" between natural notes). Otherwise the
-// positions that are in the key's major scale, with their degree.
-std::vector<FingerMarker> FingerboardMarkers(int keyOffset, bool pressed);
+// positions that are in the major scale of the key (0..11), with their degree.
+std::vector<FingerMarker> FingerboardMarkers(int key, bool pressed);
 
 }  // namespace tonvara

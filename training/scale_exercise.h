@@ -68,6 +68,7 @@ class ScaleExercise {
     ScaleExercise& operator=(const ScaleExercise&) = delete;
 
     // Clears the results, locks the choices and starts the countdown. Nothing during a run.
+    // key 0..11, as in music/key.h.
     void Start(int key, ScaleKind kind);
     // Ends a run (or tidies up after one): unlocks, stops the beat, clears the selection and the
     // status line and silences the tone. The results stay.

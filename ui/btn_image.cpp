@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "analysis/note_table.h"
+#include "music/note_table.h"
+#include "music/open_strings.h"
 #include "ui/panel_resources.h"
 #include "ui/ui_text.h"
 

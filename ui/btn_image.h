@@ -10,7 +10,7 @@
 #include <QString>
 #include <functional>
 
-#include "analysis/note_table.h"
+#include "music/note_table.h"
 
 namespace tonvara {
 

@@ -8,13 +8,13 @@
 #include <QPointer>
 #include <cmath>
 
-#include "analysis/note_table.h"
 #include "analysis/pitch_reading.h"
 #include "app/app_context.h"
 #include "app/settings.h"
 #include "app/texts.h"
 #include "audio/audio_engine.h"
 #include "metronome/metronome_options.h"
+#include "music/note_table.h"
 #include "ui/btn_image.h"
 #include "ui/meter.h"
 #include "ui/panel_resources.h"

@@ -8,8 +8,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "analysis/note_table.h"
 #include "audio/record_time.h"
+#include "music/note_table.h"
+#include "music/open_strings.h"
 #include "platform/audio_device.h"
 #include "ui/a4_spinner.h"
 #include "ui/dialog_units.h"
@@ -37,13 +38,14 @@ QString NoteName(int index) {
 }  // namespace
 
 QString OpenStringEntry(int entry, UiLanguage language) {
-    const int k = entry - 12;
-    QString text = UiText(TextId::StringListInnerPrefix, language) +
-                   NoteName(kInnerStringNote + k) + QStringLiteral(" - ") +
-                   UiText(TextId::StringListOuterPrefix, language) + NoteName(kOuterStringNote + k);
-    if (k == 0) {
+    const int k = entry + kLowestOpenStringOffset;
+    const OpenStrings open = TunedStrings(k);
+    QString text = UiText(TextId::StringListInnerPrefix, language) + NoteName(open.inner) +
+                   QStringLiteral(" - ") + UiText(TextId::StringListOuterPrefix, language) +
+                   NoteName(open.outer);
+    if (k == kErhuTuning) {
         text += UiText(TextId::StringListErhuMark, language);
-    } else if (k == -7) {
+    } else if (k == kZhonghuTuning) {
         text += UiText(TextId::StringListZhonghuMark, language);
     }
     return text;
@@ -144,7 +146,7 @@ void CDlgSet::FillLists() {
     for (int entry = 0; entry < kOpenStringEntries; ++entry) {
         strings_->addItem(OpenStringEntry(entry, language_));
     }
-    strings_->setCurrentIndex(options_.openStringOffset + 12);
+    strings_->setCurrentIndex(options_.openStringOffset - kLowestOpenStringOffset);
 
     const LabelScript script =
         language_ == UiLanguage::English ? LabelScript::English : LabelScript::Cjk;
@@ -172,7 +174,7 @@ void CDlgSet::ApplyA4() {
 }
 
 void CDlgSet::accept() {
-    options_.openStringOffset = strings_->currentIndex() - 12;
+    options_.openStringOffset = strings_->currentIndex() + kLowestOpenStringOffset;
     if (recordTime_->currentIndex() != shownRecordTime_) {
         options_.recTimeIndex = recordTime_->currentIndex();
         hooks_.resizeStore();

@@ -12,6 +12,7 @@
 
 #include "app/ui_language.h"
 #include "audio/audio_options.h"
+#include "music/open_strings.h"
 #include "platform/audio_device.h"
 #include "ui/control_panel.h"
 
@@ -27,7 +28,7 @@ class A4Spinner;
 // The dialog's result after its Default button.
 inline constexpr int kParameterDefaultResult = 1034;
 // Entry j of the open-string list stands for the offset j - 12.
-inline constexpr int kOpenStringEntries = 25;
+inline constexpr int kOpenStringEntries = kHighestOpenStringOffset - kLowestOpenStringOffset + 1;
 
 // What the dialog changes beyond the options it is given.
 struct ParameterHooks {

@@ -14,7 +14,6 @@ ParameterHooks EngineParameterHooks(AudioEngine& engine, AppContext& context,
     hooks.readA4 = [&engine] { return engine.Doreme().FreqOfA4(); };
     hooks.applyA4 = [&engine, scaleChanged = std::move(scaleChanged)](double hz) {
         engine.Doreme().SetFreqOfA4(hz);
-        BuildNoteTable(engine.Doreme());
         if (scaleChanged) {
             scaleChanged();
         }

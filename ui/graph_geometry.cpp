@@ -1,6 +1,7 @@
 #include "ui/graph_geometry.h"
 
-#include <algorithm>
+#include "music/degree.h"
+#include "music/key.h"
 
 namespace tonvara {
 
@@ -18,17 +19,7 @@ const std::array<HarmonicRow, kHarmonicRowCount> kHarmonicTable = {{
 }};
 
 std::string_view DegreeLabel(int note, int musicKey, int notationKind) {
-    // Slot 0 is the pitch class nine semitones above the key's tonic ("6", the relative minor's
-    // root), because note 0 is an A and key 0 is C.
-    static constexpr std::array<std::array<std::string_view, 12>, kNotationKindCount> kLabels = {{
-        {"6", ":", "7", "1", ":", "2", ":", "3", "4", ":", "5", ":"},
-        {"la", ":", "si", "do", ":", "re", ":", "mi", "fa", ":", "so", ":"},
-        {"a", ":", "b", "c", ":", "d", ":", "e", "f", ":", "g", ":"},
-    }};
-    const int key = std::clamp(musicKey, 0, kMusicKeyCount - 1);
-    const int kind = std::clamp(notationKind, 0, kNotationKindCount - 1);
-    const int slot = ((note - key) % 12 + 12) % 12;
-    return kLabels[kind][slot];
+    return DegreeName(PlaceInKey(ClampKey(musicKey), note).degree, NotationAt(notationKind));
 }
 
 int HarmonicRowAt(int position) {

@@ -9,7 +9,7 @@
 #include <array>
 #include <string_view>
 
-#include "analysis/note_table.h"
+#include "music/note_table.h"
 
 namespace tonvara {
 
@@ -44,16 +44,9 @@ constexpr int NoteLineX(int note) {
 // Full scale of the amplitude axis, in percent of 16-bit full scale, by amplitude index 0..6.
 inline constexpr std::array<int, 7> kFullScalePercent = {100, 50, 20, 10, 5, 2, 1};
 inline constexpr int kDefaultAmplitudeIndex = 3;
-inline constexpr int kMusicKeyCount = 12;
 
-// How scale degrees are labelled: 0 numbered "1".."7", 1 solfege "do".."si",
-// 2 letters "c".."b" (always named as in C major).
-enum NotationKind : int { kNumbered = 0, kSolfege = 1, kLetters = 2 };
-inline constexpr int kNotationKindCount = 3;
-
-// Degree label of note index n (any int >= 0) under key k (0..11, brought into range) and
-// notation kind 0..2;
-// notes outside the key's major scale read ":".
+// The degree row's label of a note index under the graph's key (brought into 0..11) and its
+// notation box index (brought into 0..2); notes outside the key's major scale read ":".
 std::string_view DegreeLabel(int note, int musicKey, int notationKind);
 
 // One point of an open string where a light touch sounds a natural harmonic. Pictures are the

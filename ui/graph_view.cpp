@@ -10,6 +10,8 @@
 #include "app/app_context.h"
 #include "app/texts.h"
 #include "audio/audio_engine.h"
+#include "music/degree.h"
+#include "music/key.h"
 #include "ui/graph_canvas.h"
 #include "ui/graph_geometry.h"
 #include "ui/harmonics_dialog.h"
@@ -104,7 +106,7 @@ void CGraphView::SetNoteClickListener(std::function<void()> listener) {
 }
 
 void CGraphView::SetMusicKey(int key) {
-    musicKey_ = std::clamp(key, 0, kMusicKeyCount - 1);
+    musicKey_ = ClampKey(key);
 }
 
 void CGraphView::SetAmplitudeIndex(int index) {
@@ -112,7 +114,7 @@ void CGraphView::SetAmplitudeIndex(int index) {
 }
 
 void CGraphView::SetNotation(int kind) {
-    notationKind_ = std::clamp(kind, 0, kNotationKindCount - 1);
+    notationKind_ = static_cast<int>(NotationAt(kind));
 }
 
 QPoint CGraphView::ScrollPosition() const {

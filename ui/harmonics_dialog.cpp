@@ -8,8 +8,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "analysis/note_table.h"
 #include "app/texts.h"
+#include "music/note_table.h"
+#include "music/open_strings.h"
 #include "res/sharp_picture.h"
 #include "ui/graph_geometry.h"
 #include "ui/graph_view_control.h"

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "analysis/note_table.h"
+#include "music/note_table.h"
 #include "ui/graph_geometry.h"
 #include "ui/graph_text.h"
 

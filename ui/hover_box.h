@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "analysis/note_table.h"
+#include "music/note_table.h"
 
 namespace tonvara {
 

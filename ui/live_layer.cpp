@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/note_table.h"
 #include "app/settings.h"
+#include "music/note_table.h"
 #include "ui/graph_geometry.h"
 
 namespace tonvara {

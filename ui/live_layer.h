@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "analysis/analysis_sizes.h"
-#include "analysis/note_table.h"
 #include "analysis/pitch_reading.h"
+#include "music/note_table.h"
 
 namespace tonvara {
 

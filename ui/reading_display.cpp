@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "analysis/note_table.h"
+#include "music/note_table.h"
 #include "ui/ui_text.h"
 
 namespace tonvara {

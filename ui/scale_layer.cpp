@@ -4,8 +4,9 @@
 #include <QPainter>
 #include <QPen>
 
-#include "analysis/note_table.h"
 #include "app/settings.h"
+#include "music/note_table.h"
+#include "music/open_strings.h"
 #include "res/sharp_picture.h"
 #include "ui/graph_text.h"
 
@@ -58,8 +59,7 @@ QRect DrawMarker(QPainter& painter, int lineX, int top, std::string_view picture
 }
 
 void DrawNoteLines(QPainter& painter, const ScaleLayerParams& p, HarmonicHitAreas& hits) {
-    const int innerOpen = kInnerStringNote + p.openStringOffset;
-    const int outerOpen = kOuterStringNote + p.openStringOffset;
+    const OpenStrings open = TunedStrings(p.openStringOffset);
     const int outerBase = OuterFundamental(p);
     const int innerBase = InnerFundamental(p);
     const int kind = p.harmonicsKind == 0 ? 0 : 1;
@@ -67,9 +67,9 @@ void DrawNoteLines(QPainter& painter, const ScaleLayerParams& p, HarmonicHitArea
         const int x = NoteLineX(i);
         if (i == 0 || i == kBorderNote) {
             painter.setPen(GridPen(false));
-        } else if (!p.threeD && i == innerOpen) {
+        } else if (!p.threeD && i == open.inner) {
             painter.setPen(SolidPen(kInnerString));
-        } else if (!p.threeD && i == outerOpen) {
+        } else if (!p.threeD && i == open.outer) {
             painter.setPen(SolidPen(kOuterString));
         } else {
             painter.setPen(GridPen(true));
@@ -108,8 +108,9 @@ void DrawAmplitudeLabels(QPainter& painter, int fullScale) {
 
 void DrawCaptions(QPainter& painter, const ScaleLayerParams& p) {
     painter.setFont(GraphFont(18, 700));
-    const int xi = NoteLineX(kInnerStringNote + p.openStringOffset);
-    const int xo = NoteLineX(kOuterStringNote + p.openStringOffset);
+    const OpenStrings open = TunedStrings(p.openStringOffset);
+    const int xi = NoteLineX(open.inner);
+    const int xo = NoteLineX(open.outer);
     // The English captions are wider than their 130-pixel boxes; they overflow the box
     // evenly on both sides rather than losing their first and last letters.
     const int flags = Qt::AlignCenter | Qt::TextDontClip;
@@ -153,11 +154,11 @@ HarmonicHitAreas::Hit HarmonicHitAreas::At(QPoint p) const {
 }
 
 int OuterFundamental(const ScaleLayerParams& params) {
-    return kOuterStringNote + params.openStringOffset + params.outerHarmonicShift;
+    return TunedStrings(params.openStringOffset).outer + params.outerHarmonicShift;
 }
 
 int InnerFundamental(const ScaleLayerParams& params) {
-    return kInnerStringNote + params.openStringOffset + params.innerHarmonicShift;
+    return TunedStrings(params.openStringOffset).inner + params.innerHarmonicShift;
 }
 
 void InitGraphResources() {

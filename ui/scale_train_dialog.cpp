@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/texts.h"
 #include "audio/tone_player.h"
@@ -61,11 +62,11 @@ CDlgScaleTrain::CDlgScaleTrain(TonePlayer& tones, PitchSource readPitch, UiLangu
     scaleBox_->addItem(UiText(TextId::TrainingSevenNotes, language));
     scaleBox_->addItem(UiText(TextId::TrainingFiveNotes, language));
     scaleBox_->setCurrentIndex(static_cast<int>(ScaleKind::SevenNotes));
-    for (int key = 0; key < kScaleKeyCount; ++key) {
-        const std::string_view label = KeyLabel(key);
+    for (int key : kTrainingKeys) {
+        const std::string_view label = KeyName(key);
         keyBox_->addItem(QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())));
     }
-    keyBox_->setCurrentIndex(kDefaultScaleKey);
+    keyBox_->setCurrentIndex(TrainingKeyEntry(kDefaultScaleKey));
 
     const DialogUnits du(fontMetrics());
     strings_->setGeometry(du.Rect(7, 7, 48, 377));
@@ -86,13 +87,16 @@ CDlgScaleTrain::CDlgScaleTrain(TonePlayer& tones, PitchSource readPitch, UiLangu
     OnChoiceChanged();
     connect(keyBox_, &QComboBox::currentIndexChanged, this, &CDlgScaleTrain::OnChoiceChanged);
     connect(scaleBox_, &QComboBox::currentIndexChanged, this, &CDlgScaleTrain::OnChoiceChanged);
-    connect(start_, &QPushButton::clicked, this,
-            [this] { exercise_.Start(keyBox_->currentIndex(), Kind()); });
+    connect(start_, &QPushButton::clicked, this, [this] { exercise_.Start(Key(), Kind()); });
     connect(stop_, &QPushButton::clicked, this, [this] { exercise_.Stop(); });
 }
 
 CDlgScaleTrain::~CDlgScaleTrain() {
     exercise_.Close();
+}
+
+int CDlgScaleTrain::Key() const {
+    return kTrainingKeys[std::clamp(keyBox_->currentIndex(), 0, kKeyCount - 1)];
 }
 
 ScaleKind CDlgScaleTrain::Kind() const {
@@ -102,8 +106,8 @@ ScaleKind CDlgScaleTrain::Kind() const {
 }
 
 void CDlgScaleTrain::OnChoiceChanged() {
-    const int key = keyBox_->currentIndex();
-    strings_->SetKeyOffset(KeyOffset(key));
+    const int key = Key();
+    strings_->SetKey(key);
     noteList_->Rebuild(key, Kind());
 }
 

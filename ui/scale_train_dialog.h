@@ -46,6 +46,7 @@ class CDlgScaleTrain : public ToolDialog, private ExerciseView {
 
   private:
     void OnChoiceChanged();
+    int Key() const;  // the key box's key, 0..11 as in music/key.h
     ScaleKind Kind() const;
 
     void ShowStatus(std::string_view text) override;

@@ -8,8 +8,10 @@
 #include <QTimerEvent>
 
 #include <array>
+#include <string_view>
 
 #include "app/app_context.h"
+#include "music/key.h"
 #include "ui/dialog_units.h"
 #include "ui/full_screen.h"
 #include "ui/graph_view_control.h"
@@ -23,23 +25,29 @@ constexpr int kAutoHidePeriodMs = 1000;
 // pointer left it.
 constexpr int kAwayTicksBeforeHiding = 10;
 
-constexpr std::array<const char*, 12> kKeyEntries = {"1 = C",  "1 = bD", "1 = D",     "1 = bE",
-                                                     "1 = E",  "1 = F",  "1 = #F/bG", "1 = G",
-                                                     "1 = bA", "1 = A",  "1 = bB",    "1 = B"};
 constexpr std::array<const char*, 7> kAmplitudeEntries = {"#",     "##",     "###",    "####",
                                                           "#####", "######", "#######"};
 constexpr std::array<const char*, 3> kNotationEntries = {"1 2 3 4 5", "do re mi fa so",
                                                          "c d e f g"};
 
-template <std::size_t N>
-QComboBox* MakeBox(const std::array<const char*, N>& entries, const char* name, QWidget* parent) {
+template <typename Entries>
+QComboBox* MakeBox(const Entries& entries, const char* name, QWidget* parent) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
-    for (const char* entry : entries) {
-        box->addItem(QString::fromUtf8(entry));
+    for (const std::string_view entry : entries) {
+        box->addItem(QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size())));
     }
     box->setCurrentIndex(-1);  // the view synchronises the boxes before the bar is first shown
     return box;
+}
+
+// Entry i is key i, so the box index is the key the view and the MusicKey setting hold.
+std::array<std::string_view, kKeyCount> KeyEntries() {
+    std::array<std::string_view, kKeyCount> entries;
+    for (int key = 0; key < kKeyCount; ++key) {
+        entries[key] = KeyEntry(key);
+    }
+    return entries;
 }
 
 // Wide enough for the button's text and the style's margins, but without the least width some
@@ -58,7 +66,7 @@ CDlgSetBar::CDlgSetBar(GraphViewControl* view, AppContext& context, QWidget* par
     : QWidget(parent),
       view_(view),
       context_(context),
-      keyBox_(MakeBox(kKeyEntries, "keyBox", this)),
+      keyBox_(MakeBox(KeyEntries(), "keyBox", this)),
       amplitudeBox_(MakeBox(kAmplitudeEntries, "amplitudeBox", this)),
       notationBox_(MakeBox(kNotationEntries, "notationBox", this)),
       pointer_([]() -> std::optional<QPoint> { return QCursor::pos(); }) {

@@ -29,8 +29,8 @@ CViolinStrings::CViolinStrings(QWidget* parent) : QAbstractButton(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CViolinStrings::SetKeyOffset(int keyOffset) {
-    keyOffset_ = keyOffset;
+void CViolinStrings::SetKey(int key) {
+    key_ = key;
     update();
 }
 
@@ -64,7 +64,7 @@ void CViolinStrings::paintEvent(QPaintEvent*) {
 
     const QFont labelFont = GraphFont(2 * g.ry, 700);
     const QFont smallFont = GraphFont(g.rx, 400);
-    for (const FingerMarker& marker : FingerboardMarkers(keyOffset_, isDown())) {
+    for (const FingerMarker& marker : FingerboardMarkers(key_, isDown())) {
         const int x = (w * static_cast<int>(marker.string)) / 2 + quarter;
         const QRect box(x - g.rx, g.Y(marker.position) - g.ry, 2 * g.rx, 2 * g.ry);
         painter.setPen(QPen(kMarkerPen, kMarkerPenWidth));

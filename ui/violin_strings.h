@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 
+#include "music/key.h"
+
 namespace tonvara {
 
 class CViolinStrings : public QAbstractButton {
@@ -13,15 +15,15 @@ class CViolinStrings : public QAbstractButton {
   public:
     explicit CViolinStrings(QWidget* parent = nullptr);
 
-    // KeyOffset of the chosen key; the picture is redrawn.
-    void SetKeyOffset(int keyOffset);
-    int KeyOffset() const { return keyOffset_; }
+    // The chosen key (0..11, as in music/key.h); the picture is redrawn.
+    void SetKey(int key);
+    int Key() const { return key_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    int keyOffset_ = 0;
+    int key_ = kKeyC;
 };
 
 }  // namespace tonvara

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/note_table.h"
 #include "analysis/spectrum_analyzer.h"
+#include "music/note_table.h"
 #include "tests/support/test_signals.h"
 #include "textbook_dsp.h"
 

@@ -14,8 +14,8 @@
 
 #include "analysis/block_analysis.h"
 #include "analysis/block_transform.h"
-#include "analysis/note_table.h"
 #include "analysis/spectrum_analyzer.h"
+#include "music/note_table.h"
 #include "played_notes.h"
 #include "tests/support/test_signals.h"
 

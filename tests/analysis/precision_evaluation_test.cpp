@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "analysis/block_analysis.h"
-#include "analysis/note_table.h"
+#include "music/note_table.h"
 #include "played_notes.h"
 
 namespace tonvara {

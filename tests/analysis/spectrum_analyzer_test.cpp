@@ -338,7 +338,6 @@ TEST(SpectrumAnalyzer, ReferenceSteppedWhilePassesRunNeverTearsAPass) {
     int reads = 0, torn = 0;
     for (std::size_t i = 0; !done; i = (i + 1) % steps.size()) {
         stepped.SetFreqOfA4(steps[i]);
-        BuildNoteTable(stepped);
         const bool passed = analyzer.PassCount() > 0;
         const PitchReading r = analyzer.ReadPitchReading();
         if (!passed)

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "analysis/note_table.h"
 #include "audio_test_support.h"
+#include "music/note_table.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/tone_measure.h"

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "analysis/analysis_sizes.h"
-#include "analysis/note_table.h"
 #include "analysis/spectrum_analyzer.h"
+#include "music/note_table.h"
 
 namespace tonvara::test {
 

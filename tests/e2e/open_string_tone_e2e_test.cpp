@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/note_table.h"
 #include "audio/audio_options.h"
 #include "audio/recording_player.h"
 #include "audio/recording_store.h"
+#include "music/note_table.h"
 #include "platform/notice_queue.h"
 #include "platform/pulse_audio_device.h"
 #include "tests/e2e/monitor_recorder.h"

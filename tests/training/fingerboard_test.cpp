@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "training/scale_model.h"
+#include "music/key.h"
 
 namespace tonvara {
 namespace {
@@ -34,8 +34,8 @@ TEST(Fingerboard, DegreeAndLetterOfEveryReadPosition) {
     constexpr std::array<int, 12> kInnerDegrees = {2, 0, 3, 4, 0, 5, 0, 6, 0, 7, 1, 0};
     constexpr std::array<int, 12> kOuterDegrees = {6, 0, 7, 1, 0, 2, 0, 3, 4, 0, 5, 0};
     for (int i = 0; i < 30; ++i) {
-        EXPECT_EQ(StringDegree(FingerString::Inner, i), kInnerDegrees[i % 12]) << i;
-        EXPECT_EQ(StringDegree(FingerString::Outer, i), kOuterDegrees[i % 12]) << i;
+        EXPECT_EQ(StringDegree(kKeyC, FingerString::Inner, i), kInnerDegrees[i % 12]) << i;
+        EXPECT_EQ(StringDegree(kKeyC, FingerString::Outer, i), kOuterDegrees[i % 12]) << i;
     }
     constexpr std::array<std::string_view, 12> kInnerLetters = {"D", "",  "E", "F", "",  "G",
                                                                 "",  "A", "",  "B", "C", ""};
@@ -60,7 +60,7 @@ std::vector<std::pair<int, std::string>> OnString(const std::vector<FingerMarker
 }
 
 TEST(Fingerboard, KeyGMarksTheGMajorDegreesOfTheInnerString) {
-    const auto inner = OnString(FingerboardMarkers(KeyOffset(4), false), FingerString::Inner);
+    const auto inner = OnString(FingerboardMarkers(7, false), FingerString::Inner);
     const std::vector<std::pair<int, std::string>> expected = {
         {0, "5"},  {2, "6"},  {4, "7"},  {5, "1"},  {7, "2"}, {9, "3"},
         {10, "4"}, {12, "5"}, {14, "6"}, {16, "7"}, {17, "1"}};
@@ -71,25 +71,25 @@ TEST(Fingerboard, OpenStringsByKey) {
     const struct {
         int key;
         std::string inner, outer;  // "" where the open string carries no marker
-    } cases[] = {{3, "1", "5"}, {5, "2", "6"}, {0, "", ""}, {11, "", ""}};
+    } cases[] = {{kKeyD, "1", "5"}, {kKeyC, "2", "6"}, {11, "", ""}, {6, "", ""}};
     for (const auto& c : cases) {
-        const auto markers = FingerboardMarkers(KeyOffset(c.key), false);
+        const auto markers = FingerboardMarkers(c.key, false);
         auto openText = [&](FingerString string) {
             const auto found = OnString(markers, string);
             return !found.empty() && found.front().first == 0 ? found.front().second
                                                               : std::string();
         };
-        EXPECT_EQ(openText(FingerString::Inner), c.inner) << KeyLabel(c.key);
-        EXPECT_EQ(openText(FingerString::Outer), c.outer) << KeyLabel(c.key);
+        EXPECT_EQ(openText(FingerString::Inner), c.inner) << KeyName(c.key);
+        EXPECT_EQ(openText(FingerString::Outer), c.outer) << KeyName(c.key);
     }
     // Key "bG": E flat, a semitone above the open inner string, is its 6.
-    const auto bG = OnString(FingerboardMarkers(KeyOffset(11), false), FingerString::Inner);
+    const auto bG = OnString(FingerboardMarkers(6, false), FingerString::Inner);
     ASSERT_FALSE(bG.empty());
     EXPECT_EQ(bG.front(), std::make_pair(1, std::string("6")));
 }
 
 TEST(Fingerboard, HeldDownEveryPositionShowsItsLetter) {
-    const std::vector<FingerMarker> markers = FingerboardMarkers(KeyOffset(3), true);
+    const std::vector<FingerMarker> markers = FingerboardMarkers(kKeyD, true);
     ASSERT_EQ(markers.size(), 2u * kFingerboardPositions);
     // Drawing order: position by position, inner string first.
     for (std::size_t i = 0; i < markers.size(); ++i) {

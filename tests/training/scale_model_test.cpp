@@ -15,13 +15,13 @@ namespace {
 struct KeyRow {
     std::string_view label;
     int tonicFromA;  // pitch class of the tonic, A = 0
-    int offset;
+    int offset;      // semitones from the tonic up to the next C
     int sevenFirst, sevenCode;
     int fiveFirst, fiveCode;
 };
 
 // Key box order, with each kind's first target and its numbered-notation code.
-constexpr std::array<KeyRow, kScaleKeyCount> kKeys = {{
+constexpr std::array<KeyRow, kKeyCount> kKeys = {{
     {"B", 2, 1, 42, 3, 42, 3},
     {"E", 7, 8, 42, 7, 43, 11},
     {"A", 0, 3, 41, 4, 43, 5},
@@ -74,11 +74,13 @@ int NextCode(ScaleKind kind, int code) {
 TEST(ScaleModel, EveryKindAndKeyFollowsTheRuleAndTheKeyTable) {
     for (ScaleKind kind : {ScaleKind::SevenNotes, ScaleKind::FiveNotes}) {
         const bool seven = kind == ScaleKind::SevenNotes;
-        for (int key = 0; key < kScaleKeyCount; ++key) {
-            const KeyRow& row = kKeys[key];
+        for (int entry = 0; entry < kKeyCount; ++entry) {
+            const KeyRow& row = kKeys[entry];
+            const int key = kTrainingKeys[entry];
             SCOPED_TRACE(std::string(row.label) + (seven ? " seven-note" : " five-note"));
-            EXPECT_EQ(KeyLabel(key), row.label);
-            EXPECT_EQ(KeyOffset(key), row.offset);
+            EXPECT_EQ(KeyName(key), row.label);
+            EXPECT_EQ((key + row.offset) % 12, 0);
+            EXPECT_EQ(TrainingKeyEntry(key), entry);
 
             const std::span<const int> targets = ScaleTargets(kind, key);
             ASSERT_EQ(static_cast<int>(targets.size()), seven ? 15 : 11);
@@ -115,7 +117,7 @@ std::vector<int> Codes(int key, std::span<const int> targets) {
 }
 
 TEST(ScaleModel, WorkedScales) {
-    constexpr int kC = 5, kE = 1, kB = 0;
+    constexpr int kC = 0, kE = 4, kB = 11;
     const auto cSeven = ScaleTargets(ScaleKind::SevenNotes, kC);
     EXPECT_EQ(std::vector<int>(cSeven.begin(), cSeven.end()),
               (std::vector<int>{41, 43, 44, 46, 48, 50, 51, 53, 55, 56, 58, 60, 62, 63, 65}));
@@ -139,9 +141,9 @@ TEST(ScaleModel, DegreeCodesOfD4AndD6) {
         int key;
         int note;
         int code;
-    } cases[] = {{3, 41, 11}, {4, 41, 5}, {5, 41, 12}, {5, 65, 32}, {5, 38, 7}, {0, 50, 11}};
+    } cases[] = {{2, 41, 11}, {7, 41, 5}, {0, 41, 12}, {0, 65, 32}, {0, 38, 7}, {11, 50, 11}};
     for (const auto& c : cases) {
-        EXPECT_EQ(DegreeCode(c.key, c.note), c.code) << KeyLabel(c.key) << " note " << c.note;
+        EXPECT_EQ(DegreeCode(c.key, c.note), c.code) << KeyName(c.key) << " note " << c.note;
     }
 }
 

@@ -3,7 +3,8 @@
 #include <QImage>
 #include <QtTest>
 
-#include "analysis/note_table.h"
+#include "music/note_table.h"
+#include "music/open_strings.h"
 #include "ui/btn_image.h"
 #include "ui/panel_resources.h"
 

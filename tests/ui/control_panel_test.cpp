@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/note_table.h"
 #include "analysis/pitch_reading.h"
 #include "app/main_frame.h"
 #include "app/profile_store.h"
@@ -20,6 +19,7 @@
 #include "app/ui_language.h"
 #include "audio/audio_engine.h"
 #include "metronome/metronome_options.h"
+#include "music/note_table.h"
 #include "platform/message_sink.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
@@ -403,7 +403,6 @@ class ControlPanelTest : public QObject {
 
     void parameterDefaultThenOk() {
         engine_->Doreme().SetFreqOfA4(443.0);
-        BuildNoteTable(engine_->Doreme());
         engine_->Options() = {5, 9, 0, {}};
         scaleChanges_ = 0;
         parameterResults_ = {ParameterDialogResult::Default, ParameterDialogResult::Accepted};

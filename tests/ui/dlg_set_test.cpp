@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/note_table.h"
 #include "app/settings.h"
 #include "app/ui_language.h"
 #include "audio/audio_engine.h"
 #include "audio/audio_options.h"
 #include "audio/record_time.h"
 #include "audio/recording_store.h"
+#include "music/note_table.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
@@ -324,15 +324,11 @@ class DlgSetTest : public QObject {
         AudioEngine engine(devices_, messages_, loop.Executor());
         CDoreme& doreme = engine.Doreme();
         doreme.SetFreqOfA4(443.0);
-        BuildNoteTable(doreme);
         AudioOptions& options = engine.Options();
         options = AudioOptions{-7, 6, 0, ""};
         ParameterHooks hooks = Hooks();
         hooks.readA4 = [&doreme] { return doreme.FreqOfA4(); };
-        hooks.applyA4 = [&doreme](double hz) {
-            doreme.SetFreqOfA4(hz);
-            BuildNoteTable(doreme);
-        };
+        hooks.applyA4 = [&doreme](double hz) { doreme.SetFreqOfA4(hz); };
         QStringList shown;
         int runs = 0;
         PanelHooks panelHooks;

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "analysis/note_table.h"
+#include "music/note_table.h"
+#include "music/open_strings.h"
 #include "res/sharp_picture.h"
 #include "ui/graph_canvas.h"
 #include "ui/graph_geometry.h"

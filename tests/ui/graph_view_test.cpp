@@ -8,10 +8,10 @@
 #include <memory>
 #include <thread>
 
-#include "analysis/note_table.h"
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "audio/audio_engine.h"
+#include "music/note_table.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"

@@ -9,8 +9,7 @@ using namespace tonvara;
 
 namespace {
 
-constexpr int kKeyC = 5;
-constexpr int kKeyG = 4;
+constexpr int kKeyG = 7;
 const QColor kOddRowGrey(224, 224, 224);
 
 }  // namespace

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "analysis/analysis_sizes.h"
-#include "analysis/note_table.h"
 #include "app/ui_language.h"
 #include "audio/audio_engine.h"
+#include "music/note_table.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/manual_clock.h"
@@ -29,8 +29,8 @@ using namespace tonvara;
 
 namespace {
 
-constexpr int kKeyD = 3;
-constexpr int kKeyG = 4;
+constexpr int kBoxD = 3;  // key box entries
+constexpr int kBoxG = 4;
 
 // The tuner's engine on a virtual microphone: every block the microphone hears is analysed at
 // once, so the latest reading is always that of the last block played. Its tone player sounds
@@ -185,7 +185,7 @@ class ScaleTrainDialogTest : public QObject {
         QCOMPARE(dialog_->NoteList()->count(), 15);
         QCOMPARE(dialog_->NoteList()->CodeAt(0), 11);
         QCOMPARE(Results(), QStringList(15, QStringLiteral("-")));
-        QCOMPARE(dialog_->Strings()->KeyOffset(), 10);
+        QCOMPARE(dialog_->Strings()->Key(), kKeyD);
         QCOMPARE(dialog_->Strings()->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(dialog_->Status()->text(), QString());
         QVERIFY(ChoicesEnabled());
@@ -269,15 +269,15 @@ class ScaleTrainDialogTest : public QObject {
         // Locked during the run: the boxes take no input.
         QVERIFY(!dialog_->KeyBox()->isEnabled());
         QTest::keyClick(dialog_->KeyBox(), Qt::Key_Down);
-        QCOMPARE(dialog_->KeyBox()->currentIndex(), kKeyD);
+        QCOMPARE(dialog_->KeyBox()->currentIndex(), kBoxD);
 
         QTest::mouseClick(dialog_->StopButton(), Qt::LeftButton);
         QVERIFY(!tones_->IsPlaying());
         QCOMPARE(Results().mid(0, 3), (QStringList{"0 (cent)", "0 (cent)", "-"}));
         dialog_->KeyBox()->setFocus();
         QTest::keyClick(dialog_->KeyBox(), Qt::Key_Down);
-        QCOMPARE(dialog_->KeyBox()->currentIndex(), kKeyG);
-        QCOMPARE(dialog_->Strings()->KeyOffset(), 5);
+        QCOMPARE(dialog_->KeyBox()->currentIndex(), kBoxG);
+        QCOMPARE(dialog_->Strings()->Key(), 7);  // G
         QCOMPARE(dialog_->NoteList()->CodeAt(0), 5);
         QCOMPARE(Results(), QStringList(15, QStringLiteral("-")));
     }
@@ -322,7 +322,7 @@ class ScaleTrainDialogTest : public QObject {
         CDlgScaleTrain* first =
             OpenScaleTraining(slot, *tones_, reading, UiLanguage::English, nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(first));
-        first->KeyBox()->setCurrentIndex(kKeyG);
+        first->KeyBox()->setCurrentIndex(kBoxG);
         QTest::mouseClick(first->StartButton(), Qt::LeftButton);
         QCOMPARE(OpenScaleTraining(slot, *tones_, reading, UiLanguage::English, nullptr), first);
         QVERIFY(!first->StartButton()->isEnabled());  // the run goes on

@@ -10,12 +10,12 @@
 
 #include <memory>
 
-#include "analysis/note_table.h"
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/ui_language.h"
 #include "fake_graph_view.h"
 #include "tests/support/test_context.h"
+#include "music/note_table.h"
 #include "ui/full_screen.h"
 #include "ui/set_bar.h"
 

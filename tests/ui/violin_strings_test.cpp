@@ -3,7 +3,6 @@
 #include <QTest>
 
 #include "training/fingerboard.h"
-#include "training/scale_model.h"
 #include "ui/violin_strings.h"
 
 using namespace tonvara;
@@ -43,9 +42,9 @@ std::vector<std::pair<FingerString, int>> DrawnMarkers(const QImage& image) {
     return found;
 }
 
-std::vector<std::pair<FingerString, int>> Planned(int keyOffset, bool pressed) {
+std::vector<std::pair<FingerString, int>> Planned(int key, bool pressed) {
     std::vector<std::pair<FingerString, int>> planned;
-    for (const FingerMarker& m : FingerboardMarkers(keyOffset, pressed)) {
+    for (const FingerMarker& m : FingerboardMarkers(key, pressed)) {
         planned.emplace_back(m.string, m.position);
     }
     return planned;
@@ -69,7 +68,7 @@ class ViolinStringsTest : public QObject {
     void cleanup() { delete strings_; }
 
     void nutStringsAndSemitoneLines() {
-        strings_->SetKeyOffset(KeyOffset(4));  // "G"
+        strings_->SetKey(7);  // "G"
         const QImage image = Picture();
         // Between the strings, clear of every marker.
         const int between = kWidth / 2;
@@ -97,24 +96,24 @@ class ViolinStringsTest : public QObject {
     }
 
     void markersFollowTheKey() {
-        for (int key : {4, 11, 3, 0}) {  // "G", "bG", "D", "B"
-            strings_->SetKeyOffset(KeyOffset(key));
+        for (int key : {7, 6, 2, 11}) {  // "G", "bG", "D", "B"
+            strings_->SetKey(key);
             const QImage image = Picture();
-            QCOMPARE(DrawnMarkers(image), Planned(KeyOffset(key), false));
+            QCOMPARE(DrawnMarkers(image), Planned(key, false));
         }
         // "G": on the inner string 5 at the nut, nothing a semitone up.
-        strings_->SetKeyOffset(KeyOffset(4));
+        strings_->SetKey(7);
         QVERIFY(HasMarker(Picture(), FingerString::Inner, 0));
         QVERIFY(!HasMarker(Picture(), FingerString::Inner, 1));
     }
 
     void heldDownShowsEveryPositionThenReturns() {
-        strings_->SetKeyOffset(KeyOffset(11));
+        strings_->SetKey(6);
         QTest::mousePress(strings_, Qt::LeftButton, {}, QPoint(kWidth / 2, 100));
         QVERIFY(strings_->isDown());
         QCOMPARE(DrawnMarkers(Picture()).size(), std::size_t(2 * kFingerboardPositions));
         QTest::mouseRelease(strings_, Qt::LeftButton, {}, QPoint(kWidth / 2, 100));
-        QCOMPARE(DrawnMarkers(Picture()), Planned(KeyOffset(11), false));
+        QCOMPARE(DrawnMarkers(Picture()), Planned(6, false));
         QCOMPARE(strings_->cursor().shape(), Qt::PointingHandCursor);
     }
 };

@@ -1,4 +1,4 @@
-#include "analysis/note_table.h"
+#include "music/note_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +57,7 @@ constexpr NoteNames kNames = BuildNames();
 NoteTable::NoteTable(double freqOfA4) : freqOfA4_(freqOfA4) {
     for (int i = 0; i < kNoteCount; ++i) {
         NoteEntry& row = rows_[i];
-        row.frequency = freqOfA4 * std::pow(2.0, (i - 48) / 12.0);
+        row.frequency = EqualTemperedFrequency(freqOfA4, i);
         row.shortName = kNames.shortNames[i];
         row.fullName = kNames.fullNames[i];
     }
@@ -67,8 +67,16 @@ int NoteTable::FrequencyToNoteIndex(double f) const {
     return NearestNoteOffset(CentsBetween(f, freqOfA4_)) + kA4Index;
 }
 
-CDoreme::CDoreme(double freqOfA4) : freqOfA4_(freqOfA4) {
-    BuildNoteTable(*this);
+CDoreme::CDoreme(double freqOfA4) {
+    SetFreqOfA4(freqOfA4);
+}
+
+void CDoreme::SetFreqOfA4(double hz) {
+    freqOfA4_ = hz;
+    auto table = std::make_shared<const NoteTable>(hz);
+    std::lock_guard lock(tableMutex_);
+    // The old table goes with its last holder, which may be a pass still running on it.
+    table_.swap(table);
 }
 
 std::shared_ptr<const NoteTable> CDoreme::CurrentTable() const {
@@ -76,11 +84,8 @@ std::shared_ptr<const NoteTable> CDoreme::CurrentTable() const {
     return table_;
 }
 
-void BuildNoteTable(CDoreme& doreme) {
-    auto table = std::make_shared<const NoteTable>(doreme.freqOfA4_);
-    std::lock_guard lock(doreme.tableMutex_);
-    // The old table goes with its last holder, which may be a pass still running on it.
-    doreme.table_.swap(table);
+double EqualTemperedFrequency(double freqOfA4, int index) {
+    return freqOfA4 * std::pow(2.0, (index - kA4Index) / 12.0);
 }
 
 double CentsBetween(double f, double ref) {

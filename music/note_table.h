@@ -22,9 +22,6 @@ inline constexpr double kHighestFreqOfA4 = 445.0;
 inline constexpr int kFirstNamedNote = 0;
 inline constexpr int kLastNamedNote = 87;
 inline constexpr int kA4Index = 48;
-// Nominal open-string notes of the erhu (inner D4, outer A4) before the open-string offset.
-inline constexpr int kInnerStringNote = 41;
-inline constexpr int kOuterStringNote = 48;
 inline constexpr std::string_view kBelowRangeName = "#G0";
 inline constexpr std::string_view kAboveRangeName = "#C8";
 
@@ -56,7 +53,7 @@ class NoteTable {
     std::array<NoteEntry, kNoteCount> rows_;
 };
 
-// Owner of the reference A4 and of the table built from it. A rebuild publishes a new whole
+// Owner of the reference A4 and of the table built from it. Setting A4 publishes a new whole
 // table: a reader on another thread keeps the table it took until it takes the next one, so a
 // change of A4 never gives it a mix of old and new rows.
 class CDoreme {
@@ -67,22 +64,21 @@ class CDoreme {
 
     // Owner's thread.
     double FreqOfA4() const { return freqOfA4_; }
-    // Does not rebuild the table; call BuildNoteTable() afterwards, as every writer does.
-    void SetFreqOfA4(double hz) { freqOfA4_ = hz; }
-    // Owner's thread: the current table, valid until the next BuildNoteTable().
+    // Owner's thread: the new reference and, at once, the table built from it.
+    void SetFreqOfA4(double hz);
+    // Owner's thread: the current table, valid until the next SetFreqOfA4().
     const NoteTable& Table() const { return *table_; }
     // Any thread: the current table, kept alive for as long as the caller holds it.
     std::shared_ptr<const NoteTable> CurrentTable() const;
 
   private:
-    friend void BuildNoteTable(CDoreme&);
     double freqOfA4_;
     mutable std::mutex tableMutex_;  // guards the pointer only, never a table
     std::shared_ptr<const NoteTable> table_;
 };
 
-// Builds a table from the object's reference frequency and publishes it. Owner's thread.
-void BuildNoteTable(CDoreme& doreme);
+// Equal-tempered frequency in Hz of any note index (also outside the table) from a reference A4.
+double EqualTemperedFrequency(double freqOfA4, int index);
 
 // 1200 * ln(f / ref) / ln 2: positive when f is above ref.
 double CentsBetween(double f, double ref);

@@ -1,4 +1,4 @@
-#include "analysis/note_table.h"
+#include "music/note_table.h"
 
 #include <gtest/gtest.h>
 
@@ -86,12 +86,12 @@ TEST(NoteTable, OutOfTableIndicesClampOrShowSentinels) {
     EXPECT_EQ(NoteShortDisplayName(1), "#");
 }
 
-TEST(CDoreme, RebuildPublishesANewWholeTableAndLeavesTakenOnesAlone) {
+TEST(CDoreme, SettingA4PublishesANewWholeTableAndLeavesTakenOnesAlone) {
     CDoreme doreme;
     const std::shared_ptr<const NoteTable> taken = doreme.CurrentTable();
     doreme.SetFreqOfA4(442.0);
-    EXPECT_DOUBLE_EQ(doreme.CurrentTable()->FreqOfA4(), 440.0);  // not before the rebuild
-    BuildNoteTable(doreme);
+    EXPECT_DOUBLE_EQ(doreme.FreqOfA4(), 442.0);
+    EXPECT_DOUBLE_EQ(doreme.CurrentTable()->FreqOfA4(), 442.0);
     EXPECT_DOUBLE_EQ(taken->NoteFrequency(48), 440.0);
     EXPECT_DOUBLE_EQ(doreme.CurrentTable()->NoteFrequency(48), 442.0);
     EXPECT_EQ(&doreme.Table(), doreme.CurrentTable().get());
