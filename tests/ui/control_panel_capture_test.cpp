@@ -12,6 +12,7 @@
 #include "platform/message_sink.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
+#include "tests/support/test_context.h"
 #include "ui/control_panel.h"
 #include "ui/meter.h"
 
@@ -78,4 +79,3 @@ class ControlPanelCaptureTest : public QObject {
 
 QTEST_MAIN(ControlPanelCaptureTest)
 #include "control_panel_capture_test.moc"
-#include "tests/support/test_context.h"

@@ -12,6 +12,7 @@
 #include "platform/message_sink.h"
 #include "platform/pulse_audio_device.h"
 #include "tests/support/recorded_messages.h"
+#include "tests/support/test_context.h"
 #include "ui/btn_image.h"
 #include "ui/control_panel.h"
 #include "ui/meter.h"
@@ -55,4 +56,3 @@ class ControlPanelE2eTest : public QObject {
 
 QTEST_MAIN(ControlPanelE2eTest)
 #include "control_panel_e2e_test.moc"
-#include "tests/support/test_context.h"

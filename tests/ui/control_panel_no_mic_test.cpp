@@ -10,6 +10,7 @@
 #include "platform/message_sink.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
+#include "tests/support/test_context.h"
 #include "ui/btn_image.h"
 #include "ui/control_panel.h"
 
@@ -51,4 +52,3 @@ class ControlPanelNoMicTest : public QObject {
 
 QTEST_MAIN(ControlPanelNoMicTest)
 #include "control_panel_no_mic_test.moc"
-#include "tests/support/test_context.h"

@@ -49,6 +49,7 @@ class ControlPanelTest : public QObject {
     Q_OBJECT
 
     VirtualAudioDevices devices_;
+    QTemporaryDir dir_;  // where recordings are saved
     test::TestContext context_;
     test::RecordedMessages& messages_ = context_.messages;
     PitchReading reading_;

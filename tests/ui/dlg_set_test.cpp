@@ -21,6 +21,7 @@
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
+#include "tests/support/test_context.h"
 #include "ui/a4_spinner.h"
 #include "ui/btn_image.h"
 #include "ui/control_panel.h"
@@ -468,4 +469,3 @@ class DlgSetTest : public QObject {
 
 QTEST_MAIN(DlgSetTest)
 #include "dlg_set_test.moc"
-#include "tests/support/test_context.h"

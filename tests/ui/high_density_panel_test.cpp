@@ -8,6 +8,7 @@
 #include "app/profile_store.h"
 #include "audio/audio_engine.h"
 #include "platform/virtual_audio_device.h"
+#include "tests/support/test_context.h"
 #include "ui/control_panel.h"
 #include "ui/meter.h"
 #include "ui/panel_resources.h"
@@ -57,4 +58,3 @@ class HighDensityPanelTest : public QObject {
 
 QTEST_MAIN(HighDensityPanelTest)
 #include "high_density_panel_test.moc"
-#include "tests/support/test_context.h"

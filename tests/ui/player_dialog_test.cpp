@@ -20,6 +20,7 @@
 #include "player/file_play_thread.h"
 #include "player/mp3_decoder.h"
 #include "tests/support/recorded_messages.h"
+#include "tests/support/test_context.h"
 #include "tests/support/wav_bytes.h"
 #include "ui/player_buttons.h"
 #include "ui/player_dialog.h"
@@ -341,4 +342,3 @@ class PlayerDialogTest : public QObject {
 
 QTEST_MAIN(PlayerDialogTest)
 #include "player_dialog_test.moc"
-#include "tests/support/test_context.h"

@@ -18,6 +18,7 @@
 #include "tests/e2e/tone_in_sink.h"
 #include "tests/support/mp3_fixture.h"
 #include "tests/support/recorded_messages.h"
+#include "tests/support/test_context.h"
 #include "ui/control_panel.h"
 #include "ui/player_dialog.h"
 
@@ -179,4 +180,3 @@ class PlayerE2eTest : public QObject {
 
 QTEST_MAIN(PlayerE2eTest)
 #include "player_e2e_test.moc"
-#include "tests/support/test_context.h"
