@@ -31,4 +31,25 @@ class BlockTransform final : public SpectrumTransform {
     std::unique_ptr<Plan> plan_;
 };
 
+// The power spectrum of one short frame: 2048 samples under a Hann window, zero-padded to
+// 4096 points, bins 0..2048 (bin k stands for k * 44100 / 4096 Hz). Planned like BlockTransform.
+inline constexpr int kShortFrame = 2048;
+inline constexpr int kShortTransform = 4096;
+inline constexpr int kShortBins = kShortTransform / 2 + 1;
+
+class FrameTransform {
+  public:
+    FrameTransform();  // throws std::bad_alloc when FFTW cannot allocate or plan
+    ~FrameTransform();
+    FrameTransform(const FrameTransform&) = delete;
+    FrameTransform& operator=(const FrameTransform&) = delete;
+
+    // Power at each bin of the windowed frame that starts at `frame`; valid until the next call.
+    std::span<const double, kShortBins> Power(const double* frame);
+
+  private:
+    struct Plan;
+    std::unique_ptr<Plan> plan_;
+};
+
 }  // namespace tonvara
