@@ -14,6 +14,7 @@ constexpr double kHighestHarmonicHz = 8000.0;
 constexpr double kAnchorCents = 60.0;    // a frame's pitch from the block's note
 constexpr double kHopReachCents = 25.0;  // from its neighbour's
 constexpr double kSearchStepCents = 1.0;
+constexpr double kFaintestFrame = 0.02;  // of the strongest frame's harmonic sum
 constexpr double kStrayCents = 50.0;     // from the frames' median: another note, or none
 constexpr double kVibratoSpread = 12.0;  // cents between the highest and lowest swing
 constexpr double kGlideResidual = 1.5;   // cents rms: a line this close is a glide
@@ -70,6 +71,7 @@ double FrameTrack::FramePitch(const double* frame, double anchorHz, double fromC
     }
     if (best < 0)
         return std::nan("");
+    strength_ = bestSum;
     double offset = 0.0;
     if (best > 0 && best < steps) {
         const double curvature = before - 2.0 * bestSum + after;
@@ -86,6 +88,7 @@ BlockPitch FrameTrack::Follow(std::span<const double, kBlockSamples> samples, do
     auto measure = [&](int m, double fromCents, double reachCents) {
         const double cents = FramePitch(samples.data() + m * kHop, anchorHz, fromCents, reachCents);
         heard_[m] = !std::isnan(cents);
+        strengths_[m] = heard_[m] ? strength_ : 0.0;
         cents_[m] = heard_[m] ? cents : fromCents;
         seconds_[m] = FrameCentreSeconds(m);
     };
@@ -94,6 +97,11 @@ BlockPitch FrameTrack::Follow(std::span<const double, kBlockSamples> samples, do
         measure(m, cents_[m + 1], kHopReachCents);
     for (int m = kMiddle + 1; m < kTrackFrames; ++m)
         measure(m, cents_[m - 1], kHopReachCents);
+
+    // A frame that barely reaches into the note (at its start or end) has no pitch to speak of.
+    const double strongest = *std::max_element(strengths_.begin(), strengths_.end());
+    for (int m = 0; m < kTrackFrames; ++m)
+        heard_[m] = heard_[m] && strengths_[m] >= kFaintestFrame * strongest;
 
     BlockPitch pitch;
     const int kept = KeptInOrder();

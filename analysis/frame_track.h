@@ -59,6 +59,8 @@ class FrameTrack {
     std::array<double, kTrackFrames> cents_{};
     std::array<double, kTrackFrames> seconds_{};
     std::array<bool, kTrackFrames> heard_{};
+    std::array<double, kTrackFrames> strengths_{};  // each frame's harmonic sum at its pitch
+    double strength_ = 0.0;                         // of the last FramePitch()
     std::array<double, kTrackFrames> keptCents_{}, keptSeconds_{};
 };
 

@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
             std::printf("%s\n", VersionText().c_str());
             return 0;
         case RunMode::Analyze:
-            return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode);
+            return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode, line.hop);
         case RunMode::Listen: {
             std::optional<std::vector<std::int16_t>> inputSamples =
                 InputFileSamples(line.inputFile);
