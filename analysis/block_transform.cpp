@@ -1,7 +1,5 @@
 #include "analysis/block_transform.h"
 
-#include <fftw3.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,13 +7,12 @@
 #include <new>
 #include <numbers>
 
+#include "analysis/fftw_planner.h"
+
 namespace tonvara {
 namespace {
 
 constexpr std::size_t kOutputBins = kTransformSize / 2 + 1;  // r2c keeps bins 0..N/2
-
-// FFTW's planner keeps global state; every plan is made and destroyed under this lock.
-std::mutex plannerMutex;
 
 }  // namespace
 
@@ -27,14 +24,13 @@ struct BlockTransform::Plan {
     Plan() {
         if (input && output) {
             // Out of place, so FFTW preserves the input: the padding stays zero once cleared.
-            plan =
-                fftw_plan_dft_r2c_1d(static_cast<int>(kTransformSize), input, output, FFTW_MEASURE);
+            plan = PlanRealForward(static_cast<int>(kTransformSize), input, output);
         }
         if (!plan) {
             Release();
             throw std::bad_alloc();
         }
-        // Measuring has scribbled over both buffers.
+        // Planning may have scribbled over both buffers.
         std::fill_n(input, kTransformSize, 0.0);
     }
     ~Plan() { Release(); }
@@ -53,12 +49,12 @@ struct BlockTransform::Plan {
 };
 
 BlockTransform::BlockTransform() {
-    std::lock_guard lock(plannerMutex);
+    std::lock_guard lock(FftwPlannerMutex());
     plan_ = std::make_unique<Plan>();
 }
 
 BlockTransform::~BlockTransform() {
-    std::lock_guard lock(plannerMutex);
+    std::lock_guard lock(FftwPlannerMutex());
     plan_.reset();
 }
 
@@ -79,7 +75,7 @@ struct FrameTransform::Plan {
 
     Plan() {
         if (input && output) {
-            plan = fftw_plan_dft_r2c_1d(kShortTransform, input, output, FFTW_MEASURE);
+            plan = PlanRealForward(kShortTransform, input, output);
         }
         if (!plan) {
             Release();
@@ -105,12 +101,12 @@ struct FrameTransform::Plan {
 };
 
 FrameTransform::FrameTransform() {
-    std::lock_guard lock(plannerMutex);
+    std::lock_guard lock(FftwPlannerMutex());
     plan_ = std::make_unique<Plan>();
 }
 
 FrameTransform::~FrameTransform() {
-    std::lock_guard lock(plannerMutex);
+    std::lock_guard lock(FftwPlannerMutex());
     plan_.reset();
 }
 

@@ -3,10 +3,11 @@
 //   X[k] = sum_n x[n] e^(-2 pi i k n / 32768)
 // of one block of 8192 real samples zero-padded to 32768 points, computed by FFTW.
 //
-// The plan is made once, in the constructor, with FFTW_MEASURE (the first plan of a process
-// measures, later ones reuse FFTW's wisdom); Forward() only executes it and allocates nothing.
-// Construct on one thread at a time: FFTW's planner is not thread-safe, so construction and
-// destruction are serialised here. One instance per thread for Forward().
+// The plan is made once, in the constructor, from FFTW's wisdom when it has measured this
+// transform before (see fftw_wisdom.h), else estimated at once: no construction waits for
+// measuring. Forward() only executes it and allocates nothing. FFTW's planner is not
+// thread-safe, so construction and destruction are serialised under its one lock. One
+// instance per thread for Forward().
 
 #include <memory>
 #include <span>

@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QPointer>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analysis/fftw_wisdom.h"
 #include "app/command_line.h"
 #include "app/display_check.h"
 #include "app/message_box_sink.h"
@@ -119,7 +121,7 @@ void InstallToolOpeners(AudioEngine& engine) {
     };
 }
 
-int RunWindowed(int argc, char** argv, const CommandLine& line) {
+int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdom) {
     if (!DisplayAvailable()) {
         std::fprintf(stderr, "%s\n", kNoDisplayMessage);
         return 1;
@@ -143,6 +145,7 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
     // beside it; the windows get them by reference and go first.
     PulseAudioDevices devices(std::move(*inputSamples));
     AudioEngine engine(devices, deviceNotices.Executor());
+    wisdom.MeasureForNextRun();  // the engine's transforms are planned
     engine.Analyzer().SetAnalysisMode(ReadAnalysisMode());
     GraphOptions graphOptions;
     InstallToolOpeners(engine);
@@ -190,6 +193,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tonvara: %s (see tonvara --help)\n", line.error.c_str());
         return 2;
     }
+    // Loaded before any transform is planned. The headless modes plan as they start and a
+    // short analysis would wait longer for measuring than it gains: only the window measures,
+    // once its own transforms are planned.
+    RunWisdom wisdom(WisdomPath(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")));
     switch (line.mode) {
         case RunMode::Help:
             std::fputs(HelpText().c_str(), stdout);
@@ -212,5 +219,5 @@ int main(int argc, char** argv) {
         case RunMode::Gui:
             break;
     }
-    return RunWindowed(argc, argv, line);
+    return RunWindowed(argc, argv, line, wisdom);
 }
