@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kTicksPerSecond = 960;  // 480 per quarter at the default 120 per minute
 constexpr double kAttackSeconds = 0.15;
+constexpr double kSilentBelow = 30.0;  // sample units: no note heard
 constexpr int kTrackerFrame = 2048;
 constexpr int kTrackerHop = 128;
 constexpr int kTrackerHarmonics = 6;
@@ -156,7 +157,11 @@ BowedRender Truth(const BowedNote& note, const std::vector<double>& signal) {
     for (std::size_t start = 0; start + kBlockSamples <= signal.size(); start += kBlockSamples) {
         const std::size_t end = start + kBlockSamples;
         if (end <= noteOn) {
-            render.blockHz.push_back(0.0);
+            // The previous take's release may still ring here, brought up by this take's gain.
+            double loudest = 0.0;
+            for (std::size_t i = start; i < end; ++i)
+                loudest = std::max(loudest, std::abs(signal[i]));
+            render.blockHz.push_back(loudest < kSilentBelow ? 0.0 : -1.0);
             continue;
         }
         if (start < settled || end > noteOff) {

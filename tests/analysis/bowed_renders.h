@@ -27,7 +27,7 @@ inline constexpr double kBowedTakeSeconds = 3.75;  // lead, note and its release
 struct BowedRender {
     std::vector<std::int16_t> samples;
     // Per whole block of 8192 samples: the truth in Hz; 0 where nothing sounds; -1 where the
-    // block holds the attack, the release or the note's edge and may read either.
+    // block holds the attack, a release or the note's edge and may read either.
     std::vector<double> blockHz;
 };
 
