@@ -12,9 +12,16 @@ BlockAnalysis::BlockAnalysis(const AnalysisOptions& options)
 }
 
 std::vector<PitchReading> BlockAnalysis::AnalyseBlocks(std::span<const std::int16_t> samples) {
+    return AnalyseHops(samples, kBlockSamples);
+}
+
+std::vector<PitchReading> BlockAnalysis::AnalyseHops(std::span<const std::int16_t> samples,
+                                                     std::size_t hop) {
     std::vector<PitchReading> readings;
-    readings.reserve(samples.size() / kBlockSamples);
-    for (std::size_t at = 0; at + kBlockSamples <= samples.size(); at += kBlockSamples) {
+    hop = std::max<std::size_t>(hop, 1);
+    if (samples.size() >= kBlockSamples)
+        readings.reserve((samples.size() - kBlockSamples) / hop + 1);
+    for (std::size_t at = 0; at + kBlockSamples <= samples.size(); at += hop) {
         // The exact conversion of intake: each double holds the sample's integer value.
         std::copy_n(samples.begin() + at, kBlockSamples, block_->begin());
         analyzer_.RunPass(*block_);

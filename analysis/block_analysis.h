@@ -30,6 +30,9 @@ class BlockAnalysis {
     // partial block is not analysed, as capture never delivers one. A later call goes on from
     // the noise floor and history the earlier ones left.
     std::vector<PitchReading> AnalyseBlocks(std::span<const std::int16_t> samples);
+    // One reading per window of 8192 samples starting every `hop` samples (1 or more) from
+    // the first, overlapping where hop < 8192; the floor learns from pass to pass as above.
+    std::vector<PitchReading> AnalyseHops(std::span<const std::int16_t> samples, std::size_t hop);
 
   private:
     CDoreme reference_;

@@ -1,18 +1,18 @@
 #include "analysis/block_transform.h"
 
-#include <fftw3.h>
-
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <mutex>
 #include <new>
+#include <numbers>
+
+#include "analysis/fftw_planner.h"
 
 namespace tonvara {
 namespace {
 
 constexpr std::size_t kOutputBins = kTransformSize / 2 + 1;  // r2c keeps bins 0..N/2
-
-// FFTW's planner keeps global state; every plan is made and destroyed under this lock.
-std::mutex plannerMutex;
 
 }  // namespace
 
@@ -24,14 +24,13 @@ struct BlockTransform::Plan {
     Plan() {
         if (input && output) {
             // Out of place, so FFTW preserves the input: the padding stays zero once cleared.
-            plan =
-                fftw_plan_dft_r2c_1d(static_cast<int>(kTransformSize), input, output, FFTW_MEASURE);
+            plan = PlanRealForward(static_cast<int>(kTransformSize), input, output);
         }
         if (!plan) {
             Release();
             throw std::bad_alloc();
         }
-        // Measuring has scribbled over both buffers.
+        // Planning may have scribbled over both buffers.
         std::fill_n(input, kTransformSize, 0.0);
     }
     ~Plan() { Release(); }
@@ -50,12 +49,12 @@ struct BlockTransform::Plan {
 };
 
 BlockTransform::BlockTransform() {
-    std::lock_guard lock(plannerMutex);
+    std::lock_guard lock(FftwPlannerMutex());
     plan_ = std::make_unique<Plan>();
 }
 
 BlockTransform::~BlockTransform() {
-    std::lock_guard lock(plannerMutex);
+    std::lock_guard lock(FftwPlannerMutex());
     plan_.reset();
 }
 
@@ -65,6 +64,60 @@ TransformBins BlockTransform::Forward(std::span<const double, kBlockSamples> blo
     // FFTW documents fftw_complex as laid out like std::complex<double>.
     return TransformBins(reinterpret_cast<const std::complex<double>*>(plan_->output),
                          kSpectrumBins);
+}
+
+struct FrameTransform::Plan {
+    double* input = fftw_alloc_real(kShortTransform);
+    fftw_complex* output = fftw_alloc_complex(kShortBins);
+    fftw_plan plan = nullptr;
+    std::array<double, kShortFrame> window{};
+    std::array<double, kShortBins> power{};
+
+    Plan() {
+        if (input && output) {
+            plan = PlanRealForward(kShortTransform, input, output);
+        }
+        if (!plan) {
+            Release();
+            throw std::bad_alloc();
+        }
+        std::fill_n(input, kShortTransform, 0.0);
+        for (int n = 0; n < kShortFrame; ++n)
+            window[n] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (n + 0.5) / kShortFrame);
+    }
+    ~Plan() { Release(); }
+    Plan(const Plan&) = delete;
+    Plan& operator=(const Plan&) = delete;
+
+    void Release() {
+        if (plan)
+            fftw_destroy_plan(plan);
+        fftw_free(input);
+        fftw_free(output);
+        plan = nullptr;
+        input = nullptr;
+        output = nullptr;
+    }
+};
+
+FrameTransform::FrameTransform() {
+    std::lock_guard lock(FftwPlannerMutex());
+    plan_ = std::make_unique<Plan>();
+}
+
+FrameTransform::~FrameTransform() {
+    std::lock_guard lock(FftwPlannerMutex());
+    plan_.reset();
+}
+
+std::span<const double, kShortBins> FrameTransform::Power(const double* frame) {
+    for (int n = 0; n < kShortFrame; ++n)
+        plan_->input[n] = plan_->window[n] * frame[n];
+    fftw_execute(plan_->plan);
+    for (int k = 0; k < kShortBins; ++k)
+        plan_->power[k] =
+            plan_->output[k][0] * plan_->output[k][0] + plan_->output[k][1] * plan_->output[k][1];
+    return plan_->power;
 }
 
 }  // namespace tonvara

@@ -58,6 +58,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     bool analyze = false;
     bool listen = false;
     bool a4Given = false;
+    bool hopGiven = false;
     // The arguments that may carry the short switches, joined as one text.
     std::string scanned;
     // The first argument that is neither an option, an option's value nor a switch.
@@ -103,6 +104,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 }
                 line.listenSeconds = seconds;
             }
+        } else if (arg == "--hop") {
+            const std::optional<double> samples = hasNext ? ParseNumber(args[i + 1]) : std::nullopt;
+            if (!samples || *samples < 1.0 || *samples > 1e9 || *samples != std::floor(*samples)) {
+                fail("--hop needs a whole number of samples, e.g. --hop 4096");
+                continue;
+            }
+            line.hop = static_cast<std::size_t>(*samples);
+            hopGiven = true;
+            ++i;
         } else if (arg == "--precision") {
             line.analysisMode = AnalysisMode::Precision;
         } else if (arg == "--device") {
@@ -139,6 +149,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         fail("--analyze and --listen cannot be used together");
     } else if (line.analysisMode == AnalysisMode::Precision && !analyze && !listen) {
         fail("--precision goes with --analyze or --listen");
+    } else if (hopGiven && (!analyze || line.analysisMode != AnalysisMode::Precision)) {
+        fail("--hop goes with --analyze and --precision");
     } else if (!line.device.empty() && !listen) {
         fail("--device works only with --listen");
     } else if (analyze) {
@@ -176,7 +188,10 @@ std::string HelpText() {
            "  --listen [SECONDS]      terminal tuner: print the pitch heard by the microphone,\n"
            "                          for SECONDS or until interrupted\n"
            "  --precision             with --analyze or --listen: the precision analysis, which\n"
-           "                          prints no note (0.000 -1 -) for silence and noise\n"
+           "                          prints no note (0.000 -1 -) for silence and noise, and\n"
+           "                          the vibrato's rate and width in two more columns\n"
+           "  --hop N                 with --analyze --precision: one line per N samples, each\n"
+           "                          for the 8192 samples from its time (default 8192)\n"
            "  --device NAME           with --listen: listen to the capture source NAME instead\n"
            "                          of the default one\n"
            "  --input-file FILE       take the sound from a WAV or MP3 file instead of the "

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/analysis_mode.h"
+#include "analysis/analysis_sizes.h"
 #include "music/note_table.h"
 
 namespace tonvara {
@@ -28,9 +29,10 @@ struct CommandLine {
     double a4 = kDefaultFreqOfA4;                       // --a4 HZ, with --analyze
     std::optional<double> listenSeconds;                // --listen [SECONDS]; none: until stopped
     AnalysisMode analysisMode = AnalysisMode::Classic;  // --precision, with --analyze or --listen
-    std::string inputFile;                              // --input-file FILE.wav
-    std::string device;  // --device NAME, with --listen; empty: default
-    std::string error;   // non-empty when the arguments make no sense
+    std::size_t hop = kBlockSamples;  // --hop N, with --analyze --precision: samples per line
+    std::string inputFile;            // --input-file FILE.wav
+    std::string device;               // --device NAME, with --listen; empty: default
+    std::string error;                // non-empty when the arguments make no sense
 };
 
 // args excludes the program name.

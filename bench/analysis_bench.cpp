@@ -1,7 +1,7 @@
 // Cost of one analysis pass in each mode, of its heavy steps, of publishing a pass to two
 // listeners, and of the headless analysis table. The budget is one capture block (185.8 ms); the
-// targets are 0.2 ms for a classic pass and 0.5 ms for a precision pass, and the table at 500 times
-// real time or more.
+// targets are 0.2 ms for a classic pass and 0.25 ms for a precision pass, and the table at 500
+// times real time or more.
 
 #include <benchmark/benchmark.h>
 
@@ -17,9 +17,9 @@
 #include "analysis/block_analysis.h"
 #include "analysis/block_transform.h"
 #include "analysis/pass_bus.h"
+#include "analysis/frame_track.h"
 #include "analysis/pitch_estimator.h"
 #include "analysis/spectrum_analyzer.h"
-#include "analysis/vibrato_frames.h"
 #include "headless/analysis_tsv.h"
 
 namespace {
@@ -97,13 +97,13 @@ void FineSearch(benchmark::State& state) {
 }
 BENCHMARK(FineSearch)->Unit(benchmark::kMicrosecond);
 
-void VibratoFramesFollow(benchmark::State& state) {
+void FrameTrackFollow(benchmark::State& state) {
     const auto tone = Tone(0.2);
-    VibratoFrames frames;
+    FrameTrack track;
     for (auto _ : state)
-        benchmark::DoNotOptimize(frames.Follow(FirstBlock(tone), 587.33));
+        benchmark::DoNotOptimize(track.Follow(FirstBlock(tone), 293.66));
 }
-BENCHMARK(VibratoFramesFollow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameTrackFollow)->Unit(benchmark::kMicrosecond);
 
 // The headless table over 20 s of playing, as --analyze makes it once the file is read;
 // "x_real_time" is seconds of sound per second.

@@ -16,4 +16,11 @@ void WriteTsvHeader(std::ostream& out);
 // The line of block `block` (counted from 0) with its reading.
 void WriteTsvLine(std::ostream& out, std::size_t block, const PitchReading& reading);
 
+// The precision analysis's table: the same columns and two more at the end, the vibrato's
+// rate and width ("\tvib_rate_hz\tvib_width_cents", 0 without vibrato); its lines may come
+// at any hop, `startSample` being where the line's analysed window starts.
+void WritePrecisionTsvHeader(std::ostream& out);
+void WritePrecisionTsvLine(std::ostream& out, std::size_t line, std::size_t startSample,
+                           const PitchReading& reading);
+
 }  // namespace tonvara

@@ -3,19 +3,24 @@
 // block by block (AnalyseBlocks), one TSV line per block on stdout. Needs no display and no sound
 // server.
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
 #include "analysis/analysis_mode.h"
+#include "analysis/analysis_sizes.h"
 
 namespace tonvara {
 
 // Prints "block\ttime\tf0_hz\tnote\tname\tcents" and one line per block to `out`; a file that
 // cannot be read gets one line on `err`. Returns the process exit status (0 or 1).
 // a4: reference frequency in Hz, kLowestFreqOfA4..kHighestFreqOfA4; mode: how the pitch is read.
+// The precision analysis prints the vibrato's two columns too, and one line per window of
+// 8192 samples starting every `hop` samples (each line's time is its window's start).
 int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::ostream& out,
-                   std::ostream& err);
+                   std::ostream& err, std::size_t hop = kBlockSamples);
 // The same on stdout and stderr.
-int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode);
+int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode,
+                   std::size_t hop = kBlockSamples);
 
 }  // namespace tonvara

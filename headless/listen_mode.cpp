@@ -76,7 +76,12 @@ int RunListenMode(AudioDeviceFactory& devices, const std::string& sourceName,
     auto capture = std::make_unique<WaveCapture>(
         devices, messages, loop.Executor(),
         [&](int, std::span<const std::int16_t, kBlockSamples> samples) {
-            WriteTsvLine(out, block++, analysis.AnalyseBlocks(samples).front());
+            const PitchReading reading = analysis.AnalyseBlocks(samples).front();
+            if (options.mode == AnalysisMode::Precision)
+                WritePrecisionTsvLine(out, block, block * kBlockSamples, reading);
+            else
+                WriteTsvLine(out, block, reading);
+            ++block;
             out << std::flush;
         });
     capture->Init();
@@ -89,7 +94,10 @@ int RunListenMode(AudioDeviceFactory& devices, const std::string& sourceName,
 
     int status = 0;
     if (capture->OpenCapture().ok()) {
-        WriteTsvHeader(out);
+        if (options.mode == AnalysisMode::Precision)
+            WritePrecisionTsvHeader(out);
+        else
+            WriteTsvHeader(out);
         out << std::flush;
         using Clock = std::chrono::steady_clock;
         const Clock::time_point until = ListenDeadline(Clock::now(), seconds);

@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QPointer>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analysis/fftw_wisdom.h"
 #include "app/about_dialog.h"
 #include "app/app_context.h"
 #include "app/command_line.h"
@@ -128,7 +130,7 @@ void SetToolOpeners(AppContext& context, AudioEngine& engine) {
     });
 }
 
-int RunWindowed(int argc, char** argv, const CommandLine& line) {
+int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdom) {
     if (!DisplayAvailable()) {
         std::fprintf(stderr, "%s\n", kNoDisplayMessage);
         return 1;
@@ -156,6 +158,7 @@ int RunWindowed(int argc, char** argv, const CommandLine& line) {
     // windows get them by reference and go first.
     PulseAudioDevices devices(boxes, PostToUiLoop, std::move(*inputSamples));
     AudioEngine engine(devices, boxes, deviceNotices.Executor());
+    wisdom.MeasureForNextRun();  // the engine's transforms are planned
     engine.Analyzer().SetAnalysisMode(settings.GetAnalysisMode());
     GraphOptions graphOptions;
     SetToolOpeners(context, engine);
@@ -200,6 +203,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tonvara: %s (see tonvara --help)\n", line.error.c_str());
         return 2;
     }
+    // Loaded before any transform is planned. The headless modes plan as they start and a
+    // short analysis would wait longer for measuring than it gains: only the window measures,
+    // once its own transforms are planned.
+    RunWisdom wisdom(WisdomPath(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")));
     switch (line.mode) {
         case RunMode::Help:
             std::fputs(HelpText().c_str(), stdout);
@@ -208,7 +215,7 @@ int main(int argc, char** argv) {
             std::printf("%s\n", VersionText().c_str());
             return 0;
         case RunMode::Analyze:
-            return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode);
+            return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode, line.hop);
         case RunMode::Listen: {
             std::optional<std::vector<std::int16_t>> inputSamples =
                 InputFileSamples(line.inputFile);
@@ -223,5 +230,5 @@ int main(int argc, char** argv) {
         case RunMode::Gui:
             break;
     }
-    return RunWindowed(argc, argv, line);
+    return RunWindowed(argc, argv, line, wisdom);
 }

@@ -16,7 +16,8 @@ constexpr double kScaleEndCents = 50.0;
 const QColor kSilver(192, 192, 192);
 const QColor kShadow(96, 96, 96);
 const QColor kNeedleEdge(160, 160, 160);
-const QColor kResting(128, 128, 128);  // needle and figure without a reading
+const QColor kResting(128, 128, 128);         // the needle without a reading
+const QColor kVibratoBand(255, 200, 0, 110);  // amber, the dial showing through
 constexpr int kNumberCellHeight = 22;
 constexpr int kUnitCellHeight = 12;
 
@@ -128,6 +129,24 @@ void CMeter::DrawFace(const QRect& item) {
                 LoadPanelImage(panel_images::kMeterDial, background_.devicePixelRatio()));
 }
 
+void CMeter::DrawVibratoBand(QPainter& p, const QRect& dial, double cents, double width) {
+    // A translucent wedge from the hub to the needle's reach, over the cents the pitch swings
+    // through; 3 degrees per cent as the needle, clockwise from straight up.
+    const double low = std::clamp(cents - width, -kScaleEndCents, kScaleEndCents);
+    const double high = std::clamp(cents + width, -kScaleEndCents, kScaleEndCents);
+    const QPointF centre((dial.left() + dial.left() + dial.width()) / 2.0,
+                         (dial.top() + dial.top() + dial.height()) / 2.0);
+    const QRectF reach(centre.x() - 0.375 * dial.width(), centre.y() - 0.375 * dial.height(),
+                       0.75 * dial.width(), 0.75 * dial.height());
+    // Qt counts sixteenths of a degree anticlockwise from three o'clock.
+    const int start = static_cast<int>(std::lround(16.0 * (90.0 - 3.0 * high)));
+    const int span = static_cast<int>(std::lround(16.0 * 3.0 * (high - low)));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kVibratoBand);
+    p.drawPie(reach, start, span);
+    p.setBrush(Qt::NoBrush);
+}
+
 void CMeter::DrawNeedleAndText(QPainter& p, const QRect& item) {
     const MeterReading reading = readingSource_();
     if (!reading.hasPitch)
@@ -144,6 +163,8 @@ void CMeter::DrawNeedleAndText(QPainter& p, const QRect& item) {
     const NeedleLine needle = ComputeNeedle(dial, smoothed_);
 
     p.setRenderHint(QPainter::Antialiasing, true);
+    if (reading.hasPitch && reading.vibratoWidthCents > 0.0)
+        DrawVibratoBand(p, dial, smoothed_, reading.vibratoWidthCents);
     // A white needle with a grey edge.
     p.setPen(QPen(kNeedleEdge, 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(needle.tip, needle.tail);
@@ -158,10 +179,19 @@ void CMeter::DrawNeedleAndText(QPainter& p, const QRect& item) {
     p.drawEllipse(QRect(cx - 7, cy - 7, 14, 14));
     p.setRenderHint(QPainter::Antialiasing, false);
 
+    // Without a reading a "0" would read as in tune at a glance.
+    if (!reading.hasPitch)
+        return;
     p.setPen(face);
     p.setFont(MeterFont(kNumberCellHeight));
     p.drawText(QRect(cx - 30, cy + 22, 60, 28), Qt::AlignCenter | Qt::TextSingleLine,
                QString::number(DisplayedCents(smoothed_)));
+    if (reading.vibratoRateHz > 0.0) {
+        p.setFont(MeterFont(kUnitCellHeight));
+        p.drawText(QRect(cx + 30, cy + 22, 60, 28),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   QStringLiteral("%1 Hz").arg(reading.vibratoRateHz, 0, 'f', 1));
+    }
     p.setPen(Qt::white);
     p.setFont(MeterFont(kUnitCellHeight));
     p.drawText(QRect(cx - 30, cy + 44, 60, 28),

@@ -2,8 +2,9 @@
 // The circular tuning meter: a dial face from 0 at the top to 50 cents on either side, a
 // needle leaning left for flat and right for sharp, a hub, and the deviation in whole cents
 // under it. The needle is smoothed: each paint moves it a quarter of the way to the reading,
-// unless the owner smooths the reading itself. Without a reading the needle rests upright and
-// it and the figure turn grey.
+// unless the owner smooths the reading itself. Without a reading the needle rests upright in
+// grey and no figure is shown. A vibrato shows as a band its width either side of the needle,
+// and its rate in hertz beside the figure.
 //
 // UI thread only.
 
@@ -35,11 +36,14 @@ int DisplayedCents(double smoothed);
 
 // What one paint of the meter shows.
 struct MeterReading {
-    bool hasPitch = true;  // false: the needle rests at 0 in grey, the figure "0" in grey
+    bool hasPitch = true;  // false: the needle rests at 0 in grey, and no figure
     double cents = 0.0;    // the deviation (any value; normally -50..50)
     // True when `cents` is already smoothed by the owner and is shown as it is; false when
     // each paint moves a quarter of the way towards it.
     bool smoothed = false;
+    // The vibrato about the reading (precision analysis); 0 and 0 without one.
+    double vibratoWidthCents = 0.0;  // either side
+    double vibratoRateHz = 0.0;
 };
 
 class CMeter : public QPushButton {
@@ -64,6 +68,7 @@ class CMeter : public QPushButton {
   private:
     void DrawFace(const QRect& item);
     void DrawNeedleAndText(QPainter& painter, const QRect& item);
+    static void DrawVibratoBand(QPainter& painter, const QRect& dial, double cents, double width);
 
     QPixmap background_;
     QPixmap frame_;

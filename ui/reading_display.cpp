@@ -33,11 +33,17 @@ QColor NoteNameColour(double deviationCents) {
 }
 
 void ReadingDisplay::Take(const PitchReading& reading) {
+    // A precision reading is already the block's mean pitch: a new note is shown at once, and
+    // a held one as the mean of its last two readings, which evens out where in its cycle
+    // each block caught a vibrato.
+    const bool sameNote = reading_.hasPitch && reading.hasPitch && Precise(reading_) &&
+                          reading_.noteIndex == reading.noteIndex;
+    const double previous = reading_.deviationCents;
     reading_ = reading;
     if (!reading.hasPitch)
         smoothed_ = 0.0;
     else if (Precise(reading))
-        smoothed_ = SmoothDeviation(smoothed_, reading.deviationCents);
+        smoothed_ = sameNote ? 0.5 * (previous + reading.deviationCents) : reading.deviationCents;
 }
 
 QString ReadingDisplay::NoteText() const {
@@ -52,7 +58,8 @@ QColor ReadingDisplay::NoteColour() const {
 
 MeterReading ReadingDisplay::Meter() const {
     if (Precise(reading_))
-        return {reading_.hasPitch, smoothed_, true};
+        return {reading_.hasPitch, smoothed_, true, reading_.vibratoWidthCents,
+                reading_.vibratoRateHz};
     return {reading_.hasPitch, reading_.deviationCents, false};
 }
 

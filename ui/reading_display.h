@@ -4,9 +4,11 @@
 // captured block), a cleared one included.
 //
 // A classic reading is shown as it comes: the name is coloured by its deviation and the meter
-// smooths it a quarter step per paint. A precision reading is smoothed here, once per pass,
-// and that one value colours the name and is what the meter's needle and figure show, so the
-// three never disagree. A reading without a pitch shows a grey "--" and a resting meter.
+// smooths it a quarter step per paint. A precision reading is smoothed here, once per pass (a
+// new note at once, a held one as the mean of its last two readings), and that one value
+// colours the name and is what the meter's needle and figure show, so the three never
+// disagree; the meter shows its vibrato too. A reading without a pitch shows a grey "--" and a
+// resting meter without a figure.
 //
 // UI thread only.
 

@@ -46,14 +46,18 @@ Recording Play(const PlayedNote& note, double leadSeconds, double tailSeconds, d
 
     // Cents from note.hz at time t from the note's start.
     auto centsAt = [&](double t) {
+        const double phase = kTwoPi * note.vibratoHz * t + vibratoPhase;
         return note.glideCentsPerSecond * t +
-               note.vibratoCents * std::sin(kTwoPi * note.vibratoHz * t + vibratoPhase);
+               (note.vibratoCents + note.vibratoGrowth * t) *
+                   (std::sin(phase) + note.vibratoBend * std::sin(2.0 * phase + 1.0));
     };
     double cycles = 0.0;  // of the fundamental, integrated so the pitch may move freely
     double power = 0.0;
+    std::vector<double> pitch(length);  // the fundamental at each sample
     for (std::size_t i = 0; i < length; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
         const double f = note.hz * std::exp2(centsAt(t) / 1200.0);
+        pitch[i] = f;
         const double loudness =
             1.0 + note.tremolo * std::sin(kTwoPi * note.vibratoHz * t + vibratoPhase) +
             note.swell * std::sin(kTwoPi * 0.7 * t + swellPhase);
@@ -81,10 +85,11 @@ Recording Play(const PlayedNote& note, double leadSeconds, double tailSeconds, d
         } else if (start < lead || end > lead + length) {
             recording.blockHz.push_back(-1.0);
         } else {
-            // The glide's pitch at the block's middle; a vibrato is read by its centre.
-            const double middle = (static_cast<double>(start + end) / 2 - lead) / kSampleRate;
-            recording.blockHz.push_back(note.hz *
-                                        std::exp2(note.glideCentsPerSecond * middle / 1200.0));
+            // The time-weighted mean of the fundamental over the block.
+            double sum = 0.0;
+            for (std::size_t i = start; i < end; ++i)
+                sum += pitch[i - lead];
+            recording.blockHz.push_back(sum / kBlockSamples);
         }
     }
     return recording;

@@ -16,6 +16,8 @@ struct PlayedNote {
     double strongest = 8000.0;         // amplitude of the strongest partial, sample units
     double vibratoHz = 0.0;            // rate
     double vibratoCents = 0.0;         // width either side of the centre
+    double vibratoGrowth = 0.0;        // cents per second the width grows by
+    double vibratoBend = 0.0;          // share of a second harmonic: a vibrato that is no sine
     double glideCentsPerSecond = 0.0;  // steady slide of the whole note
     double tremolo = 0.0;              // loudness swing in step with the vibrato, share of it
     double swell = 0.0;                // the bow's slow loudness swing (0.7 Hz), share of it
@@ -25,8 +27,8 @@ struct PlayedNote {
 
 struct Recording {
     std::vector<std::int16_t> samples;
-    // Per whole block of 8192 samples: the pitch it should read (the vibrato centre and the
-    // glide's pitch at the block's middle), 0 where nothing is played, -1 where the block
+    // Per whole block of 8192 samples: the pitch it should read (the time-weighted mean of the
+    // fundamental over the block), 0 where nothing is played, -1 where the block
     // straddles the note's start or end and may read either.
     std::vector<double> blockHz;
 };

@@ -136,22 +136,98 @@ TEST(PrecisionAnalysis, GlideIsFollowedBlockByBlock) {
     }
 }
 
-TEST(PrecisionAnalysis, VibratoReadsItsCentreRateAndWidth) {
+TEST(PrecisionAnalysis, VibratoReadsTheBlockMeanWithRateAndWidth) {
+    // The pitch heard is the mean over the block, which a block holding less than a cycle
+    // places away from the vibrato's centre; rate and width need no sine: one vibrato here is
+    // lopsided, its swing up short and steep.
     struct Case {
-        double hz, rate;
+        double hz, rate, bend;
     };
-    for (const Case& c : {Case{294.0, 5.0}, Case{660.0, 6.0}, Case{1320.0, 7.0}}) {
+    for (const Case& c : {Case{196.0, 5.0, 0.0}, Case{294.0, 5.5, 0.25}, Case{660.0, 6.0, 0.0},
+                          Case{1320.0, 7.0, 0.25}}) {
         const PlayedNote note{.hz = c.hz,
                               .partials = {0.55, 1.0, 0.75, 0.5, 0.4},
                               .vibratoHz = c.rate,
-                              .vibratoCents = 30.0};
-        for (const Heard& h : NoteBlocks(note)) {
+                              .vibratoCents = 30.0,
+                              .vibratoBend = c.bend};
+        // The swing's true half-width, of the lopsided one too.
+        double highest = -1e9, lowest = 1e9;
+        for (double phase = 0.0; phase < 2.0 * std::numbers::pi; phase += 0.001) {
+            const double v = 30.0 * (std::sin(phase) + c.bend * std::sin(2.0 * phase + 1.0));
+            highest = std::max(highest, v);
+            lowest = std::min(lowest, v);
+        }
+        const double width = (highest - lowest) / 2.0;
+        const std::vector<Heard> heard = NoteBlocks(note);
+        for (std::size_t b = 0; b < heard.size(); ++b) {
+            const Heard& h = heard[b];
             ASSERT_TRUE(h.reading.hasPitch);
-            EXPECT_NEAR(CentsOff(h), 0.0, 3.0) << c.hz;
-            EXPECT_NEAR(h.reading.vibratoRateHz, c.rate, 0.3) << c.hz;
-            EXPECT_NEAR(h.reading.vibratoWidthCents, 30.0, 3.0) << c.hz;
+            EXPECT_NEAR(CentsOff(h), 0.0, 2.0) << c.hz;
+            if (b == 0)
+                continue;  // the first block of a note has no other to fill in from
+            // Less than a cycle per block: the rate is an estimate, read for display.
+            EXPECT_NEAR(h.reading.vibratoRateHz, c.rate, 0.35 * c.rate) << c.hz << " block " << b;
+            EXPECT_NEAR(h.reading.vibratoWidthCents, width, 0.2 * width) << c.hz << " block " << b;
         }
     }
+}
+
+TEST(PrecisionAnalysis, VibratoWidthThatGrowsIsFollowed) {
+    // From 10 to 50 cents either side over four seconds.
+    const PlayedNote note{.hz = 392.0,
+                          .partials = {0.55, 1.0, 0.75, 0.5, 0.4},
+                          .vibratoHz = 5.5,
+                          .vibratoCents = 10.0,
+                          .vibratoGrowth = 10.0,
+                          .seconds = 4.0};
+    const std::vector<Heard> heard = NoteBlocks(note);
+    ASSERT_GT(heard.size(), 18u);
+    double earlier = 0.0;
+    for (std::size_t b = 1; b < heard.size(); ++b) {
+        const double seconds = (b + 1.0) * kBlockSamples / kSampleRate;  // the block's end
+        EXPECT_NEAR(CentsOff(heard[b]), 0.0, 3.0) << "block " << b;
+        EXPECT_NEAR(heard[b].reading.vibratoWidthCents, 10.0 + 10.0 * seconds,
+                    0.25 * 10.0 * (1.0 + seconds))
+            << "block " << b;
+        if (b % 5 == 0) {
+            EXPECT_GT(heard[b].reading.vibratoWidthCents, earlier);
+            earlier = heard[b].reading.vibratoWidthCents;
+        }
+    }
+}
+
+TEST(PrecisionAnalysis, OverlappingWindowsFollowANoteChangeWithin300ms) {
+    // D4 then, from 1.3 s, E4 a tone higher, 12 cents sharp, analysed every 100 ms. A reading
+    // is ready when its window (186 ms) ends; the first within 3 cents of E4 must be ready
+    // within 300 ms of the change, and every later one too. Before the change the needle
+    // stands still: the readings of the steady D4 stay within a cent of it.
+    const double changeAt = 1.3;
+    const PlayedNote d4{.hz = 293.66, .partials = {0.55, 1.0, 0.75, 0.5, 0.4}, .seconds = changeAt};
+    const PlayedNote e4{.hz = 329.63 * std::exp2(12.0 / 1200.0),
+                        .partials = {0.55, 1.0, 0.75, 0.5, 0.4},
+                        .seconds = 1.0};
+    std::vector<std::int16_t> samples = test::Play(d4, 0.0, 0.0, 1.0, 3).samples;
+    const std::vector<std::int16_t> after = test::Play(e4, 0.0, 0.0, 1.0, 4).samples;
+    samples.insert(samples.end(), after.begin(), after.end());
+
+    constexpr std::size_t kHop = 4410;
+    const std::vector<PitchReading> readings =
+        BlockAnalysis({.mode = AnalysisMode::Precision}).AnalyseHops(samples, kHop);
+    double firstNear = 1e9;
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        const double start = static_cast<double>(i * kHop) / kSampleRate;
+        const double ready = start + static_cast<double>(kBlockSamples) / kSampleRate;
+        const PitchReading& r = readings[i];
+        ASSERT_TRUE(r.hasPitch) << start;
+        if (ready <= changeAt) {
+            EXPECT_NEAR(CentsBetween(r.Current(), d4.hz), 0.0, 1.0) << start;
+        } else if (ready > changeAt + 0.3) {
+            EXPECT_NEAR(CentsBetween(r.Current(), e4.hz), 0.0, 3.0) << start;
+        }
+        if (std::abs(CentsBetween(r.Current(), e4.hz)) <= 3.0)
+            firstNear = std::min(firstNear, ready);
+    }
+    EXPECT_LE(firstNear - changeAt, 0.3);
 }
 
 TEST(PrecisionAnalysis, SoftNoteHeldForAMinuteKeepsItsOctave) {

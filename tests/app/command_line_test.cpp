@@ -79,6 +79,12 @@ TEST(CommandLineTest, ModesAndListenDuration) {
     EXPECT_TRUE(ages.error.empty());
     EXPECT_DOUBLE_EQ(ages.listenSeconds.value_or(0.0), 1e10);
 
+    EXPECT_EQ(ParseCommandLine({"--analyze", "x.wav", "--precision"}).hop, 8192u);
+    const CommandLine hopped =
+        ParseCommandLine({"--analyze", "x.wav", "--precision", "--hop", "2048"});
+    EXPECT_TRUE(hopped.error.empty()) << hopped.error;
+    EXPECT_EQ(hopped.hop, 2048u);
+
     const CommandLine tuned = ParseCommandLine({"--listen", "--a4", "442"});
     EXPECT_TRUE(tuned.error.empty()) << tuned.error;
     EXPECT_EQ(tuned.mode, RunMode::Listen);
@@ -106,6 +112,13 @@ TEST(CommandLineTest, NonsenseIsReported) {
              {"--listen", "--device", ""},
              {"--device", "vmic"},
              {"--frobnicate"},
+             {"--analyze", "x.wav", "--hop", "4096"},
+             {"--listen", "--precision", "--hop", "4096"},
+             {"--analyze", "x.wav", "--precision", "--hop"},
+             {"--analyze", "x.wav", "--precision", "--hop", "0"},
+             {"--analyze", "x.wav", "--precision", "--hop", "-5"},
+             {"--analyze", "x.wav", "--precision", "--hop", "10.5"},
+             {"--analyze", "x.wav", "--precision", "--hop", "nan"},
          }) {
         EXPECT_FALSE(ParseCommandLine(args).error.empty()) << args.front() << " " << args.size();
     }
@@ -114,7 +127,7 @@ TEST(CommandLineTest, NonsenseIsReported) {
 TEST(CommandLineTest, HelpListsEverySwitch) {
     const std::string help = HelpText();
     for (const char* name : {"/m", "/c", "/j", "/e", "--help", "--version", "--analyze", "--a4",
-                             "--precision", "--listen", "--device", "--input-file"}) {
+                             "--precision", "--hop", "--listen", "--device", "--input-file"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }
     EXPECT_EQ(VersionText(), std::string("Tonvara ") + TONVARA_VERSION);

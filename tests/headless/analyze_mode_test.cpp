@@ -111,8 +111,47 @@ TEST(AnalyzeMode, PrecisionPrintsNoNoteForSilence) {
         if (block >= 2 && block < 5)
             EXPECT_EQ(pitch.substr(pitch.find('\t') + 1, 6), "48\tA4\t") << line;
         else
-            EXPECT_EQ(pitch, "0.000\t-1\t-\t0.000") << line;
+            EXPECT_EQ(pitch, "0.000\t-1\t-\t0.000\t0.000\t0.000") << line;
     }
+}
+
+TEST(AnalyzeMode, PrecisionLinesComeEveryHopWithTheVibratoColumns) {
+    // One second: silence, then A4 from sample 22050 on.
+    std::vector<std::int16_t> samples(44100, 0);
+    const double twoPi = 8.0 * std::atan(1.0);
+    for (int i = 22050; i < 44100; ++i)
+        samples[i] =
+            static_cast<std::int16_t>(std::lround(10000 * std::sin(twoPi * 440.0 * i / 44100)));
+    const std::string path = test::WriteFile(
+        testing::TempDir() + "analyze_hop.wav",
+        test::WavBytes().RiffHeader().Format(1, 1, 44100, 16, 2).Data(test::Pcm16(samples)).Done());
+
+    std::ostringstream out, err;
+    ASSERT_EQ(RunAnalyzeMode(path, 440.0, AnalysisMode::Precision, out, err, 2205), 0) << err.str();
+    std::istringstream lines(out.str());
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "block\ttime\tf0_hz\tnote\tname\tcents\tvib_rate_hz\tvib_width_cents");
+    int count = 0;
+    for (; std::getline(lines, line); ++count) {
+        std::istringstream fields(line);
+        int block = 0, note = 0;
+        double time = 0.0, hz = 0.0, cents = 0.0, rate = -1.0, width = -1.0;
+        std::string name;
+        fields >> block >> time >> hz >> note >> name >> cents >> rate >> width;
+        EXPECT_EQ(block, count);
+        EXPECT_NEAR(time, count * 0.05, 1e-6);  // the start of the line's window
+        EXPECT_EQ(rate, 0.0) << line;
+        EXPECT_EQ(width, 0.0) << line;
+        // A window wholly in the tone reads it; one that ends in silence reads nothing.
+        if (count * 2205 >= 22050) {
+            EXPECT_EQ(name, "A4") << line;
+        }
+        if (count * 2205 + 8192 <= 22050) {
+            EXPECT_EQ(name, "-") << line;
+        }
+    }
+    EXPECT_EQ(count, (44100 - 8192) / 2205 + 1);
 }
 
 TEST(AnalyzeMode, AFileShorterThanOneBlockSaysSo) {

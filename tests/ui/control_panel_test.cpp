@@ -194,17 +194,23 @@ class ControlPanelTest : public QObject {
         QCOMPARE(panel_->Meter()->SmoothedDeviation(), 0.0);
     }
 
-    // A precision reading is smoothed once per block; the name's colour, the needle and the
-    // figure all show that one value, however often the meter paints.
+    // A precision reading is smoothed once per block: a new note shows at once, a held one as
+    // the mean of its last two readings; the name's colour, the needle and the figure all show
+    // that one value, however often the meter paints.
     void precisionReadingColoursTheNameByWhatTheMeterShows() {
         reading_.mode = AnalysisMode::Precision;
-        reading_.deviationCents = 40.0;  // red on its own
-        const QColor green(0, 128, 0), orange(196, 96, 0);
+        const QColor green(0, 128, 0), orange(196, 96, 0), red(255, 0, 0);
         const struct {
-            double shown;
+            int note;
+            double cents, shown;
             QColor colour;
-        } blocks[] = {{10.0, green}, {17.5, orange}, {23.125, orange}};
+        } blocks[] = {{41, 40.0, 40.0, red},
+                      {41, 10.0, 25.0, orange},
+                      {41, 10.0, 10.0, green},
+                      {43, -36.0, -36.0, red}};
         for (const auto& block : blocks) {
+            reading_.noteIndex = block.note;
+            reading_.deviationCents = block.cents;
             panel_->ShowReading(reading_);
             panel_->Meter()->grab();
             panel_->Meter()->grab();

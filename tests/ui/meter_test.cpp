@@ -2,7 +2,9 @@
 #include <QImage>
 #include <QtTest>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <numbers>
 
 #include "ui/meter.h"
 #include "ui/panel_resources.h"
@@ -62,6 +64,50 @@ class MeterTest : public QObject {
         QCOMPARE(DisplayedCents(-1.2), -1);
         QCOMPARE(DisplayedCents(8.75), 8);
         QCOMPARE(DisplayedCents(1e300), std::numeric_limits<int>::max());
+    }
+
+    // Without a reading the meter shows no figure: a "0 cents" would read as in tune. A
+    // vibrato shows as a band about the needle, its rate beside the figure.
+    void noFigureWithoutAReadingAndAVibratoBandWithOne() {
+        auto shoot = [](const MeterReading& reading) {
+            CMeter meter;
+            meter.resize(211, 211);
+            meter.SetReadingSource([reading] { return reading; });
+            return meter.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage none = shoot(MeterReading{.hasPitch = false});
+        const QImage inTune = shoot(MeterReading{.hasPitch = true, .cents = 0.0, .smoothed = true});
+        const QImage vibrato = shoot(MeterReading{.hasPitch = true,
+                                                  .cents = 0.0,
+                                                  .smoothed = true,
+                                                  .vibratoWidthCents = 20.0,
+                                                  .vibratoRateHz = 5.5});
+        if (const char* where = std::getenv("TONVARA_METER_SHOT"))
+            vibrato.save(where);
+        // Where the figure and "cents" stand under the hub.
+        auto differs = [](const QImage& a, const QImage& b, const QRect& area) {
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (a.pixel(x, y) != b.pixel(x, y))
+                        return true;
+            return false;
+        };
+        const QRect figure(75, 127, 60, 45);
+        QVERIFY(differs(none, inTune, figure));
+        const QImage blank = shoot(MeterReading{.hasPitch = false, .cents = 30.0});
+        QVERIFY(!differs(none, blank, figure));
+        // The band: 20 cents either side is 60 degrees; half-way up the needle, 30 degrees
+        // right of it lies inside, 75 degrees right outside.
+        const QPoint hub(105, 105);
+        auto at = [&](double degrees, double radius) {
+            const double a = degrees * std::numbers::pi / 180.0;
+            return hub + QPoint(static_cast<int>(radius * std::sin(a)),
+                                static_cast<int>(-radius * std::cos(a)));
+        };
+        QVERIFY(vibrato.pixel(at(30, 45)) != inTune.pixel(at(30, 45)));
+        QVERIFY(vibrato.pixel(at(-30, 45)) != inTune.pixel(at(-30, 45)));
+        QCOMPARE(vibrato.pixel(at(75, 45)), inTune.pixel(at(75, 45)));
+        QVERIFY(differs(vibrato, inTune, QRect(135, 127, 60, 28)));  // the rate
     }
 
     void bevelFramesTheDialExactly() {

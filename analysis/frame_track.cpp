@@ -1,0 +1,239 @@
+#include "analysis/frame_track.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tonvara {
+namespace {
+
+constexpr int kFrameLength = kShortFrame;
+constexpr int kHop = 512;
+constexpr int kPitchHarmonics = 6;  // that set the pitch heard
+constexpr double kHighestHarmonicHz = 8000.0;
+constexpr double kAnchorCents = 60.0;    // a frame's pitch from the block's note
+constexpr double kHopReachCents = 25.0;  // from its neighbour's
+constexpr double kSearchStepCents = 1.0;
+constexpr double kFaintestFrame = 0.02;  // of the strongest frame's harmonic sum
+constexpr double kStrayCents = 50.0;     // from the frames' median: another note, or none
+constexpr double kVibratoSpread = 12.0;  // cents between the highest and lowest swing
+constexpr double kGlideResidual = 1.5;   // cents rms: a line this close is a glide
+constexpr double kLowestRate = 2.0, kHighestRate = 12.0;  // Hz, of a player's vibrato
+constexpr double kBlockSeconds = static_cast<double>(kBlockSamples) / kSampleRate;
+
+double FrameCentreSeconds(int m) {
+    // From the block's centre.
+    return (m * kHop + kFrameLength / 2 - static_cast<double>(kBlockSamples) / 2) / kSampleRate;
+}
+
+double Ratio(double cents) {
+    return std::exp2(cents / 1200.0);
+}
+
+}  // namespace
+
+FrameTrack::FrameTrack() : frames_(std::make_unique<FrameTransform>()) {}
+
+double FrameTrack::HarmonicSum(std::span<const double, kShortBins> power, double hz) {
+    double sum = 0.0;
+    for (int h = 1; h <= kPitchHarmonics && h * hz < kHighestHarmonicHz; ++h) {
+        // Quadratic interpolation between the padded bins: the Hann lobe spans eight of them.
+        const double bin = h * hz * kShortTransform / kSampleRate;
+        const int k = static_cast<int>(std::lround(bin));
+        if (k < 1 || k + 1 >= kShortBins)
+            break;
+        const double x = bin - k, left = power[k - 1], here = power[k], right = power[k + 1];
+        sum += here + 0.5 * x * (right - left) + 0.5 * x * x * (right - 2.0 * here + left);
+    }
+    return sum;
+}
+
+double FrameTrack::FramePitch(const double* frame, double anchorHz, double fromCents,
+                              double reachCents) {
+    const std::span<const double, kShortBins> power = frames_->Power(frame);
+    const double lowest = std::max(fromCents - reachCents, -kAnchorCents);
+    const double highest = std::min(fromCents + reachCents, kAnchorCents);
+    const int steps = static_cast<int>((highest - lowest) / kSearchStepCents);
+    double bestSum = 0.0, before = 0.0, after = 0.0;
+    int best = -1;
+    double previous = 0.0;
+    for (int step = 0; step <= steps; ++step) {
+        const double sum = HarmonicSum(power, anchorHz * Ratio(lowest + step * kSearchStepCents));
+        if (best == step - 1 && best >= 0)
+            after = sum;
+        if (sum > bestSum) {
+            bestSum = sum;
+            best = step;
+            before = previous;
+            after = 0.0;
+        }
+        previous = sum;
+    }
+    if (best < 0)
+        return std::nan("");
+    strength_ = bestSum;
+    double offset = 0.0;
+    if (best > 0 && best < steps) {
+        const double curvature = before - 2.0 * bestSum + after;
+        if (curvature < 0.0)
+            offset = 0.5 * (before - after) / curvature;
+    }
+    return lowest + (best + offset) * kSearchStepCents;
+}
+
+BlockPitch FrameTrack::Follow(std::span<const double, kBlockSamples> samples, double anchorHz) {
+    // The middle frame searches the whole reach about the anchor; each other frame near where
+    // its neighbour nearer the middle found the pitch, as a vibrato moves it little per hop.
+    constexpr int kMiddle = kTrackFrames / 2;
+    auto measure = [&](int m, double fromCents, double reachCents) {
+        const double cents = FramePitch(samples.data() + m * kHop, anchorHz, fromCents, reachCents);
+        heard_[m] = !std::isnan(cents);
+        strengths_[m] = heard_[m] ? strength_ : 0.0;
+        cents_[m] = heard_[m] ? cents : fromCents;
+        seconds_[m] = FrameCentreSeconds(m);
+    };
+    measure(kMiddle, 0.0, kAnchorCents);
+    for (int m = kMiddle - 1; m >= 0; --m)
+        measure(m, cents_[m + 1], kHopReachCents);
+    for (int m = kMiddle + 1; m < kTrackFrames; ++m)
+        measure(m, cents_[m - 1], kHopReachCents);
+
+    // A frame that barely reaches into the note (at its start or end) has no pitch to speak of.
+    const double strongest = *std::max_element(strengths_.begin(), strengths_.end());
+    for (int m = 0; m < kTrackFrames; ++m)
+        heard_[m] = heard_[m] && strengths_[m] >= kFaintestFrame * strongest;
+
+    BlockPitch pitch;
+    const int kept = KeptInOrder();
+    if (kept == 0)
+        return pitch;
+    pitch.meanCents = TimeWeightedMean(kept);
+    MeasureVibrato(kept, pitch);
+    return pitch;
+}
+
+int FrameTrack::KeptInOrder() {
+    std::array<double, kTrackFrames> sorted{};
+    int heard = 0;
+    for (int m = 0; m < kTrackFrames; ++m) {
+        if (heard_[m])
+            sorted[heard++] = cents_[m];
+    }
+    if (heard == 0)
+        return 0;
+    std::nth_element(sorted.begin(), sorted.begin() + heard / 2, sorted.begin() + heard);
+    const double median = sorted[heard / 2];
+    int kept = 0;
+    for (int m = 0; m < kTrackFrames; ++m) {
+        if (!heard_[m] || std::abs(cents_[m] - median) > kStrayCents)
+            continue;
+        // Reassignment may move a frame's time past its neighbour's, or out of the block.
+        const double t = std::clamp(seconds_[m], -kBlockSeconds / 2, kBlockSeconds / 2);
+        int at = kept++;
+        for (; at > 0 && keptSeconds_[at - 1] > t; --at) {
+            keptSeconds_[at] = keptSeconds_[at - 1];
+            keptCents_[at] = keptCents_[at - 1];
+        }
+        keptSeconds_[at] = t;
+        keptCents_[at] = cents_[m];
+    }
+    return kept;
+}
+
+double FrameTrack::TimeWeightedMean(int kept) const {
+    if (kept == 1)
+        return keptCents_[0];
+    // Piecewise linear between the frames; the first and last 23 ms of the block, which no
+    // frame is centred in, continue the slope of the frames nearest them, within their range.
+    const auto [lowest, highest] =
+        std::minmax_element(keptCents_.begin(), keptCents_.begin() + kept);
+    auto edge = [&](int near, int far, double t) {
+        const double dt = keptSeconds_[far] - keptSeconds_[near];
+        const double slope = dt > 0.0 ? (keptCents_[far] - keptCents_[near]) / dt : 0.0;
+        return std::clamp(keptCents_[near] + slope * (t - keptSeconds_[near]), *lowest, *highest);
+    };
+    const int reach = std::min(2, kept - 1);
+    const double half = kBlockSeconds / 2;
+    double area =
+        0.5 * (Ratio(edge(0, reach, -half)) + Ratio(keptCents_[0])) * (keptSeconds_[0] + half);
+    for (int i = 0; i + 1 < kept; ++i)
+        area += 0.5 * (Ratio(keptCents_[i]) + Ratio(keptCents_[i + 1])) *
+                (keptSeconds_[i + 1] - keptSeconds_[i]);
+    area += 0.5 * (Ratio(keptCents_[kept - 1]) + Ratio(edge(kept - 1, kept - 1 - reach, half))) *
+            (half - keptSeconds_[kept - 1]);
+    return 1200.0 * std::log2(area / kBlockSeconds);
+}
+
+void FrameTrack::MeasureVibrato(int kept, BlockPitch& pitch) const {
+    if (kept < 5)
+        return;
+    // A glide alone leaves almost nothing about the line through the frames. The swing of a
+    // vibrato is taken about the frames' mean, though: less than a cycle of it would lean the
+    // line.
+    double st = 0.0, sc = 0.0, stt = 0.0, stc = 0.0;
+    for (int i = 0; i < kept; ++i) {
+        st += keptSeconds_[i];
+        sc += keptCents_[i];
+        stt += keptSeconds_[i] * keptSeconds_[i];
+        stc += keptSeconds_[i] * keptCents_[i];
+    }
+    const double n = kept;
+    const double det = n * stt - st * st;
+    const double slope = det > 0.0 ? (n * stc - st * sc) / det : 0.0;
+    const double intercept = (sc - slope * st) / n;
+    double squares = 0.0;
+    for (int i = 0; i < kept; ++i) {
+        const double e = keptCents_[i] - intercept - slope * keptSeconds_[i];
+        squares += e * e;
+    }
+    if (std::sqrt(squares / n) < kGlideResidual)
+        return;
+    std::array<double, kTrackFrames> swing{};
+    for (int i = 0; i < kept; ++i)
+        swing[i] = keptCents_[i] - sc / n;
+    const auto [lowest, highest] = std::minmax_element(swing.begin(), swing.begin() + kept);
+    const double spread = *highest - *lowest;
+    if (spread <= kVibratoSpread)
+        return;
+    pitch.vibrato = true;
+    pitch.widthCents = spread / 2.0;
+    pitch.highestCents = *std::max_element(keptCents_.begin(), keptCents_.begin() + kept);
+    pitch.lowestCents = *std::min_element(keptCents_.begin(), keptCents_.begin() + kept);
+
+    // Turning points of the swing lie half a cycle apart, whatever the vibrato's shape, and so
+    // do its crossings of its centre (taken as the frames' mean, which a block holding less than
+    // a cycle misplaces); a turning point must stand out of the frames' jitter.
+    std::array<double, kTrackFrames> turns{}, crossings{};
+    int turnCount = 0, crossingCount = 0;
+    for (int i = 0; i + 1 < kept; ++i) {
+        const double a = swing[i], b = swing[i + 1];
+        if ((a < 0.0) != (b < 0.0) && a != b)
+            crossings[crossingCount++] =
+                keptSeconds_[i] + (keptSeconds_[i + 1] - keptSeconds_[i]) * a / (a - b);
+    }
+    const double standing = spread / 4.0;
+    for (int i = 1; i + 1 < kept; ++i) {
+        const double a = swing[i - 1], b = swing[i], c = swing[i + 1];
+        const bool top = b > a && b >= c && b - *lowest > 3.0 * standing;
+        const bool bottom = b < a && b <= c && *highest - b > 3.0 * standing;
+        if (!top && !bottom)
+            continue;
+        const double curvature = a - 2.0 * b + c;
+        const double offset =
+            curvature != 0.0 ? std::clamp(0.5 * (a - c) / curvature, -0.5, 0.5) : 0.0;
+        const double dt = offset >= 0.0 ? keptSeconds_[i + 1] - keptSeconds_[i]
+                                        : keptSeconds_[i] - keptSeconds_[i - 1];
+        turns[turnCount++] = keptSeconds_[i] + offset * dt;
+    }
+    double rate = 0.0;
+    if (turnCount >= 2)
+        rate = (turnCount - 1) / (2.0 * (turns[turnCount - 1] - turns[0]));
+    else if (crossingCount >= 2)
+        rate = (crossingCount - 1) / (2.0 * (crossings[crossingCount - 1] - crossings[0]));
+    else if (turnCount == 1 && crossingCount == 1)
+        rate = 1.0 / (4.0 * std::abs(turns[0] - crossings[0]));
+    if (rate >= kLowestRate && rate <= kHighestRate)
+        pitch.rateHz = rate;
+}
+
+}  // namespace tonvara

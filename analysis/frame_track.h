@@ -1,0 +1,67 @@
+#pragma once
+// Follows the note through the block in 13 short frames (2048 samples, hop 512) and reads the
+// block's pitch as the time-weighted mean of its instantaneous fundamental, which is what the ear
+// takes as the pitch of a vibrato note; and the vibrato's rate and width beside it.
+//
+// A bowed string's partials are not exactly harmonic, nor do they all swing alike, and the
+// pitch heard is the period of the whole sound: each frame's fundamental is where the sum of its
+// first six harmonics' power peaks (finely interpolated, searched in 1-cent steps), anchored
+// within 60 cents of the block's note so that no frame jumps an octave.
+//
+// A real bow's vibrato is neither sinusoidal nor steady, so nothing is fitted to it: the
+// frames are integrated over the block, the rate comes from the spacing of the vibrato's
+// turning points and crossings, the width from its extremes.
+
+#include <array>
+#include <memory>
+#include <span>
+
+#include "analysis/analysis_sizes.h"
+#include "analysis/block_transform.h"
+
+namespace tonvara {
+
+inline constexpr int kTrackFrames = 13;
+
+struct BlockPitch {
+    double meanCents = 0.0;   // the block's time-weighted mean, in cents from the anchor
+    bool vibrato = false;     // the frames swing more than 12 cents about the line through them
+    double rateHz = 0.0;      // 0 without vibrato, or when the block holds less than a half-swing
+    double widthCents = 0.0;  // either side of the mean swing; 0 without vibrato
+    // The vibrato's highest and lowest frame, in cents from the anchor.
+    double highestCents = 0.0, lowestCents = 0.0;
+};
+
+class FrameTrack {
+  public:
+    FrameTrack();  // plans the frame transform; nothing is allocated per pass
+
+    // Measures the fundamental near `anchorHz` in each frame; a frame that strays more than
+    // 50 cents from the others is left out.
+    BlockPitch Follow(std::span<const double, kBlockSamples> samples, double anchorHz);
+
+    // The frames' fundamentals from the last Follow(), in cents from its anchorHz.
+    const std::array<double, kTrackFrames>& FrameCents() const { return cents_; }
+    // When each of those frequencies sounded, in seconds from the block's middle.
+    const std::array<double, kTrackFrames>& FrameSeconds() const { return seconds_; }
+
+  private:
+    static double HarmonicSum(std::span<const double, kShortBins> power, double hz);
+    // Cents from anchorHz where the frame's harmonic sum peaks, within reachCents of
+    // fromCents and kAnchorCents of the anchor; NaN for a silent frame.
+    double FramePitch(const double* frame, double anchorHz, double fromCents, double reachCents);
+    // The kept frames in time order; their count.
+    int KeptInOrder();
+    double TimeWeightedMean(int kept) const;
+    void MeasureVibrato(int kept, BlockPitch& pitch) const;
+
+    std::unique_ptr<FrameTransform> frames_;
+    std::array<double, kTrackFrames> cents_{};
+    std::array<double, kTrackFrames> seconds_{};
+    std::array<bool, kTrackFrames> heard_{};
+    std::array<double, kTrackFrames> strengths_{};  // each frame's harmonic sum at its pitch
+    double strength_ = 0.0;                         // of the last FramePitch()
+    std::array<double, kTrackFrames> keptCents_{}, keptSeconds_{};
+};
+
+}  // namespace tonvara

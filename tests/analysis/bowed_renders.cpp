@@ -1,0 +1,237 @@
+#include "bowed_renders.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <numbers>
+
+#include "analysis/analysis_sizes.h"
+#include "analysis/block_transform.h"
+
+namespace tonvara::test {
+namespace {
+
+constexpr int kTicksPerSecond = 960;  // 480 per quarter at the default 120 per minute
+constexpr double kAttackSeconds = 0.15;
+constexpr double kSilentBelow = 30.0;  // sample units: no note heard
+constexpr int kTrackerFrame = 2048;
+constexpr int kTrackerHop = 128;
+constexpr int kTrackerHarmonics = 6;
+constexpr double kSearchCents = 60.0, kSearchStepCents = 0.25;
+
+void PutVariableLength(std::vector<unsigned char>& out, unsigned value) {
+    std::array<unsigned char, 4> bytes{};
+    int n = 0;
+    do {
+        bytes[n++] = value & 0x7f;
+        value >>= 7;
+    } while (value);
+    while (n > 1)
+        out.push_back(bytes[--n] | 0x80);
+    out.push_back(bytes[0]);
+}
+
+void PutBigEndian(std::vector<unsigned char>& out, unsigned value, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i)
+        out.push_back((value >> (8 * i)) & 0xff);
+}
+
+// A format 0 file: reverb and chorus off; per note its program and a pitch bend for its detune
+// (2 semitones full range) in its lead, then the note held, one take after the other.
+std::vector<unsigned char> MidiFile(const std::vector<BowedNote>& notes) {
+    std::vector<unsigned char> track;
+    unsigned pause = 0;  // ticks carried to the next event
+    auto event = [&](unsigned delta, std::initializer_list<unsigned char> bytes) {
+        PutVariableLength(track, pause + delta);
+        pause = 0;
+        track.insert(track.end(), bytes);
+    };
+    auto ticks = [](double seconds) { return static_cast<unsigned>(seconds * kTicksPerSecond); };
+    event(0, {0xb0, 91, 0});
+    event(0, {0xb0, 93, 0});
+    for (const BowedNote& note : notes) {
+        const int bend = std::clamp(
+            8192 + static_cast<int>(std::lround(note.detuneCents / 200.0 * 8192.0)), 0, 16383);
+        event(0, {0xc0, static_cast<unsigned char>(note.program)});
+        event(0, {0xe0, static_cast<unsigned char>(bend & 0x7f),
+                  static_cast<unsigned char>(bend >> 7)});
+        const auto key = static_cast<unsigned char>(note.midiNote);
+        event(ticks(kBowedLeadSeconds), {0x90, key, 100});
+        event(ticks(kBowedHeldSeconds), {0x80, key, 0});
+        pause = ticks(kBowedTakeSeconds - kBowedLeadSeconds - kBowedHeldSeconds);
+    }
+    event(0, {0xff, 0x2f, 0x00});
+
+    std::vector<unsigned char> file = {'M', 'T', 'h', 'd'};
+    PutBigEndian(file, 6, 4);
+    PutBigEndian(file, 0, 2);
+    PutBigEndian(file, 1, 2);
+    PutBigEndian(file, kTicksPerSecond / 2, 2);
+    file.insert(file.end(), {'M', 'T', 'r', 'k'});
+    PutBigEndian(file, static_cast<unsigned>(track.size()), 4);
+    file.insert(file.end(), track.begin(), track.end());
+    return file;
+}
+
+// The harmonic sum's fundamental in each frame, anchored within 60 cents of `anchorHz`.
+class Tracker {
+  public:
+    explicit Tracker(double anchorHz) : anchorHz_(anchorHz) {
+        for (int n = 0; n < kTrackerFrame; ++n)
+            window_[n] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (n + 0.5) / kTrackerFrame);
+    }
+
+    // Fundamental of the frame starting at `start`, or 0 when it is silent.
+    double Fundamental(const std::vector<double>& signal, std::size_t start) {
+        block_->fill(0.0);
+        for (int n = 0; n < kTrackerFrame; ++n)
+            (*block_)[n] = window_[n] * signal[start + n];
+        const TransformBins bins = transform_->Forward(*block_);
+        for (std::size_t k = 0; k < kSpectrumBins; ++k)
+            power_[k] = std::norm(bins[k]);
+        constexpr int kSteps = static_cast<int>(2 * kSearchCents / kSearchStepCents);
+        std::array<double, kSteps + 1> sums{};
+        for (int s = 0; s <= kSteps; ++s)
+            sums[s] = HarmonicSum(CandidateHz(s));
+        const int best = static_cast<int>(std::ranges::max_element(sums) - sums.begin());
+        if (sums[best] <= 0.0)
+            return 0.0;
+        double offset = 0.0;
+        if (best > 0 && best < kSteps) {
+            const double a = sums[best - 1], b = sums[best], c = sums[best + 1];
+            const double curvature = a - 2.0 * b + c;
+            if (curvature < 0.0)
+                offset = 0.5 * (a - c) / curvature;
+        }
+        return anchorHz_ * std::exp2((-kSearchCents + (best + offset) * kSearchStepCents) / 1200.0);
+    }
+
+  private:
+    double CandidateHz(int step) const {
+        return anchorHz_ * std::exp2((-kSearchCents + step * kSearchStepCents) / 1200.0);
+    }
+    double HarmonicSum(double hz) const {
+        double sum = 0.0;
+        for (int h = 1; h <= kTrackerHarmonics; ++h) {
+            const double bin = h * hz * kTransformSize / kSampleRate;
+            const auto k = static_cast<std::size_t>(bin);
+            if (k + 1 >= kSpectrumBins)
+                break;
+            const double frac = bin - k;
+            sum += (1.0 - frac) * power_[k] + frac * power_[k + 1];
+        }
+        return sum;
+    }
+
+    double anchorHz_;
+    std::array<double, kTrackerFrame> window_{};
+    std::unique_ptr<BlockTransform> transform_ = std::make_unique<BlockTransform>();
+    std::unique_ptr<std::array<double, kBlockSamples>> block_ =
+        std::make_unique<std::array<double, kBlockSamples>>();
+    std::unique_ptr<std::array<double, kSpectrumBins>> powerStore_ =
+        std::make_unique<std::array<double, kSpectrumBins>>();
+    std::array<double, kSpectrumBins>& power_ = *powerStore_;
+};
+
+BowedRender Truth(const BowedNote& note, const std::vector<double>& signal) {
+    BowedRender render;
+    render.samples.resize(signal.size());
+    std::ranges::transform(signal, render.samples.begin(), [](double v) {
+        return static_cast<std::int16_t>(std::clamp(std::round(v), -32768.0, 32767.0));
+    });
+
+    const double anchorHz =
+        440.0 * std::exp2((note.midiNote - 69) / 12.0 + note.detuneCents / 1200.0);
+    Tracker tracker(anchorHz);
+    auto at = [](double seconds) { return static_cast<std::size_t>(seconds * kSampleRate); };
+    const std::size_t noteOn = at(kBowedLeadSeconds),
+                      settled = at(kBowedLeadSeconds + kAttackSeconds);
+    const std::size_t noteOff = at(kBowedLeadSeconds + kBowedHeldSeconds);
+    for (std::size_t start = 0; start + kBlockSamples <= signal.size(); start += kBlockSamples) {
+        const std::size_t end = start + kBlockSamples;
+        if (end <= noteOn) {
+            // The previous take's release may still ring here, brought up by this take's gain.
+            double loudest = 0.0;
+            for (std::size_t i = start; i < end; ++i)
+                loudest = std::max(loudest, std::abs(signal[i]));
+            render.blockHz.push_back(loudest < kSilentBelow ? 0.0 : -1.0);
+            continue;
+        }
+        if (start < settled || end > noteOff) {
+            render.blockHz.push_back(-1.0);
+            continue;
+        }
+        // Frames centred every 128 samples across the block: their plain mean is the
+        // time-weighted one.
+        double sum = 0.0;
+        int frames = 0;
+        for (std::size_t centre = start + kTrackerHop / 2; centre < end; centre += kTrackerHop) {
+            const double hz = tracker.Fundamental(signal, centre - kTrackerFrame / 2);
+            if (hz > 0.0) {
+                sum += hz;
+                ++frames;
+            }
+        }
+        render.blockHz.push_back(frames ? sum / frames : -1.0);
+    }
+    return render;
+}
+
+}  // namespace
+
+std::optional<std::string> BowedSoundFont() {
+    const std::string font = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+    if (!std::filesystem::exists(font) || std::system("fluidsynth --version >/dev/null 2>&1") != 0)
+        return std::nullopt;
+    return font;
+}
+
+std::optional<std::vector<BowedRender>> RenderBowed(const std::vector<BowedNote>& notes,
+                                                    const std::string& soundFont,
+                                                    const std::string& workDir) {
+    const std::string midiPath = workDir + "/notes.mid", rawPath = workDir + "/notes.raw";
+    {
+        const std::vector<unsigned char> midi = MidiFile(notes);
+        std::ofstream out(midiPath, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(midi.data()),
+                  static_cast<std::streamsize>(midi.size()));
+    }
+    // Reverb and chorus off, or the tail of a note smears over the next blocks.
+    const std::string command =
+        "fluidsynth -q -n -i -R 0 -C 0 -g 0.5 -r 44100 -T raw -O float "
+        "-E little -F '" +
+        rawPath + "' '" + soundFont + "' '" + midiPath + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return std::nullopt;
+    std::ifstream in(rawPath, std::ios::binary);
+    std::vector<double> mono;
+    float frame[2];
+    while (in.read(reinterpret_cast<char*>(frame), sizeof frame))
+        mono.push_back(0.5 * (frame[0] + frame[1]));
+    const auto take = static_cast<std::size_t>(kBowedTakeSeconds * kSampleRate);
+    if (mono.size() < take * notes.size())
+        return std::nullopt;
+
+    std::vector<BowedRender> renders;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        std::vector<double> signal(mono.begin() + i * take, mono.begin() + (i + 1) * take);
+        double loudest = 0.0;
+        for (double v : signal)
+            loudest = std::max(loudest, std::abs(v));
+        // Brought to a strong bowing level: the loudest sample at a third of full scale.
+        const double gain = loudest > 0.0 ? 11000.0 / loudest : 0.0;
+        for (double& v : signal)
+            v *= gain;
+        renders.push_back(Truth(notes[i], signal));
+    }
+    return renders;
+}
+
+}  // namespace tonvara::test
