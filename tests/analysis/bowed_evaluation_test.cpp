@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "analysis/block_analysis.h"
-#include "analysis/note_table.h"
+#include "music/note_table.h"
 #include "bowed_renders.h"
 
 namespace tonvara {
