@@ -52,7 +52,13 @@ struct SpectrumAnalyzer::Core {
     mutable std::mutex publishMutex;
     std::array<std::array<double, kSpectrumBins>, 2> spectra{};
     int front = 0;
-    PitchReading published;
+    // Nothing to show until a pass has analysed real audio: the default reading, A4 at 0 cents,
+    // once showed as a perfect green note when no sound had been heard at all.
+    PitchReading published = [] {
+        PitchReading none;
+        none.hasPitch = false;
+        return none;
+    }();
     std::atomic<std::uint64_t> passes{0};
 
     // Receiver registration and the wait for its acknowledgement.

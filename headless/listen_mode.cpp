@@ -1,6 +1,5 @@
 #include "headless/listen_mode.h"
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <memory>
@@ -54,13 +53,6 @@ class StreamSink final : public MessageSink {
     std::ostream& err_;
 };
 
-bool HasCaptureSource(AudioDeviceFactory& devices, const std::string& sourceName) {
-    const std::unique_ptr<CaptureMixer> mixer = devices.CreateMixer();
-    mixer->EnumerateCaptureMixers();
-    const auto& names = mixer->SourceNames();
-    return std::find(names.begin(), names.end(), sourceName) != names.end();
-}
-
 }  // namespace
 
 std::chrono::steady_clock::time_point ListenDeadline(std::chrono::steady_clock::time_point now,
@@ -93,14 +85,15 @@ int RunListenMode(AudioDeviceFactory& devices, const std::string& sourceName,
         });
     capture->Init();
     capture->SetSourceName(sourceName);
-    if (!sourceName.empty() && !HasCaptureSource(devices, sourceName)) {
-        // Capture falls back to the default source on its own; on a terminal, say so.
-        err << "No capture source is named \"" << sourceName
-            << "\"; listening to the default source.\n";
-    }
 
     int status = 0;
     if (capture->OpenCapture().ok()) {
+        // Capture falls back to the default source on its own; on a terminal, say so. Only the
+        // open knows: a monitor source is captured although no list of sources names it.
+        if (capture->OnDefaultInstead()) {
+            err << "No capture source is named \"" << sourceName
+                << "\"; listening to the default source.\n";
+        }
         WriteTsvHeader(out);
         out << std::flush;
         using Clock = std::chrono::steady_clock;
