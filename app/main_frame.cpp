@@ -80,6 +80,8 @@ CMainFrame::CMainFrame(MainFramePanes panes, ProfileStore& store)
     splitter_->setChildrenCollapsible(false);
     splitter_->addWidget(MakePane(panes.makeControlPanel, splitter_));
     splitter_->addWidget(MakePane(panes.makeGraphView, splitter_));
+    // However wide the stored panel, the graph keeps a width of its own.
+    GraphView()->setMinimumWidth(kGraphPaneInitialWidth);
     // Resizing the window changes only the graph's width; the panel keeps the user's width.
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);

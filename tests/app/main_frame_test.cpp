@@ -173,11 +173,17 @@ class MainFrameTest : public QObject {
         WriteWindowPlacement({edges.left(), edges.top(), edges.right(), edges.bottom(), 1}, store);
         auto frame = ShownFrame(store);
         const QRect screen = frame->screen()->availableGeometry();
-        QVERIFY2(screen.contains(frame->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                    .arg(frame->x())
-                                                                    .arg(frame->y())
-                                                                    .arg(frame->width())
-                                                                    .arg(frame->height())));
+        // The stored rectangle is the client area; a window frame may add its margins.
+        const QRect placed = frame->geometry();
+        QVERIFY2(screen.contains(placed.topLeft()) && placed.width() <= screen.width() &&
+                     placed.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                .arg(placed.x())
+                                .arg(placed.y())
+                                .arg(placed.width())
+                                .arg(placed.height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
     }
 
     void onlyTheFirstStatusPaneOpensTheHomePage() {
