@@ -218,11 +218,24 @@ std::uint64_t PassBus::Publish(std::uint64_t firstSample,
     return number;
 }
 
+namespace {
+
+// Before any pass nothing has been heard: a default reading (A4 at 0 cents) would show as a
+// perfect green note at start, before a single block was analysed.
+PitchReading NothingHeard() {
+    PitchReading none;
+    none.hasPitch = false;
+    none.noteIndex = kNoNote;
+    return none;
+}
+
+}  // namespace
+
 void PassBus::CopyLatest(std::span<double, kSpectrumBins> spectrum, PitchReading& reading) const {
     std::lock_guard lock(state_->mutex);
     if (state_->latestSlot < 0) {
         std::ranges::fill(spectrum, 0.0);
-        reading = PitchReading{};
+        reading = NothingHeard();
         return;
     }
     const Slot& slot = state_->slots[state_->latestSlot];
@@ -240,7 +253,7 @@ void PassBus::CopyLatestSpectrum(std::span<double, kSpectrumBins> spectrum) cons
 
 PitchReading PassBus::LatestReading() const {
     std::lock_guard lock(state_->mutex);
-    return state_->latestSlot < 0 ? PitchReading{} : state_->slots[state_->latestSlot].reading;
+    return state_->latestSlot < 0 ? NothingHeard() : state_->slots[state_->latestSlot].reading;
 }
 
 std::uint64_t PassBus::LatestNumber() const {

@@ -72,7 +72,7 @@ class PassBus {
                           const PitchReading& reading);
 
     // Any thread: copies of the latest pass, spectrum and reading of the same one (before any
-    // pass: an empty spectrum and a default reading), and its number (0 before any).
+    // pass: an empty spectrum and a reading without a pitch), and its number (0 before any).
     void CopyLatest(std::span<double, kSpectrumBins> spectrum, PitchReading& reading) const;
     void CopyLatestSpectrum(std::span<double, kSpectrumBins> spectrum) const;
     PitchReading LatestReading() const;

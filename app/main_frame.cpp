@@ -8,6 +8,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <algorithm>
+#include <optional>
 
 #include "app/app_context.h"
 #include "app/home_page.h"
@@ -31,13 +32,39 @@ QWidget* MakePane(const PaneFactory& factory, QWidget* parent) {
     return pane != nullptr ? pane : new QWidget(parent);
 }
 
-bool OnSomeScreen(const QRect& rect) {
+// The stored rectangle on the first screen it touches, made no larger than that screen and
+// moved fully onto it; nothing when it touches none (a screen no longer attached), which
+// counts as no placement. Worked out in 64 bits: a stored edge may be any int.
+std::optional<QRect> PlacedOnScreen(const WindowPlacement& stored) {
+    const qint64 width = qint64{stored.right} - stored.left;
+    const qint64 height = qint64{stored.bottom} - stored.top;
     for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().intersects(rect)) {
-            return true;
+        const QRect area = screen->availableGeometry();
+        const qint64 areaRight = qint64{area.left()} + area.width();
+        const qint64 areaBottom = qint64{area.top()} + area.height();
+        if (stored.left >= areaRight || stored.right <= area.left() || stored.top >= areaBottom ||
+            stored.bottom <= area.top()) {
+            continue;
         }
+        const auto w = static_cast<int>(std::min<qint64>(width, area.width()));
+        const auto h = static_cast<int>(std::min<qint64>(height, area.height()));
+        const auto x =
+            static_cast<int>(std::clamp<qint64>(stored.left, area.left(), areaRight - w));
+        const auto y = static_cast<int>(std::clamp<qint64>(stored.top, area.top(), areaBottom - h));
+        return QRect(x, y, w, h);
     }
-    return false;
+    return std::nullopt;
+}
+
+// The stored pane width, between the panel's own minimum and what leaves the graph its
+// initial width on the widest screen.
+int ClampedPaneWidth(int stored, const QWidget& panel) {
+    int widest = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        widest = std::max(widest, screen->availableGeometry().width());
+    }
+    const int least = panel.minimumWidth();
+    return std::clamp(stored, least, std::max(least, widest - kGraphPaneInitialWidth));
 }
 
 }  // namespace
@@ -53,10 +80,13 @@ CMainFrame::CMainFrame(MainFramePanes panes, AppContext& context)
     splitter_->setChildrenCollapsible(false);
     splitter_->addWidget(MakePane(panes.makeControlPanel, splitter_));
     splitter_->addWidget(MakePane(panes.makeGraphView, splitter_));
+    // However wide the stored panel, the graph keeps a width of its own.
+    GraphView()->setMinimumWidth(kGraphPaneInitialWidth);
     // Resizing the window changes only the graph's width; the panel keeps the user's width.
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({context_.settings.MasterPaneWidth(), kGraphPaneInitialWidth});
+    splitter_->setSizes(
+        {ClampedPaneWidth(context_.settings.MasterPaneWidth(), *ControlPanel()), kGraphPaneInitialWidth});
     setCentralWidget(splitter_);
 
     BuildStatusBar();
@@ -102,12 +132,9 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 
 void CMainFrame::RestorePlacement() {
     const WindowPlacement stored = context_.settings.Placement();
-    const QRect rect(stored.left, stored.top, stored.right - stored.left,
-                     stored.bottom - stored.top);
-    // A rectangle left on a screen that is no longer attached would open the window where
-    // nobody can see it; that counts as no placement.
-    if (!stored.IsEmpty() && OnSomeScreen(rect)) {
-        setGeometry(rect);
+    if (const std::optional<QRect> rect =
+            stored.IsEmpty() ? std::nullopt : PlacedOnScreen(stored)) {
+        setGeometry(*rect);
         return;
     }
     // The system's default width: three quarters of the screen, as window systems commonly

@@ -5,21 +5,23 @@
 #include <QMetaObject>
 
 namespace tonvara {
-namespace {
 
-void ShowLater(QMessageBox::Icon icon, const std::string& text) {
+void MessageBoxSink::ShowLater(int icon, const std::string& text) {
     QMetaObject::invokeMethod(
         qApp,
-        [icon, message = QString::fromStdString(text)] {
+        [icon, text, onScreen = onScreen_] {
+            if (!onScreen->insert(text).second) {
+                return;  // the same box is up: its OK answers this report too
+            }
             // Boxes carry the program's name, the same in every language.
-            QMessageBox box(icon, QStringLiteral("Tonvara"), message, QMessageBox::Ok,
+            QMessageBox box(static_cast<QMessageBox::Icon>(icon), QStringLiteral("Tonvara"),
+                            QString::fromStdString(text), QMessageBox::Ok,
                             QApplication::activeWindow());
             box.exec();
+            onScreen->erase(text);
         },
         Qt::QueuedConnection);
 }
-
-}  // namespace
 
 void MessageBoxSink::Warning(const std::string& text) {
     ShowLater(QMessageBox::Warning, text);

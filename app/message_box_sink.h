@@ -4,7 +4,12 @@
 // A box is shown from the UI loop once the call that reported it has returned, never inside it:
 // reports come from deep inside other work (the capture device refused while the main window is
 // being shown), and a modal box running its own loop there would pull the ground from under that
-// work. UI thread only.
+// work. A report whose box is still on screen shows no second one: a server that comes and goes
+// twenty times leaves one box, not twenty stacked. UI thread only.
+
+#include <memory>
+#include <set>
+#include <string>
 
 #include "platform/message_sink.h"
 
@@ -16,6 +21,13 @@ class MessageBoxSink : public MessageSink {
     void Warning(const std::string& text) override;
     // A plain box with an OK button and no icon, as device errors are reported.
     void Error(const std::string& text) override;
+
+  private:
+    void ShowLater(int icon, const std::string& text);
+
+    // The texts of the boxes on screen; shared with the boxes' queued calls, which may run
+    // after the sink has gone.
+    std::shared_ptr<std::set<std::string>> onScreen_ = std::make_shared<std::set<std::string>>();
 };
 
 }  // namespace tonvara

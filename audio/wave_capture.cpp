@@ -33,14 +33,21 @@ AudioStatus WaveCapture::Open(bool reportRefusal) {
         return AudioStatus::Ok();
     }
     AudioStatus status = OpenDevice(sourceName_);
-    // A microphone unplugged since it was chosen: the player still wants to be heard.
-    if (status.code == kAudioErrorNoDevice && !sourceName_.empty()) {
+    // A microphone unplugged since it was chosen, or a stored name the server refuses: the
+    // player still wants to be heard.
+    onDefaultInstead_ = (status.code == kAudioErrorNoDevice || status.code == kAudioErrorInvalid) &&
+                        !sourceName_.empty();
+    if (onDefaultInstead_) {
         status = OpenDevice({});
     }
     if (!status.ok()) {
         device_.reset();
         if (reportRefusal) {
             ShowWaveInError(status, messages_);
+        }
+        // No server yet: capture starts by itself once one appears, as after a restart.
+        if (status.code == kAudioErrorNoServer) {
+            awaitingServer_ = true;
         }
         return status;
     }

@@ -45,9 +45,11 @@ class WaveCapture {
     const std::string& SourceName() const { return sourceName_; }
 
     // Opens the source in 16-bit mono 44100 Hz, queues block 0 then block 1 and starts. A named
-    // source that no longer exists gives way to the default source without a word. Nothing if
+    // source that no longer exists, or whose name the server refuses, gives way to the default
+    // source without a word (OnDefaultInstead tells it). Nothing if
     // already open. A refused open is shown with ShowWaveInError and leaves capture closed (and
-    // with it the analysis and the recording) until the next open.
+    // with it the analysis and the recording) until the next open; with no server to refuse it,
+    // capture waits for one (KeepConnected).
     AudioStatus OpenCapture();
 
     // Closes capture if open and opens it on `sourceName`. The blocks' handler and whatever it
@@ -72,6 +74,8 @@ class WaveCapture {
     bool Lost() const { return open_ && device_->Lost(); }
 
     bool IsOpen() const { return open_; }
+    // The last open took the default source in place of the named one.
+    bool OnDefaultInstead() const { return onDefaultInstead_; }
     std::span<const std::int16_t, kBlockSamples> Block(int i) const { return blocks_[i]; }
     bool IsBlockDone(int i) const { return headers_[i].IsDone(); }
 
@@ -91,6 +95,7 @@ class WaveCapture {
     std::string sourceName_;
     std::unique_ptr<AudioInput> device_;
     bool open_ = false;
+    bool onDefaultInstead_ = false;
     bool awaitingServer_ = false;
 };
 

@@ -16,11 +16,14 @@ int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::o
         return 1;
     }
     std::string error;
-    const auto samples = ReadAudioFileAsAnalysisSamples(path, error);
+    std::string note;
+    const auto samples = ReadAudioFileAsAnalysisSamples(path, error, note);
     if (!samples) {
         err << "tonvara: " << path << ": " << error << "\n";
         return 1;
     }
+    if (!note.empty())
+        err << "tonvara: " << path << ": " << note << "\n";
     const bool precision = mode == AnalysisMode::Precision;
     const std::vector<PitchReading> readings =
         BlockAnalysis({.freqOfA4 = a4, .mode = mode})

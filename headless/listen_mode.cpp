@@ -1,6 +1,5 @@
 #include "headless/listen_mode.h"
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <memory>
@@ -43,12 +42,6 @@ class StopSignals {
     struct sigaction previousTerm_ {};
 };
 
-bool HasCaptureSource(AudioDeviceFactory& devices, const std::string& sourceName) {
-    const std::unique_ptr<CaptureMixer> mixer = devices.CreateMixer();
-    mixer->EnumerateCaptureMixers();
-    const auto& names = mixer->SourceNames();
-    return std::find(names.begin(), names.end(), sourceName) != names.end();
-}
 
 }  // namespace
 
@@ -86,14 +79,15 @@ int RunListenMode(AudioDeviceFactory& devices, const std::string& sourceName,
         });
     capture->Init();
     capture->SetSourceName(sourceName);
-    if (!sourceName.empty() && !HasCaptureSource(devices, sourceName)) {
-        // Capture falls back to the default source on its own; on a terminal, say so.
-        err << "No capture source is named \"" << sourceName
-            << "\"; listening to the default source.\n";
-    }
 
     int status = 0;
     if (capture->OpenCapture().ok()) {
+        // Capture falls back to the default source on its own; on a terminal, say so. Only the
+        // open knows: a monitor source is captured although no list of sources names it.
+        if (capture->OnDefaultInstead()) {
+            err << "No capture source is named \"" << sourceName
+                << "\"; listening to the default source.\n";
+        }
         if (options.mode == AnalysisMode::Precision)
             WritePrecisionTsvHeader(out);
         else

@@ -50,7 +50,12 @@ std::optional<std::vector<std::int16_t>> InputFileSamples(const std::string& pat
         return std::vector<std::int16_t>{};
     }
     std::string error;
-    std::optional<std::vector<std::int16_t>> samples = ReadAudioFileAsAnalysisSamples(path, error);
+    std::string note;
+    std::optional<std::vector<std::int16_t>> samples =
+        ReadAudioFileAsAnalysisSamples(path, error, note);
+    if (!note.empty()) {
+        std::fprintf(stderr, "tonvara: %s: %s\n", path.c_str(), note.c_str());
+    }
     if (!samples || samples->empty()) {
         std::fprintf(stderr, "tonvara: %s: %s\n", path.c_str(),
                      samples ? "no samples" : error.c_str());

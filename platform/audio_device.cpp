@@ -12,6 +12,8 @@ std::string AudioErrorText(std::uint32_t code) {
             return "The sound server refused the request.";
         case kAudioErrorNoDevice:
             return "The sound server has no default audio device.";
+        case kAudioErrorInvalid:
+            return "The sound server refused the request as invalid.";
         case kAudioErrorNotOpen:
             return "The audio device is not open.";
         case kAudioErrorNoServer:

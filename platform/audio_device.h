@@ -66,6 +66,7 @@ enum AudioErrorCode : std::uint32_t {
     kAudioOk = 0,
     kAudioErrorFailed = 1,       // the server refused the request for another reason
     kAudioErrorNoDevice = 2,     // the server has no such source (or no default source or sink)
+    kAudioErrorInvalid = 3,      // the server called the request invalid (a name it cannot take)
     kAudioErrorNotOpen = 5,      // the operation needs an open device
     kAudioErrorNoServer = 6,     // the sound server cannot be reached
     kAudioErrorTimeout = 9,      // the server did not answer in time

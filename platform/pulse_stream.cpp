@@ -58,8 +58,10 @@ AudioStatus AwaitStream(PulseConnection& connection, pa_stream* stream) {
     switch (pa_context_errno(connection.Context())) {
         case PA_ERR_NOENTITY:
             return AudioStatus::Error(kAudioErrorNoDevice, connection.LastErrorText());
-        case PA_ERR_NOTSUPPORTED:
         case PA_ERR_INVALID:
+            // A source name with a newline or 300 characters, say: not a question of format.
+            return AudioStatus::Error(kAudioErrorInvalid, connection.LastErrorText());
+        case PA_ERR_NOTSUPPORTED:
             return AudioStatus::Error(kAudioErrorBadFormat, connection.LastErrorText());
         default:
             return AudioStatus::Error(kAudioErrorFailed, connection.LastErrorText());

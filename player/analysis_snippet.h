@@ -19,8 +19,6 @@ namespace tonvara {
 inline constexpr std::size_t kMaxAnalysisSamples = 44100u * 3600u;
 
 inline constexpr const char* kAnalysisBadWidth = "The sample width must be 8, 16, 24 or 32 bits.";
-inline constexpr const char* kAnalysisTooLong =
-    "The recording is longer than one hour, the most the analysis takes.";
 
 // Fills out[i] with the analysis sample i / 44100 s after byte position `position` of the
 // clip; entries past the clip's end keep their values. Widths other than 8, 16, 24 and 32 bits

@@ -37,21 +37,22 @@ Readers ReadersFor(const std::string& path) {
     return {EndsWith(path, ".mp3"), EndsWith(path, ".wav")};
 }
 
-AudioFileLoad LoadWith(const std::string& path, Readers readers) {
+AudioFileLoad LoadWith(const std::string& path, Readers readers, const ClipLimit& limit) {
     AudioFileLoad load;
     const auto take = [&load](ClipReadResult result, LoadedKind kind) {
         if (result.clip) {
             load.kind = kind;
             load.clip = std::move(*result.clip);
+            load.note = std::move(result.note);
         } else {
             load.errors.push_back(std::move(result.error));
         }
     };
     if (readers.mp3) {
-        take(DecodeMp3(path), LoadedKind::kMp3);
+        take(DecodeMp3(path, limit), LoadedKind::kMp3);
     }
     if (readers.wav && load.kind == LoadedKind::kNone) {
-        take(ReadWav(path), LoadedKind::kWav);
+        take(ReadWav(path, limit), LoadedKind::kWav);
     }
     return load;
 }
@@ -59,18 +60,20 @@ AudioFileLoad LoadWith(const std::string& path, Readers readers) {
 }  // namespace
 
 AudioFileLoad LoadAudioFile(const std::string& path) {
-    return LoadWith(path, ReadersFor(path));
+    return LoadWith(path, ReadersFor(path), ClipLimit{});
 }
 
 std::optional<std::vector<std::int16_t>> ReadAudioFileAsAnalysisSamples(const std::string& path,
-                                                                        std::string& error) {
+                                                                        std::string& error,
+                                                                        std::string& note) {
     Readers readers = ReadersFor(path);
     readers.wav = readers.wav || !readers.mp3;
-    AudioFileLoad load = LoadWith(path, readers);
+    AudioFileLoad load = LoadWith(path, readers, kAnalysisClipLimit);
     if (load.kind == LoadedKind::kNone) {
         error = load.errors.back();
         return std::nullopt;
     }
+    note = std::move(load.note);
     return ToAnalysisSamples(load.clip, error);
 }
 

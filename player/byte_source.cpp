@@ -8,18 +8,25 @@
 
 namespace tonvara {
 
-std::unique_ptr<FileByteSource> FileByteSource::Open(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+OpenedFile FileByteSource::Open(const std::string& path) {
+    // Without O_NONBLOCK, opening a pipe waits for a writer that may never come; the mode is
+    // only dropped once the descriptor is known to be a regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        return nullptr;
+        return {};
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return nullptr;
+        return {OpenedFile::kNotRegular, nullptr};
     }
-    return std::unique_ptr<FileByteSource>(
-        new FileByteSource(fd, static_cast<std::uint64_t>(info.st_size)));
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return {};
+    }
+    return {OpenedFile::kOpened, std::unique_ptr<FileByteSource>(new FileByteSource(
+                                     fd, static_cast<std::uint64_t>(info.st_size)))};
 }
 
 FileByteSource::~FileByteSource() {
@@ -44,40 +51,6 @@ ReadOutcome FileByteSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t>
         outcome.got += static_cast<std::size_t>(n);
     }
     return outcome;
-}
-
-WholeFile ReadWholeFile(const std::string& path, std::size_t limit) {
-    WholeFile whole;
-    const std::unique_ptr<FileByteSource> file = FileByteSource::Open(path);
-    if (!file) {
-        return whole;
-    }
-    constexpr std::size_t kStep = 1 << 16;
-    if (file->Size() > limit) {
-        whole.outcome = WholeFile::kTooLarge;
-        return whole;
-    }
-    whole.bytes.reserve(static_cast<std::size_t>(file->Size()));
-    for (;;) {
-        const std::size_t have = whole.bytes.size();
-        if (have > limit) {
-            whole.outcome = WholeFile::kTooLarge;
-            whole.bytes = {};
-            return whole;
-        }
-        whole.bytes.resize(have + kStep);
-        const ReadOutcome outcome = file->ReadAt(have, std::span(whole.bytes).subspan(have, kStep));
-        whole.bytes.resize(have + outcome.got);
-        if (outcome.failed) {
-            whole.outcome = WholeFile::kReadFailed;
-            whole.bytes = {};
-            return whole;
-        }
-        if (outcome.got < kStep) {
-            whole.outcome = WholeFile::kRead;
-            return whole;
-        }
-    }
 }
 
 }  // namespace tonvara

@@ -8,7 +8,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace tonvara {
 
@@ -28,11 +27,22 @@ class ByteSource {
     virtual ReadOutcome ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) = 0;
 };
 
+// Every reader's line for a path that names a pipe, a device or a folder.
+inline constexpr const char* kNotRegularFile =
+    "Not a regular file: pipes, devices and folders are not read.";
+
+class FileByteSource;
+
+struct OpenedFile {
+    enum Outcome { kOpened, kCannotOpen, kNotRegular } outcome = kCannotOpen;
+    std::unique_ptr<FileByteSource> file;  // set when kOpened
+};
+
 // A regular file opened for reading; closed when destroyed.
 class FileByteSource final : public ByteSource {
   public:
-    // Nothing when the path cannot be opened or is not a regular file (a folder, say).
-    static std::unique_ptr<FileByteSource> Open(const std::string& path);
+    // Opening never waits: a pipe with no writer or a device is refused, not read.
+    static OpenedFile Open(const std::string& path);
     ~FileByteSource() override;
     FileByteSource(const FileByteSource&) = delete;
     FileByteSource& operator=(const FileByteSource&) = delete;
@@ -46,14 +56,5 @@ class FileByteSource final : public ByteSource {
     int fd_;
     std::uint64_t size_;
 };
-
-struct WholeFile {
-    enum Outcome { kRead, kCannotOpen, kReadFailed, kTooLarge } outcome = kCannotOpen;
-    std::vector<std::uint8_t> bytes;
-};
-
-// Reads a whole file, up to `limit` bytes (kTooLarge beyond). Reads until the file ends
-// rather than trusting its stated size. Throws std::bad_alloc when memory runs out.
-WholeFile ReadWholeFile(const std::string& path, std::size_t limit);
 
 }  // namespace tonvara

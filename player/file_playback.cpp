@@ -1,5 +1,6 @@
 #include "player/file_playback.h"
 
+#include <cstdio>
 #include <numeric>
 #include <utility>
 
@@ -27,6 +28,9 @@ void FilePlayback::Open(const std::string& path, std::shared_ptr<PlayerReportCha
     AudioFileLoad load = LoadAudioFile(path);
     for (std::string& message : load.errors) {
         Report({FilePlayReport::Kind::kLoadFailed, 0, 0, std::move(message)});
+    }
+    if (!load.note.empty()) {
+        std::fprintf(stderr, "tonvara: %s: %s\n", path.c_str(), load.note.c_str());
     }
     if (load.kind != LoadedKind::kNone) {
         clip_ = std::move(load.clip);

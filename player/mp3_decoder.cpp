@@ -1,8 +1,9 @@
 #include "player/mp3_decoder.h"
 
+#include <array>
 #include <new>
 
-#include "player/byte_source.h"
+#include "player/memory_byte_source.h"
 #include "player/mp3_converter.h"
 #include "player/mp3_header.h"
 
@@ -10,52 +11,65 @@ namespace tonvara {
 namespace {
 
 ClipReadResult Failure(const char* text) {
-    return {std::nullopt, text};
+    return {std::nullopt, text, {}};
+}
+
+std::string SkippedNote(std::uint64_t bytes) {
+    return "Damaged data was skipped (" + std::to_string(bytes) + " bytes).";
 }
 
 }  // namespace
 
-ClipReadResult DecodeMp3(const std::string& path) {
-    try {
-        const WholeFile file = ReadWholeFile(path, kMaxClipBytes);
-        switch (file.outcome) {
-            case WholeFile::kCannotOpen:
-                return Failure(kMp3CannotOpen);
-            case WholeFile::kReadFailed:
-                return Failure(kMp3ReadFailed);
-            case WholeFile::kTooLarge:
-                return Failure(kNotEnoughMemory);
-            case WholeFile::kRead:
-                break;
-        }
-        return DecodeMp3(file.bytes);
-    } catch (const std::bad_alloc&) {
-        return Failure(kNotEnoughMemory);
+ClipReadResult DecodeMp3(const std::string& path, const ClipLimit& limit) {
+    const OpenedFile opened = FileByteSource::Open(path);
+    switch (opened.outcome) {
+        case OpenedFile::kCannotOpen:
+            return Failure(kMp3CannotOpen);
+        case OpenedFile::kNotRegular:
+            return Failure(kNotRegularFile);
+        case OpenedFile::kOpened:
+            break;
     }
+    return DecodeMp3(*opened.file, limit);
 }
 
-ClipReadResult DecodeMp3(std::span<const std::uint8_t> file) {
-    const std::uint64_t start = Mp3AudioStart(file);
-    if (start >= file.size()) {
-        return Failure(kMp3BadFormat);
+ClipReadResult DecodeMp3(std::span<const std::uint8_t> file, const ClipLimit& limit) {
+    MemoryByteSource source(file);
+    return DecodeMp3(source, limit);
+}
+
+ClipReadResult DecodeMp3(ByteSource& source, const ClipLimit& limit) {
+    std::array<std::uint8_t, 10> tag{};
+    const ReadOutcome tagRead = source.ReadAt(0, tag);
+    if (tagRead.failed) {
+        return Failure(kMp3ReadFailed);
     }
-    const std::span<const std::uint8_t> audio = file.subspan(start);
+    const std::uint64_t start = Mp3AudioStart(std::span(tag).first(tagRead.got));
     // The description the first frame gives only admits the stream; the converter reads
     // the format from the frames themselves.
-    if (!ReadMp3FrameHeader(audio)) {
+    std::array<std::uint8_t, 4> header{};
+    const ReadOutcome headerRead = source.ReadAt(start, header);
+    if (headerRead.failed) {
+        return Failure(kMp3ReadFailed);
+    }
+    if (!ReadMp3FrameHeader(std::span(header).first(headerRead.got))) {
         return Failure(kMp3BadFormat);
     }
     try {
-        Mp3Conversion conversion = ConvertMp3(audio, kMaxClipBytes);
+        Mp3Conversion conversion = ConvertMp3(source, start, limit);
         switch (conversion.outcome) {
             case Mp3Conversion::kRefused:
                 return Failure(kMp3NotConverted);
-            case Mp3Conversion::kTooLarge:
-                return Failure(kNotEnoughMemory);
+            case Mp3Conversion::kPassesLimit:
+                return Failure(ClipLimitMessage(limit, conversion.clip.format));
+            case Mp3Conversion::kReadFailed:
+                return Failure(kMp3ReadFailed);
             case Mp3Conversion::kConverted:
                 break;
         }
-        return {std::move(conversion.clip), {}};
+        return {std::move(conversion.clip),
+                {},
+                conversion.skippedBytes > 0 ? SkippedNote(conversion.skippedBytes) : ""};
     } catch (const std::bad_alloc&) {
         return Failure(kNotEnoughMemory);
     }

@@ -84,15 +84,20 @@ const char* SearchFailure(const ChunkSearch& search, const char* missing) {
 
 }  // namespace
 
-ClipReadResult ReadWav(const std::string& path) {
-    const std::unique_ptr<FileByteSource> file = FileByteSource::Open(path);
-    if (!file) {
-        return Failure(kWavCannotOpen);
+ClipReadResult ReadWav(const std::string& path, const ClipLimit& limit) {
+    const OpenedFile opened = FileByteSource::Open(path);
+    switch (opened.outcome) {
+        case OpenedFile::kCannotOpen:
+            return Failure(kWavCannotOpen);
+        case OpenedFile::kNotRegular:
+            return Failure(kNotRegularFile);
+        case OpenedFile::kOpened:
+            break;
     }
-    return ReadWav(*file);
+    return ReadWav(*opened.file, limit);
 }
 
-ClipReadResult ReadWav(ByteSource& source) {
+ClipReadResult ReadWav(ByteSource& source, const ClipLimit& limit) {
     std::array<std::uint8_t, 12> riff{};
     const ReadOutcome header = source.ReadAt(0, riff);
     if (header.failed) {
@@ -134,8 +139,10 @@ ClipReadResult ReadWav(ByteSource& source) {
     if (data.outcome != ChunkSearch::kFound) {
         return Failure(SearchFailure(data, kWavNoData));
     }
-    if (data.size > kMaxClipBytes) {
-        return Failure(kNotEnoughMemory);
+    // The stated size already lies within the file (FindChunk); nothing is reserved for
+    // sound beyond the limit.
+    if (data.size > limit.BytesFor(clip.format)) {
+        return Failure(ClipLimitMessage(limit, clip.format));
     }
     try {
         clip.data.resize(data.size);

@@ -27,9 +27,10 @@ inline constexpr const char* kWavReadFailed = "The WAV file cannot be read.";
 inline constexpr std::uint32_t kLowestWavRate = 8000;
 inline constexpr std::uint32_t kHighestWavRate = 192000;
 
-// Reads a RIFF WAVE file with PCM data of any channel count and width.
-ClipReadResult ReadWav(const std::string& path);
+// Reads a RIFF WAVE file with PCM data of any channel count and width, refusing sound that
+// passes `limit` before reading it.
+ClipReadResult ReadWav(const std::string& path, const ClipLimit& limit = {});
 // The same from any source of bytes.
-ClipReadResult ReadWav(ByteSource& source);
+ClipReadResult ReadWav(ByteSource& source, const ClipLimit& limit = {});
 
 }  // namespace tonvara

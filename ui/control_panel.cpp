@@ -110,6 +110,8 @@ CTonvaraDlg::CTonvaraDlg(AudioEngine& engine, AppContext& context, QWidget* pare
     // The window cannot be made so low that the last row, the About button's, is cut off: at
     // the first run's 430 pixels it would be.
     setMinimumHeight(help_->geometry().bottom() + 1 + 2);
+    // Nor so narrow that the meter is: a stored pane width of 0 once hid the panel for good.
+    setMinimumWidth(meter_->geometry().right() + 1 + 2);
     inner_->SetShowCaption(true);
     outer_->SetShowCaption(true);
     SetToolTips();

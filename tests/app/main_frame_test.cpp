@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <limits>
 
 #include "app/home_page.h"
 #include "app/profile_store.h"
@@ -27,7 +28,12 @@ class MainFrameTest : public QObject {
 
     MainFramePanes Panes() {
         MainFramePanes panes;
-        panes.makeControlPanel = [](QWidget* parent) { return new QWidget(parent); };
+        // As narrow as the real panel can be.
+        panes.makeControlPanel = [](QWidget* parent) {
+            auto* panel = new QWidget(parent);
+            panel->setMinimumWidth(215);
+            return panel;
+        };
         panes.makeGraphView = [](QWidget* parent) { return new QWidget(parent); };
         panes.stopAudio = [this] { ++stops_; };
         return panes;
@@ -90,7 +96,7 @@ class MainFrameTest : public QObject {
         {
             const auto context = Run();
             auto frame = ShownFrame(*context);
-            frame->setGeometry(40, 50, 900, 500);
+            frame->setGeometry(40, 50, 700, 500);
             frame->Splitter()->setSizes({300, 600});  // the user drags the bar
             QTRY_COMPARE(frame->ControlPanel()->width(), 300);
             frame->close();
@@ -99,13 +105,13 @@ class MainFrameTest : public QObject {
         QCOMPARE(stops_, 1);  // destroying after closing stores and stops nothing more
         const auto context = Run();
         const WindowPlacement stored = ReadWindowPlacement(context->Store());
-        QCOMPARE(stored.right - stored.left, 900);
+        QCOMPARE(stored.right - stored.left, 700);
         QCOMPARE(stored.bottom - stored.top, 500);
         QCOMPARE(stored.show, 1);
         QCOMPARE(ReadMasterPaneWidth(context->Store()), 300);
 
         auto frame = ShownFrame(*context);
-        QCOMPARE(frame->geometry(), QRect(stored.left, stored.top, 900, 500));
+        QCOMPARE(frame->geometry(), QRect(stored.left, stored.top, 700, 500));
         QTRY_COMPARE(frame->ControlPanel()->width(), 300);
     }
 
@@ -131,6 +137,60 @@ class MainFrameTest : public QObject {
         });
         auto frame = ShownFrame(*context);
         QCOMPARE(frame->height(), 430);
+    }
+
+    // A stored width of 0 or less once hid the panel for good (and was written back), and a
+    // huge one left an all-grey window.
+    void storedPaneWidthIsClampedToThePanelAndTheScreen_data() {
+        QTest::addColumn<int>("stored");
+        QTest::newRow("zero") << 0;
+        QTest::newRow("negative") << -40;
+        QTest::newRow("largest int") << std::numeric_limits<int>::max();
+    }
+    void storedPaneWidthIsClampedToThePanelAndTheScreen() {
+        QFETCH(int, stored);
+        const auto context = Run(UiLanguage::English,
+                                 [&](ProfileStore& store) { WriteMasterPaneWidth(stored, store); });
+        auto frame = ShownFrame(*context);
+        const int screenWidth = frame->screen()->availableGeometry().width();
+        QVERIFY2(frame->ControlPanel()->width() >= 215,
+                 qPrintable(QString::number(frame->ControlPanel()->width())));
+        QVERIFY(frame->ControlPanel()->width() < screenWidth);
+        QVERIFY(frame->GraphView()->width() > 0);
+        frame->close();
+        QVERIFY(ReadMasterPaneWidth(context->Store()) >= 215);
+        QVERIFY(ReadMasterPaneWidth(context->Store()) < screenWidth);
+    }
+
+    // Edges anywhere in the int range: the width once overflowed, and a rectangle larger than
+    // the screen was placed as it stood.
+    void extremeStoredRectangleLandsOnTheScreen_data() {
+        constexpr int kMin = std::numeric_limits<int>::min();
+        constexpr int kMax = std::numeric_limits<int>::max();
+        QTest::addColumn<QRect>("edges");  // left, top, right, bottom
+        QTest::newRow("from the origin to the end") << QRect(QPoint(0, 0), QPoint(kMax, kMax));
+        QTest::newRow("the whole int range") << QRect(QPoint(kMin, kMin), QPoint(kMax, kMax));
+        QTest::newRow("far wide, half off") << QRect(QPoint(-100, -100), QPoint(300000, 200));
+    }
+    void extremeStoredRectangleLandsOnTheScreen() {
+        QFETCH(QRect, edges);
+        const auto context = Run(UiLanguage::English, [&](ProfileStore& store) {
+            WriteWindowPlacement({edges.left(), edges.top(), edges.right(), edges.bottom(), 1},
+                                 store);
+        });
+        auto frame = ShownFrame(*context);
+        const QRect screen = frame->screen()->availableGeometry();
+        // The stored rectangle is the client area; a window frame may add its margins.
+        const QRect placed = frame->geometry();
+        QVERIFY2(screen.contains(placed.topLeft()) && placed.width() <= screen.width() &&
+                     placed.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                .arg(placed.x())
+                                .arg(placed.y())
+                                .arg(placed.width())
+                                .arg(placed.height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
     }
 
     void onlyTheFirstStatusPaneOpensTheHomePage() {

@@ -118,6 +118,21 @@ TEST_F(WaveCaptureTest, RefusedOpenShowsTheDeviceErrorAndLeavesCaptureClosed) {
     EXPECT_TRUE(intakeOrder.empty());
 }
 
+// Started before the server, capture once stayed off for good.
+TEST_F(WaveCaptureTest, StartedWithoutAServerCaptureOpensOnceTheServerAppears) {
+    devices.SetServerAway(true);
+    EXPECT_EQ(capture.OpenCapture().code, kAudioErrorNoServer);
+    EXPECT_EQ(messages.errors.size(), 1u);
+    EXPECT_TRUE(capture.AwaitingServer());
+    EXPECT_TRUE(capture.KeepConnected());
+    EXPECT_FALSE(capture.IsOpen());
+
+    devices.SetServerAway(false);
+    EXPECT_FALSE(capture.KeepConnected());
+    EXPECT_TRUE(capture.IsOpen());
+    EXPECT_EQ(messages.errors.size(), 1u) << "the wait itself is not reported";
+}
+
 TEST_F(WaveCaptureTest, NamedSourceOpensAndAVanishedOneGivesWayToTheDefaultWithoutAWord) {
     devices.AddCaptureSource("USB Clip-on", kFullRecordingLevel, "usb-clip");
     capture.SetSourceName("usb-clip");
@@ -129,6 +144,15 @@ TEST_F(WaveCaptureTest, NamedSourceOpensAndAVanishedOneGivesWayToTheDefaultWitho
     ASSERT_TRUE(capture.OpenCapture().ok());
     EXPECT_EQ(devices.LastInput()->SourceName(), "");
     EXPECT_EQ(capture.SourceName(), "unplugged") << "the choice is kept for the next run";
+    EXPECT_TRUE(messages.errors.empty());
+
+    // A stored name the server refuses as invalid (a newline in it, say) once left capture off
+    // with a format box at every start.
+    capture.CloseCapture();
+    capture.SetSourceName("bad\nname");
+    devices.FailNextOpen(DeviceDirection::kInput, kAudioErrorInvalid);
+    ASSERT_TRUE(capture.OpenCapture().ok());
+    EXPECT_EQ(devices.LastInput()->SourceName(), "");
     EXPECT_TRUE(messages.errors.empty());
 
     // Any other refusal of a named source is the player's business.

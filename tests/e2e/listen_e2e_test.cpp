@@ -41,8 +41,9 @@ std::vector<Row> Rows(const std::string& table) {
     return rows;
 }
 
-// The default source, the test server's one source by name, and a name no source has, which is
-// said and gives way to the default source.
+// The default source, the test server's source by name, the sink's monitor (captured, though
+// no list of capture sources names it: it was once said to give way to the default), and a
+// name no source has, which is said and gives way to the default source.
 class ListenMode : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ListenMode, NamesTheNoteOfAToneHeardThroughTheSource) {
@@ -68,7 +69,8 @@ TEST_P(ListenMode, NamesTheNoteOfAToneHeardThroughTheSource) {
     EXPECT_GE(onA4, static_cast<int>(rows.size()) - 5) << out.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, ListenMode, ::testing::Values("", "vmic", "unplugged"));
+INSTANTIATE_TEST_SUITE_P(Sources, ListenMode,
+                         ::testing::Values("", "vmic", "tsink.monitor", "unplugged"));
 
 TEST(ListenModeWithoutServer, PrintsTheDeviceErrorAndFails) {
     test::RecordedMessages messages;

@@ -179,5 +179,17 @@ TEST(ServerDevices, FormatTheServerCannotPlayIsRefused) {
     EXPECT_FALSE(output->IsOpen());
 }
 
+// The server calls such names invalid; that was once reported as a format it does not accept.
+TEST(ServerDevices, ASourceNameTheServerCannotTakeIsInvalidNotAFormatQuestion) {
+    NoticeQueue loop;
+    for (const std::string& name :
+         {std::string("vmic\nother"), std::string("\x1b[31mred"), std::string(300, 'x')}) {
+        auto input = PulseAudioDevices().CreateSourceInput(name);
+        const AudioStatus status = input->Open(kAnalysisFormat, loop.Executor(), {});
+        EXPECT_EQ(status.code, kAudioErrorInvalid) << FormatDeviceError(status);
+        EXPECT_FALSE(input->IsOpen());
+    }
+}
+
 }  // namespace
 }  // namespace tonvara

@@ -4,7 +4,7 @@
 # running, which then ends cleanly on SIGTERM. Run for both ways of having no server: a server
 # address that leads nowhere, and an empty private runtime folder.
 #
-#   window_without_server.sh PROGRAM     (run under xvfb-run; needs xdotool)
+#   window_without_server.sh PROGRAM     (run under with_xvfb.sh; needs xdotool)
 set -uo pipefail
 program=$1
 main_width=960  # the main window's default width; the box is narrower

@@ -1,18 +1,18 @@
-// libFuzzer harness: the WAV reader on any bytes, then the analysis conversion and a snippet
-// from the middle of whatever it accepted.
+// libFuzzer harness: the WAV reader on any bytes under the analysis limit, then the analysis
+// conversion and a snippet from the middle of whatever it accepted.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "player/analysis_snippet.h"
+#include "player/memory_byte_source.h"
 #include "player/wav_reader.h"
-#include "tests/fuzz/memory_source.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tonvara;
     MemoryByteSource source({data, size});
-    const ClipReadResult result = ReadWav(source);
+    const ClipReadResult result = ReadWav(source, kAnalysisClipLimit);
     if (!result.clip) {
         return 0;
     }

@@ -2,8 +2,13 @@
 // display and no sound server.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -17,6 +22,16 @@ namespace {
 test::CommandRun RunProgram(const std::string& arguments) {
     return test::RunWithoutDisplayOrServer(TONVARA_BINARY, arguments);
 }
+
+// The same with the program's peak resident size, killed after `deadline`.
+test::MeasuredRun RunProgramMeasured(const std::string& arguments, int deadlineSeconds = 60) {
+    return test::RunMeasured(std::string("env -u DISPLAY -u WAYLAND_DISPLAY "
+                                         "PULSE_SERVER=unix:/nonexistent ") +
+                                 TONVARA_BINARY + " " + arguments,
+                             std::chrono::seconds(deadlineSeconds));
+}
+
+constexpr long kMiB = 1024;  // in KiB, as peak sizes are measured
 
 struct Row {
     int note = -1;
@@ -77,6 +92,99 @@ TEST(AudioFileCommands, AnUndecodableMp3IsOneLineAndStatusOne) {
         EXPECT_EQ(run.status, 1) << mode;
         EXPECT_EQ(run.out, "tonvara: " + path + ": Can not read format of mp3.\n") << mode;
     }
+}
+
+}  // namespace
+}  // namespace tonvara
+
+namespace tonvara {
+namespace {
+
+// Ten seconds of a 16 kHz mono tone with no encoder tag, so copies placed end to end make one
+// longer stream.
+std::vector<char> TenSecondsOfMp3(const std::string& name) {
+    const std::string path = test::EncodeMp3(
+        testing::TempDir() + name, test::SineFrames(440, 16000, 1, 160000), 16000, 1, 32, "-t");
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A pipe with no writer held every mode in open() for good.
+TEST(AudioFileCommands, APipeIsRefusedAtOnce) {
+    for (const char* name : {"cli_pipe.mp3", "cli_pipe.wav"}) {
+        const std::string path = testing::TempDir() + name;
+        unlink(path.c_str());
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        for (const char* mode : {"--analyze '", "--listen 1 --input-file '"}) {
+            const test::MeasuredRun run = RunProgramMeasured(mode + path + "' 2>&1", 20);
+            EXPECT_FALSE(run.timedOut) << mode << path;
+            EXPECT_EQ(run.status, 1) << mode << path;
+            EXPECT_EQ(run.out, "tonvara: " + path +
+                                   ": Not a regular file: pipes, devices and folders are not "
+                                   "read.\n")
+                << mode;
+        }
+        unlink(path.c_str());
+    }
+}
+
+// Three hours of MP3: decoding stops at the hour the analysis takes, before memory for the
+// rest is spent, and the message names the limit. It once decoded all of it into a vector
+// growing by doubling, then blamed memory.
+TEST(AudioFileCommands, AnMp3LongerThanAnHourStopsAtTheHour) {
+    const std::vector<char> piece = TenSecondsOfMp3("cli_piece.mp3");
+    ASSERT_FALSE(piece.empty()) << "lame failed";
+    const std::string path = testing::TempDir() + "cli_three_hours.mp3";
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 3 * 360; ++i)
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    }
+    const test::MeasuredRun run = RunProgramMeasured("--analyze '" + path + "' 2>&1");
+    unlink(path.c_str());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "tonvara: " + path +
+                           ": The recording is longer than one hour, the most the analysis "
+                           "takes.\n");
+    // At most twice the hour of 16 kHz 16-bit sound kept, plus 50 MB.
+    const long hourKiB = 3600L * 16000 * 2 / 1024;
+    EXPECT_LE(run.peakKiB, 2 * hourKiB + 50 * kMiB) << "peak resident size in KiB";
+}
+
+// Ten seconds of sound followed by zeros up to 2 GiB, sparse on disk: the file is decoded as
+// it is read, never held whole.
+TEST(AudioFileCommands, ASparseTwoGigabyteMp3IsReadInBoundedMemory) {
+    const std::vector<char> piece = TenSecondsOfMp3("cli_sparse_piece.mp3");
+    ASSERT_FALSE(piece.empty()) << "lame failed";
+    const std::string path = testing::TempDir() + "cli_sparse.mp3";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    }
+    ASSERT_EQ(truncate(path.c_str(), 2147483647), 0);
+    const test::MeasuredRun run = RunProgramMeasured("--analyze '" + path + "'", 120);
+    unlink(path.c_str());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_GE(Rows(run.out).size(), 10u * 44100 / 8192);
+    EXPECT_LE(run.peakKiB, 50 * kMiB) << "peak resident size in KiB";
+}
+
+// Two kilobytes of junk in the middle once ended the analysis there, silently.
+TEST(AudioFileCommands, JunkInTheMiddleIsToldAndTheAnalysisGoesToTheEnd) {
+    const std::vector<char> piece = TenSecondsOfMp3("cli_junk_piece.mp3");
+    ASSERT_FALSE(piece.empty()) << "lame failed";
+    std::vector<char> damaged(piece.begin(), piece.begin() + piece.size() / 2);
+    damaged.insert(damaged.end(), 2048, '\x55');
+    damaged.insert(damaged.end(), piece.begin() + piece.size() / 2, piece.end());
+    const std::string path =
+        test::WriteFile(testing::TempDir() + "cli_junk.mp3",
+                        std::vector<std::uint8_t>(damaged.begin(), damaged.end()));
+    const test::CommandRun table = RunProgram("--analyze '" + path + "'");
+    EXPECT_EQ(table.status, 0);
+    EXPECT_GE(Rows(table.out).size(), 10u * 44100 / 8192 - 1);
+    const test::CommandRun told = RunProgram("--analyze '" + path + "' 2>&1 >/dev/null");
+    EXPECT_NE(told.out.find("tonvara: " + path + ": Damaged data was skipped ("), std::string::npos)
+        << told.out;
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "player/audio_file_loader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -68,19 +72,39 @@ INSTANTIATE_TEST_SUITE_P(Names, LoadByName,
                              return name;
                          });
 
+// A pipe with no writer once held the reader in open() for good, and with it the player's
+// thread and the program's exit.
+TEST_F(LoaderTest, PipesAndDevicesAreRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo("pipe.mp3", 0600), 0);
+    ASSERT_EQ(mkfifo("pipe.wav", 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", "zero.wav");
+    for (const char* path : {"pipe.mp3", "pipe.wav", "zero.wav"}) {
+        auto load = std::async(std::launch::async, [path] { return LoadAudioFile(path); });
+        if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ::close(::open(path, O_WRONLY | O_NONBLOCK));  // lets the waiting open return
+            ADD_FAILURE() << path << " held the reader";
+        }
+        const AudioFileLoad result = load.get();
+        EXPECT_EQ(result.kind, LoadedKind::kNone) << path;
+        EXPECT_EQ(result.errors, std::vector<std::string>{kNotRegularFile}) << path;
+    }
+}
+
 TEST_F(LoaderTest, AnalysisReadsMp3ByNameAndEverythingElseAsWav) {
     std::string error;
-    const auto fromMp3 = ReadAudioFileAsAnalysisSamples("tone.mp3", error);
+    std::string note;
+    const auto fromMp3 = ReadAudioFileAsAnalysisSamples("tone.mp3", error, note);
     ASSERT_TRUE(fromMp3) << error;
     EXPECT_EQ(fromMp3->size(), 4u * 8192);
-    const auto fromOgg = ReadAudioFileAsAnalysisSamples("tone.ogg", error);
+    const auto fromOgg = ReadAudioFileAsAnalysisSamples("tone.ogg", error, note);
     ASSERT_TRUE(fromOgg) << error;
     EXPECT_EQ(fromOgg->size(), 4u * 8192);
 
-    EXPECT_FALSE(ReadAudioFileAsAnalysisSamples("mp3.wav", error));
+    EXPECT_FALSE(ReadAudioFileAsAnalysisSamples("mp3.wav", error, note));
     EXPECT_EQ(error, kWavNotWave);
-    EXPECT_FALSE(ReadAudioFileAsAnalysisSamples("missing.mp3", error));
+    EXPECT_FALSE(ReadAudioFileAsAnalysisSamples("missing.mp3", error, note));
     EXPECT_EQ(error, kMp3CannotOpen);
+    EXPECT_EQ(note, "");
 }
 
 }  // namespace

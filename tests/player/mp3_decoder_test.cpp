@@ -202,6 +202,38 @@ TEST_F(Mp3File, RefusesWhatDoesNotStartWithAFrameHeader) {
     EXPECT_EQ(DecodeMp3(Bytes{}).error, kMp3BadFormat);
 }
 
+// Damage in the middle once made the decoder give up after 1 KB: the rest of the file was
+// dropped without a word.
+TEST_F(Mp3File, DamageInTheMiddleIsSkippedAndTold) {
+    const Bytes plain = FileBytes(path_);
+    const auto middle = plain.begin() + static_cast<std::ptrdiff_t>(plain.size() / 2);
+    Bytes random(2048);
+    std::uint32_t seed = 12345;
+    for (std::uint8_t& byte : random) {
+        seed = seed * 1103515245 + 12345;
+        byte = static_cast<std::uint8_t>(seed >> 16);
+    }
+    for (const Bytes& junk : {random, Bytes(2048, 0)}) {
+        Bytes damaged(plain.begin(), middle);
+        damaged.insert(damaged.end(), junk.begin(), junk.end());
+        damaged.insert(damaged.end(), middle, plain.end());
+        const ClipReadResult r = DecodeMp3(damaged);
+        ASSERT_TRUE(r.clip) << r.error;
+        // All but the frames the damage touched.
+        EXPECT_GT(r.clip->data.size(), (tone_.size() - 4 * 1152) * 2);
+        EXPECT_NE(r.note.find("Damaged data was skipped"), std::string::npos) << r.note;
+    }
+    EXPECT_EQ(DecodeMp3(plain).note, "");
+}
+
+// Decoding stops where the sound passes the limit, with the limit named, instead of
+// decoding the whole file first and blaming memory.
+TEST_F(Mp3File, StopsAtTheLimitAndNamesIt) {
+    EXPECT_EQ(DecodeMp3(path_, ClipLimit{kMaxClipBytes, 2}).error, kAnalysisTooLong);
+    EXPECT_EQ(DecodeMp3(path_, ClipLimit{44100, 0}).error, kClipTooLarge);
+    EXPECT_TRUE(DecodeMp3(path_, ClipLimit{kMaxClipBytes, 3}).clip);
+}
+
 TEST(Mp3Decoder, Mpeg2StereoKeepsItsRateAndChannels) {
     const std::string path = test::EncodeMp3(TempPath("mpeg2.mp3"),
                                              test::SineFrames(294, 22050, 2, 22050), 22050, 2, 64);
@@ -223,7 +255,7 @@ TEST(Mp3Decoder, AHeaderWithNoSoundBehindItCannotBeConverted) {
 
 TEST(Mp3Decoder, FileErrorsHaveTheirOwnMessages) {
     EXPECT_EQ(DecodeMp3(TempPath("missing.mp3")).error, kMp3CannotOpen);
-    EXPECT_EQ(DecodeMp3(testing::TempDir()).error, kMp3CannotOpen);
+    EXPECT_EQ(DecodeMp3(testing::TempDir()).error, kNotRegularFile);
     // Offset 0 of the process's own memory is never mapped: reading fails with EIO.
     EXPECT_EQ(DecodeMp3(std::string("/proc/self/mem")).error, kMp3ReadFailed);
 }

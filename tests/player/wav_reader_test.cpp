@@ -137,9 +137,10 @@ TEST(WavReader, AcceptsTheRatesAtBothEndsOfTheRange) {
     }
 }
 
-TEST(WavReader, MissingFileOrDirectoryCannotBeOpened) {
+TEST(WavReader, AMissingFileCannotBeOpenedAndAFolderIsNoFile) {
     EXPECT_EQ(ReadWav(TempPath("does_not_exist")).error, kWavCannotOpen);
-    EXPECT_EQ(ReadWav(testing::TempDir()).error, kWavCannotOpen);
+    EXPECT_EQ(ReadWav(testing::TempDir()).error, kNotRegularFile);
+    EXPECT_EQ(ReadWav("/dev/null").error, kNotRegularFile);
 }
 
 TEST(WavReader, ReportsAReadErrorInsteadOfEndingTheProgram) {
@@ -154,6 +155,23 @@ TEST(WavReader, AnswersAHugeFileFromItsHeaderAlone) {
     test::WriteFile(path, {});
     ASSERT_EQ(truncate(path.c_str(), 2'000'000'000), 0);
     EXPECT_EQ(ReadWav(path).error, kWavNotWave);
+    unlink(path.c_str());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "peak resident size in KiB";
+}
+
+// A data chunk of 2 GB (over three hours of 44100 Hz stereo) in a sparse file: the limit is
+// weighed against the stated length before a byte of sound is read.
+TEST(WavReader, RefusesSoundPastTheLimitFromItsStatedLength) {
+    const std::string path = TempPath("three_hours");
+    const std::uint32_t stated = 2'000'000'000;
+    const std::vector<std::uint8_t> header =
+        WavBytes().RiffHeader().Format(1, 2, 44100, 16, 4).Raw("data").U32(stated).Done();
+    test::WriteFile(path, header);
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(header.size() + stated)), 0);
+    EXPECT_EQ(ReadWav(path, kAnalysisClipLimit).error, kAnalysisTooLong);
+    EXPECT_EQ(ReadWav(path, ClipLimit{1'000'000'000, 0}).error, kClipTooLarge);
     unlink(path.c_str());
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -36,13 +36,14 @@ inline std::string WriteWav16(const std::string& path, const std::vector<std::in
                                .Done());
 }
 
-// Encodes `samples` with lame at `kbits` kbit/s into `path` (a WAV beside it is the source).
-// Empty when lame fails.
+// Encodes `samples` with lame at `kbits` kbit/s into `path` (a WAV beside it is the source),
+// with lame's further `options`. Empty when lame fails.
 inline std::string EncodeMp3(const std::string& path, const std::vector<std::int16_t>& samples,
-                             int rate, int channels, int kbits = 128) {
+                             int rate, int channels, int kbits = 128,
+                             const std::string& options = "") {
     const std::string wav = WriteWav16(path + ".wav", samples, rate, channels);
-    const std::string command =
-        "lame --quiet -b " + std::to_string(kbits) + " '" + wav + "' '" + path + "'";
+    const std::string command = "lame --quiet " + options + " -b " + std::to_string(kbits) + " '" +
+                                wav + "' '" + path + "'";
     return std::system(command.c_str()) == 0 ? path : std::string();
 }
 

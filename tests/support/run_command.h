@@ -2,9 +2,14 @@
 // Runs the program, or any shell command line, the way a player types it, and keeps what it
 // printed and how it ended.
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -26,6 +31,52 @@ inline CommandRun RunCommand(const std::string& line) {
         run.out += chunk.data();
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+struct MeasuredRun : CommandRun {
+    long peakKiB = 0;       // the program's peak resident size
+    bool timedOut = false;  // killed at the deadline
+};
+
+// The same as RunCommand, with the shell replaced by the command (so its peak resident size
+// is the program's own), and killed once `deadline` has passed.
+inline MeasuredRun RunMeasured(const std::string& line, std::chrono::seconds deadline) {
+    MeasuredRun run;
+    int out[2];
+    if (pipe(out) != 0)
+        return run;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execl("/bin/sh", "sh", "-c", ("exec " + line).c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    std::array<char, 512> chunk;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        pollfd readable{out[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) == 0) {
+            kill(pid, SIGKILL);
+            run.timedOut = true;
+            break;
+        }
+        const ssize_t n = read(out[0], chunk.data(), chunk.size());
+        if (n <= 0)
+            break;
+        run.out.append(chunk.data(), static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakKiB = usage.ru_maxrss;
     return run;
 }
 

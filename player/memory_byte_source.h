@@ -1,7 +1,9 @@
 #pragma once
-// A byte source over memory, so the WAV reader runs on the fuzzer's input without a file.
+// A byte source over bytes already in memory (a fuzzer's input, a test's file). Plain C++;
+// any thread.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <span>
 
