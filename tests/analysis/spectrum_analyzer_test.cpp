@@ -120,9 +120,9 @@ TEST(SpectrumAnalyzer, QuietBinsLearnTheirFloorAndLoudOnesDoNot) {
 
 TEST(SpectrumAnalyzer, ReadingKeepsTwentyFundamentalsNewestLast) {
     SpectrumAnalyzer analyzer(reference);
-    EXPECT_EQ(analyzer.ReadPitchReading().noteIndex, 48);
     // Before any pass there is nothing to show; it once read as A4 at 0 cents, in green.
     EXPECT_FALSE(analyzer.ReadPitchReading().hasPitch);
+    EXPECT_EQ(analyzer.ReadPitchReading().noteIndex, kNoNote);
     for (int pass = 0; pass < 25; ++pass) {
         analyzer.RunPass(pass == 24 ? test::Sine(440.0, 10000) : test::Constant(0.0));
     }
