@@ -181,10 +181,11 @@ TEST(ServerDevices, FormatTheServerCannotPlayIsRefused) {
 
 // The server calls such names invalid; that was once reported as a format it does not accept.
 TEST(ServerDevices, ASourceNameTheServerCannotTakeIsInvalidNotAFormatQuestion) {
+    test::RecordedMessages messages;
     NoticeQueue loop;
     for (const std::string& name :
          {std::string("vmic\nother"), std::string("\x1b[31mred"), std::string(300, 'x')}) {
-        auto input = PulseAudioDevices().CreateSourceInput(name);
+        auto input = PulseAudioDevices(messages).CreateSourceInput(name);
         const AudioStatus status = input->Open(kAnalysisFormat, loop.Executor(), {});
         EXPECT_EQ(status.code, kAudioErrorInvalid) << FormatDeviceError(status);
         EXPECT_FALSE(input->IsOpen());
