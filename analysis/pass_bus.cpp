@@ -264,7 +264,7 @@ std::uint64_t PassBus::LatestNumber() const {
 PassSubscription PassBus::Subscribe(Listener listener) {
     PassBusState& s = *state_;
     const std::uint64_t id = s.nextId++;
-    s.entries.push_back(std::make_unique<Entry>(id, std::move(listener), LatestNumber()));
+    s.entries.push_back(std::make_unique<Entry>(Entry{id, std::move(listener), LatestNumber()}));
     return PassSubscription(state_, id);
 }
 

@@ -128,7 +128,8 @@ TEST(PassBus, LatestPassIsCopiedWholeAndEmptyBeforeAny) {
     PitchReading reading;
     bus.CopyLatest(*spectrum, reading);
     EXPECT_EQ((*spectrum)[0], 0.0);
-    EXPECT_EQ(reading.noteIndex, PitchReading{}.noteIndex);
+    EXPECT_FALSE(reading.hasPitch);  // nothing heard yet, not A4 at 0 cents
+    EXPECT_EQ(reading.noteIndex, kNoNote);
     EXPECT_EQ(bus.LatestNumber(), 0u);
     PublishMarked(bus, 5);
     PublishMarked(bus, 6);

@@ -20,7 +20,7 @@ class PrivateServer {
     }
     ~PrivateServer() {
         Kill();
-        std::system(("rm -rf " + dir_).c_str());
+        Shell("rm -rf " + dir_);
     }
     PrivateServer(const PrivateServer&) = delete;
     PrivateServer& operator=(const PrivateServer&) = delete;
@@ -31,23 +31,20 @@ class PrivateServer {
             return;
         const std::string env =
             "XDG_RUNTIME_DIR=" + dir_ + " PULSE_RUNTIME_PATH=" + dir_ + "/pulse ";
-        std::system((env + "pulseaudio -n --daemonize=yes --exit-idle-time=-1 --disallow-exit " +
-                     "--use-pid-file=yes --log-target=file:" + dir_ + "/log " +
-                     "-L 'module-native-protocol-unix auth-anonymous=1 socket=" + dir_ +
-                     "/native' -L 'module-null-sink sink_name=s2' " +
-                     "-L 'module-remap-source master=s2.monitor source_name=m2' 2>/dev/null")
-                        .c_str());
-        std::system(("for i in $(seq 100); do " + Pactl("info") +
-                     " >/dev/null 2>&1 && break; sleep 0.05; done; " +
-                     Pactl("set-default-source m2"))
-                        .c_str());
+        Shell(env + "pulseaudio -n --daemonize=yes --exit-idle-time=-1 --disallow-exit " +
+              "--use-pid-file=yes --log-target=file:" + dir_ + "/log " +
+              "-L 'module-native-protocol-unix auth-anonymous=1 socket=" + dir_ +
+              "/native' -L 'module-null-sink sink_name=s2' " +
+              "-L 'module-remap-source master=s2.monitor source_name=m2' 2>/dev/null");
+        Shell("for i in $(seq 100); do " + Pactl("info") +
+              " >/dev/null 2>&1 && break; sleep 0.05; done; " + Pactl("set-default-source m2"));
         std::ifstream pidFile(dir_ + "/pulse/pid");
         pidFile >> pid_;
     }
     // Kills the daemon at once, as a crash would.
     void Kill() {
         if (!pid_.empty()) {
-            std::system(("kill -9 " + pid_ + "; rm -f " + dir_ + "/pulse/pid").c_str());
+            Shell("kill -9 " + pid_ + "; rm -f " + dir_ + "/pulse/pid");
             pid_.clear();
         }
     }
@@ -73,6 +70,12 @@ class PrivateServer {
     }
 
   private:
+    // Best effort: a command that failed shows in the test that needed its result.
+    static void Shell(const std::string& command) {
+        if (std::system(command.c_str()) != 0) {
+        }
+    }
+
     std::string dir_, address_, pid_;
 };
 

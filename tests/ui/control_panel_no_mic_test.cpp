@@ -46,7 +46,7 @@ class ControlPanelNoMicTest : public QObject {
         QVERIFY(engine_.Player().IsOpen());
         panel.StopAudio();
         QVERIFY(!engine_.Player().IsOpen());
-        QCOMPARE(panel.NoteName()->text(), QString("A4"));
+        QCOMPARE(panel.NoteName()->text(), QString("--"));  // nothing was ever heard
     }
 };
 

@@ -163,9 +163,10 @@ class ControlPanelTest : public QObject {
         QCOMPARE(help->visibleRegion(), QRegion(help->rect()));
     }
 
-    void beforeAnyCaptureTheNameFollowsTheColourRule() {
-        QCOMPARE(panel_->NoteName()->text(), QString("A4"));
-        QCOMPARE(panel_->NoteName()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    // Nothing has been analysed yet: a green "A4" here once read as a perfectly tuned note.
+    void beforeAnyPassTheNameShowsNoReading() {
+        QCOMPARE(panel_->NoteName()->text(), QString("--"));
+        QCOMPARE(panel_->NoteName()->palette().color(QPalette::WindowText), QColor(128, 128, 128));
     }
 
     void noPitchShowsGreyDashesAndARestingMeter() {
