@@ -145,12 +145,12 @@ double FrameTrack::TimeWeightedMean(int kept) const {
         return keptCents_[0];
     // Piecewise linear between the frames; the first and last 23 ms of the block, which no
     // frame is centred in, continue the slope of the frames nearest them, within their range.
-    const auto [lowest, highest] =
-        std::minmax_element(keptCents_.begin(), keptCents_.begin() + kept);
+    const auto range = std::minmax_element(keptCents_.begin(), keptCents_.begin() + kept);
+    const double lowest = *range.first, highest = *range.second;
     auto edge = [&](int near, int far, double t) {
         const double dt = keptSeconds_[far] - keptSeconds_[near];
         const double slope = dt > 0.0 ? (keptCents_[far] - keptCents_[near]) / dt : 0.0;
-        return std::clamp(keptCents_[near] + slope * (t - keptSeconds_[near]), *lowest, *highest);
+        return std::clamp(keptCents_[near] + slope * (t - keptSeconds_[near]), lowest, highest);
     };
     const int reach = std::min(2, kept - 1);
     const double half = kBlockSeconds / 2;
