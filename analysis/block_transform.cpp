@@ -14,28 +14,24 @@ namespace {
 
 constexpr std::size_t kOutputBins = kTransformSize / 2 + 1;  // r2c keeps bins 0..N/2
 
-}  // namespace
-
-struct BlockTransform::Plan {
-    double* input = fftw_alloc_real(kTransformSize);         // block, then zero padding
-    fftw_complex* output = fftw_alloc_complex(kOutputBins);  // bins 0..16384
-    fftw_plan plan = nullptr;
-
-    Plan() {
-        if (input && output) {
-            // Out of place, so FFTW preserves the input: the padding stays zero once cleared.
-            plan = PlanRealForward(static_cast<int>(kTransformSize), input, output);
-        }
+// A real forward transform of n points with aligned buffers of its own. Out of place, so FFTW
+// preserves the input: padding stays zero once cleared. Made and freed under the planner lock.
+struct RealForward {
+    explicit RealForward(int n)
+        : input(fftw_alloc_real(static_cast<std::size_t>(n))),
+          output(fftw_alloc_complex(static_cast<std::size_t>(n / 2 + 1))) {
+        if (input && output)
+            plan = PlanRealForward(n, input, output);
         if (!plan) {
             Release();
             throw std::bad_alloc();
         }
         // Planning may have scribbled over both buffers.
-        std::fill_n(input, kTransformSize, 0.0);
+        std::fill_n(input, n, 0.0);
     }
-    ~Plan() { Release(); }
-    Plan(const Plan&) = delete;
-    Plan& operator=(const Plan&) = delete;
+    ~RealForward() { Release(); }
+    RealForward(const RealForward&) = delete;
+    RealForward& operator=(const RealForward&) = delete;
 
     void Release() {
         if (plan)
@@ -46,6 +42,17 @@ struct BlockTransform::Plan {
         input = nullptr;
         output = nullptr;
     }
+
+    double* input;
+    fftw_complex* output;
+    fftw_plan plan = nullptr;
+};
+
+}  // namespace
+
+// The block, then zero padding; bins 0..16384.
+struct BlockTransform::Plan : RealForward {
+    Plan() : RealForward(static_cast<int>(kTransformSize)) {}
 };
 
 BlockTransform::BlockTransform() {
@@ -66,38 +73,14 @@ TransformBins BlockTransform::Forward(std::span<const double, kBlockSamples> blo
                          kSpectrumBins);
 }
 
-struct FrameTransform::Plan {
-    double* input = fftw_alloc_real(kShortTransform);
-    fftw_complex* output = fftw_alloc_complex(kShortBins);
-    fftw_plan plan = nullptr;
-    std::array<double, kShortFrame> window{};
-    std::array<double, kShortBins> power{};
-
-    Plan() {
-        if (input && output) {
-            plan = PlanRealForward(kShortTransform, input, output);
-        }
-        if (!plan) {
-            Release();
-            throw std::bad_alloc();
-        }
-        std::fill_n(input, kShortTransform, 0.0);
+struct FrameTransform::Plan : RealForward {
+    Plan() : RealForward(kShortTransform) {
         for (int n = 0; n < kShortFrame; ++n)
             window[n] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (n + 0.5) / kShortFrame);
     }
-    ~Plan() { Release(); }
-    Plan(const Plan&) = delete;
-    Plan& operator=(const Plan&) = delete;
 
-    void Release() {
-        if (plan)
-            fftw_destroy_plan(plan);
-        fftw_free(input);
-        fftw_free(output);
-        plan = nullptr;
-        input = nullptr;
-        output = nullptr;
-    }
+    std::array<double, kShortFrame> window{};
+    std::array<double, kShortBins> power{};
 };
 
 FrameTransform::FrameTransform() {
