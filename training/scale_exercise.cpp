@@ -77,7 +77,11 @@ void ScaleExercise::Tick() {
                 Finish();
                 return;
             }
-            sound_.play(target);
+            // Without its tone the player has nothing to match: the run waits here, a try a
+            // tick, and goes on from this note once the tone sounds again.
+            if (!sound_.play(target)) {
+                return;
+            }
             view_.SelectTarget(position);
             break;
         case 1:

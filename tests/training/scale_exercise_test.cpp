@@ -49,8 +49,13 @@ class ScaleExerciseTest : public testing::Test {
     ScaleExerciseTest()
         : exercise_(view_, clock_,
                     {[this](int note) {
+                         if (soundRefusals_ > 0) {
+                             --soundRefusals_;
+                             return false;
+                         }
                          tone_ = note;
                          sounded_.push_back({tick_, note});
+                         return true;
                      },
                      [this] { tone_ = 0; }},
                     [this] {
@@ -96,7 +101,8 @@ class ScaleExerciseTest : public testing::Test {
     RecordingView view_;
     test::ManualClock clock_;
     int tick_ = 0;
-    int tone_ = 0;  // the note sounding, 0 for silence
+    int tone_ = 0;           // the note sounding, 0 for silence
+    int soundRefusals_ = 0;  // the next plays the tone cannot sound (its server is away)
     std::vector<Sounded> sounded_;
     std::vector<int> readAt_;
     Playing playing_ = PlaysOff(std::vector<double>(kMaxScaleTargets, 0.0));
@@ -134,6 +140,23 @@ TEST_F(ScaleExerciseTest, CountdownThenSoundSilenceScoreForEveryTarget) {
         EXPECT_EQ(view_.selection, -1);
         EXPECT_EQ(view_.status, "Average 0 (cent)");
     }
+}
+
+TEST_F(ScaleExerciseTest, WaitsAtANoteWhoseToneCannotSoundAndGoesOnFromItWhenItCan) {
+    Start(ScaleKind::FiveNotes);
+    Ticks(3 + 3);  // countdown, then the first note: sounded, silenced, scored
+    soundRefusals_ = 4;
+    Ticks(4);  // the second note's tone cannot sound: nothing advances
+    EXPECT_EQ(sounded_.size(), 1u);
+    EXPECT_EQ(readAt_.size(), 1u);
+    EXPECT_EQ(view_.results[1], "-");
+    Ticks(1);
+    ASSERT_EQ(sounded_.size(), 2u);
+    EXPECT_EQ(sounded_.back().note, TargetAt(ScaleKind::FiveNotes, kDefaultScaleKey, 1));
+    EXPECT_EQ(view_.selection, 1);
+    RunToEnd();
+    EXPECT_EQ(sounded_.size(), static_cast<std::size_t>(DegreeCount(ScaleKind::FiveNotes)));
+    EXPECT_EQ(view_.status, "Average 0 (cent)");
 }
 
 TEST_F(ScaleExerciseTest, ScoresWholeCentsAndAveragesTheirSizes) {

@@ -21,7 +21,7 @@ namespace {
 ExerciseSound SoundOn(TonePlayer& tones) {
     return {[&tones](int note) {
                 tones.SetToneNote(note);
-                tones.PlayTone();
+                return tones.PlayTone();
             },
             [&tones] { tones.StopTone(); }};
 }

@@ -42,9 +42,10 @@ class ExerciseView {
     ~ExerciseView() = default;
 };
 
-// The reference tone: sound a note (replacing any other), and silence.
+// The reference tone: sound a note (replacing any other), and silence. play says whether the
+// tone sounds: while the sound server is away it cannot, and the run waits at that note.
 struct ExerciseSound {
-    std::function<void(int note)> play;
+    std::function<bool(int note)> play;
     std::function<void()> stop;
 };
 
