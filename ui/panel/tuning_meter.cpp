@@ -16,6 +16,7 @@ constexpr double kScaleEndCents = 50.0;
 const QColor kSilver(192, 192, 192);
 const QColor kShadow(96, 96, 96);
 const QColor kNeedleEdge(160, 160, 160);
+const QColor kNeedleEdgeOnBand(64, 64, 64);   // a light edge would vanish into the amber band
 const QColor kResting(128, 128, 128);         // the needle without a reading
 const QColor kVibratoBand(255, 200, 0, 110);  // amber, the dial showing through
 constexpr int kNumberCellHeight = 22;
@@ -163,10 +164,11 @@ void TuningMeter::DrawNeedleAndText(QPainter& p, const QRect& item) {
     const NeedleLine needle = ComputeNeedle(dial, smoothed_);
 
     p.setRenderHint(QPainter::Antialiasing, true);
-    if (reading.hasPitch && reading.vibratoWidthCents > 0.0)
+    const bool band = reading.hasPitch && reading.vibratoWidthCents > 0.0;
+    if (band)
         DrawVibratoBand(p, dial, smoothed_, reading.vibratoWidthCents);
-    // A white needle with a grey edge.
-    p.setPen(QPen(kNeedleEdge, 3, Qt::SolidLine, Qt::RoundCap));
+    // A white needle with a grey edge, dark over the band.
+    p.setPen(QPen(band ? kNeedleEdgeOnBand : kNeedleEdge, 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(needle.tip, needle.tail);
     p.setPen(QPen(face, 1, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(needle.tip, needle.tail);
