@@ -220,7 +220,8 @@ int main(int argc, char** argv) {
             std::printf("%s\n", VersionText().c_str());
             return 0;
         case RunMode::Analyze:
-            return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode, line.hop);
+            return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode, line.hop,
+                                  {.profile = line.profile, .key = line.key});
         case RunMode::Listen: {
             std::optional<std::vector<std::int16_t>> inputSamples =
                 InputFileSamples(line.inputFile);
