@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "analysis/analysis_pass.h"
@@ -128,6 +129,7 @@ class CGraphView : public QAbstractScrollArea, public GraphViewControl {
     int innerHarmonicShift_ = 0;
     int outerHarmonicShift_ = 0;
     bool scaleDirty_ = true;
+    std::optional<int> drawnOpenStringOffset_;  // none before the first paint
     bool innerHHit_ = false;
     bool outerHHit_ = false;
     bool threeD_ = false;

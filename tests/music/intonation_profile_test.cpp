@@ -7,6 +7,7 @@
 #include <string>
 
 #include "music/degree_reference.h"
+#include "music/drone_choice.h"
 #include "music/intonation_profile.h"
 #include "music/key.h"
 #include "music/note_table.h"
@@ -126,6 +127,28 @@ TEST(DegreeReference, DegreesSoundAtTheirRatiosAboveTheTonic) {
     for (int note = 0; note < 88; ++note) {
         EXPECT_NEAR(equal.NoteReferenceHz(note) / table.NoteFrequency(note), 1.0, 1e-12);
     }
+}
+
+}  // namespace
+}  // namespace tonvara
+
+namespace tonvara {
+namespace {
+
+TEST(DroneFrequency, DegreesAtTheirReferenceStringsEqualTempered) {
+    const NoteTable table(442.0);
+    const double d3 = table.NoteFrequency(29);
+    const IntonationProfile just = IntonationProfile::Just();
+    EXPECT_DOUBLE_EQ(DroneFrequency(table, just, kKeyD, 0, {DroneSource::Tonic, 3, 50}), d3);
+    EXPECT_NEAR(DroneFrequency(table, just, kKeyD, 0, {DroneSource::Fifth, 3, 50}), d3 * 1.5,
+                1e-9);
+    EXPECT_NEAR(DroneFrequency(table, {}, kKeyD, 0, {DroneSource::Fifth, 3, 50}),
+                table.NoteFrequency(36), 1e-9);
+    // The zhonghu's strings, G3 and D4, whatever the profile.
+    EXPECT_NEAR(DroneFrequency(table, just, kKeyD, -7, {DroneSource::InnerString, 3, 50}),
+                table.NoteFrequency(34), 1e-9);
+    EXPECT_NEAR(DroneFrequency(table, just, kKeyD, -7, {DroneSource::OuterString, 4, 50}),
+                table.NoteFrequency(41), 1e-9);
 }
 
 }  // namespace

@@ -195,8 +195,12 @@ class GraphViewTest : public QObject {
         CDlgSetBar* bar = view_->ControlBar();
         QVERIFY(bar != nullptr);
         QVERIFY(bar->isVisible());
-        QCOMPARE(bar->geometry(), QRect(0, 0, Client()->width(), kControlBarHeight));
-        const auto boxes = bar->findChildren<QComboBox*>();
+        QCOMPARE(bar->geometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(bar->width(), Client()->width());
+        // At least the first row's height, and all of the intonation and drone row below it.
+        QVERIFY(bar->height() >= kControlBarHeight);
+        QVERIFY(bar->Practice().geometry().bottom() < bar->height());
+        const auto boxes = bar->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly);
         QCOMPARE(boxes.size(), 3);
         QList<int> selected;
         for (QComboBox* box : boxes) {
