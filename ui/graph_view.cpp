@@ -184,10 +184,13 @@ void CGraphView::ComposePaint() {
         horizontalScrollBar()->setValue(
             ScrollShowingOpenStrings(horizontalScrollBar()->value(), viewport()->width(), offset));
     }
-    if (drawnOpenStringOffset_ != offset && controlBar_ != nullptr) {
+    // A sounding drone follows a new tuning or A4 (the parameter dialog's).
+    const double a4 = engine_.Doreme().FreqOfA4();
+    if ((drawnOpenStringOffset_ != offset || drawnA4_ != a4) && controlBar_ != nullptr) {
         controlBar_->Practice().Retune();
     }
     drawnOpenStringOffset_ = offset;
+    drawnA4_ = a4;
     canvas_->Compose(CurrentScaleParams(), engine_.Doreme().Table(), scaleDirty_, spectrum_,
                      reading_.history, hoverNote_);
 }

@@ -130,6 +130,7 @@ class CGraphView : public QAbstractScrollArea, public GraphViewControl {
     int outerHarmonicShift_ = 0;
     bool scaleDirty_ = true;
     std::optional<int> drawnOpenStringOffset_;  // none before the first paint
+    double drawnA4_ = 0.0;
     bool innerHHit_ = false;
     bool outerHHit_ = false;
     bool threeD_ = false;

@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "audio/audio_engine.h"
 #include "music/note_table.h"
+#include "music/open_strings.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
@@ -270,6 +271,20 @@ class GraphViewTest : public QObject {
         MakeView();
         QCOMPARE(view_->MusicKey(), key);
         QCOMPARE(view_->AmplitudeIndex(), 3);
+    }
+
+    void aRetuningScrollsBothOpenStringsIntoView() {
+        MakeView(1160);  // the erhu's D4 and A4 in view
+        engine_.Options().openStringOffset = kZhonghuTuning;
+        Paint();
+        const QRect visible = view_->VisibleCanvasRect();
+        QVERIFY(visible.left() <= NoteLineX(34) - 65);  // G3 and its caption
+        QVERIFY(visible.right() >= NoteLineX(41) + 65);
+        // A paint without a retuning leaves the player's scrolling alone.
+        view_->horizontalScrollBar()->setValue(1500);
+        Paint();
+        QCOMPARE(view_->horizontalScrollBar()->value(), 1500);
+        engine_.Options().openStringOffset = 0;
     }
 
     void scrollPositionSurvivesARestart() {
