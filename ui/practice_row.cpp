@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <algorithm>
+#include <initializer_list>
 
 #include "app/app_context.h"
 #include "music/drone_note.h"
