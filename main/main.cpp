@@ -31,14 +31,14 @@
 #include "platform/pulse_audio_device.h"
 #include "player/audio_file_loader.h"
 #include "ui/control_panel.h"
-#include "ui/dlg_set.h"
 #include "ui/engine_parameter_hooks.h"
 #include "ui/graph_view.h"
 #include "ui/metronome_dialog.h"
 #include "ui/panel_resources.h"
+#include "ui/parameter_dialog.h"
 #include "ui/player_dialog.h"
 #include "ui/scale_layer.h"
-#include "ui/scale_train_dialog.h"
+#include "ui/scale_training_dialog.h"
 
 namespace {
 
@@ -70,8 +70,8 @@ std::optional<std::vector<std::int16_t>> InputFileSamples(const std::string& pat
 AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, GraphOptions& graphOptions,
                      AppContext& context) {
     // Both panes live as long as the frame, which the hooks never outlive.
-    auto panel = std::make_shared<QPointer<CTonvaraDlg>>();
-    auto graphView = std::make_shared<QPointer<CGraphView>>();
+    auto panel = std::make_shared<QPointer<ControlPanel>>();
+    auto graphView = std::make_shared<QPointer<GraphView>>();
     AppHooks hooks;
     hooks.panes.makeControlPanel = [panel, graphView, &devices, &engine,
                                     &context](QWidget* parent) {
@@ -87,12 +87,12 @@ AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, GraphOpti
                                       EngineParameterHooks(engine, context, scaleChanged),
                                       context.language, *panel);
         };
-        *panel = new CTonvaraDlg(engine, context, parent, std::move(panelHooks));
+        *panel = new ControlPanel(engine, context, parent, std::move(panelHooks));
         return panel->data();
     };
     hooks.panes.makeGraphView = [panel, graphView, &engine, &graphOptions,
                                  &context](QWidget* parent) {
-        auto* graph = new CGraphView(engine, graphOptions, context, parent);
+        auto* graph = new GraphView(engine, graphOptions, context, parent);
         *graphView = graph;
         graph->SetNoteClickListener([panel] {
             if (*panel) {
@@ -119,12 +119,12 @@ QWidget* WindowOf(QWidget* widget) {
 void SetToolOpeners(AppContext& context, AudioEngine& engine) {
     context.tools.Set(Tool::About,
                       [&context](QWidget* parent) { RunAboutDialog(context, parent); });
-    auto metronomeWindow = std::make_shared<QPointer<CChachachachaDlg>>();
+    auto metronomeWindow = std::make_shared<QPointer<MetronomeDialog>>();
     context.tools.Set(Tool::Metronome, [metronomeWindow, &engine, &context](QWidget* parent) {
         OpenMetronomeDialog(*metronomeWindow, engine.Metronome(), engine.UiLoop(), context,
                             WindowOf(parent));
     });
-    auto scaleTraining = std::make_shared<QPointer<CDlgScaleTrain>>();
+    auto scaleTraining = std::make_shared<QPointer<ScaleTrainingDialog>>();
     context.tools.Set(Tool::ScaleTraining, [scaleTraining, &engine, &context](QWidget* parent) {
         OpenScaleTraining(
             *scaleTraining, engine.Tones(),
@@ -132,7 +132,7 @@ void SetToolOpeners(AppContext& context, AudioEngine& engine) {
             {.openStringOffset = [&engine] { return engine.Options().openStringOffset; },
              .settings = &context.settings});
     });
-    auto playerWindow = std::make_shared<QPointer<CDlgPlayer>>();
+    auto playerWindow = std::make_shared<QPointer<PlayerDialog>>();
     context.tools.Set(Tool::Player, [playerWindow, &engine, &context](QWidget* parent) {
         OpenPlayerWindow(*playerWindow, engine.PlayThread(), context, parent);
     });
@@ -172,8 +172,8 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     SetToolOpeners(context, engine);
     int status = 0;
     {
-        CTonvaraApp app(line, WindowHooks(devices, engine, graphOptions, context), context,
-                        AppSettings{&engine.Doreme(), &engine.Options(), &graphOptions});
+        TonvaraApp app(line, WindowHooks(devices, engine, graphOptions, context), context,
+                       AppSettings{&engine.Reference(), &engine.Options(), &graphOptions});
         // In place before start-up. A signal may arrive while a message box of start-up waits
         // for an answer (no sound server, say): it is dismissed, and the loop never starts.
         bool terminated = false;

@@ -116,8 +116,8 @@ TEST(DroneInTheEngine, APlayedNoteIsReadOverTheDrone) {
     NoticeQueue notices;
     AudioEngine engine(devices, messages, notices.Executor());
     engine.Start("no memory");
-    const double d4 = engine.Doreme().Table().NoteFrequency(41);
-    const double fSharp4 = ShiftByCents(engine.Doreme().Table().NoteFrequency(45), 6.0);
+    const double d4 = engine.Reference().Table().NoteFrequency(41);
+    const double fSharp4 = ShiftByCents(engine.Reference().Table().NoteFrequency(45), 6.0);
     engine.SoundDrone(d4);
     VirtualAudioOutput* out = devices.LastOutput();
     constexpr int kBlocks = 10;

@@ -17,7 +17,7 @@
 #include "tests/e2e/private_server.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
-#include "ui/btn_image.h"
+#include "ui/button_image.h"
 #include "ui/control_panel.h"
 
 using namespace tonvara;
@@ -36,7 +36,7 @@ class ServerRestartE2eTest : public QObject {
             UiNoticeLoop notices;  // as the program carries device notices to the UI thread
             PulseAudioDevices devices(context.messages);
             AudioEngine engine(devices, context.messages, notices.Executor());
-            CTonvaraDlg panel(engine, *context);
+            ControlPanel panel(engine, *context);
             panel.show();
             QVERIFY(QTest::qWaitForWindowExposed(&panel));
             QVERIFY2(engine.Capture().IsOpen(),

@@ -140,8 +140,7 @@ TEST(DroneFrequency, DegreesAtTheirReferenceStringsEqualTempered) {
     const double d3 = table.NoteFrequency(29);
     const IntonationProfile just = IntonationProfile::Just();
     EXPECT_DOUBLE_EQ(DroneFrequency(table, just, kKeyD, 0, {DroneSource::Tonic, 3, 50}), d3);
-    EXPECT_NEAR(DroneFrequency(table, just, kKeyD, 0, {DroneSource::Fifth, 3, 50}), d3 * 1.5,
-                1e-9);
+    EXPECT_NEAR(DroneFrequency(table, just, kKeyD, 0, {DroneSource::Fifth, 3, 50}), d3 * 1.5, 1e-9);
     EXPECT_NEAR(DroneFrequency(table, {}, kKeyD, 0, {DroneSource::Fifth, 3, 50}),
                 table.NoteFrequency(36), 1e-9);
     // The zhonghu's strings, G3 and D4, whatever the profile.

@@ -27,18 +27,18 @@
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "training/scale_model.h"
+#include "ui/control_bar.h"
 #include "ui/custom_profile_dialog.h"
+#include "ui/fingerboard_view.h"
 #include "ui/graph_geometry.h"
-#include "ui/meter.h"
 #include "ui/note_list_box.h"
 #include "ui/panel_resources.h"
 #include "ui/practice_row.h"
 #include "ui/profile_text.h"
 #include "ui/reading_display.h"
 #include "ui/scale_layer.h"
-#include "ui/scale_train_dialog.h"
-#include "ui/set_bar.h"
-#include "ui/violin_strings.h"
+#include "ui/scale_training_dialog.h"
+#include "ui/tuning_meter.h"
 
 using namespace tonvara;
 
@@ -133,7 +133,7 @@ class IntonationUiTest : public QObject {
         QCOMPARE(display.NoteColour(), colour);
         QCOMPARE(display.NoteText(), QString("#F/bG4"));
 
-        CMeter meter;
+        TuningMeter meter;
         meter.resize(211, 211);
         meter.SetReadingSource([&] { return display.Meter(); });
         for (int i = 0; i < 60; ++i) {
@@ -286,9 +286,9 @@ class IntonationUiTest : public QObject {
         test::RecordedMessages messages;
         VirtualAudioDevices devices;
         NoticeQueue notices;
-        const CDoreme reference;
+        const PitchReference reference;
         TonePlayer tones(devices, messages, reference, notices.Executor());
-        CDlgScaleTrain dialog(
+        ScaleTrainingDialog dialog(
             tones, [] { return PitchReading{}; }, UiLanguage::English);
         int tuning = kZhonghuTuning;
         dialog.SetSetup(
@@ -334,7 +334,7 @@ class IntonationUiTest : public QObject {
             const NoteTable table;
             DroneHooks hooks{[](double) {}, [] {}, [](double) {},
                              [&]() -> const NoteTable& { return table; }};
-            auto* bar = new CDlgSetBar(&view, *context, &view, hooks);
+            auto* bar = new ControlBar(&view, *context, &view, hooks);
             bar->Synchronise();
             bar->Practice().findChild<QPushButton*>("droneButton")->setChecked(true);
             bar->setGeometry(0, 0, view.width(), std::max(80, bar->height()));
@@ -347,7 +347,7 @@ class IntonationUiTest : public QObject {
                 ReadingDisplay display;
                 display.SetProfile(kKeyD, profile, ProfileCaption(profile, kKeyD, language));
                 display.Take(PlayedFSharp());
-                CMeter meter;
+                TuningMeter meter;
                 meter.resize(211, 211);
                 meter.SetReadingSource([&] { return display.Meter(); });
                 for (int i = 0; i < 60; ++i) {
@@ -361,9 +361,9 @@ class IntonationUiTest : public QObject {
             test::RecordedMessages messages;
             VirtualAudioDevices devices;
             NoticeQueue notices;
-            const CDoreme reference;
+            const PitchReference reference;
             TonePlayer tones(devices, messages, reference, notices.Executor());
-            CDlgScaleTrain dialog(
+            ScaleTrainingDialog dialog(
                 tones, [] { return PitchReading{}; }, language);
             dialog.SetSetup({.openStringOffset = [] { return kZhonghuTuning; },
                              .settings = &context->settings});
