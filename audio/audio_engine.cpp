@@ -77,6 +77,7 @@ bool AudioEngine::KeepConnected() {
     if (waiting && !wasWaiting)
         analyzer_.ClearReading();
     player_.KeepConnected();
+    playThread_.KeepConnected();
     tones_.KeepConnected();
     drone_.KeepConnected();
     if (!drone_.IsPlaying())
