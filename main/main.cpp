@@ -20,6 +20,7 @@
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/termination_signals.h"
+#include "app/texts.h"
 #include "app/tonvara_app.h"
 #include "app/ui_loop.h"
 #include "app/ui_notice_loop.h"
@@ -127,7 +128,9 @@ void SetToolOpeners(AppContext& context, AudioEngine& engine) {
     context.tools.Set(Tool::ScaleTraining, [scaleTraining, &engine, &context](QWidget* parent) {
         OpenScaleTraining(
             *scaleTraining, engine.Tones(),
-            [&engine] { return engine.Analyzer().ReadPitchReading(); }, context.language, parent);
+            [&engine] { return engine.Analyzer().ReadPitchReading(); }, context.language, parent,
+            {.openStringOffset = [&engine] { return engine.Options().openStringOffset; },
+             .settings = &context.settings});
     });
     auto playerWindow = std::make_shared<QPointer<PlayerDialog>>();
     context.tools.Set(Tool::Player, [playerWindow, &engine, &context](QWidget* parent) {
@@ -186,6 +189,12 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
             }
         });
         if (app.InitInstance() && !terminated) {
+            // A Scala file chosen in an earlier run that cannot be read now: said once, and
+            // equal temperament is measured against meanwhile.
+            if (!settings.ProfileProblem().empty()) {
+                boxes.Warning(std::string(Text(TextId::ProfileCannotBeUsed, context.language)) +
+                              "\n" + settings.ProfileProblem());
+            }
             QApplication::exec();
         }
         status = app.ExitInstance();
@@ -220,7 +229,8 @@ int main(int argc, char** argv) {
             std::printf("%s\n", VersionText().c_str());
             return 0;
         case RunMode::Analyze:
-            return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode, line.hop);
+            return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode, line.hop,
+                                  {.profile = line.profile, .key = line.key});
         case RunMode::Listen: {
             std::optional<std::vector<std::int16_t>> inputSamples =
                 InputFileSamples(line.inputFile);

@@ -59,6 +59,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     bool listen = false;
     bool a4Given = false;
     bool hopGiven = false;
+    bool keyGiven = false;
     // The arguments that may carry the short switches, joined as one text.
     std::string scanned;
     // The first argument that is neither an option, an option's value nor a switch.
@@ -113,6 +114,21 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.hop = static_cast<std::size_t>(*samples);
             hopGiven = true;
             ++i;
+        } else if (arg == "--profile") {
+            if (!hasNext || args[i + 1].empty()) {
+                fail("--profile needs equal, pythagorean, just or a Scala file (.scl)");
+                continue;
+            }
+            line.profile = args[++i];
+        } else if (arg == "--key") {
+            const std::optional<int> key = hasNext ? KeyFromName(args[i + 1]) : std::nullopt;
+            if (!key) {
+                fail("--key needs the note of \"1\", e.g. --key D or --key Bb");
+                continue;
+            }
+            line.key = *key;
+            keyGiven = true;
+            ++i;
         } else if (arg == "--precision") {
             line.analysisMode = AnalysisMode::Precision;
         } else if (arg == "--device") {
@@ -151,6 +167,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         fail("--precision goes with --analyze or --listen");
     } else if (hopGiven && (!analyze || line.analysisMode != AnalysisMode::Precision)) {
         fail("--hop goes with --analyze and --precision");
+    } else if (!line.profile.empty() && !analyze) {
+        fail("--profile goes with --analyze");
+    } else if (keyGiven && line.profile.empty()) {
+        fail("--key goes with --profile");
     } else if (!line.device.empty() && !listen) {
         fail("--device works only with --listen");
     } else if (analyze) {
@@ -192,6 +212,10 @@ std::string HelpText() {
            "                          the vibrato's rate and width in two more columns\n"
            "  --hop N                 with --analyze --precision: one line per N samples, each\n"
            "                          for the 8192 samples from its time (default 8192)\n"
+           "  --profile NAME          with --analyze: cents against the intonation profile NAME\n"
+           "                          (equal, pythagorean, just, or a Scala file NAME.scl)\n"
+           "                          instead of equal temperament\n"
+           "  --key NOTE              with --profile: the key, the note of \"1\" (default C)\n"
            "  --device NAME           with --listen: listen to the capture source NAME instead\n"
            "                          of the default one\n"
            "  --input-file FILE       take the sound from a WAV or MP3 file instead of the "

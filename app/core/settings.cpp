@@ -96,7 +96,10 @@ Settings::Settings(ProfileStore& store)
       rhythm_(ReadMetronomeRhythm(store)),
       placement_(ReadWindowPlacement(store)),
       masterPaneWidth_(ReadMasterPaneWidth(store)),
-      today_(ReadToday(store)) {}
+      today_(ReadToday(store)),
+      profile_(ReadStoredProfile(store)),
+      drone_(ReadDroneChoice(store)),
+      trainingNoteSeconds_(ReadTrainingNoteSeconds(store)) {}
 
 void Settings::WriteStartup(const StartupValues& values) {
     startup_ = values;
@@ -146,6 +149,25 @@ void Settings::SetMasterPaneWidth(int pixels) {
 void Settings::SetToday(const std::string& date) {
     today_ = date;
     WriteToday(date, store_);
+}
+
+void Settings::SetProfile(const IntonationProfile& profile) {
+    profile_.profile = profile;
+    if (profile.Kind() == ProfileKind::Custom) {
+        profile_.custom = profile.Offsets();
+    }
+    profile_.problem.clear();
+    WriteStoredProfile(profile, store_);
+}
+
+void Settings::SetDrone(const DroneChoice& choice) {
+    drone_ = choice;
+    WriteDroneChoice(choice, store_);
+}
+
+void Settings::SetTrainingNoteSeconds(int seconds) {
+    trainingNoteSeconds_ = seconds;
+    WriteTrainingNoteSeconds(seconds, store_);
 }
 
 void LoadSettings(const Settings& settings, const AppSettings& holders) {

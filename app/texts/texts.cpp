@@ -93,6 +93,29 @@ constexpr std::array kRows{
     TextRow{TextId::TrainingFiveNotes, "5 NOtes", "五音", "五音"},
     TextRow{TextId::TrainingAverageFormat, "Average %d (cent)", "平均 %d (音分)", "平均 %d セント"},
     TextRow{TextId::TrainingCentSuffix, "(cent)", "(音分)", "(セント)"},
+    TextRow{TextId::TrainingNoteLength, "Note Length", "每音时长", "一音の長さ"},
+    TextRow{TextId::TrainingSecondsFormat, "%d s", "%d 秒", "%d 秒"},
+
+    TextRow{TextId::BarProfile, "Intonation", "音律", "音律"},
+    TextRow{TextId::ProfileEqual, "Equal", "十二平均律", "平均律"},
+    TextRow{TextId::ProfilePythagorean, "Pythagorean", "五度相生律", "ピタゴラス律"},
+    TextRow{TextId::ProfileJust, "Just", "纯律", "純正律"},
+    TextRow{TextId::ProfileCustom, "Custom", "自定义", "カスタム"},
+    TextRow{TextId::ProfileScalaFile, "Scala File...", "Scala 文件...", "Scala ファイル..."},
+    TextRow{TextId::ProfileEditCustom, "Edit...", "编辑...", "編集..."},
+    TextRow{TextId::CustomProfileCaption, "Custom Intonation", "自定义音律", "カスタム音律"},
+    TextRow{TextId::CustomProfileCents, "Cents from equal", "与平均律之差(音分)",
+            "平均律との差(セント)"},
+    TextRow{TextId::ScalaFileFilter, "Scala scales (*.scl)", "Scala 音阶 (*.scl)",
+            "Scala 音階 (*.scl)"},
+    TextRow{TextId::ProfileCannotBeUsed, "This intonation file cannot be used:",
+            "无法使用此音律文件:", "この音律ファイルは使えません:"},
+
+    TextRow{TextId::BarDrone, "Drone", "持续音", "ドローン"},
+    TextRow{TextId::DroneInnerString, "Inner String", "内弦", "内弦"},
+    TextRow{TextId::DroneOuterString, "Outer String", "外弦", "外弦"},
+    TextRow{TextId::DroneOctave, "Octave", "八度", "オクターブ"},
+    TextRow{TextId::DroneVolume, "Volume", "音量", "音量"},
 };
 
 // Row i must describe id i, so a lookup is one index and a missing or misplaced row fails

@@ -119,15 +119,49 @@ TEST(CommandLineTest, NonsenseIsReported) {
              {"--analyze", "x.wav", "--precision", "--hop", "-5"},
              {"--analyze", "x.wav", "--precision", "--hop", "10.5"},
              {"--analyze", "x.wav", "--precision", "--hop", "nan"},
+             {"--analyze", "x.wav", "--profile"},
+             {"--analyze", "x.wav", "--profile", ""},
+             {"--listen", "--profile", "just"},
+             {"--analyze", "x.wav", "--key", "D"},
+             {"--analyze", "x.wav", "--profile", "just", "--key"},
+             {"--analyze", "x.wav", "--profile", "just", "--key", "H"},
+             {"--analyze", "x.wav", "--profile", "just", "--key", "D#b"},
          }) {
         EXPECT_FALSE(ParseCommandLine(args).error.empty()) << args.front() << " " << args.size();
     }
 }
 
+TEST(CommandLineTest, ProfileAndKeyGoWithAnalyze) {
+    const CommandLine plain = ParseCommandLine({"--analyze", "x.wav"});
+    EXPECT_EQ(plain.profile, "");
+    EXPECT_EQ(plain.key, 0);
+    const struct {
+        std::vector<std::string> args;
+        std::string profile;
+        int key;
+    } cases[] = {
+        {{"--analyze", "x.wav", "--profile", "just", "--key", "D"}, "just", 2},
+        {{"--key", "F#", "--profile", "pythagorean", "--analyze", "x.wav"}, "pythagorean", 6},
+        {{"--analyze", "x.wav", "--profile", "/home/c/j.scl", "--key", "bB"}, "/home/c/j.scl", 10},
+        {{"--analyze", "x.wav", "--profile", "equal", "--key", "e"}, "equal", 4},
+        {{"--analyze", "x.wav", "--profile", "just"}, "just", 0},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = ParseCommandLine(c.args);
+        EXPECT_EQ(line.error, "") << c.profile;
+        EXPECT_EQ(line.mode, RunMode::Analyze);
+        EXPECT_EQ(line.profile, c.profile);
+        EXPECT_EQ(line.key, c.key) << c.profile;
+        // A path's "/c" is the profile's, not the Chinese switch.
+        EXPECT_EQ(line.languageOverride, 0xFFFF);
+    }
+}
+
 TEST(CommandLineTest, HelpListsEverySwitch) {
     const std::string help = HelpText();
-    for (const char* name : {"/m", "/c", "/j", "/e", "--help", "--version", "--analyze", "--a4",
-                             "--precision", "--hop", "--listen", "--device", "--input-file"}) {
+    for (const char* name :
+         {"/m", "/c", "/j", "/e", "--help", "--version", "--analyze", "--a4", "--precision",
+          "--hop", "--profile", "--key", "--listen", "--device", "--input-file"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }
     EXPECT_EQ(VersionText(), std::string("Tonvara ") + TONVARA_VERSION);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "music/open_strings.h"
 #include "tests/support/manual_clock.h"
 
 namespace tonvara {
@@ -79,11 +80,11 @@ class ScaleExerciseTest : public testing::Test {
         return tick_;
     }
     // Starts a fresh run: tick and target counts from zero.
-    void Start(ScaleKind kind, int key = kDefaultScaleKey) {
+    void Start(ScaleKind kind, int key = kDefaultScaleKey, ExercisePlan plan = {}) {
         tick_ = 0;
         sounded_.clear();
         readAt_.clear();
-        exercise_.Start(key, kind);
+        exercise_.Start(key, kind, std::move(plan));
     }
     void Run(ScaleKind kind, Playing playing) {
         playing_ = std::move(playing);
@@ -156,6 +157,52 @@ TEST_F(ScaleExerciseTest, WaitsAtANoteWhoseToneCannotSoundAndGoesOnFromItWhenItC
     EXPECT_EQ(view_.selection, 1);
     RunToEnd();
     EXPECT_EQ(sounded_.size(), static_cast<std::size_t>(DegreeCount(ScaleKind::FiveNotes)));
+    EXPECT_EQ(view_.status, "Average 0 (cent)");
+}
+
+TEST_F(ScaleExerciseTest, ALongerNoteSoundsAndWaitsThatManySecondsFromTheTuningsInnerString) {
+    for (const int seconds : {2, 3}) {
+        SCOPED_TRACE(seconds);
+        const int key = 7;  // "1 = G" on the zhonghu: G3 upward
+        Start(ScaleKind::FiveNotes, key,
+              {.openStringOffset = kZhonghuTuning, .noteSeconds = seconds, .profile = {}});
+        Ticks(3);
+        const int cycle = 2 * seconds + 1;
+        for (int k = 0; k < DegreeCount(ScaleKind::FiveNotes); ++k) {
+            Ticks(1);
+            EXPECT_EQ(tone_, TargetAt(ScaleKind::FiveNotes, key, k, kZhonghuTuning)) << k;
+            Ticks(seconds - 1);
+            EXPECT_NE(tone_, 0) << k;  // still sounding
+            Ticks(1);
+            EXPECT_EQ(tone_, 0) << k;
+            Ticks(seconds - 1);
+            EXPECT_EQ(readAt_.size(), static_cast<std::size_t>(k));
+            Ticks(1);
+            EXPECT_EQ(readAt_.back(), 3 + cycle * (k + 1)) << k;
+        }
+        EXPECT_EQ(sounded_.front().note, 34);  // G3
+        Ticks(1);
+        EXPECT_FALSE(clock_.running);
+    }
+}
+
+TEST_F(ScaleExerciseTest, ScoresAgainstTheProfileRelativeToTheKey) {
+    // Every note played exactly equal-tempered, in "1 = D": against just intonation each note
+    // reads minus its step's offset (the 3, #F, is 13.69 cents sharp of a pure third).
+    playing_ = PlaysOff(std::vector<double>(kMaxScaleTargets, 0.0));
+    Start(ScaleKind::SevenNotes, kKeyD, {.profile = IntonationProfile::Just()});
+    RunToEnd();
+    const std::vector<std::string> expected = {"0 (cent)",  "-3 (cent)", "13 (cent)", "1 (cent)",
+                                               "-1 (cent)", "15 (cent)", "11 (cent)", "0 (cent)",
+                                               "-3 (cent)", "13 (cent)", "1 (cent)",  "-1 (cent)",
+                                               "15 (cent)", "11 (cent)", "0 (cent)"};
+    EXPECT_EQ(Results(ScaleKind::SevenNotes), expected);
+    EXPECT_EQ(view_.status, "Average 5 (cent)");  // 88 / 15
+    // Played pure, the same run scores zero throughout.
+    const IntonationProfile just = IntonationProfile::Just();
+    playing_ = [&](int note, int) { return Reading(note, just.OffsetCents(note - 41)); };
+    Start(ScaleKind::SevenNotes, kKeyD, {.profile = just});
+    RunToEnd();
     EXPECT_EQ(view_.status, "Average 0 (cent)");
 }
 

@@ -62,7 +62,8 @@ int FittingWidth(const QPushButton& button) {
 
 }  // namespace
 
-ControlBar::ControlBar(GraphViewControl* view, AppContext& context, QWidget* parent)
+ControlBar::ControlBar(GraphViewControl* view, AppContext& context, QWidget* parent,
+                       DroneHooks drone)
     : QWidget(parent),
       view_(view),
       context_(context),
@@ -107,6 +108,7 @@ ControlBar::ControlBar(GraphViewControl* view, AppContext& context, QWidget* par
     QPushButton* fullScreen =
         makeButton(UiText(TextId::BarFullScreen, context_.language), "fullScreenButton");
     training_ = makeButton(UiText(TextId::BarScaleTraining, context_.language), "trainingButton");
+    practice_ = new PracticeRow(view_, context_, std::move(drone), this);
 
     const DialogUnits du(fontMetrics());
     // Labels may need more room than the original template gave them (bold CJK text), so
@@ -140,7 +142,11 @@ ControlBar::ControlBar(GraphViewControl* view, AppContext& context, QWidget* par
     placeButton(threeD, du.Rect(243, 7, 25, 12));
     placeButton(fullScreen, du.Rect(271, 7, 46, 12));
     placeButton(training_, du.Rect(320, 7, 52, 12));
-    resize(std::max(du.X(483), nextFree), du.Y(36));
+    const int rowTop = du.Y(34);
+    practice_->setGeometry(du.X(7), rowTop, practice_->sizeHint().width(),
+                           practice_->sizeHint().height());
+    resize(std::max({du.X(483), nextFree, practice_->geometry().right() + du.X(7)}),
+           rowTop + practice_->sizeHint().height() + du.Y(3));
 
     connect(keyBox_, &QComboBox::activated, this, &ControlBar::OnKeyChosen);
     connect(amplitudeBox_, &QComboBox::activated, this, &ControlBar::OnAmplitudeChosen);
@@ -161,6 +167,7 @@ void ControlBar::Synchronise() {
     keyBox_->setCurrentIndex(view_->MusicKey());
     amplitudeBox_->setCurrentIndex(view_->AmplitudeIndex());
     notationBox_->setCurrentIndex(view_->Notation());
+    practice_->Synchronise();
 }
 
 void ControlBar::showEvent(QShowEvent* event) {
@@ -212,6 +219,7 @@ void ControlBar::OnKeyChosen(int index) {
     view_->SetMusicKey(index);
     view_->RedrawScale();
     context_.settings.SetMusicKey(index);
+    practice_->Retune();
 }
 
 void ControlBar::OnAmplitudeChosen(int index) {

@@ -19,6 +19,7 @@ const QColor kNeedleEdge(160, 160, 160);
 const QColor kNeedleEdgeOnBand(64, 64, 64);   // a light edge would vanish into the amber band
 const QColor kResting(128, 128, 128);         // the needle without a reading
 const QColor kVibratoBand(255, 200, 0, 110);  // amber, the dial showing through
+const QColor kProfileCaption(255, 214, 120);  // the profile measured against
 constexpr int kNumberCellHeight = 22;
 constexpr int kUnitCellHeight = 12;
 
@@ -181,6 +182,14 @@ void TuningMeter::DrawNeedleAndText(QPainter& p, const QRect& item) {
     p.drawEllipse(QRect(cx - 7, cy - 7, 14, 14));
     p.setRenderHint(QPainter::Antialiasing, false);
 
+    if (!reading.caption.isEmpty()) {
+        // Inside the scale's arc: a long name is cut short rather than written over the ticks.
+        const QRect band(cx - dial.width() / 4, cy - 44, dial.width() / 2, 20);
+        p.setPen(kProfileCaption);
+        p.setFont(MeterFont(kUnitCellHeight));
+        p.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+                   p.fontMetrics().elidedText(reading.caption, Qt::ElideMiddle, band.width()));
+    }
     // Without a reading a "0" would read as in tune at a glance.
     if (!reading.hasPitch)
         return;

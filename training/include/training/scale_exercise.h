@@ -4,6 +4,10 @@
 // scored once: the deviation in whole cents when its nearest note is the target, "(NG)"
 // otherwise. At the end the average absolute deviation, or "NG" if any note failed.
 //
+// A plan may change three things: the open-string tuning the targets start from, a longer
+// note (2 or 3 s to hear and as long to play) and the intonation profile the deviation is
+// measured against. The default plan is the run described above.
+//
 // Devices, windows and time come in through the small interfaces below, so a whole run can be
 // driven tick by tick. One thread: whichever runs the clock and calls Start and Stop.
 
@@ -13,6 +17,7 @@
 #include <string_view>
 
 #include "analysis/pitch_reading.h"
+#include "music/intonation_profile.h"
 #include "training/scale_model.h"
 
 namespace tonvara {
@@ -58,6 +63,15 @@ struct ExerciseTexts {
     std::string centSuffix;     // "(cent)", after each note's "%d "
 };
 
+inline constexpr int kShortestTrainingNote = 1;  // seconds
+inline constexpr int kLongestTrainingNote = 3;
+
+struct ExercisePlan {
+    int openStringOffset = 0;   // the targets start from this tuning's inner string
+    int noteSeconds = 1;        // 1..3: how long each target sounds, and how long to play it
+    IntonationProfile profile;  // what each note is scored against, relative to "1"
+};
+
 class ScaleExercise {
   public:
     static constexpr std::chrono::milliseconds kTickPeriod{1000};
@@ -70,7 +84,7 @@ class ScaleExercise {
 
     // Clears the results, locks the choices and starts the countdown. Nothing during a run.
     // key 0..11, as in music/key.h.
-    void Start(int key, ScaleKind kind);
+    void Start(int key, ScaleKind kind, ExercisePlan plan = {});
     // Ends a run (or tidies up after one): unlocks, stops the beat, clears the selection and the
     // status line and silences the tone. The results stay.
     void Stop();
@@ -90,8 +104,9 @@ class ScaleExercise {
     bool running_ = false;
     int key_ = kDefaultScaleKey;
     ScaleKind kind_ = ScaleKind::SevenNotes;
-    // -3 at Start; from 0 on, step / 3 is the target and step % 3 the phase: sound, silence,
-    // score.
+    ExercisePlan plan_;
+    // -3 at Start; from 0 on, each target takes 2 * noteSeconds + 1 steps: sounding from its
+    // first, silence from its noteSeconds-th, and the score on its last.
     int step_ = 0;
     // Absolute deviations scored so far; -1 once a note has failed.
     int deviationSum_ = 0;

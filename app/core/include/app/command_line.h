@@ -15,6 +15,7 @@
 
 #include "analysis/analysis_mode.h"
 #include "analysis/analysis_sizes.h"
+#include "music/key.h"
 #include "music/note_table.h"
 
 namespace tonvara {
@@ -30,9 +31,11 @@ struct CommandLine {
     std::optional<double> listenSeconds;                // --listen [SECONDS]; none: until stopped
     AnalysisMode analysisMode = AnalysisMode::Classic;  // --precision, with --analyze or --listen
     std::size_t hop = kBlockSamples;  // --hop N, with --analyze --precision: samples per line
-    std::string inputFile;            // --input-file FILE.wav
-    std::string device;               // --device NAME, with --listen; empty: default
-    std::string error;                // non-empty when the arguments make no sense
+    std::string profile;    // --profile NAME|FILE.scl, with --analyze; empty: equal temperament
+    int key = 0;            // --key NOTE, with --profile: the key of "1 =", 0 = C .. 11 = B
+    std::string inputFile;  // --input-file FILE.wav
+    std::string device;     // --device NAME, with --listen; empty: default
+    std::string error;      // non-empty when the arguments make no sense
 };
 
 // args excludes the program name.

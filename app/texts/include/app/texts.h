@@ -90,6 +90,28 @@ enum class TextId {
     TrainingFiveNotes,
     TrainingAverageFormat,  // printf format with one %d: the average deviation in cents
     TrainingCentSuffix,
+    TrainingNoteLength,
+    TrainingSecondsFormat,  // one %d: the seconds a training note lasts
+
+    // Intonation profiles: the control bar's chooser, the custom table and a profile problem.
+    BarProfile,
+    ProfileEqual,
+    ProfilePythagorean,
+    ProfileJust,
+    ProfileCustom,
+    ProfileScalaFile,  // the entry that opens a Scala file
+    ProfileEditCustom,
+    CustomProfileCaption,
+    CustomProfileCents,  // the table's column of cents
+    ScalaFileFilter,
+    ProfileCannotBeUsed,  // before the reason, which names the file
+
+    // The drone.
+    BarDrone,
+    DroneInnerString,
+    DroneOuterString,
+    DroneOctave,
+    DroneVolume,
 
     Count
 };
