@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -50,6 +51,28 @@ std::uint16_t LanguageSwitch(const std::string& scanned) {
 }
 
 }  // namespace
+
+std::optional<int> ParseKeyName(const std::string& text) {
+    static constexpr std::string_view kLetters = "C.D.EF.G.A.B";
+    auto shiftOf = [](char c) { return c == '#' ? 1 : c == 'b' ? -1 : 0; };
+    char letter = 0;
+    int shift = 0;
+    if (text.size() == 1) {
+        letter = text[0];
+    } else if (text.size() == 2 && shiftOf(text[0]) != 0) {
+        letter = text[1];
+        shift = shiftOf(text[0]);
+    } else if (text.size() == 2 && shiftOf(text[1]) != 0) {
+        letter = text[0];
+        shift = shiftOf(text[1]);
+    }
+    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    const std::size_t at = letter == '.' ? std::string_view::npos : kLetters.find(letter);
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return (static_cast<int>(at) + shift + 12) % 12;
+}
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
@@ -113,6 +136,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.hop = static_cast<std::size_t>(*samples);
             hopGiven = true;
             ++i;
+        } else if (arg == "--report") {
+            line.report = true;
+        } else if (arg == "--key") {
+            line.key = hasNext ? ParseKeyName(args[i + 1]) : std::nullopt;
+            if (!line.key) {
+                fail("--key needs the tonic of \"1 =\", e.g. --key D or --key bB");
+                continue;
+            }
+            ++i;
         } else if (arg == "--precision") {
             line.analysisMode = AnalysisMode::Precision;
         } else if (arg == "--device") {
@@ -151,6 +183,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         fail("--precision goes with --analyze or --listen");
     } else if (hopGiven && (!analyze || line.analysisMode != AnalysisMode::Precision)) {
         fail("--hop goes with --analyze and --precision");
+    } else if (line.report && (!analyze || hopGiven)) {
+        fail("--report goes with --analyze, without --hop");
+    } else if (line.key && !line.report) {
+        fail("--key goes with --report");
     } else if (!line.device.empty() && !listen) {
         fail("--device works only with --listen");
     } else if (analyze) {
@@ -185,6 +221,11 @@ std::string HelpText() {
            "                          print the pitch of a WAV or MP3 recording, without a "
            "window;\n"
            "                          --a4 sets the reference A4 (default 440)\n"
+           "  --report                with --analyze: the practice figures of the recording, one\n"
+           "                          line per degree and octave (degree, octave, count, seconds,\n"
+           "                          mean_cents, sd_cents) of its steady notes\n"
+           "  --key NOTE              with --report: the tonic of \"1 =\" (C, #C, bD, D, ... B);\n"
+           "                          by default the key the window keeps\n"
            "  --listen [SECONDS]      terminal tuner: print the pitch heard by the microphone,\n"
            "                          for SECONDS or until interrupted\n"
            "  --precision             with --analyze or --listen: the precision analysis, which\n"

@@ -30,10 +30,16 @@ struct CommandLine {
     std::optional<double> listenSeconds;                // --listen [SECONDS]; none: until stopped
     AnalysisMode analysisMode = AnalysisMode::Classic;  // --precision, with --analyze or --listen
     std::size_t hop = kBlockSamples;  // --hop N, with --analyze --precision: samples per line
+    bool report = false;              // --report, with --analyze: the practice figures
+    std::optional<int> key;           // --key NOTE, with --report: 0 ("1 = C") .. 11; none: stored
     std::string inputFile;            // --input-file FILE.wav
     std::string device;               // --device NAME, with --listen; empty: default
     std::string error;                // non-empty when the arguments make no sense
 };
+
+// A key's tonic as a player writes it: a letter, either case, with "#" or "b" before or after
+// it ("D", "bB", "F#", "Eb"); 0 for C .. 11 for B, none for anything else.
+std::optional<int> ParseKeyName(const std::string& text);
 
 // args excludes the program name.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

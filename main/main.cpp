@@ -27,6 +27,7 @@
 #include "desktop/desktop_identity.h"
 #include "headless/analyze_mode.h"
 #include "headless/listen_mode.h"
+#include "headless/practice_report.h"
 #include "platform/pulse_audio_device.h"
 #include "player/audio_file_loader.h"
 #include "ui/control_panel.h"
@@ -135,6 +136,12 @@ void SetToolOpeners(AppContext& context, AudioEngine& engine) {
     });
 }
 
+// The key the window keeps for its graph, for a report that names none.
+int StoredKey() {
+    ProfileStore store;
+    return Settings(store).MusicKey();
+}
+
 int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdom) {
     if (!DisplayAvailable()) {
         std::fprintf(stderr, "%s\n", kNoDisplayMessage);
@@ -220,6 +227,9 @@ int main(int argc, char** argv) {
             std::printf("%s\n", VersionText().c_str());
             return 0;
         case RunMode::Analyze:
+            if (line.report) {
+                return RunReportMode(line.analyzePath, line.key ? *line.key : StoredKey(), line.a4);
+            }
             return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode, line.hop);
         case RunMode::Listen: {
             std::optional<std::vector<std::int16_t>> inputSamples =

@@ -92,6 +92,25 @@ TEST(CommandLineTest, ModesAndListenDuration) {
     EXPECT_DOUBLE_EQ(tuned.a4, 442.0);
 }
 
+TEST(CommandLineTest, ReportWithAKey) {
+    const CommandLine plain = ParseCommandLine({"--analyze", "x.wav", "--report"});
+    EXPECT_TRUE(plain.error.empty()) << plain.error;
+    EXPECT_EQ(plain.mode, RunMode::Analyze);
+    EXPECT_TRUE(plain.report);
+    EXPECT_FALSE(plain.key);
+    const CommandLine keyed =
+        ParseCommandLine({"--analyze", "x.wav", "--report", "--key", "bB", "--a4", "442"});
+    EXPECT_TRUE(keyed.error.empty()) << keyed.error;
+    EXPECT_EQ(keyed.key, 10);
+    EXPECT_EQ(keyed.a4, 442.0);
+    const std::pair<const char*, int> names[] = {
+        {"C", 0},  {"c", 0},  {"#C", 1}, {"C#", 1}, {"bD", 1},  {"Db", 1},  {"D", 2},   {"Eb", 3},
+        {"F#", 6}, {"bG", 6}, {"b", 11}, {"B", 11}, {"Bb", 10}, {"bB", 10}, {"Cb", 11}, {"B#", 0}};
+    for (const auto& [name, key] : names) {
+        EXPECT_EQ(ParseKeyName(name), key) << name;
+    }
+}
+
 TEST(CommandLineTest, NonsenseIsReported) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--analyze"},
@@ -119,6 +138,14 @@ TEST(CommandLineTest, NonsenseIsReported) {
              {"--analyze", "x.wav", "--precision", "--hop", "-5"},
              {"--analyze", "x.wav", "--precision", "--hop", "10.5"},
              {"--analyze", "x.wav", "--precision", "--hop", "nan"},
+             {"--report"},
+             {"--listen", "--report"},
+             {"--analyze", "x.wav", "--precision", "--hop", "4096", "--report"},
+             {"--analyze", "x.wav", "--key", "D"},
+             {"--analyze", "x.wav", "--report", "--key"},
+             {"--analyze", "x.wav", "--report", "--key", "H"},
+             {"--analyze", "x.wav", "--report", "--key", "1"},
+             {"--analyze", "x.wav", "--report", "--key", "D##"},
          }) {
         EXPECT_FALSE(ParseCommandLine(args).error.empty()) << args.front() << " " << args.size();
     }
@@ -126,8 +153,9 @@ TEST(CommandLineTest, NonsenseIsReported) {
 
 TEST(CommandLineTest, HelpListsEverySwitch) {
     const std::string help = HelpText();
-    for (const char* name : {"/m", "/c", "/j", "/e", "--help", "--version", "--analyze", "--a4",
-                             "--precision", "--hop", "--listen", "--device", "--input-file"}) {
+    for (const char* name :
+         {"/m", "/c", "/j", "/e", "--help", "--version", "--analyze", "--a4", "--precision",
+          "--hop", "--report", "--key", "--listen", "--device", "--input-file"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }
     EXPECT_EQ(VersionText(), std::string("Tonvara ") + TONVARA_VERSION);
