@@ -19,6 +19,14 @@ std::string_view SourceName(PracticeSource source) {
     return "microphone";
 }
 
+std::map<int, DegreeStatistics> DegreesByStep(
+    const std::map<DegreeSlot, DegreeStatistics>& degrees) {
+    std::map<int, DegreeStatistics> bySteps;
+    for (const auto& [slot, stats] : degrees)
+        bySteps[slot.step].Merge(stats);
+    return bySteps;
+}
+
 PracticeSession::PracticeSession(const SessionSetup& setup)
     : setup_{ClampKey(setup.key), setup.freqOfA4, setup.source},
       table_(setup.freqOfA4),

@@ -41,6 +41,10 @@ struct NoteEvent {
     PracticeSource source = PracticeSource::Microphone;
 };
 
+// A session's degrees with their octaves together, by step above the tonic (0..11).
+std::map<int, DegreeStatistics> DegreesByStep(
+    const std::map<DegreeSlot, DegreeStatistics>& degrees);
+
 class PracticeSession {
   public:
     using NoteListener = std::function<void(const NoteEvent&)>;
