@@ -2,9 +2,11 @@
 // windowed tuner.
 
 #include <QApplication>
+#include <QDateTime>
 #include <QPointer>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -20,6 +22,7 @@
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/termination_signals.h"
+#include "app/texts.h"
 #include "app/tonvara_app.h"
 #include "app/ui_loop.h"
 #include "app/ui_notice_loop.h"
@@ -28,6 +31,9 @@
 #include "headless/analyze_mode.h"
 #include "headless/listen_mode.h"
 #include "headless/practice_report.h"
+#include "history/history_path.h"
+#include "history/practice_history.h"
+#include "history/practice_recorder.h"
 #include "platform/pulse_audio_device.h"
 #include "player/audio_file_loader.h"
 #include "ui/control_panel.h"
@@ -37,6 +43,7 @@
 #include "ui/metronome_dialog.h"
 #include "ui/panel_resources.h"
 #include "ui/player_dialog.h"
+#include "ui/practice/practice_window.h"
 #include "ui/scale_layer.h"
 #include "ui/scale_train_dialog.h"
 
@@ -136,6 +143,33 @@ void SetToolOpeners(AppContext& context, AudioEngine& engine) {
     });
 }
 
+// What the practice history's troubles say, in the player's language, each once.
+PracticeHistory::NoticeListener HistoryNotices(MessageSink& messages, UiLanguage language) {
+    return [&messages, language](const HistoryNotice& notice) {
+        TextId id = TextId::HistoryFailed;
+        switch (notice.kind) {
+            case HistoryNoticeKind::SetAside:
+                id = TextId::HistorySetAside;
+                break;
+            case HistoryNoticeKind::Unavailable:
+                id = TextId::HistoryUnavailable;
+                break;
+            case HistoryNoticeKind::Newer:
+                id = TextId::HistoryNewer;
+                break;
+            case HistoryNoticeKind::Failed:
+                break;
+        }
+        std::string text(Text(id, language));
+        for (const std::string& path : {notice.path, notice.setAsidePath}) {
+            const std::size_t at = text.find("%s");
+            if (at != std::string::npos)
+                text.replace(at, 2, path);
+        }
+        messages.Warning(text);
+    };
+}
+
 // The key the window keeps for its graph, for a report that names none.
 int StoredKey() {
     ProfileStore store;
@@ -174,6 +208,26 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     engine.Analyzer().SetAnalysisMode(settings.GetAnalysisMode());
     GraphOptions graphOptions;
     SetToolOpeners(context, engine);
+    // The practice history and the run's sessions on the analysis passes, under the graph's key
+    // and the engine's A4 and tuning; what the file player plays counts as the file's.
+    const std::optional<std::filesystem::path> historyPath =
+        HistoryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    PracticeHistory history(historyPath.value_or(std::filesystem::path()),
+                            HistoryNotices(boxes, context.language));
+    PracticeRecorder recorder(history, [] { return QDateTime::currentMSecsSinceEpoch(); });
+    const PassSubscription practicePasses = engine.Analyzer().Passes().Subscribe(
+        [&recorder, &engine, &settings](const AnalysisPass& pass) {
+            recorder.Hear(pass, {.key = settings.MusicKey(),
+                                 .freqOfA4 = engine.Doreme().FreqOfA4(),
+                                 .tuning = engine.Options().openStringOffset,
+                                 .source = engine.PlayerFeed().FilePlayerActive
+                                               ? PracticeSource::File
+                                               : PracticeSource::Microphone});
+        });
+    auto practiceWindow = std::make_shared<QPointer<PracticeWindow>>();
+    context.tools.Set(Tool::Practice, [practiceWindow, &recorder, &context](QWidget* parent) {
+        OpenPracticeWindow(*practiceWindow, recorder, context.language, WindowOf(parent));
+    });
     int status = 0;
     {
         CTonvaraApp app(line, WindowHooks(devices, engine, graphOptions, context), context,
@@ -204,6 +258,8 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     // device notices still queued are dropped with the application's event queue; the context
     // goes last.
     engine.Stop();
+    // No pass comes any more: the note still held ends the session.
+    recorder.Finish();
     return status;
 }
 

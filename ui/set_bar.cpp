@@ -107,6 +107,7 @@ CDlgSetBar::CDlgSetBar(GraphViewControl* view, AppContext& context, QWidget* par
     QPushButton* fullScreen =
         makeButton(UiText(TextId::BarFullScreen, context_.language), "fullScreenButton");
     training_ = makeButton(UiText(TextId::BarScaleTraining, context_.language), "trainingButton");
+    practice_ = makeButton(UiText(TextId::BarPractice, context_.language), "practiceButton");
 
     const DialogUnits du(fontMetrics());
     // Labels may need more room than the original template gave them (bold CJK text), so
@@ -140,6 +141,7 @@ CDlgSetBar::CDlgSetBar(GraphViewControl* view, AppContext& context, QWidget* par
     placeButton(threeD, du.Rect(243, 7, 25, 12));
     placeButton(fullScreen, du.Rect(271, 7, 46, 12));
     placeButton(training_, du.Rect(320, 7, 52, 12));
+    placeButton(practice_, du.Rect(375, 7, 40, 12));
     resize(std::max(du.X(483), nextFree), du.Y(36));
 
     connect(keyBox_, &QComboBox::activated, this, &CDlgSetBar::OnKeyChosen);
@@ -149,6 +151,7 @@ CDlgSetBar::CDlgSetBar(GraphViewControl* view, AppContext& context, QWidget* par
     connect(threeD, &QPushButton::clicked, this, &CDlgSetBar::OnThreeD);
     connect(fullScreen, &QPushButton::clicked, this, &CDlgSetBar::OnFullScreen);
     connect(training_, &QPushButton::clicked, this, [this] { OpenTool(Tool::ScaleTraining); });
+    connect(practice_, &QPushButton::clicked, this, [this] { OpenTool(Tool::Practice); });
 }
 
 CDlgSetBar::~CDlgSetBar() = default;
@@ -167,6 +170,7 @@ void CDlgSetBar::showEvent(QShowEvent* event) {
     // A tool that has no opener in this program does not exist yet.
     mp3_->setEnabled(context_.tools.Has(Tool::Player));
     training_->setEnabled(context_.tools.Has(Tool::ScaleTraining));
+    practice_->setEnabled(context_.tools.Has(Tool::Practice));
     QWidget::showEvent(event);
 }
 

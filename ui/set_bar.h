@@ -66,6 +66,7 @@ class CDlgSetBar : public QWidget {
     QComboBox* notationBox_;
     QPushButton* mp3_;
     QPushButton* training_;
+    QPushButton* practice_;
     QBasicTimer autoHideTimer_;
     PointerSource pointer_;
     int awayTicks_ = 0;
