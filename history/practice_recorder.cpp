@@ -40,6 +40,12 @@ void PracticeRecorder::Finish() {
     finished_ = true;
 }
 
+void PracticeRecorder::RecordTrainingRun(const TrainingRunRecord& run) {
+    history_.RecordTrainingRun(run);
+    if (changed_)
+        changed_();
+}
+
 void PracticeRecorder::Noted(const NoteEvent& event) {
     const std::int64_t now = nowMs_();
     if (storedId_ == 0) {

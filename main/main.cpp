@@ -131,15 +131,39 @@ void SetToolOpeners(AppContext& context, AudioEngine& engine) {
         OpenMetronomeDialog(*metronomeWindow, engine.Metronome(), engine.UiLoop(), context,
                             WindowOf(parent));
     });
-    auto scaleTraining = std::make_shared<QPointer<CDlgScaleTrain>>();
-    context.tools.Set(Tool::ScaleTraining, [scaleTraining, &engine, &context](QWidget* parent) {
-        OpenScaleTraining(
-            *scaleTraining, engine.Tones(),
-            [&engine] { return engine.Analyzer().ReadPitchReading(); }, context.language, parent);
-    });
     auto playerWindow = std::make_shared<QPointer<CDlgPlayer>>();
     context.tools.Set(Tool::Player, [playerWindow, &engine, &context](QWidget* parent) {
         OpenPlayerWindow(*playerWindow, engine.PlayThread(), context, parent);
+    });
+}
+
+// A scale-training run as the practice history keeps it.
+TrainingRunRecord TrainingRecordOf(const ExerciseRun& run, std::int64_t endedMs) {
+    TrainingRunRecord record{
+        endedMs, run.key, run.kind == ScaleKind::FiveNotes ? "five" : "seven", std::nullopt, {}};
+    if (run.averageCents)
+        record.averageCents = *run.averageCents;
+    for (std::size_t i = 0; i < run.targets.size(); ++i)
+        record.notes.push_back({run.targets[i], run.cents[i]});
+    return record;
+}
+
+// The practice window, and scale training, whose runs are kept and whose notes count as
+// training while it runs. The engine, the recorder and the context outlive the openers.
+void SetPracticeOpeners(AppContext& context, AudioEngine& engine, PracticeRecorder& recorder,
+                        std::shared_ptr<QPointer<CDlgScaleTrain>> scaleTraining) {
+    context.tools.Set(Tool::ScaleTraining, [scaleTraining, &engine, &context,
+                                            &recorder](QWidget* parent) {
+        CDlgScaleTrain* dialog = OpenScaleTraining(
+            *scaleTraining, engine.Tones(),
+            [&engine] { return engine.Analyzer().ReadPitchReading(); }, context.language, parent);
+        dialog->SetRunListener([&recorder](const ExerciseRun& run) {
+            recorder.RecordTrainingRun(TrainingRecordOf(run, QDateTime::currentMSecsSinceEpoch()));
+        });
+    });
+    auto practiceWindow = std::make_shared<QPointer<PracticeWindow>>();
+    context.tools.Set(Tool::Practice, [practiceWindow, &recorder, &context](QWidget* parent) {
+        OpenPracticeWindow(*practiceWindow, recorder, context.language, WindowOf(parent));
     });
 }
 
@@ -209,25 +233,27 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     GraphOptions graphOptions;
     SetToolOpeners(context, engine);
     // The practice history and the run's sessions on the analysis passes, under the graph's key
-    // and the engine's A4 and tuning; what the file player plays counts as the file's.
+    // and the engine's A4 and tuning; what is heard during a scale-training run counts as
+    // training, what the file player plays as the file's.
     const std::optional<std::filesystem::path> historyPath =
         HistoryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     PracticeHistory history(historyPath.value_or(std::filesystem::path()),
                             HistoryNotices(boxes, context.language));
     PracticeRecorder recorder(history, [] { return QDateTime::currentMSecsSinceEpoch(); });
+    auto scaleTraining = std::make_shared<QPointer<CDlgScaleTrain>>();
     const PassSubscription practicePasses = engine.Analyzer().Passes().Subscribe(
-        [&recorder, &engine, &settings](const AnalysisPass& pass) {
+        [&recorder, &engine, &settings, scaleTraining](const AnalysisPass& pass) {
+            PracticeSource source = PracticeSource::Microphone;
+            if (*scaleTraining && (*scaleTraining)->Running())
+                source = PracticeSource::Training;
+            else if (engine.PlayerFeed().FilePlayerActive)
+                source = PracticeSource::File;
             recorder.Hear(pass, {.key = settings.MusicKey(),
                                  .freqOfA4 = engine.Doreme().FreqOfA4(),
                                  .tuning = engine.Options().openStringOffset,
-                                 .source = engine.PlayerFeed().FilePlayerActive
-                                               ? PracticeSource::File
-                                               : PracticeSource::Microphone});
+                                 .source = source});
         });
-    auto practiceWindow = std::make_shared<QPointer<PracticeWindow>>();
-    context.tools.Set(Tool::Practice, [practiceWindow, &recorder, &context](QWidget* parent) {
-        OpenPracticeWindow(*practiceWindow, recorder, context.language, WindowOf(parent));
-    });
+    SetPracticeOpeners(context, engine, recorder, scaleTraining);
     int status = 0;
     {
         CTonvaraApp app(line, WindowHooks(devices, engine, graphOptions, context), context,

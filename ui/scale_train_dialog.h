@@ -40,6 +40,11 @@ class CDlgScaleTrain : public ToolDialog, private ExerciseView {
     QLabel* Status() const { return status_; }
     QPushButton* StartButton() const { return start_; }
     QPushButton* StopButton() const { return stop_; }
+    // Whether a run is going, and who hears of each run that reaches its end.
+    bool Running() const { return exercise_.Running(); }
+    void SetRunListener(std::function<void(const ExerciseRun&)> listener) {
+        exercise_.SetRunListener(std::move(listener));
+    }
 
   protected:
     void closeEvent(QCloseEvent* event) override;

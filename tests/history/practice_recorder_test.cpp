@@ -82,6 +82,15 @@ TEST_F(RecorderTest, SessionsFollowTheSettingAndNotesAreWrittenAsTheyEnd) {
     EXPECT_EQ(changes, 3 + 4);  // three sessions, four notes
 }
 
+TEST_F(RecorderTest, TrainingRunsAreKept) {
+    int changes = 0;
+    recorder_.SetChangeListener([&changes] { ++changes; });
+    recorder_.RecordTrainingRun({kStart, 2, "five", 4.0, {{41, 4}, {43, {}}}});
+    EXPECT_EQ(changes, 1);
+    ASSERT_EQ(history_.TrainingRuns(0, kStart + 1).size(), 1u);
+    EXPECT_EQ(history_.TrainingRuns(0, kStart + 1)[0].record.notes.size(), 2u);
+}
+
 TEST_F(RecorderTest, ASilentRunLeavesNothing) {
     Play(-1, 0.0, 100, {.key = 2});
     recorder_.Finish();

@@ -39,7 +39,9 @@ class PracticeRecorder {
     void Hear(const AnalysisPass& pass, const PracticeSetting& setting);
     // Ends the session going (its note still held counts, if long enough).
     void Finish();
-    // Told after every steady note and every new session.
+    // A scale-training run that reached its end.
+    void RecordTrainingRun(const TrainingRunRecord& run);
+    // Told after every steady note, every new session and every training run.
     void SetChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
 
     // The session going, or the last one; nothing before the first pass.
