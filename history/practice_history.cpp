@@ -66,7 +66,7 @@ PracticeSource SourceOf(const QString& name) {
     return PracticeSource::Microphone;
 }
 
-QString Text(std::string_view text) {
+QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -135,7 +135,7 @@ bool PracticeHistory::Migrate(int from) {
         return false;
     for (int version = from; version < CurrentHistoryVersion(); ++version) {
         for (const std::string_view statement : HistoryMigration(version)) {
-            if (!query.exec(Text(statement))) {
+            if (!query.exec(FromUtf8(statement))) {
                 db.rollback();
                 return false;
             }
@@ -237,7 +237,7 @@ std::int64_t PracticeHistory::BeginSession(const SessionRecord& r) {
              "INSERT INTO sessions (started, ended, key, a4, profile, tuning, source) "
              "VALUES (?, ?, ?, ?, ?, ?, ?)",
              {qint64(r.startedMs), qint64(r.startedMs), r.key, r.freqOfA4,
-              QString::fromStdString(r.profile), r.tuning, Text(SourceName(r.source))})) {
+              QString::fromStdString(r.profile), r.tuning, FromUtf8(SourceName(r.source))})) {
         Fail(HistoryNoticeKind::Failed, ErrorOf(query));
         return 0;
     }
