@@ -141,7 +141,14 @@ CDlgSetBar::CDlgSetBar(GraphViewControl* view, AppContext& context, QWidget* par
     placeButton(threeD, du.Rect(243, 7, 25, 12));
     placeButton(fullScreen, du.Rect(271, 7, 46, 12));
     placeButton(training_, du.Rect(320, 7, 52, 12));
-    placeButton(practice_, du.Rect(375, 7, 40, 12));
+    // The practice window's button goes under scale training's, where the boxes' row leaves
+    // room: the row of buttons is as wide as a narrow graph already.
+    const int rowEnd = nextFree;
+    QRect underTraining = du.Rect(320, 21, 52, 12);
+    underTraining.moveTopLeft({training_->geometry().left(), training_->geometry().bottom() + 2});
+    nextFree = 0;
+    placeButton(practice_, underTraining);
+    nextFree = std::max(nextFree, rowEnd);
     resize(std::max(du.X(483), nextFree), du.Y(36));
 
     connect(keyBox_, &QComboBox::activated, this, &CDlgSetBar::OnKeyChosen);
