@@ -114,6 +114,11 @@ constexpr std::array kRows{
     TextRow{TextId::PracticeNoNotes, "Play a note and hold it: each steady note is counted here.",
             "请拉一个音并保持住:每个稳定的音都会在这里统计。",
             "音を弾いて伸ばしてください。安定した音がここに数えられます。"},
+    TextRow{TextId::PracticeNeedsPrecision,
+            "Practice is kept with the precision analysis: choose \"Precision analysis\" in the "
+            "parameter dialog.",
+            "练习记录需要精确分析:请在参数对话框中选择\"精确分析\"。",
+            "練習の記録には精密解析が必要です。パラメータ画面で「精密解析」を選んでください。"},
     TextRow{TextId::PracticeNoHistory, "No practice kept in the last weeks.",
             "最近几周没有练习记录。", "ここ数週間の練習記録はありません。"},
     TextRow{TextId::PracticeTimeline, "Every steady note of this session", "本次练习的每个稳定音",

@@ -79,7 +79,8 @@ TEST_F(RecorderTest, SessionsFollowTheSettingAndNotesAreWrittenAsTheyEnd) {
     ASSERT_EQ(history_.Degrees(0, kStart * 2).size(), 4u);
     EXPECT_NEAR(history_.Degrees(0, kStart * 2)[0].meanCents, 4.0, 1e-6);
     EXPECT_EQ(recorder_.Session()->Setup().key, 7);
-    EXPECT_EQ(changes, 3 + 4);  // three sessions, four notes
+    EXPECT_EQ(changes, 3 + 4 + 1);  // three sessions, four notes, the precision analysis heard
+    EXPECT_TRUE(recorder_.HearsPrecision());
 }
 
 TEST_F(RecorderTest, TrainingRunsAreKept) {

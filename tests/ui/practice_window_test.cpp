@@ -125,6 +125,19 @@ class PracticeWindowTest : public QObject {
         QCOMPARE(window.RenderSession({760, 460}, 2.0).size(), QSize(1520, 920));
     }
 
+    void BeforeAnyNoteTheSessionSaysWhatToDo() {
+        Fixture f;
+        PracticeWindow window(f.recorder_, UiLanguage::English, nullptr,
+                              {.nowMs = [&f] { return f.now_; }});
+        const QImage nothing = window.RenderSession({760, 460}, 1.0);
+        Keep(nothing, "practice-session-empty");
+        f.Pass(-1, 0.0, 1);
+        const QImage play = window.RenderSession({760, 460}, 1.0);
+        Keep(play, "practice-session-play");
+        QVERIFY(nothing != play);  // "choose the precision analysis", then "play a note"
+        QVERIFY(PixelsLike(play, QColor(40, 40, 40)) > 50);
+    }
+
     void AYearOfHistoryOpensAndEveryViewIsDrawnInEachLanguage() {
         Fixture f;
         f.KeepYear(365);

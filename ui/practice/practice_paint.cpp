@@ -151,7 +151,7 @@ QString DegreeLabel(int step, Notation notation) {
     return prefix + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-void PaintSession(QPainter& p, const QRectF& area, const PracticeSession* session,
+void PaintSession(QPainter& p, const QRectF& area, const PracticeSession* session, bool precision,
                   Notation notation, UiLanguage language) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -159,8 +159,9 @@ void PaintSession(QPainter& p, const QRectF& area, const PracticeSession* sessio
     if (session == nullptr || session->Notes().empty()) {
         p.setPen(kInk);
         p.setFont(PictureFont(15));
-        p.drawText(area.adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap,
-                   Tr(TextId::PracticeNoNotes, language));
+        p.drawText(
+            area.adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap,
+            Tr(precision ? TextId::PracticeNoNotes : TextId::PracticeNeedsPrecision, language));
         p.restore();
         return;
     }

@@ -76,7 +76,8 @@ PracticeWindow::~PracticeWindow() {
 void PracticeWindow::BuildControls() {
     session_ = new PracticeCanvas(
         [this](QPainter& p, const QRectF& area) {
-            PaintSession(p, area, recorder_.Session(), notation_, language_);
+            PaintSession(p, area, recorder_.Session(), recorder_.HearsPrecision(), notation_,
+                         language_);
         },
         this);
     history_ = new PracticeCanvas(

@@ -22,8 +22,9 @@ QString DegreeLabel(int step, Notation notation);
 
 // A bar per degree heard (mean, and mean +- standard deviation as a whisker, the count under
 // it), and below them each steady note as a line at its deviation along the session's time.
+// Without notes, what to do to have some: play, or first choose the precision analysis.
 void PaintSession(QPainter& painter, const QRectF& area, const PracticeSession* session,
-                  Notation notation, UiLanguage language);
+                  bool precision, Notation notation, UiLanguage language);
 
 // Days firstDay..lastDay (Julian day numbers): a line per degree of the scale, the mean
 // absolute deviation as a thick line and the scale-training averages as diamonds.
