@@ -15,6 +15,7 @@
 #include "analysis/pitch_estimator.h"
 #include "analysis/precision_estimator.h"
 #include "music/note_table.h"
+#include "music/pitch_reference.h"
 
 namespace tonvara {
 namespace {
@@ -33,10 +34,10 @@ const std::array<double, kSpectrumBins> kNoSpectrum{};
 
 // Everything the worker touches, shared so that a detached worker never outlives its state.
 struct SpectrumAnalyzer::Core {
-    Core(const CDoreme& reference, PassBus::Executor toListeners)
+    Core(const PitchReference& reference, PassBus::Executor toListeners)
         : reference(reference), bus(std::move(toListeners)) {}
 
-    const CDoreme& reference;
+    const PitchReference& reference;
     AnalysisHandoff handoff;
     PassBus bus;
 
@@ -141,7 +142,7 @@ void SpectrumAnalyzer::Core::WorkerLoop() {
     exitCv.notify_all();
 }
 
-SpectrumAnalyzer::SpectrumAnalyzer(const CDoreme& reference, PassBus::Executor toListeners)
+SpectrumAnalyzer::SpectrumAnalyzer(const PitchReference& reference, PassBus::Executor toListeners)
     : core_(std::make_shared<Core>(reference, std::move(toListeners))) {}
 
 SpectrumAnalyzer::~SpectrumAnalyzer() {

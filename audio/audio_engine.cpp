@@ -65,6 +65,7 @@ bool AudioEngine::KeepConnected() {
     if (waiting && !wasWaiting)
         analyzer_.ClearReading();
     player_.KeepConnected();
+    playThread_.KeepConnected();
     tones_.KeepConnected();
     metronome_.KeepConnected();
     return waiting;

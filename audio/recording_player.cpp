@@ -4,12 +4,13 @@
 #include <utility>
 
 #include "music/note_table.h"
+#include "music/pitch_reference.h"
 
 namespace tonvara {
 
 RecordingPlayer::RecordingPlayer(AudioDeviceFactory& devices, MessageSink& messages,
                                  RecordingStore& store, const AudioOptions& options,
-                                 const CDoreme& reference, NoticeExecutor post)
+                                 const PitchReference& reference, NoticeExecutor post)
     : store_(store),
       options_(options),
       reference_(reference),

@@ -4,8 +4,8 @@
 
 namespace tonvara {
 
-TonePlayer::TonePlayer(AudioDeviceFactory& devices, MessageSink& messages, const CDoreme& reference,
-                       NoticeExecutor post)
+TonePlayer::TonePlayer(AudioDeviceFactory& devices, MessageSink& messages,
+                       const PitchReference& reference, NoticeExecutor post)
     : reference_(reference),
       player_(devices, messages, std::move(post), [this](int, TwoBlockPlayer::Samples block) {
           // Unlike the open-string tones, no open-string offset: the note sounds as asked.

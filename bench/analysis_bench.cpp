@@ -16,8 +16,8 @@
 
 #include "analysis/block_analysis.h"
 #include "analysis/block_transform.h"
-#include "analysis/pass_bus.h"
 #include "analysis/frame_track.h"
+#include "analysis/pass_bus.h"
 #include "analysis/pitch_estimator.h"
 #include "analysis/spectrum_analyzer.h"
 #include "headless/analysis_tsv.h"
@@ -50,7 +50,7 @@ std::span<const double, kBlockSamples> FirstBlock(const std::vector<double>& sam
 
 void Pass(benchmark::State& state, AnalysisMode mode) {
     const auto tone = Tone(0.2);
-    const CDoreme reference;
+    const PitchReference reference;
     SpectrumAnalyzer analyzer(reference);
     analyzer.SetAnalysisMode(mode);
     for (auto _ : state)

@@ -37,15 +37,15 @@
 #include "platform/pulse_audio_device.h"
 #include "player/audio_file_loader.h"
 #include "ui/control_panel.h"
-#include "ui/dlg_set.h"
 #include "ui/engine_parameter_hooks.h"
 #include "ui/graph_view.h"
 #include "ui/metronome_dialog.h"
 #include "ui/panel_resources.h"
+#include "ui/parameter_dialog.h"
 #include "ui/player_dialog.h"
-#include "ui/practice/practice_window.h"
+#include "ui/practice_window.h"
 #include "ui/scale_layer.h"
-#include "ui/scale_train_dialog.h"
+#include "ui/scale_training_dialog.h"
 
 namespace {
 
@@ -77,8 +77,8 @@ std::optional<std::vector<std::int16_t>> InputFileSamples(const std::string& pat
 AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, GraphOptions& graphOptions,
                      AppContext& context) {
     // Both panes live as long as the frame, which the hooks never outlive.
-    auto panel = std::make_shared<QPointer<CTonvaraDlg>>();
-    auto graphView = std::make_shared<QPointer<CGraphView>>();
+    auto panel = std::make_shared<QPointer<ControlPanel>>();
+    auto graphView = std::make_shared<QPointer<GraphView>>();
     AppHooks hooks;
     hooks.panes.makeControlPanel = [panel, graphView, &devices, &engine,
                                     &context](QWidget* parent) {
@@ -94,12 +94,12 @@ AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, GraphOpti
                                       EngineParameterHooks(engine, context, scaleChanged),
                                       context.language, *panel);
         };
-        *panel = new CTonvaraDlg(engine, context, parent, std::move(panelHooks));
+        *panel = new ControlPanel(engine, context, parent, std::move(panelHooks));
         return panel->data();
     };
     hooks.panes.makeGraphView = [panel, graphView, &engine, &graphOptions,
                                  &context](QWidget* parent) {
-        auto* graph = new CGraphView(engine, graphOptions, context, parent);
+        auto* graph = new GraphView(engine, graphOptions, context, parent);
         *graphView = graph;
         graph->SetNoteClickListener([panel] {
             if (*panel) {
@@ -126,12 +126,12 @@ QWidget* WindowOf(QWidget* widget) {
 void SetToolOpeners(AppContext& context, AudioEngine& engine) {
     context.tools.Set(Tool::About,
                       [&context](QWidget* parent) { RunAboutDialog(context, parent); });
-    auto metronomeWindow = std::make_shared<QPointer<CChachachachaDlg>>();
+    auto metronomeWindow = std::make_shared<QPointer<MetronomeDialog>>();
     context.tools.Set(Tool::Metronome, [metronomeWindow, &engine, &context](QWidget* parent) {
         OpenMetronomeDialog(*metronomeWindow, engine.Metronome(), engine.UiLoop(), context,
                             WindowOf(parent));
     });
-    auto playerWindow = std::make_shared<QPointer<CDlgPlayer>>();
+    auto playerWindow = std::make_shared<QPointer<PlayerDialog>>();
     context.tools.Set(Tool::Player, [playerWindow, &engine, &context](QWidget* parent) {
         OpenPlayerWindow(*playerWindow, engine.PlayThread(), context, parent);
     });
@@ -151,10 +151,10 @@ TrainingRunRecord TrainingRecordOf(const ExerciseRun& run, std::int64_t endedMs)
 // The practice window, and scale training, whose runs are kept and whose notes count as
 // training while it runs. The engine, the recorder and the context outlive the openers.
 void SetPracticeOpeners(AppContext& context, AudioEngine& engine, PracticeRecorder& recorder,
-                        std::shared_ptr<QPointer<CDlgScaleTrain>> scaleTraining) {
+                        std::shared_ptr<QPointer<ScaleTrainingDialog>> scaleTraining) {
     context.tools.Set(Tool::ScaleTraining, [scaleTraining, &engine, &context,
                                             &recorder](QWidget* parent) {
-        CDlgScaleTrain* dialog = OpenScaleTraining(
+        ScaleTrainingDialog* dialog = OpenScaleTraining(
             *scaleTraining, engine.Tones(),
             [&engine] { return engine.Analyzer().ReadPitchReading(); }, context.language, parent);
         dialog->SetRunListener([&recorder](const ExerciseRun& run) {
@@ -240,7 +240,7 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     PracticeHistory history(historyPath.value_or(std::filesystem::path()),
                             HistoryNotices(boxes, context.language));
     PracticeRecorder recorder(history, [] { return QDateTime::currentMSecsSinceEpoch(); });
-    auto scaleTraining = std::make_shared<QPointer<CDlgScaleTrain>>();
+    auto scaleTraining = std::make_shared<QPointer<ScaleTrainingDialog>>();
     const PassSubscription practicePasses = engine.Analyzer().Passes().Subscribe(
         [&recorder, &engine, &settings, scaleTraining](const AnalysisPass& pass) {
             PracticeSource source = PracticeSource::Microphone;
@@ -249,15 +249,15 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
             else if (engine.PlayerFeed().FilePlayerActive)
                 source = PracticeSource::File;
             recorder.Hear(pass, {.key = settings.MusicKey(),
-                                 .freqOfA4 = engine.Doreme().FreqOfA4(),
+                                 .freqOfA4 = engine.Reference().FreqOfA4(),
                                  .tuning = engine.Options().openStringOffset,
                                  .source = source});
         });
     SetPracticeOpeners(context, engine, recorder, scaleTraining);
     int status = 0;
     {
-        CTonvaraApp app(line, WindowHooks(devices, engine, graphOptions, context), context,
-                        AppSettings{&engine.Doreme(), &engine.Options(), &graphOptions});
+        TonvaraApp app(line, WindowHooks(devices, engine, graphOptions, context), context,
+                       AppSettings{&engine.Reference(), &engine.Options(), &graphOptions});
         // In place before start-up. A signal may arrive while a message box of start-up waits
         // for an answer (no sound server, say): it is dismissed, and the loop never starts.
         bool terminated = false;

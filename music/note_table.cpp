@@ -67,23 +67,6 @@ int NoteTable::FrequencyToNoteIndex(double f) const {
     return NearestNoteOffset(CentsBetween(f, freqOfA4_)) + kA4Index;
 }
 
-CDoreme::CDoreme(double freqOfA4) {
-    SetFreqOfA4(freqOfA4);
-}
-
-void CDoreme::SetFreqOfA4(double hz) {
-    freqOfA4_ = hz;
-    auto table = std::make_shared<const NoteTable>(hz);
-    std::lock_guard lock(tableMutex_);
-    // The old table goes with its last holder, which may be a pass still running on it.
-    table_.swap(table);
-}
-
-std::shared_ptr<const NoteTable> CDoreme::CurrentTable() const {
-    std::lock_guard lock(tableMutex_);
-    return table_;
-}
-
 double EqualTemperedFrequency(double freqOfA4, int index) {
     return freqOfA4 * std::pow(2.0, (index - kA4Index) / 12.0);
 }

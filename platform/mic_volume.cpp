@@ -64,10 +64,10 @@ std::uint32_t ServerVolumeToLevel(std::uint32_t volume) {
         PA_VOLUME_NORM);
 }
 
-CMicVolume::CMicVolume() = default;
-CMicVolume::~CMicVolume() = default;
+MicVolume::MicVolume() = default;
+MicVolume::~MicVolume() = default;
 
-PulseConnection* CMicVolume::Server() {
+PulseConnection* MicVolume::Server() {
     if (server_ && pa_context_get_state(server_->Context()) == PA_CONTEXT_READY) {
         return server_.get();
     }
@@ -78,7 +78,7 @@ PulseConnection* CMicVolume::Server() {
     return server_.get();
 }
 
-bool CMicVolume::EnumerateCaptureMixers() {
+bool MicVolume::EnumerateCaptureMixers() {
     PulseConnection* server = Server();
     if (!server) {
         return true;
@@ -97,8 +97,7 @@ bool CMicVolume::EnumerateCaptureMixers() {
     return true;
 }
 
-bool CMicVolume::QuerySource(std::uint32_t device,
-                             std::function<void(const pa_source_info&)> each) {
+bool MicVolume::QuerySource(std::uint32_t device, std::function<void(const pa_source_info&)> each) {
     level_ = 0;
     maximum_ = kFullRecordingLevel;
     PulseConnection* server = Server();
@@ -112,7 +111,7 @@ bool CMicVolume::QuerySource(std::uint32_t device,
            query.found;
 }
 
-bool CMicVolume::ReadRecordingLevel() {
+bool MicVolume::ReadRecordingLevel() {
     std::uint32_t volume = 0;
     if (!QuerySource(current_, [&volume](const pa_source_info& info) {
             volume = pa_cvolume_max(&info.volume);
@@ -123,7 +122,7 @@ bool CMicVolume::ReadRecordingLevel() {
     return true;
 }
 
-bool CMicVolume::SetRecordingLevel(std::uint32_t value, std::uint32_t device) {
+bool MicVolume::SetRecordingLevel(std::uint32_t value, std::uint32_t device) {
     std::uint8_t channels = 0;
     if (!QuerySource(device,
                      [&channels](const pa_source_info& i) { channels = i.channel_map.channels; })) {

@@ -27,7 +27,7 @@ std::unique_ptr<AudioOutput> PulseAudioDevices::CreateOutput() {
 }
 
 std::unique_ptr<CaptureMixer> PulseAudioDevices::CreateMixer() {
-    return std::make_unique<CMicVolume>();
+    return std::make_unique<MicVolume>();
 }
 
 }  // namespace tonvara

@@ -11,7 +11,7 @@ namespace tonvara {
 // One start's thread. Requests and the device's notices share the queue, so they are handled
 // in the order they were made. Members are destroyed in reverse order: the thread is joined
 // before the playback goes, and the queue outlives the notices the playback's end posts.
-struct CFilePlayThread::Run {
+struct FilePlayThread::Run {
     Run(AudioDeviceFactory& devices, FilePlayerFeed& feed, FilePlaybackState& state)
         : playback(devices, feed, state, queue.Executor()), thread([this] { Loop(); }) {}
     ~Run() { thread.join(); }
@@ -28,21 +28,21 @@ struct CFilePlayThread::Run {
     std::thread thread;
 };
 
-CFilePlayThread::CFilePlayThread(AudioDeviceFactory& devices, FilePlayerFeed& feed)
+FilePlayThread::FilePlayThread(AudioDeviceFactory& devices, FilePlayerFeed& feed)
     : devices_(devices), feed_(feed) {}
 
-CFilePlayThread::~CFilePlayThread() {
+FilePlayThread::~FilePlayThread() {
     Quit();
 }
 
-void CFilePlayThread::Start() {
+void FilePlayThread::Start() {
     Quit();
     run_.reset();
     run_ = std::make_unique<Run>(devices_, feed_, state_);
     quitPosted_ = false;
 }
 
-void CFilePlayThread::Quit() {
+void FilePlayThread::Quit() {
     if (!IsRunning()) {
         return;
     }
@@ -54,33 +54,37 @@ void CFilePlayThread::Quit() {
     quitPosted_ = true;
 }
 
-void CFilePlayThread::Open(std::string path, std::shared_ptr<PlayerReportChannel> reports) {
+void FilePlayThread::Open(std::string path, std::shared_ptr<PlayerReportChannel> reports) {
     Post([path = std::move(path), reports = std::move(reports)](FilePlayback& playback) mutable {
         playback.Open(path, std::move(reports));
     });
 }
 
-void CFilePlayThread::Play(std::uint64_t position) {
+void FilePlayThread::Play(std::uint64_t position) {
     Post([position](FilePlayback& playback) { playback.Play(position); });
 }
 
-void CFilePlayThread::Pause() {
+void FilePlayThread::Pause() {
     Post([](FilePlayback& playback) { playback.Pause(); });
 }
 
-void CFilePlayThread::Resume() {
+void FilePlayThread::Resume() {
     Post([](FilePlayback& playback) { playback.Resume(); });
 }
 
-void CFilePlayThread::Stop(bool forSeek) {
+void FilePlayThread::Stop(bool forSeek) {
     Post([forSeek](FilePlayback& playback) { playback.Stop(forSeek); });
 }
 
-void CFilePlayThread::Query() {
+void FilePlayThread::Query() {
     Post([](FilePlayback& playback) { playback.Query(); });
 }
 
-void CFilePlayThread::Post(std::function<void(FilePlayback&)> request) {
+void FilePlayThread::KeepConnected() {
+    Post([](FilePlayback& playback) { playback.KeepConnected(); });
+}
+
+void FilePlayThread::Post(std::function<void(FilePlayback&)> request) {
     if (!IsRunning()) {
         return;
     }

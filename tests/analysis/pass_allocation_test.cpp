@@ -18,7 +18,7 @@ namespace {
 class PassAllocation : public testing::TestWithParam<AnalysisMode> {};
 
 TEST_P(PassAllocation, IntakePassAndDeliveryAllocateNothing) {
-    const CDoreme reference;
+    const PitchReference reference;
     // The listeners' loop, grown beforehand as the UI notice loop's queue grows once.
     std::vector<std::function<void()>> posted;
     posted.reserve(4);

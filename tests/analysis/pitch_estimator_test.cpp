@@ -11,6 +11,7 @@
 
 #include "analysis/spectrum_analyzer.h"
 #include "music/note_table.h"
+#include "music/pitch_reference.h"
 #include "tests/support/test_signals.h"
 #include "textbook_dsp.h"
 
@@ -56,7 +57,7 @@ class EstimatorExamples : public testing::TestWithParam<EstimatorCase> {};
 
 TEST_P(EstimatorExamples, MatchTheWorkedFigures) {
     const EstimatorCase& c = GetParam();
-    const CDoreme reference;
+    const PitchReference reference;
     auto analyzer = std::make_unique<SpectrumAnalyzer>(reference);
     analyzer->RunPass(c.signal);
     auto spectrum = std::make_unique<std::array<double, kSpectrumBins>>();
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(AtA440, EstimatorExamples, testing::ValuesIn(Cases()),
 
 TEST(PitchEstimator, SearchRangeFollowsTheReference) {
     // Silence peaks at the first bin of the range: 82 at A4 = 442 Hz.
-    const CDoreme reference(442.0);
+    const PitchReference reference(442.0);
     auto analyzer = std::make_unique<SpectrumAnalyzer>(reference);
     analyzer->RunPass(test::Constant(0.0));
     const PitchReading reading = analyzer->ReadPitchReading();

@@ -16,6 +16,7 @@
 #include "analysis/block_transform.h"
 #include "analysis/spectrum_analyzer.h"
 #include "music/note_table.h"
+#include "music/pitch_reference.h"
 #include "played_notes.h"
 #include "tests/support/test_signals.h"
 
@@ -235,7 +236,7 @@ TEST(PrecisionAnalysis, SoftNoteHeldForAMinuteKeepsItsOctave) {
     // learns the fundamental away and the reading climbs an octave.
     const test::Block soft = test::HarmonicTone(293.66, {500, 900, 400});
     const int passes = static_cast<int>(60.0 * kSampleRate / kBlockSamples);
-    const CDoreme reference;
+    const PitchReference reference;
     for (AnalysisMode mode : {AnalysisMode::Classic, AnalysisMode::Precision}) {
         auto analyzer = std::make_unique<SpectrumAnalyzer>(reference);
         analyzer->SetAnalysisMode(mode);

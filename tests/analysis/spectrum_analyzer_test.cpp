@@ -30,7 +30,7 @@ using test::Block;
 using Spectrum = std::array<double, kSpectrumBins>;
 
 // The reference every analyser here works against: A4 = 440 Hz.
-const CDoreme reference;
+const PitchReference reference;
 
 std::unique_ptr<Spectrum> SpectrumOf(const SpectrumAnalyzer& analyzer) {
     auto spectrum = std::make_unique<Spectrum>();
@@ -317,14 +317,14 @@ TEST(SpectrumAnalyzer, ReferenceSteppedWhilePassesRunNeverTearsAPass) {
     std::vector<std::pair<double, double>> wholeTablePasses;
     for (double a4 = kLowestFreqOfA4; a4 <= kHighestFreqOfA4; a4 += 0.5) {
         steps.push_back(a4);
-        const CDoreme fixed(a4);
+        const PitchReference fixed(a4);
         SpectrumAnalyzer one(fixed);
         one.RunPass(test::Constant(0.0));
         const PitchReading r = one.ReadPitchReading();
         wholeTablePasses.emplace_back(r.Current(), r.deviationCents);
     }
 
-    CDoreme stepped;
+    PitchReference stepped;
     SpectrumAnalyzer analyzer(stepped);
     ASSERT_TRUE(analyzer.StartAnalyzer());
     std::atomic<bool> done{false};

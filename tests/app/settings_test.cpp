@@ -22,10 +22,10 @@ class SettingsTest : public ::testing::Test {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(contents);
     }
-    AppSettings Holders() { return AppSettings{&doreme_, &audio_, &graph_}; }
+    AppSettings Holders() { return AppSettings{&reference_, &audio_, &graph_}; }
 
     QTemporaryDir dir_;
-    CDoreme doreme_;
+    PitchReference reference_;
     AudioOptions audio_;
     GraphOptions graph_;
 };
@@ -33,13 +33,13 @@ class SettingsTest : public ::testing::Test {
 TEST_F(SettingsTest, EmptyStoreGivesEveryDefault) {
     ProfileStore store(StorePath());
     audio_ = AudioOptions{5, 9, 0, "alsa_input.usb"};
-    doreme_.SetFreqOfA4(442.0);
+    reference_.SetFreqOfA4(442.0);
     graph_.harmonicsKind = 1;
     const Settings settings(store);
     LoadSettings(settings, Holders());
 
-    EXPECT_DOUBLE_EQ(doreme_.FreqOfA4(), 440.0);
-    EXPECT_DOUBLE_EQ(doreme_.Table().NoteFrequency(kA4Index), 440.0);
+    EXPECT_DOUBLE_EQ(reference_.FreqOfA4(), 440.0);
+    EXPECT_DOUBLE_EQ(reference_.Table().NoteFrequency(kA4Index), 440.0);
     EXPECT_EQ(audio_.openStringOffset, 0);
     EXPECT_EQ(audio_.recTimeIndex, 1);
     EXPECT_EQ(audio_.recRepeating, 1);
@@ -133,13 +133,13 @@ TEST_F(SettingsTest, ClampsOnRead) {
 TEST_F(SettingsTest, SaveThenLoadRoundTripsThroughTheFile) {
     {
         ProfileStore store(StorePath());
-        doreme_.SetFreqOfA4(441.25);
+        reference_.SetFreqOfA4(441.25);
         audio_ = AudioOptions{-7, 4, 0, "alsa_input.usb-046d_0825-00.mono fallback/1"};
         graph_.harmonicsKind = 1;
         Settings settings(store);
         SaveSettings(settings, Holders());
     }
-    CDoreme loaded;
+    PitchReference loaded;
     AudioOptions loadedAudio;
     GraphOptions loadedGraph;
     ProfileStore store(StorePath());
@@ -157,7 +157,7 @@ TEST_F(SettingsTest, SaveThenLoadRoundTripsThroughTheFile) {
 TEST_F(SettingsTest, AnalysisModeReachesTheAnalyserAndTheFileAtOnce) {
     ProfileStore store(StorePath());
     Settings settings(store);
-    SpectrumAnalyzer analyzer(doreme_);
+    SpectrumAnalyzer analyzer(reference_);
     for (AnalysisMode mode : {AnalysisMode::Precision, AnalysisMode::Classic}) {
         ApplyAnalysisMode(analyzer, mode, settings);
         EXPECT_EQ(settings.GetAnalysisMode(), mode);
@@ -177,8 +177,8 @@ TEST_F(SettingsTest, DefaultActionThenSaveStoresDefaultsWhateverWasStored) {
     Settings settings(store);
     LoadSettings(settings, Holders());
 
-    RestoreDefaultParameters(doreme_, audio_);
-    EXPECT_DOUBLE_EQ(doreme_.Table().NoteFrequency(kA4Index), 440.0);
+    RestoreDefaultParameters(reference_, audio_);
+    EXPECT_DOUBLE_EQ(reference_.Table().NoteFrequency(kA4Index), 440.0);
     EXPECT_EQ(store.GetProfileInt(keys::kSetting, keys::kFreqOfA4, 0), 4432);  // not yet
     SaveSettings(settings, Holders());
 
@@ -220,7 +220,7 @@ TEST_F(SettingsTest, TextWhereANumberBelongsGivesTheDefault) {
         "MusicKey= 4 \n[Metronome]\nTempo=\n");
     ProfileStore store(StorePath());
     LoadSettings(Settings(store), Holders());
-    EXPECT_DOUBLE_EQ(doreme_.FreqOfA4(), 440.0);
+    EXPECT_DOUBLE_EQ(reference_.FreqOfA4(), 440.0);
     EXPECT_EQ(audio_.openStringOffset, 0);
     EXPECT_EQ(audio_.recTimeIndex, 1);
     EXPECT_EQ(ReadMusicKey(store), 4);
@@ -234,8 +234,8 @@ TEST_F(SettingsTest, CorruptStoreReadsDefaultsAndKeepsTheOriginal) {
     ProfileStore store(StorePath());
     Settings settings(store);
     LoadSettings(settings, Holders());
-    EXPECT_GE(doreme_.FreqOfA4(), 435.0);
-    EXPECT_LE(doreme_.FreqOfA4(), 445.0);
+    EXPECT_GE(reference_.FreqOfA4(), 435.0);
+    EXPECT_LE(reference_.FreqOfA4(), 445.0);
     SaveSettings(settings, Holders());
 
     // The parser keeps only part of it; the player's original file is not lost.
@@ -244,7 +244,7 @@ TEST_F(SettingsTest, CorruptStoreReadsDefaultsAndKeepsTheOriginal) {
     EXPECT_EQ(kept.readAll(), garbage);
     ProfileStore reread(StorePath());
     EXPECT_EQ(reread.GetProfileInt(keys::kSetting, keys::kFreqOfA4, 0),
-              EncodeFreqOfA4(doreme_.FreqOfA4()));
+              EncodeFreqOfA4(reference_.FreqOfA4()));
 }
 
 TEST_F(SettingsTest, UnwritableStoreIsNotFatal) {
@@ -255,7 +255,7 @@ TEST_F(SettingsTest, UnwritableStoreIsNotFatal) {
     Settings settings(store);
     SaveSettings(settings, Holders());
     LoadSettings(Settings(store), Holders());
-    EXPECT_DOUBLE_EQ(doreme_.FreqOfA4(), 440.0);
+    EXPECT_DOUBLE_EQ(reference_.FreqOfA4(), 440.0);
 }
 
 TEST_F(SettingsTest, TextsAndPlacementRoundTrip) {

@@ -23,7 +23,7 @@ class TonvaraAppTest : public QObject {
     QTemporaryDir runtime_;
     QTemporaryDir config_;
     int opened_ = 0;
-    CDoreme doreme_;
+    PitchReference reference_;
     AudioOptions audio_;
     GraphOptions graph_;
 
@@ -32,7 +32,7 @@ class TonvaraAppTest : public QObject {
         QFile file(StorePath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    AppSettings Holders() { return AppSettings{&doreme_, &audio_, &graph_}; }
+    AppSettings Holders() { return AppSettings{&reference_, &audio_, &graph_}; }
     static CommandLine Line(std::vector<std::string> args) { return ParseCommandLine(args); }
 
     // The context the program builds for a run with these arguments, on the test's store, its
@@ -51,7 +51,7 @@ class TonvaraAppTest : public QObject {
     void init() {
         QFile::remove(StorePath());
         opened_ = 0;
-        doreme_.SetFreqOfA4(440.0);
+        reference_.SetFreqOfA4(440.0);
         audio_ = AudioOptions{};
     }
 
@@ -72,16 +72,16 @@ class TonvaraAppTest : public QObject {
 
     void secondInstanceEndsEarlyAndWritesNoSettings() {
         const auto firstRun = Run(Line({}), TodayDone);  // no home page at these exits
-        CTonvaraApp first(Line({}), {}, **firstRun, Holders(), runtime_.path());
+        TonvaraApp first(Line({}), {}, **firstRun, Holders(), runtime_.path());
         QVERIFY(first.InitInstance());
         QVERIFY(first.HoldsInstanceLock());
         first.MainFrame()->showMinimized();
 
-        doreme_.SetFreqOfA4(443.0);  // would be saved by an instance that loaded settings
+        reference_.SetFreqOfA4(443.0);  // would be saved by an instance that loaded settings
         const QByteArray before = StoreBytes();
         {
             const auto secondRun = Run(Line({"/j"}));
-            CTonvaraApp second(Line({"/j"}), {}, **secondRun, Holders(), runtime_.path());
+            TonvaraApp second(Line({"/j"}), {}, **secondRun, Holders(), runtime_.path());
             QVERIFY(!second.InitInstance());
             QCOMPARE(second.MainFrame(), nullptr);
             second.ExitInstance();
@@ -94,10 +94,10 @@ class TonvaraAppTest : public QObject {
 
     void slashMRunsASecondWindow() {
         const auto firstRun = Run(Line({}), TodayDone);
-        CTonvaraApp first(Line({}), {}, **firstRun, Holders(), runtime_.path());
+        TonvaraApp first(Line({}), {}, **firstRun, Holders(), runtime_.path());
         QVERIFY(first.InitInstance());
         const auto secondRun = Run(Line({"/m", "/j"}));
-        CTonvaraApp second(Line({"/m", "/j"}), {}, **secondRun, Holders(), runtime_.path());
+        TonvaraApp second(Line({"/m", "/j"}), {}, **secondRun, Holders(), runtime_.path());
         QVERIFY(second.InitInstance());
         QVERIFY(!second.HoldsInstanceLock());
         QVERIFY(second.MainFrame()->isVisible());
@@ -118,12 +118,12 @@ class TonvaraAppTest : public QObject {
             const auto run = Run(Line({}), [](ProfileStore& store) {
                 store.WriteProfileInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 4420);
             });
-            CTonvaraApp app(Line({}), hooks, **run, Holders(), runtime_.path());
+            TonvaraApp app(Line({}), hooks, **run, Holders(), runtime_.path());
             QVERIFY(app.InitInstance());
             QCOMPARE(levels, 1);
-            QCOMPARE(doreme_.FreqOfA4(), 442.0);
+            QCOMPARE(reference_.FreqOfA4(), 442.0);
             QCOMPARE(app.MainFrame()->height(), 430);
-            doreme_.SetFreqOfA4(441.25);
+            reference_.SetFreqOfA4(441.25);
             app.ExitInstance();
             QCOMPARE(stops, 1);
         }
@@ -133,7 +133,7 @@ class TonvaraAppTest : public QObject {
         QCOMPARE(opened_, 1);
         QCOMPARE(ReadToday(store), DayText(QDate::currentDate()));
 
-        CTonvaraApp again(Line({}), {}, **againRun, Holders(), runtime_.path());
+        TonvaraApp again(Line({}), {}, **againRun, Holders(), runtime_.path());
         QVERIFY(again.InitInstance());
         again.ExitInstance();
         QCOMPARE(opened_, 1);
@@ -142,7 +142,7 @@ class TonvaraAppTest : public QObject {
     void aboutLinkOpensHomePageAndStaysOpen() {
         test::TestContext context;
         context->openHomePage = [this] { ++opened_; };
-        CAboutDlg about(*context);  // the logo may be missing here; the dialog copes
+        AboutDialog about(*context);  // the logo may be missing here; the dialog copes
         about.show();
         QCOMPARE(about.windowTitle(), QString("About Tonvara"));
         QCOMPARE(about.LinkButton()->text(), QString(kHomePageUrl));
@@ -164,7 +164,7 @@ class TonvaraAppTest : public QObject {
         window.show();
         QWidget* parent = nullptr;
         QTimer::singleShot(0, [&parent] {
-            if (auto* dialog = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget())) {
+            if (auto* dialog = qobject_cast<AboutDialog*>(QApplication::activeModalWidget())) {
                 parent = dialog->parentWidget();
                 dialog->accept();
             }

@@ -9,6 +9,7 @@
 
 #include "audio_test_support.h"
 #include "music/note_table.h"
+#include "music/pitch_reference.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/tone_measure.h"
@@ -55,7 +56,7 @@ class RecordingPlayerTest : public ::testing::Test {
     }
 
     AudioOptions options_;
-    const CDoreme reference_;
+    const PitchReference reference_;
     RecordedMessages messages_;
     VirtualAudioDevices devices_;
     NoticeQueue notices_;

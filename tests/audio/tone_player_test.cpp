@@ -8,6 +8,7 @@
 
 #include "audio_test_support.h"
 #include "music/note_table.h"
+#include "music/pitch_reference.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/tone_measure.h"
@@ -35,7 +36,7 @@ class TonePlayerTest : public ::testing::Test {
         return test::BlockFundamentals(devices_.LastOutput()->PlayedSamples());
     }
 
-    const CDoreme reference_;
+    const PitchReference reference_;
     RecordedMessages messages_;
     VirtualAudioDevices devices_;
     NoticeQueue notices_;

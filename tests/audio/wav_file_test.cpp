@@ -158,7 +158,7 @@ class SaveRecordingTest : public ::testing::Test {
     }
 
     AudioOptions options_;
-    const CDoreme reference_;
+    const PitchReference reference_;
     RecordedMessages messages_;
     ScratchDir dir_;
     VirtualAudioDevices devices_;

@@ -21,6 +21,7 @@
 #include "analysis/analysis_sizes.h"
 #include "analysis/spectrum_analyzer.h"
 #include "music/note_table.h"
+#include "music/pitch_reference.h"
 
 namespace tonvara::test {
 
@@ -109,7 +110,7 @@ class AnsweringPlayer {
             Fail("listen to " + monitor_, error);
             return;
         }
-        const CDoreme reference;  // A4 = 440 Hz
+        const PitchReference reference;  // A4 = 440 Hz
         auto analyzer = std::make_unique<SpectrumAnalyzer>(reference);
         std::vector<double> window(kBlockSamples, 0.0);
         std::array<std::int16_t, kHop> hop{};

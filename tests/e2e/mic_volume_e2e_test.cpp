@@ -32,7 +32,7 @@ class RestoreFullLevel : public ::testing::Environment {
 const auto* const restore = ::testing::AddGlobalTestEnvironment(new RestoreFullLevel);
 
 TEST(MicVolume, ListsCaptureDevicesButNotMonitorsOfOutputs) {
-    CMicVolume mic;
+    MicVolume mic;
     EXPECT_TRUE(mic.EnumerateCaptureMixers());
     ASSERT_EQ(mic.DeviceNames().size(), 1u);
     EXPECT_EQ(mic.DeviceIds().size(), 1u);
@@ -46,7 +46,7 @@ TEST(MicVolume, ListsCaptureDevicesButNotMonitorsOfOutputs) {
 
 TEST(MicVolume, StartupLevelIsTwoThirdsOfFullScaleOnTheServersOwnScale) {
     Shell("pactl set-source-volume vmic 100%");
-    CMicVolume mic;
+    MicVolume mic;
     mic.ApplyStartupLevel();
     ASSERT_FALSE(mic.DeviceIds().empty());
     // 43690 / 65535 of the server's 65536: 43691 on its scale, 67 % when rounded.
@@ -60,7 +60,7 @@ TEST(MicVolume, StartupLevelIsTwoThirdsOfFullScaleOnTheServersOwnScale) {
 }
 
 TEST(MicVolume, ChangesMadeElsewhereAreReadAndUnknownDevicesFail) {
-    CMicVolume mic;
+    MicVolume mic;
     mic.EnumerateCaptureMixers();
     ASSERT_FALSE(mic.DeviceIds().empty());
     Shell("pactl set-source-volume vmic 50%");
@@ -82,7 +82,7 @@ TEST(MicVolume, ChangesMadeElsewhereAreReadAndUnknownDevicesFail) {
 TEST(MicVolume, WithoutAServerNothingIsListedAndNothingCanBeRead) {
     const std::string saved = std::getenv("PULSE_SERVER") ? std::getenv("PULSE_SERVER") : "";
     setenv("PULSE_SERVER", "unix:/nonexistent/socket", 1);
-    CMicVolume mic;
+    MicVolume mic;
     mic.ApplyStartupLevel();
     EXPECT_TRUE(mic.DeviceIds().empty());
     EXPECT_FALSE(mic.ReadRecordingLevel());

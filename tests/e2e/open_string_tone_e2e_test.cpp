@@ -17,6 +17,7 @@
 #include "audio/recording_player.h"
 #include "audio/recording_store.h"
 #include "music/note_table.h"
+#include "music/pitch_reference.h"
 #include "platform/notice_queue.h"
 #include "platform/pulse_audio_device.h"
 #include "tests/e2e/monitor_recorder.h"
@@ -49,7 +50,7 @@ TEST(OpenStringToneOnTheServer, SoundsD4) {
 
     NoticeQueue loop;
     AudioOptions options;
-    const CDoreme reference;
+    const PitchReference reference;
     RecordingStore store(options, 0);
     PulseAudioDevices devices(messages);
     RecordingPlayer player(devices, messages, store, options, reference, loop.Executor());

@@ -20,7 +20,7 @@
 #include "tests/support/recorded_messages.h"
 #include "training/scale_model.h"
 #include "ui/note_list_box.h"
-#include "ui/scale_train_dialog.h"
+#include "ui/scale_training_dialog.h"
 
 using namespace tonvara;
 
@@ -76,7 +76,7 @@ class ScaleTrainingE2eTest : public QObject {
         QVERIFY2(engine.Capture().IsOpen(),
                  messages_.errors.empty() ? "" : messages_.errors[0].c_str());
 
-        CDlgScaleTrain dialog(
+        ScaleTrainingDialog dialog(
             engine.Tones(), [&engine] { return engine.Analyzer().ReadPitchReading(); },
             UiLanguage::English);
         dialog.setAttribute(Qt::WA_DeleteOnClose, false);

@@ -1,4 +1,5 @@
 #include "music/note_table.h"
+#include "music/pitch_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -86,15 +87,15 @@ TEST(NoteTable, OutOfTableIndicesClampOrShowSentinels) {
     EXPECT_EQ(NoteShortDisplayName(1), "#");
 }
 
-TEST(CDoreme, SettingA4PublishesANewWholeTableAndLeavesTakenOnesAlone) {
-    CDoreme doreme;
-    const std::shared_ptr<const NoteTable> taken = doreme.CurrentTable();
-    doreme.SetFreqOfA4(442.0);
-    EXPECT_DOUBLE_EQ(doreme.FreqOfA4(), 442.0);
-    EXPECT_DOUBLE_EQ(doreme.CurrentTable()->FreqOfA4(), 442.0);
+TEST(PitchReference, SettingA4PublishesANewWholeTableAndLeavesTakenOnesAlone) {
+    PitchReference reference;
+    const std::shared_ptr<const NoteTable> taken = reference.CurrentTable();
+    reference.SetFreqOfA4(442.0);
+    EXPECT_DOUBLE_EQ(reference.FreqOfA4(), 442.0);
+    EXPECT_DOUBLE_EQ(reference.CurrentTable()->FreqOfA4(), 442.0);
     EXPECT_DOUBLE_EQ(taken->NoteFrequency(48), 440.0);
-    EXPECT_DOUBLE_EQ(doreme.CurrentTable()->NoteFrequency(48), 442.0);
-    EXPECT_EQ(&doreme.Table(), doreme.CurrentTable().get());
+    EXPECT_DOUBLE_EQ(reference.CurrentTable()->NoteFrequency(48), 442.0);
+    EXPECT_EQ(&reference.Table(), reference.CurrentTable().get());
 }
 
 }  // namespace

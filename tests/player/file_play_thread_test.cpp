@@ -64,7 +64,7 @@ class PlayThreadTest : public testing::Test {
     VirtualAudioDevices devices;
     FilePlayerFeed feed;
     ReportWaiter waiter;
-    CFilePlayThread thread{devices, feed};
+    FilePlayThread thread{devices, feed};
 };
 
 TEST_F(PlayThreadTest, HandlesRequestsInOrderAndReportsBack) {

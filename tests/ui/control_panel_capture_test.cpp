@@ -14,7 +14,7 @@
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "ui/control_panel.h"
-#include "ui/meter.h"
+#include "ui/tuning_meter.h"
 
 using namespace tonvara;
 
@@ -44,7 +44,7 @@ class ControlPanelCaptureTest : public QObject {
 
   private slots:
     void d4ToneShowsD4InGreenWithTheNeedleUpright() {
-        CTonvaraDlg panel(engine_, *context_);
+        ControlPanel panel(engine_, *context_);
         panel.resize(215, 480);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));

@@ -13,9 +13,9 @@
 #include "platform/pulse_audio_device.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
-#include "ui/btn_image.h"
+#include "ui/button_image.h"
 #include "ui/control_panel.h"
-#include "ui/meter.h"
+#include "ui/tuning_meter.h"
 
 using namespace tonvara;
 
@@ -29,7 +29,7 @@ class ControlPanelE2eTest : public QObject {
 
   private slots:
     void innerStringToneIsHeardAsD4() {
-        CTonvaraDlg panel(engine_, *context_);
+        ControlPanel panel(engine_, *context_);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QVERIFY2(engine_.Capture().IsOpen(),

@@ -11,7 +11,7 @@
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
-#include "ui/btn_image.h"
+#include "ui/button_image.h"
 #include "ui/control_panel.h"
 
 using namespace tonvara;
@@ -26,7 +26,7 @@ class ControlPanelNoMicTest : public QObject {
   private slots:
     void refusedMicrophoneLeavesAWorkingPanel() {
         devices_.FailNextOpen(DeviceDirection::kInput, kAudioErrorNoDevice);
-        CTonvaraDlg panel(engine_, *context_);
+        ControlPanel panel(engine_, *context_);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QCOMPARE(messages_.errors.size(), std::size_t{1});

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "analysis/pitch_reading.h"
-#include "app/main_frame.h"
+#include "app/main_window.h"
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/ui_language.h"
@@ -25,16 +25,16 @@
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
-#include "ui/btn_image.h"
+#include "ui/button_image.h"
 #include "ui/control_panel.h"
-#include "ui/meter.h"
+#include "ui/tuning_meter.h"
 
 using namespace tonvara;
 
 namespace {
 
 // The loudspeaker's cone (above the caption) is orange when lit and grey otherwise.
-bool ShowsLitSpeaker(CBtnImage* button) {
+bool ShowsLitSpeaker(ButtonImage* button) {
     const QColor cone = button->grab().toImage().pixelColor(2 + 29, 1 + 12);
     return cone.red() - cone.blue() > 80;
 }
@@ -59,7 +59,7 @@ class ControlPanelTest : public QObject {
     int scaleChanges_ = 0;
     NoticeQueue notices_;  // device notices and passes run only where a test runs them
     std::optional<AudioEngine> engine_;
-    std::optional<CTonvaraDlg> panel_;
+    std::optional<ControlPanel> panel_;
 
   private slots:
     void init() {
@@ -70,7 +70,7 @@ class ControlPanelTest : public QObject {
         savePath_.reset();
         saveDialogs_ = 0;
         PanelHooks hooks;
-        hooks.startAudio = [](CTonvaraDlg&) {};
+        hooks.startAudio = [](ControlPanel&) {};
         hooks.chooseSavePath = [this] {
             ++saveDialogs_;
             return savePath_;
@@ -91,7 +91,7 @@ class ControlPanelTest : public QObject {
     }
 
     void layout() {
-        const CTonvaraDlg& p = *panel_;
+        const ControlPanel& p = *panel_;
         const std::pair<QWidget*, QRect> places[] = {
             {p.Meter(), {2, 2, 211, 211}},
             {p.NoteName(), {2, 215, 211, 41}},
@@ -146,20 +146,20 @@ class ControlPanelTest : public QObject {
 
     void theAboutButtonShowsWholeInTheFirstRunsWindow() {
         test::TestContext firstRun;
-        QPointer<CTonvaraDlg> panel;
+        QPointer<ControlPanel> panel;
         MainFramePanes panes;
         panes.makeControlPanel = [this, &panel, &firstRun](QWidget* parent) {
             PanelHooks hooks;
-            hooks.startAudio = [](CTonvaraDlg&) {};
-            panel = new CTonvaraDlg(*engine_, *firstRun, parent, std::move(hooks));
+            hooks.startAudio = [](ControlPanel&) {};
+            panel = new ControlPanel(*engine_, *firstRun, parent, std::move(hooks));
             return panel.data();
         };
-        CMainFrame frame(std::move(panes), *firstRun);
+        MainWindow frame(std::move(panes), *firstRun);
         frame.RestorePlacement();
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QVERIFY(frame.height() >= 430);
-        CBtnImage* help = panel->HelpButton();
+        ButtonImage* help = panel->HelpButton();
         QCOMPARE(help->visibleRegion(), QRegion(help->rect()));
     }
 
@@ -223,7 +223,7 @@ class ControlPanelTest : public QObject {
     // A lost server: within a second the display shows no reading; the panel keeps trying,
     // without a box, and capture runs again at the first try after the server's return.
     void serverLossClearsTheReadingAndCaptureComesBackQuietly() {
-        CTonvaraDlg panel(*engine_, *context_);  // the engine's own start-up and reading
+        ControlPanel panel(*engine_, *context_);  // the engine's own start-up and reading
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QVERIFY(panel.ReconnectTimer().isActive());
@@ -261,16 +261,16 @@ class ControlPanelTest : public QObject {
     void toneButtonsOnScreenFollowThePlayerAtOnce() {
         panel_->show();
         QVERIFY(QTest::qWaitForWindowExposed(&*panel_));
-        CBtnImage* d4 = panel_->InnerStringButton();
-        CBtnImage* a4 = panel_->OuterStringButton();
-        auto litOnScreen = [this](CBtnImage* button) {
+        ButtonImage* d4 = panel_->InnerStringButton();
+        ButtonImage* a4 = panel_->OuterStringButton();
+        auto litOnScreen = [this](ButtonImage* button) {
             QTest::qWait(50);
             const QImage screen = panel_->screen()->grabWindow(panel_->winId()).toImage();
             const QColor cone = screen.pixelColor(button->geometry().topLeft() + QPoint(31, 13));
             return cone.red() - cone.blue() > 80;
         };
         const struct {
-            CBtnImage* clicked;
+            ButtonImage* clicked;
             bool d4Lit, a4Lit;
         } clicks[] = {{d4, true, false},
                       {a4, false, true},
@@ -285,8 +285,8 @@ class ControlPanelTest : public QObject {
     }
 
     void openStringTonesToggleAndReplaceEachOther() {
-        CBtnImage* d4 = panel_->InnerStringButton();
-        CBtnImage* a4 = panel_->OuterStringButton();
+        ButtonImage* d4 = panel_->InnerStringButton();
+        ButtonImage* a4 = panel_->OuterStringButton();
         QTest::mouseClick(d4, Qt::LeftButton);
         QVERIFY(engine_->Player().IsOpen());
         QCOMPARE(engine_->Player().Content(), kInnerStringTone);
@@ -410,14 +410,14 @@ class ControlPanelTest : public QObject {
     }
 
     void parameterDefaultThenOk() {
-        engine_->Doreme().SetFreqOfA4(443.0);
+        engine_->Reference().SetFreqOfA4(443.0);
         engine_->Options() = {5, 9, 0, {}};
         scaleChanges_ = 0;
         parameterResults_ = {ParameterDialogResult::Default, ParameterDialogResult::Accepted};
         QTest::mouseClick(panel_->ParametersButton(), Qt::LeftButton);
         QVERIFY(parameterResults_.empty());
-        QCOMPARE(engine_->Doreme().FreqOfA4(), 440.0);
-        QCOMPARE(engine_->Doreme().Table().NoteFrequency(48), 440.0);
+        QCOMPARE(engine_->Reference().FreqOfA4(), 440.0);
+        QCOMPARE(engine_->Reference().Table().NoteFrequency(48), 440.0);
         QCOMPARE(engine_->Options().openStringOffset, 0);
         QCOMPARE(engine_->Options().recTimeIndex, 1);
         QCOMPARE(engine_->Options().recRepeating, 1);
@@ -438,8 +438,8 @@ class ControlPanelTest : public QObject {
         QWidget* parent = nullptr;
         stored->tools.Set(Tool::Metronome, [&parent](QWidget* asking) { parent = asking; });
         PanelHooks hooks;
-        hooks.startAudio = [](CTonvaraDlg&) {};
-        CTonvaraDlg panel(*engine_, *stored, nullptr, std::move(hooks));
+        hooks.startAudio = [](ControlPanel&) {};
+        ControlPanel panel(*engine_, *stored, nullptr, std::move(hooks));
         QTest::mouseClick(panel.MetronomeButton(), Qt::LeftButton);
         QCOMPARE(parent, &panel);
         QCOMPARE(engine_->Metronome().Options().tempo, 300);

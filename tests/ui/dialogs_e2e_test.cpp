@@ -19,9 +19,9 @@
 #include "platform/pulse_audio_device.h"
 #include "tests/e2e/tone_in_sink.h"
 #include "tests/support/recorded_messages.h"
-#include "ui/dlg_mic_volume.h"
-#include "ui/dlg_set.h"
 #include "ui/level_slider.h"
+#include "ui/mic_volume_dialog.h"
+#include "ui/parameter_dialog.h"
 
 using namespace tonvara;
 
@@ -103,7 +103,7 @@ class DialogsE2eTest : public QObject {
     }
 
     void levelDialogListsBothSourcesAndSetsTheChosenOne() {
-        CDlgMicVolume dialog(devices_.CreateMixer(), UiLanguage::English);
+        MicVolumeDialog dialog(devices_.CreateMixer(), UiLanguage::English);
         dialog.show();
         QComboBox* box = dialog.DeviceBox();
         QCOMPARE(box->count(), 2);
@@ -131,7 +131,7 @@ class DialogsE2eTest : public QObject {
     }
 
     void aVolumeChangedWithPactlShowsOnTheSliderWithinARefresh() {
-        CDlgMicVolume dialog(devices_.CreateMixer(), UiLanguage::English);
+        MicVolumeDialog dialog(devices_.CreateMixer(), UiLanguage::English);
         dialog.show();
         dialog.DeviceBox()->setCurrentIndex(1);
         qint64 slowest = 0;
@@ -165,7 +165,7 @@ class DialogsE2eTest : public QObject {
             capture.ReopenCapture(name);
         };
         {
-            CDlgSet dialog(options, devices_, hooks, UiLanguage::English);
+            ParameterDialog dialog(options, devices_, hooks, UiLanguage::English);
             QCOMPARE(dialog.InputBox()->itemText(2), QString("Clip-on"));
             dialog.InputBox()->setCurrentIndex(2);
             dialog.accept();

@@ -16,11 +16,11 @@
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
+#include "ui/control_bar.h"
 #include "ui/graph_canvas.h"
 #include "ui/graph_geometry.h"
 #include "ui/graph_view.h"
 #include "ui/harmonics_dialog.h"
-#include "ui/set_bar.h"
 
 using namespace tonvara;
 
@@ -33,13 +33,13 @@ class GraphViewTest : public QObject {
     AudioEngine engine_{devices_, messages_, notices_.Executor()};
     GraphOptions graphOptions_;
     std::unique_ptr<test::TestContext> context_;
-    std::unique_ptr<CGraphView> view_;
+    std::unique_ptr<GraphView> view_;
 
     QWidget* Client() { return view_->viewport(); }
 
     // A shown view, scrolled to scrollX, whose scale layer (and so its marker areas) is drawn.
     void MakeView(int scrollX = 0) {
-        view_ = std::make_unique<CGraphView>(engine_, graphOptions_, **context_);
+        view_ = std::make_unique<GraphView>(engine_, graphOptions_, **context_);
         view_->resize(800, 400);
         view_->show();
         QCoreApplication::processEvents();  // the queued scroll restore
@@ -106,9 +106,9 @@ class GraphViewTest : public QObject {
         QTest::mousePress(Client(), Qt::LeftButton, {}, At(kPlotRight, 200));
         QVERIFY(engine_.Tones().IsPlaying());
         QCOMPARE(engine_.Tones().ToneNote(), kBorderNote);
-        QCOMPARE(engine_.Doreme().Table().NoteFrequency(engine_.Tones().ToneNote()),
-                 engine_.Doreme().Table().NoteFrequency(88));
-        QVERIFY(qAbs(engine_.Doreme().Table().NoteFrequency(88) - 4434.92) < 0.01);
+        QCOMPARE(engine_.Reference().Table().NoteFrequency(engine_.Tones().ToneNote()),
+                 engine_.Reference().Table().NoteFrequency(88));
+        QVERIFY(qAbs(engine_.Reference().Table().NoteFrequency(88) - 4434.92) < 0.01);
         QTest::mouseRelease(Client(), Qt::LeftButton, {}, At(kPlotRight, 200));
         QVERIFY(!engine_.Tones().IsPlaying());
     }
@@ -148,21 +148,21 @@ class GraphViewTest : public QObject {
         QVERIFY(engine_.Tones().IsPlaying());
         QVERIFY(view_->InnerHHit());
         QTest::mouseRelease(Client(), Qt::LeftButton, {}, h);
-        QVERIFY(view_->HarmonicsDialog() != nullptr);
-        QCOMPARE(view_->HarmonicsDialog()->String(), HarmonicString::Inner);
-        delete view_->HarmonicsDialog();
+        QVERIFY(view_->OpenHarmonics() != nullptr);
+        QCOMPARE(view_->OpenHarmonics()->String(), HarmonicString::Inner);
+        delete view_->OpenHarmonics();
 
         // Released elsewhere, nothing opens.
         QTest::mousePress(Client(), Qt::LeftButton, {}, h);
         QTest::mouseMove(Client(), At(NoteLineX(43), 200));
         QTest::mouseRelease(Client(), Qt::LeftButton, {}, At(NoteLineX(43), 200));
-        QVERIFY(view_->HarmonicsDialog() == nullptr);
+        QVERIFY(view_->OpenHarmonics() == nullptr);
 
         // The outer "H" opens it for the outer string.
         QTest::mouseClick(Client(), Qt::LeftButton, {}, At(NoteLineX(48), 50));
-        QVERIFY(view_->HarmonicsDialog() != nullptr);
-        QCOMPARE(view_->HarmonicsDialog()->String(), HarmonicString::Outer);
-        delete view_->HarmonicsDialog();
+        QVERIFY(view_->OpenHarmonics() != nullptr);
+        QCOMPARE(view_->OpenHarmonics()->String(), HarmonicString::Outer);
+        delete view_->OpenHarmonics();
     }
 
     void dragChangesTheNoteWithoutRestarting() {
@@ -190,9 +190,9 @@ class GraphViewTest : public QObject {
         view_->SetAmplitudeIndex(5);
         view_->SetNotation(2);
         QTest::mouseMove(Client(), QPoint(300, 10));
-        QVERIFY(view_->ControlBar() == nullptr);
+        QVERIFY(view_->Bar() == nullptr);
         QTest::mouseMove(Client(), QPoint(300, 9));
-        CDlgSetBar* bar = view_->ControlBar();
+        ControlBar* bar = view_->Bar();
         QVERIFY(bar != nullptr);
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->geometry(), QRect(0, 0, Client()->width(), kControlBarHeight));
@@ -207,7 +207,7 @@ class GraphViewTest : public QObject {
         QTest::mouseMove(Client(), QPoint(300, 120));
         QVERIFY(!bar->isVisible());
         QTest::mouseMove(Client(), QPoint(300, 0));
-        QCOMPARE(view_->ControlBar(), bar);  // created once, then only shown and hidden
+        QCOMPARE(view_->Bar(), bar);  // created once, then only shown and hidden
         QVERIFY(bar->isVisible());
     }
 
@@ -269,7 +269,7 @@ class GraphViewTest : public QObject {
     }
 
     void scrollPositionSurvivesARestart() {
-        view_ = std::make_unique<CGraphView>(engine_, graphOptions_, **context_);
+        view_ = std::make_unique<GraphView>(engine_, graphOptions_, **context_);
         view_->resize(800, 400);
         view_->show();
         QCoreApplication::processEvents();
@@ -278,7 +278,7 @@ class GraphViewTest : public QObject {
         view_.reset();
         QCOMPARE(ReadScrollPos(context_->Store()), 777);
         test::TestContext restarted(UiLanguage::English, {}, context_->StorePath());
-        view_ = std::make_unique<CGraphView>(engine_, graphOptions_, *restarted);
+        view_ = std::make_unique<GraphView>(engine_, graphOptions_, *restarted);
         view_->resize(800, 400);
         view_->show();
         QCoreApplication::processEvents();

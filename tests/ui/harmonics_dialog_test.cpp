@@ -23,15 +23,15 @@ class HarmonicsDialogTest : public QObject {
 
   private:
     std::unique_ptr<FakeGraphView> view_;
-    QPointer<CDlgHarmonics> dialog_;  // as the graph view keeps it
+    QPointer<HarmonicsDialog> dialog_;  // as the graph view keeps it
     UiLanguage language_ = UiLanguage::English;
 
     void Open(HarmonicString string) { OpenHarmonicsDialog(dialog_, *view_, string, language_); }
-    CDlgHarmonics* HarmonicsDialog() const { return dialog_; }
+    HarmonicsDialog* OpenDialog() const { return dialog_; }
 
     template <typename T>
     T* Child(const char* name) {
-        QWidget* dialog = HarmonicsDialog();
+        QWidget* dialog = OpenDialog();
         if (dialog == nullptr) {
             qFatal("no harmonics dialog");
         }
@@ -62,7 +62,7 @@ class HarmonicsDialogTest : public QObject {
 
     void cleanup() {
         view_.reset();  // owns the dialog
-        QCOMPARE(HarmonicsDialog(), nullptr);
+        QCOMPARE(OpenDialog(), nullptr);
     }
 
     void outerStringOpensOnA4AndStepsUp() {
@@ -158,17 +158,17 @@ class HarmonicsDialogTest : public QObject {
 
     void onlyOneDialogKeepingItsString() {
         Open(HarmonicString::Outer);
-        CDlgHarmonics* first = HarmonicsDialog();
+        HarmonicsDialog* first = OpenDialog();
         Open(HarmonicString::Inner);
-        QCOMPARE(HarmonicsDialog(), first);
+        QCOMPARE(OpenDialog(), first);
         QCOMPARE(first->String(), HarmonicString::Outer);
         QVERIFY(Child<QLabel>("outerPicture")->isVisible());
-        QCOMPARE(view_->findChildren<CDlgHarmonics*>().size(), 1);
+        QCOMPARE(view_->findChildren<HarmonicsDialog*>().size(), 1);
     }
 
     void enterAndEscapeLeaveItOpen() {
         Open(HarmonicString::Outer);
-        QWidget* dialog = HarmonicsDialog();
+        QWidget* dialog = OpenDialog();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         for (const char* focus : {"stepUp", "noteBox", "byInterval"}) {
             Child<QWidget>(focus)->setFocus();
@@ -178,18 +178,18 @@ class HarmonicsDialogTest : public QObject {
         }
         QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(HarmonicsDialog(), dialog);
+        QCOMPARE(OpenDialog(), dialog);
         // Enter did not press the focused ">" button.
         QCOMPARE(view_->outerShift, 0);
     }
 
     void closeBoxDestroysItAndANewOneCanOpen() {
         Open(HarmonicString::Outer);
-        HarmonicsDialog()->close();
+        OpenDialog()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(HarmonicsDialog(), nullptr);
+        QCOMPARE(OpenDialog(), nullptr);
         Open(HarmonicString::Inner);
-        QCOMPARE(HarmonicsDialog()->String(), HarmonicString::Inner);
+        QCOMPARE(OpenDialog()->String(), HarmonicString::Inner);
     }
 
     void textsFollowTheLanguage_data() {
@@ -210,7 +210,7 @@ class HarmonicsDialogTest : public QObject {
         QFETCH(QStringList, texts);
         language_ = UiLanguageFromCode(static_cast<std::uint16_t>(code));
         Open(HarmonicString::Outer);
-        QCOMPARE(HarmonicsDialog()->windowTitle(), texts[0]);
+        QCOMPARE(OpenDialog()->windowTitle(), texts[0]);
         QCOMPARE(Child<QRadioButton>("byOrder")->text(), texts[1]);
         QCOMPARE(Child<QRadioButton>("byInterval")->text(), texts[2]);
     }

@@ -10,8 +10,8 @@
 #include "platform/virtual_audio_device.h"
 #include "tests/support/test_context.h"
 #include "ui/control_panel.h"
-#include "ui/meter.h"
 #include "ui/panel_resources.h"
+#include "ui/tuning_meter.h"
 
 using namespace tonvara;
 
@@ -23,7 +23,7 @@ class HighDensityPanelTest : public QObject {
 
   private slots:
     void meterShowsTheDialRenderedForTheRatio() {
-        CMeter meter;
+        TuningMeter meter;
         meter.resize(211, 211);
         meter.SetReadingSource([] { return MeterReading{}; });
         const QImage shown = meter.grab().toImage();
@@ -38,9 +38,9 @@ class HighDensityPanelTest : public QObject {
 
     void backgroundTilesWithoutGaps() {
         PanelHooks hooks;
-        hooks.startAudio = [](CTonvaraDlg&) {};
+        hooks.startAudio = [](ControlPanel&) {};
         AudioEngine engine(devices_, context_.messages, [](std::function<void()>) {});
-        CTonvaraDlg panel(engine, *context_, nullptr, std::move(hooks));
+        ControlPanel panel(engine, *context_, nullptr, std::move(hooks));
         panel.resize(215, 480);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));

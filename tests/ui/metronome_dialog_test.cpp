@@ -26,7 +26,7 @@
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
-#include "ui/btn_image.h"
+#include "ui/button_image.h"
 #include "ui/control_panel.h"
 #include "ui/metronome_dialog.h"
 
@@ -40,13 +40,13 @@ class MetronomeDialogTest : public QObject {
     std::optional<test::TestContext> context_;
     MetronomeOptions options_;
     std::optional<MetronomeEngine> engine_;
-    QPointer<CChachachachaDlg> window_;
+    QPointer<MetronomeDialog> window_;
     // A sample of the click at full scale: at a beat's start plus this, the loop holds the
     // beat's accent times 32767.
     const int loud_ =
         int(std::find(kClickSound.begin(), kClickSound.end(), 32767) - kClickSound.begin());
 
-    CChachachachaDlg* Open() {
+    MetronomeDialog* Open() {
         return OpenMetronomeDialog(window_, *engine_, PostToUiLoop, **context_, nullptr);
     }
 
@@ -266,11 +266,11 @@ class MetronomeDialogTest : public QObject {
             OpenMetronomeDialog(window_, audio.Metronome(), audio.UiLoop(), context, parent);
         });
         PanelHooks hooks;
-        hooks.startAudio = [](CTonvaraDlg&) {};
-        CTonvaraDlg panel(audio, context, nullptr, std::move(hooks));
+        hooks.startAudio = [](ControlPanel&) {};
+        ControlPanel panel(audio, context, nullptr, std::move(hooks));
         panel.MetronomeButton()->click();
         QVERIFY(window_);
-        CChachachachaDlg* first = window_;
+        MetronomeDialog* first = window_;
         QCOMPARE(Field()->text(), QString("90"));
         QVERIFY(Button("meter3")->isChecked());
 

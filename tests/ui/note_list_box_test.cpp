@@ -17,7 +17,7 @@ const QColor kOddRowGrey(224, 224, 224);
 class NoteListBoxTest : public QObject {
     Q_OBJECT
 
-    CNoteListBox* list_ = nullptr;
+    NoteListBox* list_ = nullptr;
 
     // The rows' area, in the rows' own coordinates, once the view has laid out its rows.
     QImage Picture() const {
@@ -39,8 +39,8 @@ class NoteListBoxTest : public QObject {
 
   private slots:
     void init() {
-        list_ = new CNoteListBox;
-        list_->resize(160, 15 * CNoteListBox::kItemHeight + 2 * list_->frameWidth());
+        list_ = new NoteListBox;
+        list_->resize(160, 15 * NoteListBox::kItemHeight + 2 * list_->frameWidth());
         list_->show();
         QVERIFY(QTest::qWaitForWindowExposed(list_));
     }
@@ -54,7 +54,7 @@ class NoteListBoxTest : public QObject {
         QCOMPARE(list_->currentRow(), -1);
         QCOMPARE(list_->selectedItems().size(), 0);
         for (int row = 0; row < list_->count(); ++row) {
-            QCOMPARE(Row(row).height(), CNoteListBox::kItemHeight);
+            QCOMPARE(Row(row).height(), NoteListBox::kItemHeight);
         }
     }
 

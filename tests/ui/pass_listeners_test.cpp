@@ -47,9 +47,9 @@ class PassListenersTest : public QObject {
     // D4 and A4 take turns block by block, so a panel a pass behind the graph would show the
     // other note.
     void panelShowsTheReadingOfThePassTheGraphDraws() {
-        CTonvaraDlg panel(engine_, *context_);
+        ControlPanel panel(engine_, *context_);
         panel.resize(215, 480);
-        CGraphView graph(engine_, graphOptions_, *context_);
+        GraphView graph(engine_, graphOptions_, *context_);
         graph.resize(800, 400);
         panel.show();
         graph.show();

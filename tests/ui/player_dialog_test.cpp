@@ -22,7 +22,7 @@
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "tests/support/wav_bytes.h"
-#include "ui/player_buttons.h"
+#include "ui/player_button.h"
 #include "ui/player_dialog.h"
 
 using namespace tonvara;
@@ -75,7 +75,7 @@ class PlayerDialogTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<RecordingControl> control_;
-    QPointer<CDlgPlayer> window_;
+    QPointer<PlayerDialog> window_;
     test::TestContext context_;
     test::RecordedMessages& messages_ = context_.messages;
 
@@ -151,12 +151,12 @@ class PlayerDialogTest : public QObject {
         QFETCH(QString, caption);
         test::TestContext context(UiLanguageFromCode(static_cast<std::uint16_t>(language)));
         RecordingControl control;
-        CDlgPlayer window(control, *context, nullptr);
+        PlayerDialog window(control, *context, nullptr);
         QCOMPARE(window.windowTitle(), caption);
     }
 
     void openingAgainOnlyShowsTheWindow() {
-        CDlgPlayer* first = window_;
+        PlayerDialog* first = window_;
         OpenPlayerWindow(window_, *control_, *context_, nullptr);
         QCOMPARE(window_.data(), first);
         QCOMPARE(control_->Take(), (std::vector<std::string>{"start"}));
@@ -238,7 +238,7 @@ class PlayerDialogTest : public QObject {
     void playWithoutAFileAsksNothing() {
         control_->Take();
         Click("playButton");  // disabled
-        window_->findChild<CPlayerButton*>("playButton")->click();
+        window_->findChild<PlayerButton*>("playButton")->click();
         QVERIFY(control_->Take().empty());
     }
 
@@ -321,7 +321,7 @@ class PlayerDialogTest : public QObject {
         delete window_;
         VirtualAudioDevices devices;
         FilePlayerFeed feed;
-        CFilePlayThread thread(devices, feed);
+        FilePlayThread thread(devices, feed);
         const std::vector<std::uint8_t> data(44100 * 2, 0);
         const std::string path = test::WriteFile(
             QDir::tempPath().toStdString() + "/player_dialog_test.wav",

@@ -32,11 +32,11 @@ std::string TempFile(const char* name) {
     return (std::filesystem::temp_directory_path() / name).string();
 }
 
-void Press(CDlgPlayer* window, const char* button) {
+void Press(PlayerDialog* window, const char* button) {
     QTest::mouseClick(window->findChild<QWidget*>(button), Qt::LeftButton);
 }
 
-bool CanPlay(CDlgPlayer* window) {
+bool CanPlay(PlayerDialog* window) {
     return window->findChild<QWidget*>("playButton")->isEnabled();
 }
 
@@ -68,14 +68,14 @@ class PlayerE2eTest : public QObject {
         QVERIFY2(!d4.empty(), "lame failed");
         ToneInSink microphone(440.0);
         QVERIFY(microphone.Opened());
-        CTonvaraDlg panel(engine_, *context_);
+        ControlPanel panel(engine_, *context_);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QVERIFY(engine_.Capture().IsOpen());
         QTRY_COMPARE_WITH_TIMEOUT(panel.NoteName()->text(), QString("A4"), 15000);
 
-        CFilePlayThread& thread = engine_.PlayThread();
-        QPointer<CDlgPlayer> window;
+        FilePlayThread& thread = engine_.PlayThread();
+        QPointer<PlayerDialog> window;
         OpenPlayerWindow(window, thread, *context_, &panel);
         window->OpenFile(QString::fromStdString(d4));
         QTRY_VERIFY_WITH_TIMEOUT(CanPlay(window), 5000);
@@ -117,8 +117,8 @@ class PlayerE2eTest : public QObject {
         QVERIFY(recorder.Started());
         QTest::qWait(500);
         FilePlayerFeed feed;
-        CFilePlayThread thread(devices_, feed);
-        QPointer<CDlgPlayer> window;
+        FilePlayThread thread(devices_, feed);
+        QPointer<PlayerDialog> window;
         OpenPlayerWindow(window, thread, *context_, nullptr);
         window->OpenFile(QString::fromStdString(path));
         QTRY_VERIFY_WITH_TIMEOUT(CanPlay(window), 5000);

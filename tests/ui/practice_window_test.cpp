@@ -13,8 +13,8 @@
 #include "analysis/analysis_sizes.h"
 #include "history/practice_recorder.h"
 #include "music/note_table.h"
-#include "ui/practice/practice_paint.h"
-#include "ui/practice/practice_window.h"
+#include "ui/practice_paint.h"
+#include "ui/practice_window.h"
 
 using namespace tonvara;
 

@@ -1,4 +1,4 @@
-#include "ui/practice/practice_paint.h"
+#include "ui/practice_paint.h"
 
 #include <QDate>
 #include <QFont>

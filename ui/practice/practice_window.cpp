@@ -1,4 +1,4 @@
-#include "ui/practice/practice_window.h"
+#include "ui/practice_window.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -17,7 +17,7 @@
 #include "app/texts.h"
 #include "history/history_csv.h"
 #include "practice_canvas.h"
-#include "ui/practice/practice_paint.h"
+#include "ui/practice_paint.h"
 
 namespace tonvara {
 namespace {

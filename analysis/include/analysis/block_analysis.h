@@ -1,0 +1,48 @@
+#pragma once
+// Block-by-block analysis on the calling thread: the pass the live analysis runs, over
+// consecutive non-overlapping blocks of 8192 samples, the noise floor learning from block to
+// block as it does live. What the headless modes and the tests measure pitch with. Plain C++.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "analysis/analysis_mode.h"
+#include "analysis/analysis_sizes.h"
+#include "analysis/pitch_reading.h"
+#include "analysis/spectrum_analyzer.h"
+#include "music/note_table.h"
+#include "music/pitch_reference.h"
+
+namespace tonvara {
+
+struct AnalysisOptions {
+    double freqOfA4 = kDefaultFreqOfA4;         // Hz, the reference the note table is built from
+    AnalysisMode mode = AnalysisMode::Classic;  // how each pass reads the pitch
+};
+
+class BlockAnalysis {
+  public:
+    explicit BlockAnalysis(const AnalysisOptions& options = {});
+
+    // One reading per whole block of samples (16-bit mono at 44100 Hz), in order. A trailing
+    // partial block is not analysed, as capture never delivers one. A later call goes on from
+    // the noise floor and history the earlier ones left.
+    std::vector<PitchReading> AnalyseBlocks(std::span<const std::int16_t> samples);
+    // One reading per window of 8192 samples starting every `hop` samples (1 or more) from
+    // the first, overlapping where hop < 8192; the floor learns from pass to pass as above.
+    std::vector<PitchReading> AnalyseHops(std::span<const std::int16_t> samples, std::size_t hop);
+
+  private:
+    PitchReference reference_;
+    SpectrumAnalyzer analyzer_;
+    std::unique_ptr<std::array<double, kBlockSamples>> block_;
+};
+
+// A fresh analysis of the samples, one reading per whole block.
+std::vector<PitchReading> AnalyseBlocks(std::span<const std::int16_t> samples,
+                                        const AnalysisOptions& options = {});
+
+}  // namespace tonvara

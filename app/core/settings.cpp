@@ -1,0 +1,268 @@
+#include "app/settings.h"
+
+#include <algorithm>
+
+#include "music/key.h"
+#include "music/open_strings.h"
+
+namespace tonvara {
+
+namespace keys = profile_keys;
+namespace defaults = setting_defaults;
+
+double DecodeFreqOfA4(int tenths) {
+    const double hz = tenths * 0.1;
+    if (!(hz > kLowestFreqOfA4)) {
+        return kLowestFreqOfA4;
+    }
+    if (!(hz < kHighestFreqOfA4)) {
+        return kHighestFreqOfA4;
+    }
+    return hz;
+}
+
+int EncodeFreqOfA4(double hz) {
+    return static_cast<int>(hz * 10.0 + 0.5);
+}
+
+int ClampOpenStringOffset(int semitones) {
+    return std::clamp(semitones, kLowestOpenStringOffset, kHighestOpenStringOffset);
+}
+
+// Below 0 is not a kind at all; it falls back to the default (by order) rather than to the
+// nearest kind, as does any other stored nonsense.
+int ClampHarmonicsKind(int kind) {
+    if (kind > 1) {
+        return 1;
+    }
+    return kind < 0 ? defaults::kHarmonicsKind : kind;
+}
+
+int ClampMusicKey(int key) {
+    return ClampKey(key);
+}
+
+// The graph indexes its seven amplitude ranges with this value, so anything outside them
+// falls back to the default range.
+int ClampVerticalRatioKey(int index) {
+    return (index < 0 || index > 6) ? defaults::kVerticalRatioKey : index;
+}
+
+int ClampTempo(int bpm) {
+    return std::clamp(bpm, 30, 300);
+}
+
+int ClampRhythm(int meter) {
+    return std::clamp(meter, 0, 6);
+}
+
+int ClampAnalysisMode(int mode) {
+    return std::clamp(mode, 0, 1);
+}
+
+StartupValues ReadStartupValues(const ProfileStore& store) {
+    StartupValues values;
+    values.freqOfA4 = DecodeFreqOfA4(
+        store.GetProfileInt(keys::kSetting, keys::kFreqOfA4, defaults::kFreqOfA4Tenths));
+    values.openStringOffset = ClampOpenStringOffset(
+        store.GetProfileInt(keys::kSetting, keys::kOpenStringOffset, defaults::kOpenStringOffset));
+    values.recTimeIndex =
+        store.GetProfileInt(keys::kSetting, keys::kRecTimeIndex, defaults::kRecTimeIndex);
+    values.recRepeating =
+        store.GetProfileInt(keys::kSetting, keys::kRecRepeating, defaults::kRecRepeating);
+    values.harmonicsKind = ClampHarmonicsKind(
+        store.GetProfileInt(keys::kSetting, keys::kHarmonicsKind, defaults::kHarmonicsKind));
+    values.inputDevice = store.GetProfileString(keys::kSetting, keys::kInputDevice, "");
+    return values;
+}
+
+void WriteStartupValues(const StartupValues& values, ProfileStore& store) {
+    store.WriteProfileInt(keys::kSetting, keys::kFreqOfA4, EncodeFreqOfA4(values.freqOfA4));
+    store.WriteProfileInt(keys::kSetting, keys::kOpenStringOffset, values.openStringOffset);
+    store.WriteProfileInt(keys::kSetting, keys::kRecTimeIndex, values.recTimeIndex);
+    store.WriteProfileInt(keys::kSetting, keys::kRecRepeating, values.recRepeating);
+    store.WriteProfileInt(keys::kSetting, keys::kHarmonicsKind, values.harmonicsKind);
+    store.WriteProfileString(keys::kSetting, keys::kInputDevice, values.inputDevice);
+}
+
+Settings::Settings(ProfileStore& store)
+    : store_(store),
+      startup_(ReadStartupValues(store)),
+      analysisMode_(ReadAnalysisMode(store)),
+      musicKey_(ReadMusicKey(store)),
+      verticalRatioKey_(ReadVerticalRatioKey(store)),
+      scrollPos_(ReadScrollPos(store)),
+      tempo_(ReadMetronomeTempo(store)),
+      rhythm_(ReadMetronomeRhythm(store)),
+      placement_(ReadWindowPlacement(store)),
+      masterPaneWidth_(ReadMasterPaneWidth(store)),
+      today_(ReadToday(store)) {}
+
+void Settings::WriteStartup(const StartupValues& values) {
+    startup_ = values;
+    WriteStartupValues(values, store_);
+}
+
+void Settings::SetAnalysisMode(AnalysisMode mode) {
+    analysisMode_ = mode;
+    WriteAnalysisMode(mode, store_);
+}
+
+void Settings::SetMusicKey(int key) {
+    musicKey_ = key;
+    WriteMusicKey(key, store_);
+}
+
+void Settings::SetVerticalRatioKey(int index) {
+    verticalRatioKey_ = index;
+    WriteVerticalRatioKey(index, store_);
+}
+
+void Settings::SetScrollPos(int pixels) {
+    scrollPos_ = pixels;
+    WriteScrollPos(pixels, store_);
+}
+
+void Settings::SetMetronomeTempo(int bpm) {
+    tempo_ = bpm;
+    WriteMetronomeTempo(bpm, store_);
+}
+
+void Settings::SetMetronomeRhythm(int meter) {
+    rhythm_ = meter;
+    WriteMetronomeRhythm(meter, store_);
+}
+
+void Settings::SetPlacement(const WindowPlacement& placement) {
+    placement_ = placement;
+    WriteWindowPlacement(placement, store_);
+}
+
+void Settings::SetMasterPaneWidth(int pixels) {
+    masterPaneWidth_ = pixels;
+    WriteMasterPaneWidth(pixels, store_);
+}
+
+void Settings::SetToday(const std::string& date) {
+    today_ = date;
+    WriteToday(date, store_);
+}
+
+void LoadSettings(const Settings& settings, const AppSettings& holders) {
+    const StartupValues& values = settings.Startup();
+    holders.reference->SetFreqOfA4(values.freqOfA4);
+    holders.audio->openStringOffset = values.openStringOffset;
+    holders.audio->recTimeIndex = values.recTimeIndex;
+    holders.audio->recRepeating = values.recRepeating;
+    holders.graph->harmonicsKind = values.harmonicsKind;
+    holders.audio->inputDevice = values.inputDevice;
+}
+
+void SaveSettings(Settings& settings, const AppSettings& holders) {
+    StartupValues values;
+    values.freqOfA4 = holders.reference->FreqOfA4();
+    values.openStringOffset = holders.audio->openStringOffset;
+    values.recTimeIndex = holders.audio->recTimeIndex;
+    values.recRepeating = holders.audio->recRepeating;
+    values.harmonicsKind = holders.graph->harmonicsKind;
+    values.inputDevice = holders.audio->inputDevice;
+    settings.WriteStartup(values);
+}
+
+void RestoreDefaultParameters(PitchReference& reference, AudioOptions& audio) {
+    reference.SetFreqOfA4(defaults::kFreqOfA4);
+    audio.openStringOffset = defaults::kOpenStringOffset;
+    audio.recTimeIndex = defaults::kRecTimeIndex;
+    audio.recRepeating = defaults::kRecRepeating;
+}
+
+int ReadMusicKey(const ProfileStore& store) {
+    return ClampMusicKey(store.GetProfileInt(keys::kSetting, keys::kMusicKey, defaults::kMusicKey));
+}
+
+void WriteMusicKey(int key, ProfileStore& store) {
+    store.WriteProfileInt(keys::kSetting, keys::kMusicKey, key);
+}
+
+int ReadVerticalRatioKey(const ProfileStore& store) {
+    return ClampVerticalRatioKey(
+        store.GetProfileInt(keys::kSetting, keys::kVerticalRatioKey, defaults::kVerticalRatioKey));
+}
+
+void WriteVerticalRatioKey(int index, ProfileStore& store) {
+    store.WriteProfileInt(keys::kSetting, keys::kVerticalRatioKey, index);
+}
+
+int ReadScrollPos(const ProfileStore& store) {
+    return store.GetProfileInt(keys::kGraphView, keys::kScrollPos, defaults::kScrollPos);
+}
+
+void WriteScrollPos(int pixels, ProfileStore& store) {
+    store.WriteProfileInt(keys::kGraphView, keys::kScrollPos, pixels);
+}
+
+int ReadMetronomeTempo(const ProfileStore& store) {
+    return ClampTempo(store.GetProfileInt(keys::kMetronome, keys::kTempo, defaults::kTempo));
+}
+
+void WriteMetronomeTempo(int bpm, ProfileStore& store) {
+    store.WriteProfileInt(keys::kMetronome, keys::kTempo, bpm);
+}
+
+int ReadMetronomeRhythm(const ProfileStore& store) {
+    return ClampRhythm(store.GetProfileInt(keys::kMetronome, keys::kRhythm, defaults::kRhythm));
+}
+
+void WriteMetronomeRhythm(int meter, ProfileStore& store) {
+    store.WriteProfileInt(keys::kMetronome, keys::kRhythm, meter);
+}
+
+AnalysisMode ReadAnalysisMode(const ProfileStore& store) {
+    return static_cast<AnalysisMode>(ClampAnalysisMode(
+        store.GetProfileInt(keys::kSetting, keys::kAnalysisMode, defaults::kAnalysisMode)));
+}
+
+void WriteAnalysisMode(AnalysisMode mode, ProfileStore& store) {
+    store.WriteProfileInt(keys::kSetting, keys::kAnalysisMode, static_cast<int>(mode));
+}
+
+void ApplyAnalysisMode(SpectrumAnalyzer& analyzer, AnalysisMode mode, Settings& settings) {
+    analyzer.SetAnalysisMode(mode);
+    settings.SetAnalysisMode(mode);
+}
+
+WindowPlacement ReadWindowPlacement(const ProfileStore& store) {
+    WindowPlacement placement;
+    placement.left = store.GetProfileInt(keys::kWindow, keys::kLeft, 0);
+    placement.top = store.GetProfileInt(keys::kWindow, keys::kTop, 0);
+    placement.right = store.GetProfileInt(keys::kWindow, keys::kRight, 0);
+    placement.bottom = store.GetProfileInt(keys::kWindow, keys::kBottom, 0);
+    placement.show = store.GetProfileInt(keys::kWindow, keys::kShow, 0);
+    return placement;
+}
+
+void WriteWindowPlacement(const WindowPlacement& placement, ProfileStore& store) {
+    store.WriteProfileInt(keys::kWindow, keys::kLeft, placement.left);
+    store.WriteProfileInt(keys::kWindow, keys::kTop, placement.top);
+    store.WriteProfileInt(keys::kWindow, keys::kRight, placement.right);
+    store.WriteProfileInt(keys::kWindow, keys::kBottom, placement.bottom);
+    store.WriteProfileInt(keys::kWindow, keys::kShow, placement.show);
+}
+
+int ReadMasterPaneWidth(const ProfileStore& store) {
+    return store.GetProfileInt(keys::kWindow, keys::kMasterPaneWidth, defaults::kMasterPaneWidth);
+}
+
+void WriteMasterPaneWidth(int pixels, ProfileStore& store) {
+    store.WriteProfileInt(keys::kWindow, keys::kMasterPaneWidth, pixels);
+}
+
+std::string ReadToday(const ProfileStore& store) {
+    return store.GetProfileString(keys::kUser, keys::kToday, defaults::kToday);
+}
+
+void WriteToday(const std::string& date, ProfileStore& store) {
+    store.WriteProfileString(keys::kUser, keys::kToday, date);
+}
+
+}  // namespace tonvara

@@ -1,0 +1,61 @@
+#include "app/about_dialog.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "app/app_context.h"
+#include "app/home_page.h"
+#include "res/sharp_picture.h"
+
+namespace tonvara {
+namespace {
+
+constexpr char kCreditLine[] = "© Quillark";
+// Registered by the control panel's resources; the dialog copes with its absence.
+constexpr char kLogoPath[] = ":/images/logo.png";
+
+}  // namespace
+
+QString AboutVersionText() {
+    return QStringLiteral("Version %1 ").arg(TONVARA_VERSION);
+}
+
+AboutDialog::AboutDialog(const AppContext& context, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("About Tonvara"));
+    auto* logo = new QLabel(this);
+    const QPixmap picture = SharpPixmap(QString::fromLatin1(kLogoPath), devicePixelRatioF());
+    // A missing picture leaves an empty space of the logo's size rather than failing.
+    logo->setFixedSize(160, 104);
+    if (!picture.isNull()) {
+        logo->setPixmap(picture);
+    }
+
+    auto* version = new QLabel(AboutVersionText() + '\n' + QString::fromUtf8(kCreditLine), this);
+    version->setAlignment(Qt::AlignCenter);
+
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+
+    // The address reads the same in every language.
+    link_ = new QPushButton(QString::fromLatin1(kHomePageUrl), this);
+    link_->setAutoDefault(false);
+    link_->setCursor(Qt::PointingHandCursor);
+    connect(link_, &QPushButton::clicked, this, [&context] { context.OpenHomePage(); });
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(logo, 0, 0, 2, 1);
+    layout->addWidget(version, 0, 1, Qt::AlignCenter);
+    layout->addWidget(ok_, 1, 1, Qt::AlignCenter);
+    layout->addWidget(link_, 2, 0, 1, 2);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void RunAboutDialog(const AppContext& context, QWidget* parent) {
+    AboutDialog about(context, parent != nullptr ? parent->window() : nullptr);
+    about.exec();
+}
+
+}  // namespace tonvara

@@ -1,0 +1,33 @@
+#pragma once
+// "About Tonvara": logo, version, author credit, the home page as a link button and OK.
+// Its texts are the same in every language. UI thread only.
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace tonvara {
+
+struct AppContext;
+
+class AboutDialog : public QDialog {
+    Q_OBJECT
+  public:
+    // The link opens the home page through context's opener; context must outlive the dialog.
+    explicit AboutDialog(const AppContext& context, QWidget* parent = nullptr);
+
+    QPushButton* LinkButton() const { return link_; }
+    QPushButton* OkButton() const { return ok_; }
+
+  private:
+    QPushButton* link_ = nullptr;
+    QPushButton* ok_ = nullptr;
+};
+
+// The version line under the logo, e.g. "Version 0.1.0 ".
+QString AboutVersionText();
+
+// The About tool: runs the dialog modally over parent's window; returns once it is closed.
+void RunAboutDialog(const AppContext& context, QWidget* parent);
+
+}  // namespace tonvara

@@ -1,0 +1,69 @@
+#pragma once
+// The program's single top-level window: the control panel on the left and the scale graph on
+// the right of a splitter the user can drag, and a status bar whose first pane shows the home
+// page address and opens it when clicked. It has no menu and no maximise button; its title
+// follows the UI language. When it goes away it stores its placement and the panel's width,
+// then stops the audio. UI thread only.
+
+#include <QMainWindow>
+#include <functional>
+
+class QLabel;
+class QSplitter;
+
+namespace tonvara {
+
+struct AppContext;
+
+// Builds one pane as a child of parent.
+using PaneFactory = std::function<QWidget*(QWidget* parent)>;
+
+struct MainFramePanes {
+    PaneFactory makeControlPanel;  // left pane
+    PaneFactory makeGraphView;     // right pane
+    // Stops recording playback, open-string tones and the microphone, each only if running.
+    std::function<void()> stopAudio;
+};
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    // Takes its title's language, its placement and the panel's width from context, which must
+    // outlive the frame.
+    MainWindow(MainFramePanes panes, AppContext& context);
+    ~MainWindow() override;
+
+    // Places the window from the stored "Window" rectangle, or, when none is stored (or it
+    // lies on no screen), where the system puts it, 430 pixels high.
+    void RestorePlacement();
+
+    // Stores placement and pane width, then stops the audio. Runs once, when the window
+    // closes or, failing that, when it is destroyed.
+    void StoreAndStop();
+
+    QSplitter* Splitter() const { return splitter_; }
+    QWidget* ControlPanel() const;
+    QWidget* GraphView() const;
+    QLabel* HomePagePane() const { return homePagePane_; }
+    QLabel* EmptyPane() const { return emptyPane_; }
+
+  signals:
+    // The user closed the window; the program ends even if tool windows are still open.
+    void Closed();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BuildStatusBar();
+
+    AppContext& context_;
+    std::function<void()> stopAudio_;
+    QSplitter* splitter_ = nullptr;
+    QLabel* homePagePane_ = nullptr;
+    QLabel* emptyPane_ = nullptr;
+    bool stored_ = false;
+};
+
+}  // namespace tonvara

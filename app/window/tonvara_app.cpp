@@ -1,0 +1,80 @@
+#include "app/tonvara_app.h"
+
+#include <QCoreApplication>
+
+#include "app/new_day.h"
+#include "app/settings.h"
+#include "app/single_instance.h"
+
+namespace tonvara {
+
+TonvaraApp::TonvaraApp(CommandLine commandLine, AppHooks hooks, AppContext& context,
+                       AppSettings holders, QString runtimeDir)
+    : commandLine_(std::move(commandLine)),
+      hooks_(std::move(hooks)),
+      context_(context),
+      holders_(holders),
+      instance_(std::make_unique<SingleInstance>(std::move(runtimeDir))) {
+    connect(instance_.get(), &SingleInstance::RaiseRequested, this, &TonvaraApp::RaiseMainWindow);
+}
+
+// An orderly exit is ExitInstance's job.
+TonvaraApp::~TonvaraApp() = default;
+
+bool TonvaraApp::HoldsInstanceLock() const {
+    return instance_->Holds();
+}
+
+bool TonvaraApp::InitInstance() {
+    // "/m" runs on even when another instance holds the lock; it still takes the lock when
+    // it is the only one.
+    if (!instance_->TryAcquire() && !commandLine_.allowSecondInstance) {
+        instance_->AskHolderToRaise();
+        return false;
+    }
+
+    LoadSettings(context_.settings, holders_);
+    settingsLoaded_ = true;
+
+    frame_ = std::make_unique<MainWindow>(hooks_.panes, context_);
+    connect(frame_.get(), &MainWindow::Closed, qApp, &QCoreApplication::quit);
+    frame_->RestorePlacement();
+    frame_->show();
+
+    if (hooks_.applyStartupLevel) {
+        hooks_.applyStartupLevel();
+    }
+    return true;
+}
+
+int TonvaraApp::ExitInstance() {
+    if (exited_) {
+        return 0;
+    }
+    exited_ = true;
+    // The window goes first: it stores its placement and stops the audio.
+    if (frame_) {
+        frame_->StoreAndStop();
+        frame_.reset();
+    }
+    if (settingsLoaded_) {
+        SaveSettings(context_.settings, holders_);
+    }
+    if (IsNewDay(context_.settings)) {
+        context_.OpenHomePage();
+    }
+    instance_->Release();
+    return 0;
+}
+
+void TonvaraApp::RaiseMainWindow() {
+    if (!frame_) {
+        return;
+    }
+    frame_->setWindowState(frame_->windowState() & ~Qt::WindowMinimized);
+    frame_->show();
+    frame_->raise();
+    frame_->activateWindow();
+}
+
+}  // namespace tonvara

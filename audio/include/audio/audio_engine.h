@@ -1,0 +1,110 @@
+#pragma once
+// The program's audio engine: the reference A4 and its note table, the audio options, the
+// analysis worker, sample intake, the file player's feed, microphone capture, the loop-recording
+// store, the recording player, the note tone player, the metronome with its options and the file
+// player's playback thread, built together and wired once.
+//
+// The program's entry point builds the one engine and hands it to the windows; tests build
+// their own on virtual devices. Everything is built in the order of the members below:
+//
+//   reference, options  ->  analyser  ->  feed, store, recording player  ->  intake
+//   ->  capture (its blocks go to intake)  ->  tone player  ->  metronome
+//   ->  playback thread (it feeds intake through the feed)
+//
+// Stop() tears the running parts down in one stated order (capture, playback thread, players,
+// metronome, analysis worker); the destructor runs it if nobody has, then frees the members in
+// reverse, the playback thread first (waiting for its end).
+//
+// UI thread only, except where a member says otherwise.
+
+#include <functional>
+#include <string>
+
+#include "analysis/file_player_feed.h"
+#include "analysis/sample_intake.h"
+#include "analysis/spectrum_analyzer.h"
+#include "audio/audio_options.h"
+#include "audio/recording_player.h"
+#include "audio/recording_store.h"
+#include "audio/tone_player.h"
+#include "audio/wave_capture.h"
+#include "metronome/metronome_engine.h"
+#include "metronome/metronome_options.h"
+#include "music/note_table.h"
+#include "music/pitch_reference.h"
+#include "platform/audio_device.h"
+#include "platform/message_sink.h"
+#include "player/file_play_thread.h"
+
+namespace tonvara {
+
+class AudioEngine {
+  public:
+    // devices: where capture and the players open their devices (the sound server's, or
+    // virtual ones in tests); messages: where a refused device or a recording store without
+    // memory is said; both must outlive the engine. uiLoop: where every device notice of the
+    // engine and every listener of its analysis passes runs (the UI thread's loop).
+    AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, NoticeExecutor uiLoop);
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    // Brings the engine up, once, when the control panel is first shown: zeroes the capture
+    // blocks, returns the open-string tone's phase to 0, sizes the recording store from the
+    // record-time option (`noMemoryWarning`, in the UI language, is shown if that fails),
+    // starts the analysis worker and opens capture on the options' input. A refused capture
+    // device is shown and left closed until another input is selected. Later calls do nothing.
+    void Start(const std::string& noMemoryWarning);
+
+    // The capture input becomes the source of that name (empty: the server's default), kept in
+    // the options. Once started, capture reopens on it if it changed; the recording store and
+    // everything after intake carry on.
+    void SelectInput(std::string sourceName);
+
+    // Tears down in this order, each step only if needed: capture closes (no block reaches
+    // intake any more), the playback thread is told to end (its stream stops and the feed goes
+    // idle; the thread is waited for when the engine is freed), the recording player, the tone
+    // player and the metronome stop, and the analysis worker stops (up to 5 s). Device notices
+    // and pass deliveries still queued on the UI loop find everything stopped. Safe to call more
+    // than once.
+    void Stop();
+
+    // Called once a second by the owner (the control panel's timer). Capture and playback
+    // streams whose sound server went away are opened again as soon as it is back, without a
+    // report for each try. True while capture waits for its server: the analyser's reading is
+    // cleared as capture goes, so nothing stale is shown meanwhile.
+    bool KeepConnected();
+
+    PitchReference& Reference() { return reference_; }
+    AudioOptions& Options() { return options_; }
+    SpectrumAnalyzer& Analyzer() { return analyzer_; }
+    FilePlayerFeed& PlayerFeed() { return playerFeed_; }
+    RecordingStore& Store() { return store_; }
+    RecordingPlayer& Player() { return player_; }
+    SampleIntake& Intake() { return intake_; }
+    WaveCapture& Capture() { return capture_; }
+    TonePlayer& Tones() { return tones_; }
+    MetronomeEngine& Metronome() { return metronome_; }
+    // Where the engine's device notices run; for the metronome window's Init.
+    const NoticeExecutor& UiLoop() const { return uiLoop_; }
+    FilePlayThread& PlayThread() { return playThread_; }
+
+  private:
+    MessageSink& messages_;
+    NoticeExecutor uiLoop_;
+    PitchReference reference_;
+    AudioOptions options_;
+    SpectrumAnalyzer analyzer_;
+    FilePlayerFeed playerFeed_;
+    RecordingStore store_;
+    RecordingPlayer player_;
+    SampleIntake intake_;
+    WaveCapture capture_;
+    TonePlayer tones_;
+    MetronomeOptions metronomeOptions_;
+    MetronomeEngine metronome_;
+    FilePlayThread playThread_;
+    bool started_ = false;
+};
+
+}  // namespace tonvara

@@ -1,0 +1,90 @@
+#pragma once
+// The player's playback: what the playback thread does with each request. It loads a file
+// (player/audio_file_loader.h), plays its whole clip on the default output as one buffer,
+// reports to the player window, and cuts the 8192-sample analysis snippet at the playing
+// position into the file player's feed, which intake analyses instead of the microphone while
+// FilePlayerActive is set.
+//
+// Every call, the device's completion notice included, runs on one thread (the playback
+// thread; a test's thread in tests). The state in FilePlaybackState may be read from any.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "analysis/file_player_feed.h"
+#include "platform/audio_device.h"
+#include "player/audio_file_loader.h"
+#include "player/file_play_report.h"
+#include "player/pcm_clip.h"
+
+namespace tonvara {
+
+// What the window reads while the thread runs, without a lock.
+struct FilePlaybackState {
+    std::atomic<LoadedKind> kind{LoadedKind::kNone};
+    std::atomic<bool> playing{false};  // the device is open and the clip written; also paused
+    std::atomic<bool> paused{false};
+    std::atomic<std::uint32_t> samplesPerSec{0};
+    std::atomic<std::uint16_t> blockAlign{0};
+
+    bool HasFile() const { return kind.load() != LoadedKind::kNone; }
+};
+
+class FilePlayback {
+  public:
+    // `post` is where device notices go: the loop of the thread that makes every call here.
+    FilePlayback(AudioDeviceFactory& devices, FilePlayerFeed& feed, FilePlaybackState& state,
+                 NoticeExecutor post);
+    ~FilePlayback();
+    FilePlayback(const FilePlayback&) = delete;
+    FilePlayback& operator=(const FilePlayback&) = delete;
+
+    // Stops, drops the clip and loads `path`; reports to `reports` from now on. Never plays.
+    void Open(const std::string& path, std::shared_ptr<PlayerReportChannel> reports);
+    // Plays from byte `position` (down to a frame and 4-byte boundary); nothing while playing
+    // or paused. A device that refuses the clip's format leaves it stopped, silently.
+    void Play(std::uint64_t position);
+    void Pause();
+    void Resume();
+    // Stops; a stop for a seek swallows the report the returning buffer would make.
+    void Stop(bool forSeek);
+    // Reports the playing position and cuts the snippet there.
+    void Query();
+    // The device's notice: the clip's buffer has come back, played out or reset.
+    void OnBufferDone();
+    // Called about once a second. A stream whose server went away is dropped without a report
+    // (the window keeps its position, the tuner goes back to the microphone), and each call
+    // tries to play on from where it was, paused if it was paused, until the server takes it.
+    void KeepConnected();
+    bool AwaitingServer() const { return awaitingServer_; }
+    // The thread's end: stops and frees the clip.
+    void End();
+
+  private:
+    void StopPlaying();
+    // Opens an output and writes the clip from startOffset_; false if the device refuses.
+    bool StartOutput(std::uint64_t frames);
+    void Report(FilePlayReport report);
+    std::uint64_t PlayingPosition() const;
+    void PublishClipFormat();
+
+    AudioDeviceFactory& devices_;
+    FilePlayerFeed& feed_;
+    FilePlaybackState& state_;
+    NoticeExecutor post_;
+    std::shared_ptr<PlayerReportChannel> reports_;
+    PcmClip clip_;
+    std::unique_ptr<AudioOutput> output_;
+    AudioBuffer buffer_;
+    std::uint64_t startOffset_ = 0;  // where in the clip the current playing began
+    bool stopRequested_ = false;
+    // Each opened stream's number: a notice from a stream dropped since is not ours any more.
+    std::uint64_t stream_ = 0;
+    bool awaitingServer_ = false;
+    std::uint64_t resumeAt_ = 0;  // while awaiting the server: where to play on
+    bool resumePaused_ = false;
+};
+
+}  // namespace tonvara

@@ -1,0 +1,356 @@
+// The control bar: its boxes write straight into the view (and the store where they persist),
+// 3D toggles, the tool buttons, the auto-hide count and the texts by language.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "app/profile_store.h"
+#include "app/settings.h"
+#include "app/ui_language.h"
+#include "fake_graph_view.h"
+#include "music/note_table.h"
+#include "tests/support/test_context.h"
+#include "ui/control_bar.h"
+#include "ui/full_screen_dialog.h"
+
+using namespace tonvara;
+
+class SetBarTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<test::TestContext> context_;
+    ProfileStore* store_ = nullptr;
+    std::unique_ptr<FakeGraphView> view_;
+    ControlBar* bar_ = nullptr;
+    std::optional<QPoint> pointer_;
+
+    template <typename T>
+    T* Child(const char* name) {
+        auto* child = bar_->findChild<T*>(name);
+        if (child == nullptr) {
+            qFatal("no child %s", name);
+        }
+        return child;
+    }
+
+    // Shows the bar the way the view does: synchronise, then place and show.
+    void ShowBar() {
+        bar_->Synchronise();
+        bar_->setGeometry(0, 0, view_->width(), 80);
+        bar_->show();
+    }
+
+  private slots:
+    void init() {
+        context_ = std::make_unique<test::TestContext>();
+        store_ = &context_->Store();
+        view_ = std::make_unique<FakeGraphView>();
+        view_->show();
+        bar_ = new ControlBar(view_.get(), **context_, view_.get());
+        pointer_ = QPoint(-1000, -1000);
+        bar_->SetPointerSource([this] { return pointer_; });
+        view_->scaleDirty = false;
+    }
+
+    void cleanup() {
+        view_.reset();
+        context_.reset();
+    }
+
+    void boxesHoldTheirEntriesAndStartHidden() {
+        QVERIFY(!bar_->isVisibleTo(view_.get()));
+        auto* key = Child<QComboBox>("keyBox");
+        auto* amplitude = Child<QComboBox>("amplitudeBox");
+        auto* notation = Child<QComboBox>("notationBox");
+        QCOMPARE(key->count(), 12);
+        QCOMPARE(key->itemText(6), QString("1 = #F/bG"));
+        QCOMPARE(key->itemText(7), QString("1 = G"));
+        QCOMPARE(amplitude->count(), 7);
+        QCOMPARE(amplitude->itemText(6), QString("#######"));
+        QCOMPARE(notation->count(), 3);
+        QCOMPARE(notation->itemText(2), QString("c d e f g"));
+        QCOMPARE(key->currentIndex(), -1);  // nothing selected before the first synchronise
+    }
+
+    void synchroniseShowsTheViewsValues() {
+        view_->musicKey = 9;
+        view_->amplitudeIndex = 0;
+        view_->notation = 2;
+        ShowBar();
+        QCOMPARE(Child<QComboBox>("keyBox")->currentText(), QString("1 = A"));
+        QCOMPARE(Child<QComboBox>("amplitudeBox")->currentText(), QString("#"));
+        QCOMPARE(Child<QComboBox>("notationBox")->currentText(), QString("c d e f g"));
+        // A value with no entry shows no selection rather than a wrong one.
+        view_->musicKey = 12;
+        bar_->Synchronise();
+        QCOMPARE(Child<QComboBox>("keyBox")->currentIndex(), -1);
+    }
+
+    void choiceReachesViewAtOnce_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("storedName");  // empty: the choice is not stored
+        QTest::newRow("key") << "keyBox"
+                             << "MusicKey";
+        QTest::newRow("amplitude") << "amplitudeBox"
+                                   << "VerticalRatioKey";
+        QTest::newRow("notation") << "notationBox"
+                                  << "";
+    }
+    void choiceReachesViewAtOnce() {
+        QFETCH(QString, box);
+        QFETCH(QString, storedName);
+        view_->musicKey = 6;
+        view_->amplitudeIndex = 1;
+        view_->notation = 1;
+        ShowBar();
+        auto* combo = Child<QComboBox>(box.toLatin1().constData());
+        const int chosen = combo->currentIndex() + 1;
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);  // the user picks the next entry
+
+        const int viewValue = box == "keyBox"         ? view_->musicKey
+                              : box == "amplitudeBox" ? view_->amplitudeIndex
+                                                      : view_->notation;
+        QCOMPARE(viewValue, chosen);
+        QVERIFY(view_->scaleDirty);
+        QCOMPARE(view_->invalidations, 1);
+        if (!storedName.isEmpty()) {
+            ProfileStore reread(context_->StorePath());
+            QCOMPARE(reread.GetProfileInt("Setting", storedName.toStdString(), -99), chosen);
+        } else {
+            // Nothing reaches the store: the next start shows the first notation again.
+            QCOMPARE(store_->GetProfileInt("Setting", "MusicKey", -99), -99);
+            QCOMPARE(store_->GetProfileInt("Setting", "VerticalRatioKey", -99), -99);
+        }
+    }
+
+    void chosenKeyIsWhatTheNextStartReads() {
+        view_->musicKey = 0;
+        ShowBar();
+        auto* key = Child<QComboBox>("keyBox");
+        key->setFocus();
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(key, Qt::Key_Down);
+        }
+        QCOMPARE(view_->musicKey, 7);
+        QCOMPARE(ReadMusicKey(ProfileStore(context_->StorePath())), 7);
+    }
+
+    void synchronisingDoesNotCountAsAChoice() {
+        view_->musicKey = 4;
+        ShowBar();
+        QCOMPARE(view_->invalidations, 0);
+        QVERIFY(!view_->scaleDirty);
+        QCOMPARE(store_->GetProfileInt("Setting", "MusicKey", -99), -99);
+    }
+
+    void threeDTogglesAndTwiceRestores() {
+        ShowBar();
+        auto* button = Child<QPushButton>("threeDButton");
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(view_->threeD);
+        QVERIFY(view_->scaleDirty);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!view_->threeD);
+        QCOMPARE(view_->invalidations, 2);
+    }
+
+    void toolButtonsCallTheirOpenersWithTheView() {
+        QWidget* playerParent = nullptr;
+        QWidget* trainingParent = nullptr;
+        QWidget* practiceParent = nullptr;
+        ShowBar();
+        // Before the application fills the openers the tools do not exist.
+        QVERIFY(!Child<QPushButton>("mp3Button")->isEnabled());
+        QVERIFY(!Child<QPushButton>("trainingButton")->isEnabled());
+        QVERIFY(!Child<QPushButton>("practiceButton")->isEnabled());
+        QVERIFY(Child<QPushButton>("fullScreenButton")->isEnabled());
+        bar_->hide();
+        (*context_)->tools.Set(Tool::Player, [&](QWidget* parent) { playerParent = parent; });
+        (*context_)->tools.Set(Tool::ScaleTraining,
+                               [&](QWidget* parent) { trainingParent = parent; });
+        (*context_)->tools.Set(Tool::Practice, [&](QWidget* parent) { practiceParent = parent; });
+        ShowBar();
+        QTest::mouseClick(Child<QPushButton>("mp3Button"), Qt::LeftButton);
+        QCOMPARE(playerParent, view_.get());
+        QCOMPARE(trainingParent, nullptr);
+        QTest::mouseClick(Child<QPushButton>("trainingButton"), Qt::LeftButton);
+        QCOMPARE(trainingParent, view_.get());
+        QCOMPARE(practiceParent, nullptr);
+        QTest::mouseClick(Child<QPushButton>("practiceButton"), Qt::LeftButton);
+        QCOMPARE(practiceParent, view_.get());
+    }
+
+    void fullScreenShowsTheVisiblePartUntilAKey() {
+        ShowBar();
+        view_->visible = QRect(300, 0, 640, 331);
+        QRect shownPart;
+        bool closedOnKey = false;
+        QTimer::singleShot(0, [&] {
+            auto* open = qobject_cast<FullScreenDialog*>(view_->fullScreen);
+            QVERIFY(open != nullptr);
+            shownPart = open->SourceRect();
+            QTest::keyClick(open, Qt::Key_A);
+            closedOnKey = !open->isVisible();
+        });
+        QTest::mouseClick(Child<QPushButton>("fullScreenButton"), Qt::LeftButton);
+        QCOMPARE(shownPart, QRect(300, 0, 640, 331));
+        QVERIFY(closedOnKey);
+        QCOMPARE(view_->fullScreen, nullptr);
+        QCOMPARE(view_->invalidations, 1);  // the view draws itself again
+    }
+
+    void withoutAViewEveryHandlerDoesNothing() {
+        auto* orphan = new ControlBar(nullptr, **context_, view_.get());
+        (*context_)->tools.Set(Tool::Player, [](QWidget*) { QFAIL("opened without a view"); });
+        orphan->Synchronise();
+        orphan->show();
+        for (const char* name : {"mp3Button", "threeDButton", "fullScreenButton"}) {
+            QTest::mouseClick(orphan->findChild<QPushButton*>(name), Qt::LeftButton);
+        }
+        auto* key = orphan->findChild<QComboBox*>("keyBox");
+        key->setFocus();
+        QTest::keyClick(key, Qt::Key_Down);
+        QCOMPARE(store_->GetProfileInt("Setting", "MusicKey", -99), -99);
+        QVERIFY(!view_->scaleDirty);
+        QCOMPARE(view_->fullScreen, nullptr);
+    }
+
+    void hidesAtTheEleventhTickAway() {
+        ShowBar();
+        for (int tick = 1; tick <= 10; ++tick) {
+            bar_->OnAutoHideTick();
+        }
+        QVERIFY(bar_->isVisible());
+        QCOMPARE(bar_->AwayTicks(), 10);
+        QCOMPARE(view_->invalidations, 0);
+        bar_->OnAutoHideTick();
+        QVERIFY(!bar_->isVisible());
+        QCOMPARE(view_->invalidations, 1);
+        // Hidden, the count rests at 0.
+        bar_->OnAutoHideTick();
+        QCOMPARE(bar_->AwayTicks(), 0);
+    }
+
+    void pointerBackInsideRestartsTheCount() {
+        ShowBar();
+        for (int tick = 0; tick < 9; ++tick) {
+            bar_->OnAutoHideTick();
+        }
+        pointer_ = bar_->mapToGlobal(QPoint(5, 5));
+        bar_->OnAutoHideTick();
+        QCOMPARE(bar_->AwayTicks(), 0);
+        pointer_ = bar_->mapToGlobal(QPoint(5, 80));  // just below the bar
+        for (int tick = 0; tick < 10; ++tick) {
+            bar_->OnAutoHideTick();
+        }
+        QVERIFY(bar_->isVisible());
+        // An unreadable pointer neither counts nor resets.
+        pointer_.reset();
+        bar_->OnAutoHideTick();
+        QCOMPARE(bar_->AwayTicks(), 10);
+        QVERIFY(bar_->isVisible());
+    }
+
+    void ownTimerDrivesTheCount() {
+        ShowBar();
+        QTRY_COMPARE_WITH_TIMEOUT(bar_->AwayTicks(), 1, 2500);
+    }
+
+    void labelsDrawBlueOverTheGraph() {
+        // The view's drawing area takes the Base role, as a scroll area's viewport does.
+        QWidget viewport;
+        viewport.setBackgroundRole(QPalette::Base);
+        viewport.setAutoFillBackground(true);
+        ControlBar bar(view_.get(), **context_, &viewport);
+        bar.show();
+        const QImage label = bar.findChild<QLabel*>("keyLabel")->grab().toImage();
+        int blue = 0;
+        int dark = 0;
+        for (int y = 0; y < label.height(); ++y) {
+            for (int x = 0; x < label.width(); ++x) {
+                const QColor c = label.pixelColor(x, y);
+                blue += c.blue() > 200 && c.red() < 80 && c.green() < 80;
+                dark += c.blue() < 80 && c.red() < 80 && c.green() < 80;
+            }
+        }
+        QVERIFY2(blue > 10 && dark == 0, qPrintable(QString("%1 %2").arg(blue).arg(dark)));
+    }
+
+    void textsFollowTheLanguage_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("texts");  // labels, then Full Screen, Scale Training
+        QTest::newRow("english") << int(kLanguageCodeEnglish)
+                                 << QStringList{"Key", "Amplitude", "Notation", "Full Screen",
+                                                "Scale Training"};
+        QTest::newRow("chinese") << int(kLanguageCodeChinese)
+                                 << QStringList{"主调", "幅度", "唱名", "全屏幕显示", "音阶训练"};
+        QTest::newRow("japanese") << int(kLanguageCodeJapanese)
+                                  << QStringList{"キー", "振幅", "移動ド表示", "全画面表示",
+                                                 "音階訓練"};
+    }
+    void textsFollowTheLanguage() {
+        QFETCH(int, code);
+        QFETCH(QStringList, texts);
+        test::TestContext context(UiLanguageFromCode(static_cast<std::uint16_t>(code)));
+        ControlBar bar(view_.get(), *context, nullptr);
+        QCOMPARE(bar.findChild<QLabel*>("keyLabel")->text(), texts[0]);
+        QCOMPARE(bar.findChild<QLabel*>("amplitudeLabel")->text(), texts[1]);
+        QCOMPARE(bar.findChild<QLabel*>("notationLabel")->text(), texts[2]);
+        QCOMPARE(bar.findChild<QPushButton*>("fullScreenButton")->text(), texts[3]);
+        QCOMPARE(bar.findChild<QPushButton*>("trainingButton")->text(), texts[4]);
+        QCOMPARE(bar.findChild<QPushButton*>("mp3Button")->text(), QString("MP3"));
+        QCOMPARE(bar.findChild<QPushButton*>("threeDButton")->text(), QString("3D"));
+        QVERIFY(bar.findChild<QLabel*>("keyLabel")->font().bold());
+        QCOMPARE(bar.findChild<QLabel*>("keyLabel")->palette().color(QPalette::WindowText),
+                 QColor(0, 0, 255));
+    }
+
+    // At the default 960-pixel window the graph pane is 740 pixels wide: every button shows its
+    // whole text and the row ends inside the pane, in every language.
+    void buttonsFitTheirTextsInsideTheDefaultGraph_data() {
+        QTest::addColumn<int>("code");
+        QTest::newRow("english") << int(kLanguageCodeEnglish);
+        QTest::newRow("chinese") << int(kLanguageCodeChinese);
+        QTest::newRow("japanese") << int(kLanguageCodeJapanese);
+    }
+    void buttonsFitTheirTextsInsideTheDefaultGraph() {
+        QFETCH(int, code);
+        test::TestContext context(UiLanguageFromCode(static_cast<std::uint16_t>(code)));
+        ControlBar bar(view_.get(), *context, nullptr);
+        int rowEnd = 0;
+        for (const char* name :
+             {"mp3Button", "threeDButton", "fullScreenButton", "trainingButton"}) {
+            auto* button = bar.findChild<QPushButton*>(name);
+            const int text = button->fontMetrics().horizontalAdvance(button->text());
+            QVERIFY2(button->width() >= text + 8, name);
+            rowEnd = std::max(rowEnd, button->geometry().right() + 1);
+        }
+        QVERIFY2(rowEnd <= 740, qPrintable(QString::number(rowEnd)));
+    }
+
+    // The bar covers the graph under it: nothing of the graph shows between its controls.
+    void coversTheGraphWithItsOwnBackground() {
+        view_->composite.fill(Qt::red);
+        ShowBar();
+        const QImage shown = view_->grab(QRect(0, 0, view_->width(), 80)).toImage();
+        int red = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            }
+        }
+        QCOMPARE(red, 0);
+    }
+};
+
+QTEST_MAIN(SetBarTest)
+#include "control_bar_test.moc"

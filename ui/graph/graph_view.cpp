@@ -1,0 +1,307 @@
+#include "ui/graph_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/app_context.h"
+#include "app/texts.h"
+#include "audio/audio_engine.h"
+#include "music/degree.h"
+#include "music/key.h"
+#include "ui/control_bar.h"
+#include "ui/graph_canvas.h"
+#include "ui/graph_geometry.h"
+#include "ui/harmonics_dialog.h"
+#include "ui/ui_text.h"
+
+namespace tonvara {
+namespace {
+
+// First line 0..lastNote within 12 px of canvas x, or -1.
+int LineNear(int canvasX, int lastNote) {
+    for (int i = 0; i <= lastNote; ++i) {
+        if (std::abs(canvasX - NoteLineX(i)) <= kNoteZoneHalfWidth) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool InHitBand(int clientY) {
+    return clientY >= kHitTopY && clientY <= kHitBottomY;
+}
+
+}  // namespace
+
+GraphView::GraphView(AudioEngine& engine, GraphOptions& options, AppContext& context,
+                     QWidget* parent)
+    : QAbstractScrollArea(parent),
+      engine_(engine),
+      options_(options),
+      context_(context),
+      canvas_(std::make_unique<GraphCanvas>()),
+      spectrum_(kSpectrumBins, 0.0) {
+    InitGraphResources();
+    markerCursor_ = QCursor(QPixmap(QStringLiteral(":/images/marker_cursor.png")), 9, 1);
+    viewport()->setMouseTracking(true);
+    // The composite always covers the whole canvas, so nothing needs erasing first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAttribute(Qt::WA_NoSystemBackground);
+    horizontalScrollBar()->setSingleStep(kPixelsPerSemitone);
+}
+
+GraphView::~GraphView() {
+    if (initialised_) {
+        passes_.Cancel();
+        context_.settings.SetScrollPos(horizontalScrollBar()->value());
+        engine_.Tones().StopTone();
+    }
+}
+
+void GraphView::OnInitialUpdate() {
+    // The framework may show a view more than once; the set-up belongs to the first time only.
+    if (initialised_) {
+        return;
+    }
+    initialised_ = true;
+    passes_ =
+        engine_.Analyzer().Passes().Subscribe([this](const AnalysisPass& pass) { OnPass(pass); });
+    UpdateScrollBars();
+    // Restoring the scroll position waits until the window has its final size, or the
+    // scroll range would cut the stored position short.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            horizontalScrollBar()->setValue(context_.settings.ScrollPos());
+            InvalidateView();
+        },
+        Qt::QueuedConnection);
+    scaleDirty_ = true;
+    musicKey_ = context_.settings.MusicKey();
+    amplitudeIndex_ = context_.settings.VerticalRatioKey();
+}
+
+HarmonicsDialog* GraphView::OpenHarmonics() const {
+    return harmonics_;
+}
+
+int GraphView::HarmonicShift(HarmonicString string) const {
+    return string == HarmonicString::Inner ? innerHarmonicShift_ : outerHarmonicShift_;
+}
+
+void GraphView::SetHarmonicShift(HarmonicString string, int semitones) {
+    (string == HarmonicString::Inner ? innerHarmonicShift_ : outerHarmonicShift_) = semitones;
+}
+
+int GraphView::OpenStringOffset() const {
+    return engine_.Options().openStringOffset;
+}
+
+void GraphView::SetNoteClickListener(std::function<void()> listener) {
+    noteClickListener_ = std::move(listener);
+}
+
+void GraphView::SetMusicKey(int key) {
+    musicKey_ = ClampKey(key);
+}
+
+void GraphView::SetAmplitudeIndex(int index) {
+    amplitudeIndex_ = ClampVerticalRatioKey(index);
+}
+
+void GraphView::SetNotation(int kind) {
+    notationKind_ = static_cast<int>(NotationAt(kind));
+}
+
+QPoint GraphView::ScrollPosition() const {
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+const QImage& GraphView::CompositeImage() const {
+    return canvas_->Composite();
+}
+
+QRect GraphView::VisibleCanvasRect() const {
+    return viewport()->rect().translated(ScrollPosition());
+}
+
+void GraphView::InvalidateView() {
+    viewport()->update();
+}
+
+void GraphView::OnPass(const AnalysisPass& pass) {
+    std::ranges::copy(pass.spectrum, spectrum_.begin());
+    reading_ = pass.reading;
+    drawnPass_ = pass.number;
+    InvalidateView();
+}
+
+void GraphView::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    OnInitialUpdate();
+}
+
+void GraphView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void GraphView::UpdateScrollBars() {
+    const QSize page = viewport()->size();
+    horizontalScrollBar()->setPageStep(page.width());
+    horizontalScrollBar()->setRange(0, std::max(0, kCanvasWidth - page.width()));
+    verticalScrollBar()->setPageStep(page.height());
+    verticalScrollBar()->setRange(0, std::max(0, kCanvasHeight - page.height()));
+}
+
+ScaleLayerParams GraphView::CurrentScaleParams() const {
+    ScaleLayerParams params;
+    params.musicKey = musicKey_;
+    params.notationKind = notationKind_;
+    params.amplitudeIndex = amplitudeIndex_;
+    params.threeD = threeD_;
+    params.openStringOffset = OpenStringOffset();
+    params.harmonicsKind = options_.harmonicsKind;
+    params.innerHarmonicShift = innerHarmonicShift_;
+    params.outerHarmonicShift = outerHarmonicShift_;
+    params.innerCaption = UiText(TextId::InnerOpenStringCaption, context_.language);
+    params.outerCaption = UiText(TextId::OuterOpenStringCaption, context_.language);
+    return params;
+}
+
+void GraphView::ComposePaint() {
+    if (canvas_->SetDevicePixelRatio(viewport()->devicePixelRatioF())) {
+        scaleDirty_ = true;
+    }
+    canvas_->Compose(CurrentScaleParams(), engine_.Reference().Table(), scaleDirty_, spectrum_,
+                     reading_.history, hoverNote_);
+}
+
+void GraphView::paintEvent(QPaintEvent*) {
+    ComposePaint();
+    if (fullScreen_ && fullScreen_->isVisible()) {
+        fullScreen_->update();
+        return;
+    }
+    QPainter painter(viewport());
+    const QPoint origin = -ScrollPosition();
+    painter.drawImage(origin, canvas_->Composite());
+    // A window larger than the canvas shows white beyond it.
+    const QRegion outside =
+        QRegion(viewport()->rect()) - QRegion(QRect(origin, QSize(kCanvasWidth, kCanvasHeight)));
+    for (const QRect& r : outside) {
+        painter.fillRect(r, Qt::white);
+    }
+}
+
+int GraphView::NoteAtPoint(int x, int y) {
+    innerHHit_ = false;
+    outerHHit_ = false;
+    if (!InHitBand(y)) {
+        return -1;
+    }
+    const QPoint scroll = ScrollPosition();
+    const int note = LineNear(x + scroll.x(), kBorderNote);
+    if (note < 0) {
+        return -1;
+    }
+    const auto hit = canvas_->HitAreas().At(QPoint(x, y) + scroll);
+    if (hit.row < 0) {
+        return note;
+    }
+    if (hit.row == kFundamentalRow) {
+        (hit.upper ? outerHHit_ : innerHHit_) = true;
+    }
+    return note + kHarmonicTable[hit.row].rise;
+}
+
+void GraphView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const QPoint p = event->position().toPoint();
+        dragNote_ = NoteAtPoint(p.x(), p.y());
+        // Qt grabs the mouse for the press on its own; moves and the release come here.
+        if (dragNote_ != -1) {
+            if (noteClickListener_) {
+                noteClickListener_();
+            }
+            engine_.Tones().SetToneNote(dragNote_);
+            engine_.Tones().PlayTone();
+        }
+    }
+    event->accept();
+}
+
+void GraphView::ShowOrHideControlBar(int y) {
+    if (y < kControlBarTriggerY) {
+        if (controlBar_ == nullptr) {
+            controlBar_ = new ControlBar(this, context_, viewport());
+            // The bar's own empty areas must not pass the pointer on to the view below, which
+            // would take it for a pointer below the bar and hide it.
+            controlBar_->setAttribute(Qt::WA_NoMousePropagation);
+            controlBar_->hide();
+        }
+        if (!controlBar_->isVisible()) {
+            controlBar_->Synchronise();
+            controlBar_->setGeometry(0, 0, viewport()->width(), kControlBarHeight);
+            controlBar_->show();
+        }
+    } else if (controlBar_ != nullptr && controlBar_->isVisible()) {
+        controlBar_->hide();
+        InvalidateView();
+    }
+}
+
+void GraphView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    ShowOrHideControlBar(p.y());
+    if (dragNote_ != -1) {
+        // Between the lines' zones the tone keeps its last note.
+        if (const int n = NoteAtPoint(p.x(), p.y()); n != -1) {
+            dragNote_ = n;
+            engine_.Tones().SetToneNote(n);
+        }
+    } else if (event->buttons() == Qt::NoButton) {
+        UpdateCursor(p);
+    }
+    event->accept();
+}
+
+void GraphView::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    dragNote_ = -1;
+    engine_.Tones().StopTone();
+    const QPoint p = event->position().toPoint();
+    NoteAtPoint(p.x(), p.y());
+    if (innerHHit_) {
+        OpenHarmonicsDialog(harmonics_, *this, HarmonicString::Inner, context_.language);
+    } else if (outerHHit_) {
+        OpenHarmonicsDialog(harmonics_, *this, HarmonicString::Outer, context_.language);
+    }
+}
+
+void GraphView::UpdateCursor(QPoint client) {
+    hoverNote_ = -1;
+    const QPoint canvasPoint = client + ScrollPosition();
+    if (canvas_->HitAreas().At(canvasPoint).row >= 0) {
+        viewport()->setCursor(markerCursor_);
+        return;
+    }
+    if (InHitBand(client.y())) {
+        // The border line 88 sounds when clicked but is not a note to hover.
+        if (const int i = LineNear(canvasPoint.x(), kLastNamedNote); i >= 0) {
+            viewport()->setCursor(Qt::PointingHandCursor);
+            hoverNote_ = i;
+            return;
+        }
+    }
+    viewport()->unsetCursor();
+}
+
+}  // namespace tonvara

@@ -1,0 +1,138 @@
+#pragma once
+// The scale graph pane: a sideways-scrolling view over the 2701 x 331 canvas showing the note
+// axis with degree labels, the live spectrum and pitch trace, and the open strings' harmonic
+// markers. Clicking or dragging along the axis sounds notes; an "H" marker opens the harmonics
+// dialog; the pointer at the top edge brings down the control bar. UI thread only.
+
+#include <QAbstractScrollArea>
+#include <QCursor>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "analysis/analysis_pass.h"
+#include "analysis/pass_bus.h"
+#include "analysis/pitch_reading.h"
+#include "app/settings.h"
+#include "ui/graph_view_control.h"
+
+namespace tonvara {
+
+class AudioEngine;
+class HarmonicsDialog;
+class ControlBar;
+struct AppContext;
+// Kept out of this header: the canvas brings the graph's geometry names, which must not meet
+// the other windows' names in the translation unit that gathers every window's moc output.
+class GraphCanvas;
+struct ScaleLayerParams;
+
+class GraphView : public QAbstractScrollArea, public GraphViewControl {
+    Q_OBJECT
+  public:
+    // engine: the analysis the view shows, the tone player its note clicks sound and the note
+    // table; options: the harmonics kind, kept across runs; context: the stored view values,
+    // the language and the tools of the control bar. All must outlive the view.
+    GraphView(AudioEngine& engine, GraphOptions& options, AppContext& context,
+              QWidget* parent = nullptr);
+    // Stops listening to passes, stores the scroll position ("GraphView"/"ScrollPos") and stops
+    // the tone.
+    ~GraphView() override;
+
+    // First-show set-up; runs once per view (also called by the first show): starts listening
+    // to the engine's analysis passes, marks the scale dirty, reads the stored key and amplitude
+    // and queues the scroll restore.
+    void OnInitialUpdate();
+
+    // Note under a client point (x, y), or -1: the first line 0..88 within 12 px of x plus the
+    // scroll position, for y in 11..329, raised by the rise of a harmonic marker under the
+    // point. Sets or clears the "H" hit flags. Result 0..112.
+    int NoteAtPoint(int x, int y);
+    bool InnerHHit() const { return innerHHit_; }
+    bool OuterHHit() const { return outerHHit_; }
+
+    // Note under the pointer (0..87, for the hover box) or -1; note held down or -1.
+    int HoverNote() const { return hoverNote_; }
+    int DragNote() const { return dragNote_; }
+    // The control bar, or null until the pointer first reached the top edge.
+    ControlBar* Bar() const { return controlBar_; }
+    // The open harmonics dialog, or null.
+    HarmonicsDialog* OpenHarmonics() const;
+    const GraphCanvas& Canvas() const { return *canvas_; }
+
+    // Called when a note click starts, before the tone: the control panel stops a sounding
+    // recording or open-string tone. Set by the main frame.
+    void SetNoteClickListener(std::function<void()> listener);
+
+    // GraphViewControl
+    int MusicKey() const override { return musicKey_; }
+    void SetMusicKey(int key) override;
+    int AmplitudeIndex() const override { return amplitudeIndex_; }
+    void SetAmplitudeIndex(int index) override;
+    int Notation() const override { return notationKind_; }
+    void SetNotation(int kind) override;
+    bool Is3DMode() const override { return threeD_; }
+    void Set3DMode(bool on) override { threeD_ = on; }
+    int HarmonicsKind() const override { return options_.harmonicsKind; }
+    void SetHarmonicsKind(int kind) override { options_.harmonicsKind = kind; }
+    int HarmonicShift(HarmonicString string) const override;
+    void SetHarmonicShift(HarmonicString string, int semitones) override;
+    int OpenStringOffset() const override;
+    void MarkScaleDirty() override { scaleDirty_ = true; }
+    const QImage& CompositeImage() const override;
+    QRect VisibleCanvasRect() const override;
+    void InvalidateView() override;
+    QWidget* ViewWidget() override { return this; }
+    void SetFullScreenView(QWidget* fullScreen) override { fullScreen_ = fullScreen; }
+
+    // A pass has been published: the view keeps its spectrum and reading and repaints from
+    // them. Called by the pass bus.
+    void OnPass(const AnalysisPass& pass);
+    // Number of the pass the view shows (its next paint draws it); 0 before the first.
+    std::uint64_t DrawnPass() const { return drawnPass_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    ScaleLayerParams CurrentScaleParams() const;
+    void ComposePaint();
+    void UpdateScrollBars();
+    void ShowOrHideControlBar(int y);
+    void UpdateCursor(QPoint client);
+    QPoint ScrollPosition() const;
+
+    AudioEngine& engine_;
+    GraphOptions& options_;
+    AppContext& context_;
+    ControlBar* controlBar_ = nullptr;
+    QPointer<HarmonicsDialog> harmonics_;
+    QPointer<QWidget> fullScreen_;
+    QCursor markerCursor_;
+    std::unique_ptr<GraphCanvas> canvas_;
+    std::vector<double> spectrum_;
+    PitchReading reading_;
+    std::uint64_t drawnPass_ = 0;
+    PassSubscription passes_;
+    int musicKey_ = 0;
+    int hoverNote_ = -1;
+    int notationKind_ = 0;
+    int amplitudeIndex_ = 3;
+    int dragNote_ = -1;
+    int innerHarmonicShift_ = 0;
+    int outerHarmonicShift_ = 0;
+    bool scaleDirty_ = true;
+    bool innerHHit_ = false;
+    bool outerHHit_ = false;
+    bool threeD_ = false;
+    bool initialised_ = false;
+    std::function<void()> noteClickListener_;
+};
+
+}  // namespace tonvara

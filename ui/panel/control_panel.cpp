@@ -1,0 +1,318 @@
+#include "ui/control_panel.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <cmath>
+
+#include "analysis/pitch_reading.h"
+#include "app/app_context.h"
+#include "app/settings.h"
+#include "app/texts.h"
+#include "audio/audio_engine.h"
+#include "metronome/metronome_options.h"
+#include "music/note_table.h"
+#include "ui/button_image.h"
+#include "ui/panel_resources.h"
+#include "ui/tuning_meter.h"
+#include "ui/ui_text.h"
+
+namespace tonvara {
+namespace {
+
+// Below the tiled background the panel shows the colour of the tile's lower edge.
+const QColor kPanelColour(0xe3, 0xd7, 0xc1);
+constexpr int kNoteFontCellHeight = 32;
+constexpr int kRecordLampPeriodMs = 500;
+constexpr int kReconnectPeriodMs = 1000;
+
+SaveRecordingTexts SaveTexts(UiLanguage language) {
+    return {std::string(Text(TextId::NoRecordedData, language)),
+            std::string(Text(TextId::SaveCannotCreateFile, language)),
+            std::string(Text(TextId::SaveWriteIncomplete, language))};
+}
+
+// The save-file dialog: one "*.wav" filter, "wav" appended to a bare name, overwriting only
+// after the user confirmed it.
+std::optional<std::string> ChooseWavPath(QWidget* owner) {
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("WAV(*.wav) File (*.wav)"));
+    dialog.setDefaultSuffix(QStringLiteral("wav"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+bool IsActivationKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+}
+
+void StartEngine(AudioEngine& engine, UiLanguage language, ControlPanel& panel) {
+    QPointer<ButtonImage> record = panel.RecordButton();
+    engine.Store().SetRecordingListener([record](bool) {
+        if (record)
+            record->update();
+    });
+    engine.Start(std::string(Text(TextId::NotEnoughMemoryForRecording, language)));
+}
+
+}  // namespace
+
+ControlPanel::ControlPanel(AudioEngine& engine, AppContext& context, QWidget* parent,
+                           PanelHooks hooks)
+    : QWidget(parent), engine_(engine), context_(context), hooks_(std::move(hooks)) {
+    InitPanelResources();
+    if (!hooks_.chooseSavePath)
+        hooks_.chooseSavePath = [this] { return ChooseWavPath(window()); };
+    if (!hooks_.startAudio)
+        hooks_.startAudio = [this](ControlPanel& panel) {
+            StartEngine(engine_, context_.language, panel);
+        };
+
+    setWindowTitle(QStringLiteral("通娃羅"));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, kPanelColour);
+    setPalette(colours);
+
+    meter_ = new TuningMeter(this);
+    meter_->setGeometry(2, 2, 211, 211);
+    meter_->SetReadingSource([this] { return display_.Meter(); });
+    meter_->setCursor(HelpCursor());
+    connect(meter_, &QPushButton::clicked, this,
+            [this] { context_.tools.Open(Tool::About, this); });
+
+    noteName_ = new QLabel(QStringLiteral("A4"), this);
+    noteName_->setGeometry(2, 215, 211, 41);
+    noteName_->setAlignment(Qt::AlignCenter);
+    QFont noteFont(QStringLiteral("Arial"));
+    noteFont.setPixelSize(PixelSizeForCellHeight(kNoteFontCellHeight));
+    noteFont.setWeight(QFont::Bold);
+    noteName_->setFont(noteFont);
+    // Before capture runs too, the name follows the colour rule.
+    ShowReading(engine_.Analyzer().ReadPitchReading());
+    passes_ =
+        engine_.Analyzer().Passes().Subscribe([this](const AnalysisPass& pass) { OnPass(pass); });
+
+    inner_ = AddButton(QStringLiteral("D4"), {2, 259, 51, 51});
+    outer_ = AddButton(QStringLiteral("A4"), {55, 259, 51, 51});
+    metronome_ = AddButton(QStringLiteral("M"), {108, 259, 51, 51});
+    parameters_ = AddButton(QStringLiteral("S"), {161, 259, 51, 51});
+    record_ = AddButton(QStringLiteral("REC"), {2, 313, 51, 51});
+    play_ = AddButton(QStringLiteral("PLAY"), {55, 313, 51, 51});
+    stop_ = AddButton(QStringLiteral("STOP"), {108, 313, 51, 51});
+    save_ = AddButton(QStringLiteral("SAVE"), {161, 313, 51, 51});
+    help_ = AddButton(QStringLiteral("H"), {2, 421, 51, 51});
+    // The window cannot be made so low that the last row, the About button's, is cut off: at
+    // the first run's 430 pixels it would be.
+    setMinimumHeight(help_->geometry().bottom() + 1 + 2);
+    // Nor so narrow that the meter is: a stored pane width of 0 once hid the panel for good.
+    setMinimumWidth(meter_->geometry().right() + 1 + 2);
+    inner_->SetShowCaption(true);
+    outer_->SetShowCaption(true);
+    SetToolTips();
+
+    connect(inner_, &QPushButton::clicked, this,
+            [this] { ToggleOpenStringTone(kInnerStringTone); });
+    connect(outer_, &QPushButton::clicked, this,
+            [this] { ToggleOpenStringTone(kOuterStringTone); });
+    connect(record_, &QPushButton::clicked, this, &ControlPanel::Record);
+    connect(play_, &QPushButton::clicked, this, &ControlPanel::Play);
+    connect(stop_, &QPushButton::clicked, this, &ControlPanel::Stop);
+    connect(save_, &QPushButton::clicked, this, &ControlPanel::Save);
+    connect(metronome_, &QPushButton::clicked, this, &ControlPanel::OpenMetronome);
+    connect(parameters_, &QPushButton::clicked, this, &ControlPanel::RunParameters);
+    connect(help_, &QPushButton::clicked, this, [this] { context_.tools.Open(Tool::About, this); });
+
+    meter_->installEventFilter(this);
+    recordLampTimer_.setInterval(kRecordLampPeriodMs);
+    connect(&recordLampTimer_, &QTimer::timeout, this, &ControlPanel::RepaintLampWhileRecording);
+    reconnectTimer_.setInterval(kReconnectPeriodMs);
+    connect(&reconnectTimer_, &QTimer::timeout, this, &ControlPanel::KeepAudioConnected);
+}
+
+ControlPanel::~ControlPanel() = default;
+
+ButtonImage* ControlPanel::AddButton(const QString& caption, const QRect& place) {
+    auto* button = new ButtonImage(caption, this);
+    button->setGeometry(place);
+    button->SetStatusSource([this] {
+        const RecordingPlayer& player = engine_.Player();
+        return ButtonStatus{player.IsOpen(), player.Content(), engine_.Store().RecordingOn(),
+                            engine_.Options().openStringOffset};
+    });
+    button->installEventFilter(this);
+    return button;
+}
+
+void ControlPanel::SetToolTips() {
+    const struct {
+        ButtonImage* button;
+        TextId text;
+    } tips[] = {
+        {record_, TextId::TooltipRecord},
+        {stop_, TextId::TooltipStopRecording},
+        {play_, TextId::TooltipPlayRecording},
+        {save_, TextId::TooltipSaveRecording},
+        {inner_, TextId::TooltipInnerStringTone},
+        {outer_, TextId::TooltipOuterStringTone},
+        {metronome_, TextId::TooltipMetronome},
+        {parameters_, TextId::TooltipParameters},
+        {help_, TextId::TooltipAbout},
+    };
+    for (const auto& tip : tips) {
+        tip.button->setToolTip(UiText(tip.text, context_.language));
+    }
+}
+
+void ControlPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (background_.isNull()) {
+        background_ = LoadPanelImage(panel_images::kBackground);
+        hooks_.startAudio(*this);
+        recordLampTimer_.start();
+        reconnectTimer_.start();
+    }
+}
+
+void ControlPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), kPanelColour);
+    if (background_.isNull() || background_.width() <= 0)
+        return;
+    if (background_.devicePixelRatio() != devicePixelRatioF())
+        background_ = LoadPanelImage(panel_images::kBackground, devicePixelRatioF());
+    const int tileWidth = static_cast<int>(background_.deviceIndependentSize().width());
+    for (int x = 0; x < width(); x += tileWidth)
+        painter.drawImage(x, 0, background_);
+}
+
+bool ControlPanel::eventFilter(QObject* watched, QEvent* event) {
+    // Enter and Space never press a focused button of the panel.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        if (IsActivationKey(static_cast<QKeyEvent*>(event)->key()))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ControlPanel::OnPass(const AnalysisPass& pass) {
+    shownPass_ = pass.number;
+    ShowReading(pass.reading);
+}
+
+void ControlPanel::KeepAudioConnected() {
+    // A capture that goes waiting publishes a pass without a pitch, which the display shows.
+    engine_.KeepConnected();
+    // A tone or playback that came back, or is still waiting, keeps its button lit.
+    inner_->update();
+    outer_->update();
+}
+
+void ControlPanel::ShowReading(const PitchReading& reading) {
+    display_.Take(reading);
+    meter_->update();
+    QPalette colours = noteName_->palette();
+    colours.setColor(QPalette::WindowText, display_.NoteColour());
+    noteName_->setPalette(colours);
+    noteName_->setText(display_.NoteText());
+}
+
+void ControlPanel::OnNoteClickStarts() {
+    if (!engine_.Player().IsOpen())
+        return;
+    engine_.Player().StopPlayer();
+    inner_->update();
+    outer_->update();
+}
+
+void ControlPanel::StopAudio() {
+    engine_.Player().StopPlayer();
+    engine_.Capture().CloseCapture();
+}
+
+void ControlPanel::ToggleOpenStringTone(int tone) {
+    RecordingPlayer& player = engine_.Player();
+    if (player.IsOpen() && player.Content() == tone) {
+        player.StopPlayer();
+    } else {
+        if (player.IsOpen())
+            player.StopPlayer();
+        player.SetEnvelope(0.0);
+        player.SetContent(tone);
+        player.StartPlayer();
+    }
+    // The clicked button painted itself on release, before its tone changed; the other one may
+    // still be lit from a tone that just ended. Both show the player as it is now.
+    inner_->update();
+    outer_->update();
+}
+
+void ControlPanel::Record() {
+    engine_.Player().StopPlayer();
+    engine_.Store().SetRecordingOn(true);
+    record_->update();
+    engine_.Store().ResetStore();
+}
+
+void ControlPanel::Play() {
+    engine_.Store().SetRecordingOn(false);
+    record_->update();
+    engine_.Player().StopPlayer();
+    engine_.Player().SetContent(kRecordingContent);
+    engine_.Store().RewindPlayback();
+    engine_.Player().StartPlayer();
+    inner_->update();
+    outer_->update();
+}
+
+void ControlPanel::Stop() {
+    engine_.Store().SetRecordingOn(false);
+    record_->update();
+    engine_.Player().StopPlayer();
+}
+
+void ControlPanel::Save() {
+    SaveRecording(engine_.Store(), engine_.Player(), hooks_.chooseSavePath,
+                  SaveTexts(context_.language), context_.messages);
+    record_->update();
+}
+
+void ControlPanel::OpenMetronome() {
+    MetronomeOptions& metronome = engine_.Metronome().Options();
+    metronome.tempo = context_.settings.MetronomeTempo();
+    metronome.meter = context_.settings.MetronomeRhythm();
+    context_.tools.Open(Tool::Metronome, this);
+    context_.settings.SetMetronomeTempo(metronome.tempo);
+    context_.settings.SetMetronomeRhythm(metronome.meter);
+}
+
+void ControlPanel::RunParameters() {
+    if (!hooks_.runParameterDialog)
+        return;
+    ParameterDialogResult result = hooks_.runParameterDialog();
+    // Default restores the factory values and shows the dialog again; the store keeps its size.
+    while (result == ParameterDialogResult::Default) {
+        RestoreDefaultParameters(engine_.Reference(), engine_.Options());
+        result = hooks_.runParameterDialog();
+    }
+    if (result != ParameterDialogResult::Accepted)
+        return;
+    meter_->RequestFaceRebuild();
+    meter_->update();
+    if (hooks_.scaleChanged)
+        hooks_.scaleChanged();
+    inner_->update();
+    outer_->update();
+}
+
+void ControlPanel::RepaintLampWhileRecording() {
+    if (engine_.Store().RecordingOn())
+        record_->update();
+}
+
+}  // namespace tonvara

@@ -1,0 +1,129 @@
+#pragma once
+// The control panel: the left pane of the main window. From top to bottom the tuning meter,
+// the name of the note being played in coloured letters, the open-string tone, metronome and
+// parameter buttons, the loop-recording buttons and the help button. It drives the recording
+// player and the loop recording, and shows the reading of every analysis pass it is told of.
+//
+// UI thread only.
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include "analysis/analysis_pass.h"
+#include "analysis/pass_bus.h"
+#include "audio/save_recording.h"
+#include "ui/reading_display.h"
+
+class QLabel;
+
+namespace tonvara {
+
+class AudioEngine;
+class ButtonImage;
+struct AppContext;
+class TuningMeter;
+
+// How the parameter dialog ended.
+enum class ParameterDialogResult { Accepted, Default, Cancelled };
+
+// What the panel opens or asks for but does not own. Unset members do nothing (the parameter
+// dialog then counts as cancelled); the defaults are set by ControlPanel's constructor.
+struct PanelHooks {
+    // Runs the parameter dialog modally; it reads and changes the settings itself.
+    std::function<ParameterDialogResult()> runParameterDialog;
+    // Asks for the WAV file to save the recording to; default: a save-file dialog.
+    SavePathChooser chooseSavePath;
+    // Brings the audio engine up the first time the panel is shown (store sized, analysis
+    // started, capture opened); default: starts the panel's engine, the REC button following
+    // its recording flag.
+    std::function<void(class ControlPanel&)> startAudio;
+    // What the graph's scale layer shows has changed (reference, open strings): it is redrawn
+    // at its next paint.
+    std::function<void()> scaleChanged;
+};
+
+class ControlPanel : public QWidget {
+    Q_OBJECT
+  public:
+    // engine: the audio the panel drives and whose analysis passes it shows; context: the
+    // metronome's stored values, where messages go, the language and the openers of the
+    // metronome and About windows. Both must outlive the panel.
+    ControlPanel(AudioEngine& engine, AppContext& context, QWidget* parent = nullptr,
+                 PanelHooks hooks = {});
+    ~ControlPanel() override;
+
+    // A pass has been published: the meter and the note name show its reading. Called by the
+    // pass bus.
+    void OnPass(const AnalysisPass& pass);
+    // The meter and the note name show this reading.
+    void ShowReading(const PitchReading& reading);
+    // Number of the pass whose reading is shown; 0 before the first.
+    std::uint64_t ShownPass() const { return shownPass_; }
+    // Once a second from the panel's own timer: streams the sound server lost are opened again
+    // as soon as it is back; while capture waits, the display shows no reading.
+    void KeepAudioConnected();
+    // The scale graph starts sounding a clicked note: a reference tone or recording playback
+    // stops.
+    void OnNoteClickStarts();
+    // The main window goes away: playback, tones and capture stop, each only if running.
+    void StopAudio();
+
+    // The panel's children, for the frame and for tests.
+    TuningMeter* Meter() const { return meter_; }
+    QLabel* NoteName() const { return noteName_; }
+    ButtonImage* InnerStringButton() const { return inner_; }
+    ButtonImage* OuterStringButton() const { return outer_; }
+    ButtonImage* MetronomeButton() const { return metronome_; }
+    ButtonImage* ParametersButton() const { return parameters_; }
+    ButtonImage* RecordButton() const { return record_; }
+    ButtonImage* PlayButton() const { return play_; }
+    ButtonImage* StopButton() const { return stop_; }
+    ButtonImage* SaveButton() const { return save_; }
+    ButtonImage* HelpButton() const { return help_; }
+    QTimer& RecordLampTimer() { return recordLampTimer_; }
+    QTimer& ReconnectTimer() { return reconnectTimer_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    ButtonImage* AddButton(const QString& caption, const QRect& place);
+    void SetToolTips();
+    void ToggleOpenStringTone(int tone);
+    void Record();
+    void Play();
+    void Stop();
+    void Save();
+    void OpenMetronome();
+    void RunParameters();
+    void RepaintLampWhileRecording();
+
+    AudioEngine& engine_;
+    AppContext& context_;
+    PanelHooks hooks_;
+    ReadingDisplay display_;
+    QImage background_;
+    TuningMeter* meter_ = nullptr;
+    QLabel* noteName_ = nullptr;
+    ButtonImage* inner_ = nullptr;
+    ButtonImage* outer_ = nullptr;
+    ButtonImage* metronome_ = nullptr;
+    ButtonImage* parameters_ = nullptr;
+    ButtonImage* record_ = nullptr;
+    ButtonImage* play_ = nullptr;
+    ButtonImage* stop_ = nullptr;
+    ButtonImage* save_ = nullptr;
+    ButtonImage* help_ = nullptr;
+    QTimer recordLampTimer_;
+    QTimer reconnectTimer_;
+    std::uint64_t shownPass_ = 0;
+    PassSubscription passes_;
+};
+
+}  // namespace tonvara

@@ -1,0 +1,81 @@
+#pragma once
+// The circular tuning meter: a dial face from 0 at the top to 50 cents on either side, a
+// needle leaning left for flat and right for sharp, a hub, and the deviation in whole cents
+// under it. The needle is smoothed: each paint moves it a quarter of the way to the reading,
+// unless the owner smooths the reading itself. Without a reading the needle rests upright in
+// grey and no figure is shown. A vibrato shows as a band its width either side of the needle,
+// and its rate in hertz beside the figure.
+//
+// UI thread only.
+
+#include <QPixmap>
+#include <QPoint>
+#include <QPushButton>
+#include <QRect>
+#include <functional>
+
+namespace tonvara {
+
+// The needle's two ends for a smoothed deviation `cents`, drawn about the centre of `dial`
+// (the meter's rectangle inside its 5-pixel bevel). 3 degrees per cent, clockwise from
+// straight up; the tip reaches 0.375 of the dial's size, the tail 0.1 behind the centre.
+// Under one cent either way the needle stands exactly upright. Beyond +-50 cents it rests
+// at the end of the scale.
+struct NeedleLine {
+    QPoint tip;
+    QPoint tail;
+};
+NeedleLine ComputeNeedle(const QRect& dial, double cents);
+
+// One smoothing step: (3 * smoothed + reading) / 4. A reading that is not a finite number
+// leaves the value unchanged.
+double SmoothDeviation(double smoothed, double readingCents);
+
+// The whole cents shown under the hub: the smoothed value truncated toward zero.
+int DisplayedCents(double smoothed);
+
+// What one paint of the meter shows.
+struct MeterReading {
+    bool hasPitch = true;  // false: the needle rests at 0 in grey, and no figure
+    double cents = 0.0;    // the deviation (any value; normally -50..50)
+    // True when `cents` is already smoothed by the owner and is shown as it is; false when
+    // each paint moves a quarter of the way towards it.
+    bool smoothed = false;
+    // The vibrato about the reading (precision analysis); 0 and 0 without one.
+    double vibratoWidthCents = 0.0;  // either side
+    double vibratoRateHz = 0.0;
+};
+
+class TuningMeter : public QPushButton {
+    Q_OBJECT
+  public:
+    explicit TuningMeter(QWidget* parent = nullptr);
+
+    // Where each paint reads what to show. The owner sets it; without one the reading is 0.
+    void SetReadingSource(std::function<MeterReading()> source) {
+        readingSource_ = std::move(source);
+    }
+
+    // Asks the next paint to redraw the dial face (after the parameters changed).
+    void RequestFaceRebuild() { faceRebuild_ = true; }
+
+    // The value the needle and the number show, in cents.
+    double SmoothedDeviation() const { return smoothed_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void DrawFace(const QRect& item);
+    void DrawNeedleAndText(QPainter& painter, const QRect& item);
+    static void DrawVibratoBand(QPainter& painter, const QRect& dial, double cents, double width);
+
+    QPixmap background_;
+    QPixmap frame_;
+    bool surfacesReady_ = false;
+    bool faceRebuild_ = true;
+    double smoothed_ = 0.0;
+    std::function<MeterReading()> readingSource_ = [] { return MeterReading{}; };
+};
+
+}  // namespace tonvara

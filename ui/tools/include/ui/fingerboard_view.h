@@ -1,0 +1,29 @@
+#pragma once
+// The fingerboard of scale training: the inner (D) and outer (A) strings drawn upright with 19
+// semitone positions each. Normally the positions of the key's major scale carry their degree;
+// while the mouse button is held on the picture every position shows its letter name instead.
+// UI thread only.
+
+#include <QAbstractButton>
+
+#include "music/key.h"
+
+namespace tonvara {
+
+class FingerboardView : public QAbstractButton {
+    Q_OBJECT
+  public:
+    explicit FingerboardView(QWidget* parent = nullptr);
+
+    // The chosen key (0..11, as in music/key.h); the picture is redrawn.
+    void SetKey(int key);
+    int Key() const { return key_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    int key_ = kKeyC;
+};
+
+}  // namespace tonvara

@@ -1,0 +1,33 @@
+#pragma once
+// The player window's four picture buttons: 20 x 20 pictures of our own, each with a normal,
+// a pressed and a disabled face. UI thread only.
+
+#include <QAbstractButton>
+#include <QPixmap>
+
+namespace tonvara {
+
+enum class PlayerButtonKind { kOpen, kPlay, kPause, kStop };
+enum class ButtonFace { kNormal, kPressed, kDisabled };
+
+inline constexpr int kPlayerButtonSize = 20;
+
+// The picture of a button in one of its faces: the symbol on a raised button face, on a
+// sunken one when pressed, greyed when disabled (the open button then shows its pressed face).
+QPixmap PlayerButtonPicture(PlayerButtonKind kind, ButtonFace face);
+
+class PlayerButton : public QAbstractButton {
+    Q_OBJECT
+  public:
+    PlayerButton(PlayerButtonKind kind, QWidget* parent);
+
+    QSize sizeHint() const override { return {kPlayerButtonSize, kPlayerButtonSize}; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QPixmap faces_[3];
+};
+
+}  // namespace tonvara

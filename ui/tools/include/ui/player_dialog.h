@@ -1,0 +1,95 @@
+#pragma once
+// "MP3 Player": the small tool window that plays an MP3 or WAV file to practise along with.
+// Open, play, pause and stop buttons, a position slider in bytes of the decoded clip and the
+// elapsed time. It does no audio work itself: it starts the playback thread when it opens,
+// forwards every action to it as a request, shows its reports, and ends it when it closes.
+// While a file plays or is paused, the tuner analyses the file instead of the microphone.
+// UI thread only.
+
+#include <QBasicTimer>
+#include <QPointer>
+#include <QSlider>
+#include <cstdint>
+#include <memory>
+
+#include "player/file_play_control.h"
+#include "player/file_play_report.h"
+#include "ui/tool_dialog.h"
+
+class QLabel;
+
+namespace tonvara {
+
+struct AppContext;
+
+class PlayerButton;
+
+// The position slider; tells when the left button goes down on it (before the slider moves)
+// and when the slider lets go of the mouse (after it has moved).
+class PlayerSlider : public QSlider {
+    Q_OBJECT
+  public:
+    explicit PlayerSlider(QWidget* parent);
+
+  signals:
+    void grabbed();
+    void letGo();
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class PlayerDialog : public ToolDialog {
+    Q_OBJECT
+  public:
+    // Starts `playback` with nothing loaded. context: where a file that cannot be played is
+    // said, and the language; it must outlive the window. owner: the main window, above which
+    // the tool window stays and on which it is centred; may be null.
+    PlayerDialog(FilePlayControl& playback, AppContext& context, QWidget* owner);
+    ~PlayerDialog() override;
+
+    // Hands a file to the playback thread, which stops any playback and loads it.
+    void OpenFile(const QString& path);
+    // The text for byte position `position` of the loaded clip, or "--:--.--" without one.
+    QString TimeText(std::uint64_t position) const;
+
+    // The query timer's step, public so tests can drive it: asks for the position while the
+    // thread plays (paused included).
+    void OnQueryTick();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+  private:
+    void OnOpenClicked();
+    void OnPlayClicked();
+    void OnPauseClicked();
+    void OnStopClicked();
+    void OnReport(const FilePlayReport& report);
+    void SetLength(std::uint64_t length);
+    void EnablePlayingButtons(bool enabled);
+    // Stops, closes the report channel and ends the thread; once.
+    void EndPlayback();
+
+    FilePlayControl& playback_;
+    AppContext& context_;
+    std::shared_ptr<PlayerReportChannel> reports_;
+    PlayerButton* openButton_;
+    PlayerButton* playButton_;
+    PlayerButton* pauseButton_;
+    PlayerButton* stopButton_;
+    PlayerSlider* slider_;
+    QLabel* time_;
+    QBasicTimer queryTimer_;
+};
+
+// Shows the player window held by `window`, creating it first when there is none; `window`
+// clears itself when the window is closed. parent: any widget of the main window.
+void OpenPlayerWindow(QPointer<PlayerDialog>& window, FilePlayControl& playback,
+                      AppContext& context, QWidget* parent);
+
+}  // namespace tonvara

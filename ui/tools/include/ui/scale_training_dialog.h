@@ -1,0 +1,80 @@
+#pragma once
+// "Scale Training": pick a key and a scale kind, press Start, and after a countdown each target
+// note sounds for a second, the player answers in the next second, and the note is scored in
+// cents beside it in the list; the average (or "NG") ends the run. The fingerboard on the left
+// shows the key's degrees. Modeless, at most one at a time; Escape closes it as the close box
+// does, and Enter presses no button.
+// UI thread only.
+
+#include <QPointer>
+
+#include <memory>
+
+#include "app/ui_language.h"
+#include "training/scale_exercise.h"
+#include "ui/tool_dialog.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace tonvara {
+
+class NoteListBox;
+class FingerboardView;
+class TonePlayer;
+
+class ScaleTrainingDialog : public ToolDialog, private ExerciseView {
+    Q_OBJECT
+  public:
+    // tones sounds the targets; readPitch gives the latest whole pitch reading. The beat is a
+    // one-second timer of the dialog's own unless a clock is given (it must outlive the dialog).
+    ScaleTrainingDialog(TonePlayer& tones, PitchSource readPitch, UiLanguage language,
+                        QWidget* parent = nullptr, TickClock* clock = nullptr);
+    ~ScaleTrainingDialog() override;
+
+    QComboBox* KeyBox() const { return keyBox_; }
+    QComboBox* ScaleBox() const { return scaleBox_; }
+    NoteListBox* NoteList() const { return noteList_; }
+    FingerboardView* Strings() const { return strings_; }
+    QLabel* Status() const { return status_; }
+    QPushButton* StartButton() const { return start_; }
+    QPushButton* StopButton() const { return stop_; }
+    // Whether a run is going, and who hears of each run that reaches its end.
+    bool Running() const { return exercise_.Running(); }
+    void SetRunListener(std::function<void(const ExerciseRun&)> listener) {
+        exercise_.SetRunListener(std::move(listener));
+    }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void OnChoiceChanged();
+    int Key() const;  // the key box's key, 0..11 as in music/key.h
+    ScaleKind Kind() const;
+
+    void ShowStatus(std::string_view text) override;
+    void ClearResults() override;
+    void SelectTarget(int position) override;
+    void SetResult(int position, std::string_view text) override;
+    void LockChoices(bool locked) override;
+
+    FingerboardView* strings_;
+    NoteListBox* noteList_;
+    QLabel* status_;
+    QComboBox* keyBox_;
+    QComboBox* scaleBox_;
+    QPushButton* start_;
+    QPushButton* stop_;
+    std::unique_ptr<TickClock> ownClock_;
+    ScaleExercise exercise_;
+};
+
+// Shows the dialog held by `dialog`, building it first (with `parent`) when there is none. The
+// dialog deletes itself when closed, which empties `dialog`; a run in progress goes on when it
+// is only shown again.
+ScaleTrainingDialog* OpenScaleTraining(QPointer<ScaleTrainingDialog>& dialog, TonePlayer& tones,
+                                       PitchSource readPitch, UiLanguage language, QWidget* parent);
+
+}  // namespace tonvara

@@ -1,0 +1,156 @@
+#include "ui/metronome_dialog.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <utility>
+
+#include "app/app_context.h"
+#include "metronome/loop_shape.h"
+#include "metronome/meter_table.h"
+#include "metronome/metronome_engine.h"
+#include "ui/dialog_units.h"
+#include "ui/panel_resources.h"
+#include "ui/tool_window.h"
+#include "ui/ui_text.h"
+
+namespace tonvara {
+namespace {
+
+const QColor kBackground(224, 160, 224);
+const QColor kTextColour(255, 0, 0);
+constexpr int kTempoFontCellHeight = 72;
+constexpr int kSliderPage = 5;
+
+}  // namespace
+
+MetronomeDialog* OpenMetronomeDialog(QPointer<MetronomeDialog>& window, MetronomeEngine& engine,
+                                     const NoticeExecutor& post, AppContext& context,
+                                     QWidget* parent) {
+    return ShowToolWindow(window,
+                          [&] { return new MetronomeDialog(engine, post, context, parent); });
+}
+
+MetronomeDialog::MetronomeDialog(MetronomeEngine& engine, NoticeExecutor post, AppContext& context,
+                                 QWidget* parent)
+    : ToolDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                             Qt::WindowCloseButtonHint),
+      engine_(engine),
+      context_(context),
+      tempoField_(new QLineEdit(this)),
+      tempoSlider_(new QSlider(Qt::Horizontal, this)),
+      meterButtons_(new QButtonGroup(this)) {
+    setObjectName("metronomeDialog");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(UiText(TextId::MetronomeCaption, context_.language));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, kBackground);
+    colours.setColor(QPalette::WindowText, kTextColour);
+    setPalette(colours);
+
+    // The engine first, so the window shows the tempo and meter as the engine keeps them.
+    engine_.Init(std::move(post));
+    const MetronomeOptions& options = engine_.Options();
+
+    const DialogUnits du(fontMetrics());
+    // Group boxes lie beneath the controls they frame.
+    auto* tempoGroup = new QGroupBox(UiText(TextId::MetronomeTempo, context_.language), this);
+    tempoGroup->setObjectName("tempoGroup");
+    tempoGroup->setGeometry(du.Rect(7, 8, 136, 78));
+    auto* meterGroup = new QGroupBox(UiText(TextId::MetronomeMeter, context_.language), this);
+    meterGroup->setObjectName("meterGroup");
+    meterGroup->setGeometry(du.Rect(7, 94, 136, 68));
+    tempoGroup->lower();
+    meterGroup->lower();
+
+    tempoField_->setText(QString::number(options.tempo));
+    tempoField_->setObjectName("tempoField");
+    tempoField_->setGeometry(du.Rect(26, 17, 98, 41));
+    tempoField_->setReadOnly(true);
+    tempoField_->setAlignment(Qt::AlignCenter);
+    QFont tempoFont = font();
+    tempoFont.setPixelSize(PixelSizeForCellHeight(kTempoFontCellHeight));
+    tempoField_->setFont(tempoFont);
+    QPalette fieldColours = tempoField_->palette();
+    fieldColours.setColor(QPalette::Base, kBackground);
+    fieldColours.setColor(QPalette::Text, kTextColour);
+    tempoField_->setPalette(fieldColours);
+
+    // No default action here: Enter presses no button, not even the focused one.
+    auto makeButton = [this](const QString& text, const QString& name, QRect place) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(name);
+        button->setAutoDefault(false);
+        button->setGeometry(place);
+        return button;
+    };
+    QPushButton* plus = makeButton(QStringLiteral("+"), "plusButton", du.Rect(126, 32, 15, 13));
+    QPushButton* minus = makeButton(QStringLiteral("-"), "minusButton", du.Rect(126, 45, 15, 13));
+
+    tempoSlider_->setObjectName("tempoSlider");
+    tempoSlider_->setGeometry(du.Rect(22, 64, 106, 15));
+    tempoSlider_->setRange(kMinTempo, kMaxTempo);
+    tempoSlider_->setPageStep(kSliderPage);
+    tempoSlider_->setValue(options.tempo);
+
+    // Three rows of three columns, in meter order.
+    constexpr int kColumns[] = {15, 57, 100};
+    constexpr int kRows[] = {109, 126, 143};
+    for (int meter = 0; meter < kMeterCount; ++meter) {
+        const std::string_view label = kMeterTable[meter].label;
+        QPushButton* button =
+            makeButton(QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())),
+                       QStringLiteral("meter%1").arg(meter),
+                       du.Rect(kColumns[meter % 3], kRows[meter / 3], 36, 13));
+        button->setCheckable(true);
+        meterButtons_->addButton(button, meter);
+    }
+    meterButtons_->setExclusive(true);
+    meterButtons_->button(options.meter)->setChecked(true);
+
+    QPushButton* start = makeButton(UiText(TextId::MetronomeStart, context_.language),
+                                    "startButton", du.Rect(30, 169, 43, 16));
+    QPushButton* stop = makeButton(UiText(TextId::MetronomeStop, context_.language), "stopButton",
+                                   du.Rect(76, 169, 43, 16));
+    setFixedSize(du.X(150), du.Y(192));
+
+    rebuildTimer_.setSingleShot(true);
+    rebuildTimer_.setInterval(kMetronomeRebuildDelayMs);
+    connect(&rebuildTimer_, &QTimer::timeout, this, [this] { engine_.Rebuild(); });
+    connect(tempoSlider_, &QSlider::valueChanged, this, &MetronomeDialog::OnTempoChanged);
+    connect(plus, &QPushButton::clicked, this, [this] { Step(+1); });
+    connect(minus, &QPushButton::clicked, this, [this] { Step(-1); });
+    connect(meterButtons_, &QButtonGroup::idClicked, this, &MetronomeDialog::OnMeterClicked);
+    connect(start, &QPushButton::clicked, this, [this] { engine_.Start(); });
+    connect(stop, &QPushButton::clicked, this, [this] {
+        if (engine_.IsPlaying()) {
+            engine_.Stop();
+        }
+    });
+}
+
+MetronomeDialog::~MetronomeDialog() {
+    engine_.Stop();
+}
+
+void MetronomeDialog::OnTempoChanged(int tempo) {
+    engine_.Options().tempo = tempo;
+    context_.settings.SetMetronomeTempo(tempo);
+    tempoField_->setText(QString::number(tempo));
+    rebuildTimer_.start();
+}
+
+void MetronomeDialog::OnMeterClicked(int meter) {
+    engine_.Options().meter = meter;
+    context_.settings.SetMetronomeRhythm(meter);
+    rebuildTimer_.start();
+}
+
+void MetronomeDialog::Step(int direction) {
+    // At either end of the range the slider does not move, and nothing changes.
+    tempoSlider_->setValue(tempoSlider_->value() + direction);
+}
+
+}  // namespace tonvara

@@ -1,0 +1,87 @@
+#include "ui/mic_volume_dialog.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <utility>
+
+#include "ui/dialog_units.h"
+#include "ui/level_slider.h"
+#include "ui/ui_text.h"
+
+namespace tonvara {
+
+MicVolumeDialog::MicVolumeDialog(std::unique_ptr<CaptureMixer> mixer, UiLanguage language,
+                                 QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      mic_(std::move(mixer)),
+      deviceBox_(new QComboBox(this)),
+      slider_(new LevelSlider(this)) {
+    setWindowTitle(UiText(TextId::MicVolumeCaption, language));
+    const DialogUnits units(fontMetrics());
+    setFixedSize(units.X(227), units.Y(61));
+    deviceBox_->setObjectName("deviceBox");
+    PlaceDropDown(*deviceBox_, units.Rect(7, 7, 213, 57));
+    slider_->setObjectName("levelSlider");
+    slider_->setGeometry(units.Rect(7, 30, 213, 24));
+
+    mic_->EnumerateCaptureMixers();
+    if (mic_->DeviceIds().empty()) {
+        // Once the dialog's own loop runs, so the caller's exec() returns at once.
+        QMetaObject::invokeMethod(
+            this, [this] { done(0); }, Qt::QueuedConnection);
+        return;
+    }
+    for (const std::string& name : mic_->DeviceNames()) {
+        deviceBox_->addItem(QString::fromStdString(name));
+    }
+    deviceBox_->setCurrentIndex(0);
+    ShowCurrentDevice();
+    slider_->SetTicks({std::begin(kMicVolumeTicks), std::end(kMicVolumeTicks)});
+
+    connect(deviceBox_, &QComboBox::currentIndexChanged, this, &MicVolumeDialog::ShowCurrentDevice);
+    connect(slider_, &LevelSlider::MouseReleased, this, &MicVolumeDialog::OnReleased);
+    connect(&refresh_, &QTimer::timeout, this, &MicVolumeDialog::OnRefresh);
+    refresh_.start(kMicVolumeRefreshMs);
+}
+
+MicVolumeDialog::~MicVolumeDialog() = default;
+
+void MicVolumeDialog::ShowCurrentDevice() {
+    const int index = deviceBox_->currentIndex();
+    if (index < 0) {
+        return;
+    }
+    mic_->SetCurrentDevice(mic_->DeviceIds()[static_cast<std::size_t>(index)]);
+    mic_->ReadRecordingLevel();
+    slider_->setRange(0, static_cast<int>(mic_->Maximum()));
+    // As a trackbar pages: a fifth of the range per click on the groove.
+    slider_->setPageStep(slider_->maximum() / 5);
+    slider_->setValue(static_cast<int>(mic_->Level()));
+}
+
+void MicVolumeDialog::OnReleased() {
+    const int index = deviceBox_->currentIndex();
+    if (index < 0) {
+        return;
+    }
+    mic_->SetRecordingLevel(static_cast<std::uint32_t>(slider_->value()),
+                            mic_->DeviceIds()[static_cast<std::size_t>(index)]);
+}
+
+void MicVolumeDialog::OnRefresh() {
+    if (!slider_->IsHeld()) {
+        ShowCurrentDevice();
+    }
+}
+
+void MicVolumeDialog::keyPressEvent(QKeyEvent* event) {
+    // With no button to press, Enter closes the dialog as Escape does.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace tonvara

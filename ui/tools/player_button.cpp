@@ -1,0 +1,107 @@
+#include "ui/player_button.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+static void InitPlayerQrc() {
+    Q_INIT_RESOURCE(player);
+}
+
+namespace tonvara {
+namespace {
+
+constexpr int kSymbolSize = 16;
+
+const char* SymbolPath(PlayerButtonKind kind) {
+    switch (kind) {
+        case PlayerButtonKind::kOpen:
+            return ":/images/player_open.svg";
+        case PlayerButtonKind::kPlay:
+            return ":/images/player_play.svg";
+        case PlayerButtonKind::kPause:
+            return ":/images/player_pause.svg";
+        case PlayerButtonKind::kStop:
+            return ":/images/player_stop.svg";
+    }
+    return "";
+}
+
+QImage Symbol(PlayerButtonKind kind, bool greyed) {
+    static const bool resources = (InitPlayerQrc(), true);
+    (void)resources;
+    QImage symbol(kSymbolSize, kSymbolSize, QImage::Format_ARGB32);
+    symbol.fill(Qt::transparent);
+    QPainter painter(&symbol);
+    QSvgRenderer(QString::fromLatin1(SymbolPath(kind))).render(&painter);
+    painter.end();
+    if (greyed) {
+        // Grey, and lighter, so it reads as out of use.
+        for (int y = 0; y < symbol.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(symbol.scanLine(y));
+            for (int x = 0; x < symbol.width(); ++x) {
+                const int grey = 110 + qGray(line[x]) / 2;
+                line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
+            }
+        }
+    }
+    return symbol;
+}
+
+// A classic button face: light edges top-left and dark ones bottom-right when raised, the
+// other way round when sunken.
+void DrawFace(QPainter& painter, bool sunken) {
+    const int s = kPlayerButtonSize;
+    painter.fillRect(0, 0, s, s, QColor(0xd4, 0xd0, 0xc8));
+    const QColor outerLight(0xff, 0xff, 0xff), innerLight(0xe8, 0xe6, 0xe0);
+    const QColor outerDark(0x40, 0x40, 0x40), innerDark(0x80, 0x80, 0x80);
+    const auto edges = [&](int inset, const QColor& topLeft, const QColor& bottomRight) {
+        const int far = s - 1 - inset;
+        painter.setPen(topLeft);
+        painter.drawLine(inset, inset, far - 1, inset);
+        painter.drawLine(inset, inset, inset, far - 1);
+        painter.setPen(bottomRight);
+        painter.drawLine(inset, far, far, far);
+        painter.drawLine(far, inset, far, far);
+    };
+    if (sunken) {
+        edges(0, outerDark, outerLight);
+        edges(1, innerDark, innerLight);
+    } else {
+        edges(0, outerLight, outerDark);
+        edges(1, innerLight, innerDark);
+    }
+}
+
+}  // namespace
+
+QPixmap PlayerButtonPicture(PlayerButtonKind kind, ButtonFace face) {
+    if (kind == PlayerButtonKind::kOpen && face == ButtonFace::kDisabled) {
+        face = ButtonFace::kPressed;
+    }
+    const bool pressed = face == ButtonFace::kPressed;
+    QPixmap picture(kPlayerButtonSize, kPlayerButtonSize);
+    QPainter painter(&picture);
+    DrawFace(painter, pressed);
+    const int at = (kPlayerButtonSize - kSymbolSize) / 2 + (pressed ? 1 : 0);
+    painter.drawImage(at, at, Symbol(kind, face == ButtonFace::kDisabled));
+    return picture;
+}
+
+PlayerButton::PlayerButton(PlayerButtonKind kind, QWidget* parent)
+    : QAbstractButton(parent),
+      faces_{PlayerButtonPicture(kind, ButtonFace::kNormal),
+             PlayerButtonPicture(kind, ButtonFace::kPressed),
+             PlayerButtonPicture(kind, ButtonFace::kDisabled)} {
+    setFixedSize(kPlayerButtonSize, kPlayerButtonSize);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void PlayerButton::paintEvent(QPaintEvent*) {
+    const ButtonFace face = !isEnabled() ? ButtonFace::kDisabled
+                            : isDown()   ? ButtonFace::kPressed
+                                         : ButtonFace::kNormal;
+    QPainter(this).drawPixmap(0, 0, faces_[static_cast<int>(face)]);
+}
+
+}  // namespace tonvara

@@ -1,0 +1,262 @@
+#include "ui/player_dialog.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QUrl>
+#include <algorithm>
+
+#include "app/app_context.h"
+#include "player/play_time_text.h"
+#include "ui/dialog_units.h"
+#include "ui/player_button.h"
+#include "ui/tool_window.h"
+#include "ui/ui_text.h"
+
+namespace tonvara {
+namespace {
+
+constexpr int kQueryPeriodMs = 100;
+
+// The first dropped item that is a local file, or an empty string.
+QString FirstDroppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().isEmpty()) {
+        return {};
+    }
+    return data->urls().first().toLocalFile();
+}
+
+}  // namespace
+
+PlayerSlider::PlayerSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+    setTickPosition(QSlider::NoTicks);
+}
+
+void PlayerSlider::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        emit grabbed();
+    }
+    QSlider::mousePressEvent(event);
+}
+
+void PlayerSlider::mouseReleaseEvent(QMouseEvent* event) {
+    QSlider::mouseReleaseEvent(event);
+    emit letGo();
+}
+
+PlayerDialog::PlayerDialog(FilePlayControl& playback, AppContext& context, QWidget* owner)
+    : ToolDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                            Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint),
+      playback_(playback),
+      context_(context),
+      reports_(std::make_shared<PlayerReportChannel>([this](FilePlayReport report) {
+          // From the playback thread: handled on this window's thread, in order.
+          QMetaObject::invokeMethod(
+              this, [this, report = std::move(report)] { OnReport(report); }, Qt::QueuedConnection);
+      })),
+      openButton_(new PlayerButton(PlayerButtonKind::kOpen, this)),
+      playButton_(new PlayerButton(PlayerButtonKind::kPlay, this)),
+      pauseButton_(new PlayerButton(PlayerButtonKind::kPause, this)),
+      stopButton_(new PlayerButton(PlayerButtonKind::kStop, this)),
+      slider_(new PlayerSlider(this)),
+      time_(new QLabel(QString::fromLatin1(kPlayTimeZero), this)) {
+    setObjectName("playerWindow");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(UiText(TextId::PlayerCaption, context_.language));
+    openButton_->setObjectName("openButton");
+    playButton_->setObjectName("playButton");
+    pauseButton_->setObjectName("pauseButton");
+    stopButton_->setObjectName("stopButton");
+    slider_->setObjectName("positionSlider");
+    time_->setObjectName("timeText");
+    openButton_->setToolTip(QStringLiteral("OPEN"));
+    playButton_->setToolTip(QStringLiteral("PLAY"));
+    pauseButton_->setToolTip(QStringLiteral("PAUSE"));
+    stopButton_->setToolTip(QStringLiteral("STOP"));
+
+    // The layout of the original template, in dialog units.
+    const DialogUnits du(fontMetrics());
+    openButton_->move(du.X(2), du.Y(3));
+    playButton_->move(du.X(18), du.Y(3));
+    pauseButton_->move(du.X(34), du.Y(3));
+    stopButton_->move(du.X(50), du.Y(3));
+    slider_->setGeometry(du.Rect(41, 20, 138, 12));
+    slider_->setRange(0, 100);
+    time_->setGeometry(du.Rect(2, 22, 35, 8));
+    time_->setAlignment(Qt::AlignCenter);
+    setFixedSize(du.X(183), du.Y(35));
+    const QRect area =
+        owner != nullptr ? owner->window()->frameGeometry() : screen()->availableGeometry();
+    move(area.center() - rect().center());
+
+    connect(openButton_, &QAbstractButton::clicked, this, &PlayerDialog::OnOpenClicked);
+    connect(playButton_, &QAbstractButton::clicked, this, &PlayerDialog::OnPlayClicked);
+    connect(pauseButton_, &QAbstractButton::clicked, this, &PlayerDialog::OnPauseClicked);
+    connect(stopButton_, &QAbstractButton::clicked, this, &PlayerDialog::OnStopClicked);
+    // Grabbing the slider stops playback without the end report, so the slider stays where
+    // it is dragged; play then starts from there.
+    connect(slider_, &PlayerSlider::grabbed, this, [this] { playback_.Stop(true); });
+    connect(slider_, &PlayerSlider::letGo, this,
+            [this] { time_->setText(TimeText(static_cast<std::uint64_t>(slider_->value()))); });
+
+    EnablePlayingButtons(false);
+    setAcceptDrops(true);
+    playback_.Start();
+    queryTimer_.start(kQueryPeriodMs, this);
+}
+
+PlayerDialog::~PlayerDialog() {
+    EndPlayback();
+}
+
+void PlayerDialog::OpenFile(const QString& path) {
+    playback_.Open(QFile::encodeName(path).toStdString(), reports_);
+}
+
+QString PlayerDialog::TimeText(std::uint64_t position) const {
+    if (!playback_.IsRunning() || !playback_.State().HasFile()) {
+        return QString::fromLatin1(kPlayTimeUnknown);
+    }
+    return QString::fromStdString(
+        PlayTimeText(position, playback_.State().blockAlign, playback_.State().samplesPerSec));
+}
+
+void PlayerDialog::OnQueryTick() {
+    if (playback_.IsRunning() && playback_.State().playing) {
+        playback_.Query();
+    }
+}
+
+void PlayerDialog::closeEvent(QCloseEvent* event) {
+    OnStopClicked();
+    // Reports already on their way are shown before the window goes.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    EndPlayback();
+    event->accept();
+}
+
+void PlayerDialog::dragEnterEvent(QDragEnterEvent* event) {
+    if (!FirstDroppedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void PlayerDialog::dropEvent(QDropEvent* event) {
+    // The first file only; the open request stops any playback itself.
+    const QString path = FirstDroppedFile(event->mimeData());
+    if (!path.isEmpty()) {
+        OpenFile(path);
+        event->acceptProposedAction();
+    }
+}
+
+void PlayerDialog::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == queryTimer_.timerId()) {
+        OnQueryTick();
+    } else {
+        ToolDialog::timerEvent(event);
+    }
+}
+
+void PlayerDialog::OnOpenClicked() {
+    OnStopClicked();
+    QFileDialog chooser(this);
+    chooser.setAcceptMode(QFileDialog::AcceptOpen);
+    chooser.setFileMode(QFileDialog::ExistingFile);
+    chooser.setNameFilters({QStringLiteral("MP3(*.mp3)"), QStringLiteral("WAV(*.wav)"),
+                            QStringLiteral("All Files (*.*)")});
+    chooser.setDefaultSuffix(QStringLiteral("mp3"));
+    if (chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty()) {
+        OpenFile(chooser.selectedFiles().first());
+    }
+}
+
+void PlayerDialog::OnPlayClicked() {
+    if (!playback_.IsRunning() || !playback_.State().HasFile()) {
+        return;
+    }
+    const FilePlaybackState& state = playback_.State();
+    if (state.playing && state.paused) {
+        playback_.Resume();
+    } else {
+        playback_.Play(static_cast<std::uint64_t>(slider_->value()));
+    }
+}
+
+void PlayerDialog::OnPauseClicked() {
+    playback_.Pause();
+}
+
+void PlayerDialog::OnStopClicked() {
+    playback_.Stop(false);
+    const FilePlaybackState& state = playback_.State();
+    // A playing thread reports position 0 itself once its buffer comes back.
+    if (state.HasFile() && !state.playing && !state.paused) {
+        slider_->setValue(0);
+    }
+    time_->setText(QString::fromLatin1(kPlayTimeZero));
+}
+
+void PlayerDialog::OnReport(const FilePlayReport& report) {
+    if (!reports_) {
+        return;  // closed while the report was on its way
+    }
+    switch (report.kind) {
+        case FilePlayReport::Kind::kLoadFailed:
+            context_.messages.Warning(report.message);
+            break;
+        case FilePlayReport::Kind::kLoaded:
+            SetLength(report.length);
+            break;
+        case FilePlayReport::Kind::kOpened:
+            EnablePlayingButtons(playback_.State().HasFile());
+            break;
+        case FilePlayReport::Kind::kPosition:
+            if (static_cast<std::uint64_t>(slider_->maximum()) != report.length) {
+                SetLength(report.length);
+            }
+            slider_->setValue(static_cast<int>(report.position));
+            time_->setText(TimeText(report.position));
+            break;
+    }
+}
+
+void PlayerDialog::SetLength(std::uint64_t length) {
+    // Clips never exceed the slider's int range (kMaxClipBytes).
+    const int maximum = static_cast<int>(length);
+    slider_->setRange(0, maximum);
+    // A click beside the handle moves a fifth of the way, as a Windows trackbar does.
+    slider_->setPageStep(std::max(1, maximum / 5));
+}
+
+void PlayerDialog::EnablePlayingButtons(bool enabled) {
+    playButton_->setEnabled(enabled);
+    pauseButton_->setEnabled(enabled);
+    stopButton_->setEnabled(enabled);
+}
+
+void PlayerDialog::EndPlayback() {
+    if (!reports_) {
+        return;
+    }
+    queryTimer_.stop();
+    reports_->Close();
+    reports_.reset();
+    playback_.Quit();
+}
+
+void OpenPlayerWindow(QPointer<PlayerDialog>& window, FilePlayControl& playback,
+                      AppContext& context, QWidget* parent) {
+    ShowToolWindow(window, [&] {
+        return new PlayerDialog(playback, context, parent != nullptr ? parent->window() : nullptr);
+    });
+}
+
+}  // namespace tonvara
