@@ -46,6 +46,7 @@ void ScaleExercise::Start(int key, ScaleKind kind, ExercisePlan plan) {
     view_.ClearResults();
     view_.LockChoices(true);
     deviationSum_ = 0;
+    run_ = ExerciseRun{key, kind, {}, {}, std::nullopt};
     step_ = -kCountdownSteps;
     clock_.Start(kTickPeriod, [this] { Tick(); });
 }
@@ -103,6 +104,8 @@ void ScaleExercise::Score(int position, int target) {
     // be a reading of the target, nor can a pass that heard no note.
     const bool recognised =
         reading.hasPitch && reading.noteIndex == target && std::abs(reading.deviationCents) < 100.0;
+    run_.targets.push_back(target);
+    run_.cents.emplace_back();
     if (!recognised) {
         view_.SetResult(position, "(NG)");
         deviationSum_ = kFailedSum;
@@ -111,6 +114,7 @@ void ScaleExercise::Score(int position, int target) {
     const double fromReference =
         reading.deviationCents - plan_.profile.OffsetCents(PitchClass(target) - key_);
     const int cents = static_cast<int>(fromReference);  // toward zero: -7.9 is -7
+    run_.cents.back() = cents;
     view_.SetResult(position, std::to_string(cents) + " " + texts_.centSuffix);
     if (deviationSum_ >= 0) {
         deviationSum_ += std::abs(cents);
@@ -121,10 +125,14 @@ void ScaleExercise::Finish() {
     Stop();
     if (deviationSum_ < 0) {
         view_.ShowStatus("NG");
-        return;
+    } else {
+        deviationSum_ /= DegreeCount(kind_);
+        view_.ShowStatus(WithNumber(texts_.averageFormat, deviationSum_));
+        run_.averageCents = deviationSum_;
     }
-    deviationSum_ /= DegreeCount(kind_);
-    view_.ShowStatus(WithNumber(texts_.averageFormat, deviationSum_));
+    if (runListener_) {
+        runListener_(run_);
+    }
 }
 
 }  // namespace tonvara

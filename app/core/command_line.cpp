@@ -1,9 +1,11 @@
 #include "app/command_line.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
 #include "app/ui_language.h"
+#include "music/key.h"
 
 namespace tonvara {
 namespace {
@@ -59,7 +61,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     bool listen = false;
     bool a4Given = false;
     bool hopGiven = false;
-    bool keyGiven = false;
     // The arguments that may carry the short switches, joined as one text.
     std::string scanned;
     // The first argument that is neither an option, an option's value nor a switch.
@@ -120,14 +121,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 continue;
             }
             line.profile = args[++i];
+        } else if (arg == "--report") {
+            line.report = true;
         } else if (arg == "--key") {
-            const std::optional<int> key = hasNext ? KeyFromName(args[i + 1]) : std::nullopt;
-            if (!key) {
+            line.key = hasNext ? KeyFromName(args[i + 1]) : std::nullopt;
+            if (!line.key) {
                 fail("--key needs the note of \"1\", e.g. --key D or --key Bb");
                 continue;
             }
-            line.key = *key;
-            keyGiven = true;
             ++i;
         } else if (arg == "--precision") {
             line.analysisMode = AnalysisMode::Precision;
@@ -169,8 +170,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         fail("--hop goes with --analyze and --precision");
     } else if (!line.profile.empty() && !analyze) {
         fail("--profile goes with --analyze");
-    } else if (keyGiven && line.profile.empty()) {
-        fail("--key goes with --profile");
+    } else if (line.report && (!analyze || hopGiven)) {
+        fail("--report goes with --analyze, without --hop");
+    } else if (line.key && !line.report && line.profile.empty()) {
+        fail("--key goes with --report or --profile");
     } else if (!line.device.empty() && !listen) {
         fail("--device works only with --listen");
     } else if (analyze) {
@@ -205,6 +208,11 @@ std::string HelpText() {
            "                          print the pitch of a WAV or MP3 recording, without a "
            "window;\n"
            "                          --a4 sets the reference A4 (default 440)\n"
+           "  --report                with --analyze: the practice figures of the recording, one\n"
+           "                          line per degree and octave (degree, octave, count, seconds,\n"
+           "                          mean_cents, sd_cents) of its steady notes\n"
+           "  --key NOTE              with --report: the tonic of \"1 =\" (C, #C, bD, D, ... B);\n"
+           "                          by default the key the window keeps\n"
            "  --listen [SECONDS]      terminal tuner: print the pitch heard by the microphone,\n"
            "                          for SECONDS or until interrupted\n"
            "  --precision             with --analyze or --listen: the precision analysis, which\n"

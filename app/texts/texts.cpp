@@ -116,6 +116,67 @@ constexpr std::array kRows{
     TextRow{TextId::DroneOuterString, "Outer String", "外弦", "外弦"},
     TextRow{TextId::DroneOctave, "Octave", "八度", "オクターブ"},
     TextRow{TextId::DroneVolume, "Volume", "音量", "音量"},
+
+    TextRow{TextId::BarPractice, "Practice", "练习", "練習"},
+
+    TextRow{TextId::PracticeCaption, "Practice", "练习记录", "練習記録"},
+    TextRow{TextId::PracticeSessionTab, "This session", "本次练习", "今回の練習"},
+    TextRow{TextId::PracticeHistoryTab, "History", "历史", "履歴"},
+    TextRow{TextId::PracticeNotation, "Notation", "记谱", "表記"},
+    TextRow{TextId::PracticeExport, "Export", "导出", "書き出し"},
+    TextRow{TextId::PracticeExportDegrees, "Degrees per session (CSV)...",
+            "每次练习的各音级 (CSV)...", "練習ごとの音度 (CSV)..."},
+    TextRow{TextId::PracticeExportNotes, "Every note (CSV)...", "每个音 (CSV)...",
+            "すべての音 (CSV)..."},
+    TextRow{TextId::PracticeExportPicture, "Picture (PNG)...", "图片 (PNG)...", "画像 (PNG)..."},
+    TextRow{TextId::PracticeReset, "Reset history...", "清除历史...", "履歴を消去..."},
+    TextRow{TextId::PracticeResetQuestion,
+            "Forget every practice session and scale-training run kept so far?",
+            "要删除至今保存的所有练习和音阶训练记录吗?",
+            "これまでに保存したすべての練習と音階訓練の記録を消去しますか?"},
+    TextRow{TextId::PracticeNoNotes, "Play a note and hold it: each steady note is counted here.",
+            "请拉一个音并保持住:每个稳定的音都会在这里统计。",
+            "音を弾いて伸ばしてください。安定した音がここに数えられます。"},
+    TextRow{TextId::PracticeNeedsPrecision,
+            "Practice is kept with the precision analysis: choose \"Precision analysis\" in the "
+            "parameter dialog.",
+            "练习记录需要精确分析:请在参数对话框中选择\"精确分析\"。",
+            "練習の記録には精密解析が必要です。パラメータ画面で「精密解析」を選んでください。"},
+    TextRow{TextId::PracticeNoHistory, "No practice kept in the last weeks.",
+            "最近几周没有练习记录。", "ここ数週間の練習記録はありません。"},
+    TextRow{TextId::PracticeTimeline, "Every steady note of this session", "本次练习的每个稳定音",
+            "今回の練習の安定した音"},
+    TextRow{TextId::PracticeDailyMean, "Mean deviation per day", "每天的平均偏差",
+            "一日ごとの平均のずれ"},
+    TextRow{TextId::PracticeTrainingMean, "Scale training average", "音阶训练平均",
+            "音階訓練の平均"},
+    TextRow{TextId::PracticeCents, "cents", "音分", "セント"},
+    TextRow{TextId::PracticeExportFailed, "%s could not be written.", "无法写入 %s。",
+            "%s に書き込めませんでした。"},
+
+    TextRow{TextId::HistorySetAside,
+            "The practice history %s could not be read. It was kept as %s, and a new history "
+            "was started.",
+            "无法读取练习记录 %s。原文件已保存为 %s,并已开始新的记录。",
+            "練習記録 %s を読み込めませんでした。元のファイルは %s として残し、新しい記録を始め"
+            "ました。"},
+    TextRow{TextId::HistoryUnavailable,
+            "The practice history %s cannot be opened. The tuner works on without keeping "
+            "practice.",
+            "无法打开练习记录 %s。调音器照常工作,但不保存练习记录。",
+            "練習記録 %s を開けません。チューナーは練習を記録せずに動作を続けます。"},
+    TextRow{TextId::HistoryNewer,
+            "The practice history %s was written by a newer Tonvara. It is left as it is, and "
+            "practice is not kept in this run.",
+            "练习记录 %s 是由较新版本的 Tonvara 写入的。该文件保持不变,本次运行不保存练习记录。",
+            "練習記録 %s は新しい Tonvara で書かれています。ファイルはそのままにし、今回は練習を"
+            "記録しません。"},
+    TextRow{TextId::HistoryFailed,
+            "The practice history %s could not be written. The tuner works on without keeping "
+            "practice until the next start.",
+            "无法写入练习记录 %s。在下次启动之前,调音器照常工作但不保存练习记录。",
+            "練習記録 %s に書き込めませんでした。次に起動するまで、チューナーは練習を記録せずに"
+            "動作を続けます。"},
 };
 
 // Row i must describe id i, so a lookup is one index and a missing or misplaced row fails

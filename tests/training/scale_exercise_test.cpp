@@ -268,6 +268,34 @@ TEST_F(ScaleExerciseTest, AnyUnrecognisedNoteFailsTheRun) {
     }
 }
 
+TEST_F(ScaleExerciseTest, ARunThatEndsIsToldWithEveryScoreAndAStoppedOneIsNot) {
+    std::vector<ExerciseRun> told;
+    exercise_.SetRunListener([&told](const ExerciseRun& run) { told.push_back(run); });
+    Run(ScaleKind::FiveNotes, PlaysOff(std::vector<double>(11, -7.9)));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_FALSE(exercise_.Running());
+    EXPECT_EQ(told[0].kind, ScaleKind::FiveNotes);
+    EXPECT_EQ(told[0].key, kDefaultScaleKey);
+    ASSERT_EQ(told[0].targets.size(), 11u);
+    EXPECT_EQ(told[0].targets[3], TargetAt(ScaleKind::FiveNotes, kDefaultScaleKey, 3));
+    EXPECT_EQ(told[0].cents, std::vector<std::optional<int>>(11, -7));
+    EXPECT_EQ(told[0].averageCents, 7);
+
+    Run(ScaleKind::SevenNotes, [](int note, int position) {
+        return position == 2 ? Reading(note + 1, 0.0) : Reading(note, 6.0);
+    });
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_FALSE(told[1].cents[2]);
+    EXPECT_EQ(told[1].cents[3], 6);
+    EXPECT_FALSE(told[1].averageCents);
+
+    Start(ScaleKind::SevenNotes);
+    Ticks(8);
+    EXPECT_TRUE(exercise_.Running());
+    exercise_.Stop();
+    EXPECT_EQ(told.size(), 2u);
+}
+
 TEST_F(ScaleExerciseTest, StopDuringTheCountdownLeavesEverythingAsItWas) {
     Start(ScaleKind::SevenNotes);
     Ticks(2);

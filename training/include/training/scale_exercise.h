@@ -13,8 +13,10 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/pitch_reading.h"
 #include "music/intonation_profile.h"
@@ -72,6 +74,16 @@ struct ExercisePlan {
     IntonationProfile profile;  // what each note is scored against, relative to "1"
 };
 
+// A run that went to its end: each target's note and score (none where it failed), and the
+// average absolute deviation shown (none when a note failed).
+struct ExerciseRun {
+    int key = 0;
+    ScaleKind kind = ScaleKind::SevenNotes;
+    std::vector<int> targets;
+    std::vector<std::optional<int>> cents;
+    std::optional<int> averageCents;
+};
+
 class ScaleExercise {
   public:
     static constexpr std::chrono::milliseconds kTickPeriod{1000};
@@ -90,6 +102,12 @@ class ScaleExercise {
     void Stop();
     // The window is going: silence and stop the beat, and show nothing more.
     void Close();
+    // Between Start and the run's end or Stop.
+    bool Running() const { return running_; }
+    // Told of every run that reaches its end (not of a stopped one), after it is shown.
+    void SetRunListener(std::function<void(const ExerciseRun&)> listener) {
+        runListener_ = std::move(listener);
+    }
 
   private:
     void Tick();
@@ -110,6 +128,8 @@ class ScaleExercise {
     int step_ = 0;
     // Absolute deviations scored so far; -1 once a note has failed.
     int deviationSum_ = 0;
+    ExerciseRun run_;
+    std::function<void(const ExerciseRun&)> runListener_;
 };
 
 }  // namespace tonvara

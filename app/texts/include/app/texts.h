@@ -113,6 +113,35 @@ enum class TextId {
     DroneOctave,
     DroneVolume,
 
+    // Control bar: opens the practice window.
+    BarPractice,
+
+    // Practice window.
+    PracticeCaption,
+    PracticeSessionTab,
+    PracticeHistoryTab,
+    PracticeNotation,
+    PracticeExport,
+    PracticeExportDegrees,
+    PracticeExportNotes,
+    PracticeExportPicture,
+    PracticeReset,
+    PracticeResetQuestion,
+    PracticeNoNotes,         // the session view before the first steady note
+    PracticeNeedsPrecision,  // the session view while the classic analysis runs
+    PracticeNoHistory,       // the history view with nothing kept
+    PracticeTimeline,        // the session timeline's caption
+    PracticeDailyMean,       // the history view's line: mean absolute deviation per day
+    PracticeTrainingMean,    // the history view's points: scale-training averages
+    PracticeCents,           // axis unit
+    PracticeExportFailed,    // printf format with one %s: the file
+
+    // Practice history notices, each a printf format whose %s is the history file.
+    HistorySetAside,  // with a second %s: where the old file was kept
+    HistoryUnavailable,
+    HistoryNewer,
+    HistoryFailed,
+
     Count
 };
 

@@ -41,7 +41,7 @@ class ControlBar : public QWidget {
     void Synchronise();
 
     // The intonation profile and drone row.
-    PracticeRow& Practice() { return *practice_; }
+    PracticeRow& Practice() { return *practiceRow_; }
 
     // Auto-hide step, run by the bar's 1000 ms timer; public so tests can drive it.
     void OnAutoHideTick();
@@ -72,7 +72,8 @@ class ControlBar : public QWidget {
     QComboBox* notationBox_;
     QPushButton* mp3_;
     QPushButton* training_;
-    PracticeRow* practice_;
+    PracticeRow* practiceRow_;
+    QPushButton* practice_;
     QBasicTimer autoHideTimer_;
     PointerSource pointer_;
     int awayTicks_ = 0;

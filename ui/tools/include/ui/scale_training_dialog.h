@@ -56,6 +56,11 @@ class ScaleTrainingDialog : public ToolDialog, private ExerciseView {
     void SetSetup(TrainingSetup setup);
     // Reads the tuning again (it may have changed in the parameter dialog); nothing during a run.
     void FollowTuning();
+    // Whether a run is going, and who hears of each run that reaches its end.
+    bool Running() const { return exercise_.Running(); }
+    void SetRunListener(std::function<void(const ExerciseRun&)> listener) {
+        exercise_.SetRunListener(std::move(listener));
+    }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
