@@ -47,7 +47,7 @@ struct MeterReading {
     double vibratoRateHz = 0.0;
     // The intonation profile measured against, when it is not equal temperament; shown small
     // above the hub, with or without a reading.
-    QString caption;
+    QString caption{};
 };
 
 class TuningMeter : public QPushButton {
