@@ -6,6 +6,8 @@
 // their in-memory holders (the reference A4, the audio options and the graph's options); the
 // windows that own the other values read and change them on it. UI thread only.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "analysis/analysis_mode.h"
@@ -24,6 +26,8 @@ inline constexpr char kWindow[] = "Window";
 inline constexpr char kGraphView[] = "GraphView";
 inline constexpr char kMetronome[] = "Metronome";
 inline constexpr char kUser[] = "User";
+// One value per capture device that has a level set in the program, named by its server name.
+inline constexpr char kMicLevel[] = "MicLevel";
 
 inline constexpr char kFreqOfA4[] = "FreqOfA4";
 inline constexpr char kOpenStringOffset[] = "OpenStringOffset";
@@ -43,7 +47,6 @@ inline constexpr char kMasterPaneWidth[] = "materpanewidth";
 inline constexpr char kScrollPos[] = "ScrollPos";
 inline constexpr char kTempo[] = "Tempo";
 inline constexpr char kRhythm[] = "Rhythm";
-inline constexpr char kToday[] = "Today";
 }  // namespace profile_keys
 
 // Defaults of the store (also the in-memory values before loading).
@@ -61,7 +64,6 @@ inline constexpr int kScrollPos = 1160;
 inline constexpr int kTempo = 120;
 inline constexpr int kRhythm = 0;
 inline constexpr int kMasterPaneWidth = 215;
-inline constexpr char kToday[] = "----/--/--";
 }  // namespace setting_defaults
 
 // The scale graph's value that outlives a run. Read and written by the graph and its
@@ -132,9 +134,12 @@ class Settings {
     int MasterPaneWidth() const { return masterPaneWidth_; }
     void SetMasterPaneWidth(int pixels);
 
-    // Date of the last exit that opened the home page, "%04d/%02d/%02d", or "----/--/--".
-    const std::string& Today() const { return today_; }
-    void SetToday(const std::string& date);
+    // The recording level (0 ... 65535, see platform/capture_mixer.h) last set in the program's
+    // level dialog for the capture device with this server name; nothing when none was, or the
+    // stored value is out of range. Read from the store when asked: the devices are not known in
+    // advance.
+    std::optional<std::uint32_t> RememberedMicLevel(const std::string& sourceName) const;
+    void RememberMicLevel(const std::string& sourceName, std::uint32_t level);
 
   private:
     ProfileStore& store_;
@@ -147,7 +152,6 @@ class Settings {
     int rhythm_;
     WindowPlacement placement_;
     int masterPaneWidth_;
-    std::string today_;
 };
 
 // The in-memory holders of the start-up values, built by the program's entry point.
@@ -199,8 +203,6 @@ WindowPlacement ReadWindowPlacement(const ProfileStore& store);
 void WriteWindowPlacement(const WindowPlacement& placement, ProfileStore& store);
 int ReadMasterPaneWidth(const ProfileStore& store);
 void WriteMasterPaneWidth(int pixels, ProfileStore& store);
-std::string ReadToday(const ProfileStore& store);
-void WriteToday(const std::string& date, ProfileStore& store);
 StartupValues ReadStartupValues(const ProfileStore& store);
 void WriteStartupValues(const StartupValues& values, ProfileStore& store);
 

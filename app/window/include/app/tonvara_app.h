@@ -22,14 +22,12 @@ class SingleInstance;
 
 struct AppHooks {
     MainFramePanes panes;
-    // Sets every capture device's recording level for this run.
-    std::function<void()> applyStartupLevel;
 };
 
 class TonvaraApp : public QObject {
     Q_OBJECT
   public:
-    // context: the run's settings, language and home-page opener; holders: where the start-up
+    // context: the run's settings, language and user guide opener; holders: where the start-up
     // settings are loaded into and saved from; runtimeDir: where the single-instance lock lives
     // (the user's own when omitted). Context and holders must outlive the object.
     TonvaraApp(CommandLine commandLine, AppHooks hooks, AppContext& context, AppSettings holders,
