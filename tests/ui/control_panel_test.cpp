@@ -336,7 +336,7 @@ class ControlPanelTest : public QObject {
 
         QTest::mouseClick(panel_->SaveButton(), Qt::LeftButton);
         QCOMPARE(saveDialogs_, 0);
-        QCOMPARE(messages_.warnings, std::vector<std::string>{"No data recored."});
+        QCOMPARE(messages_.warnings, std::vector<std::string>{"No data recorded."});
 
         QTest::mouseClick(panel_->RecordButton(), Qt::LeftButton);
         QVERIFY(engine_->Store().RecordingOn());
