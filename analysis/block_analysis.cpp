@@ -9,6 +9,7 @@ BlockAnalysis::BlockAnalysis(const AnalysisOptions& options)
       analyzer_(reference_),
       block_(std::make_unique<std::array<double, kBlockSamples>>()) {
     analyzer_.SetAnalysisMode(options.mode);
+    analyzer_.SetDroneHz(options.droneHz);
 }
 
 std::vector<PitchReading> BlockAnalysis::AnalyseBlocks(std::span<const std::int16_t> samples) {

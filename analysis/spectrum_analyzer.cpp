@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "analysis/block_transform.h"
+#include "analysis/drone_filter.h"
 #include "analysis/pitch_estimator.h"
 #include "analysis/precision_estimator.h"
 #include "music/note_table.h"
@@ -47,6 +48,8 @@ struct SpectrumAnalyzer::Core {
     std::unique_ptr<FundamentalEstimator> classic = std::make_unique<PitchEstimator>();
     std::unique_ptr<FundamentalEstimator> precision = std::make_unique<PrecisionEstimator>();
     std::atomic<AnalysisMode> mode{AnalysisMode::Classic};
+    std::atomic<double> droneHz{0.0};
+    DroneFilter droneFilter;
     std::array<double, kBlockSamples> block{};  // taken from the handoff
     std::array<double, kBlockSamples> EstimatorWindow{};
     std::array<double, kSpectrumBins> heard{};  // magnitudes before the floor is removed
@@ -79,6 +82,8 @@ void SpectrumAnalyzer::Core::RunPass(std::span<const double, kBlockSamples> samp
         working = PitchReading{};
     const AnalysisMode passMode = mode.load();
     std::ranges::copy(samples, EstimatorWindow.begin());
+    if (const double drone = droneHz.load(); drone > 0.0)
+        droneFilter.Remove(drone, EstimatorWindow);
     const TransformBins bins = transform->Forward(EstimatorWindow);
 
     for (std::size_t k = 0; k < kSpectrumBins; ++k) {
@@ -183,6 +188,14 @@ void SpectrumAnalyzer::StopAnalyzer(std::chrono::milliseconds limit) {
 
 void SpectrumAnalyzer::SetAnalysisMode(AnalysisMode mode) {
     core_->mode.store(mode);
+}
+
+void SpectrumAnalyzer::SetDroneHz(double hz) {
+    core_->droneHz.store(hz > 0.0 ? hz : 0.0);
+}
+
+double SpectrumAnalyzer::DroneHz() const {
+    return core_->droneHz.load();
 }
 
 AnalysisMode SpectrumAnalyzer::Mode() const {

@@ -16,6 +16,7 @@ AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, Not
                    intake_.IntakeBlock(block);
                }),
       tones_(devices, messages_, reference_, uiLoop_),
+      drone_(devices, messages_, uiLoop_),
       metronome_(devices, messages_, metronomeOptions_),
       playThread_(devices, playerFeed_) {
     intake_.SetRecorder(&store_);
@@ -55,8 +56,19 @@ void AudioEngine::Stop() {
     playThread_.Quit();
     player_.StopPlayer();
     tones_.StopTone();
+    drone_.StopNow();
     metronome_.Stop();
     analyzer_.StopAnalyzer();
+}
+
+void AudioEngine::SoundDrone(double hz) {
+    drone_.SetFrequency(hz);
+    drone_.Start();
+    analyzer_.SetDroneHz(drone_.IsPlaying() ? hz : 0.0);
+}
+
+void AudioEngine::SilenceDrone() {
+    drone_.Stop();
 }
 
 bool AudioEngine::KeepConnected() {
@@ -65,7 +77,11 @@ bool AudioEngine::KeepConnected() {
     if (waiting && !wasWaiting)
         analyzer_.ClearReading();
     player_.KeepConnected();
+    playThread_.KeepConnected();
     tones_.KeepConnected();
+    drone_.KeepConnected();
+    if (!drone_.IsPlaying())
+        analyzer_.SetDroneHz(0.0);
     metronome_.KeepConnected();
     return waiting;
 }

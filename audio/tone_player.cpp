@@ -14,11 +14,12 @@ TonePlayer::TonePlayer(AudioDeviceFactory& devices, MessageSink& messages,
           return true;
       }) {}
 
-void TonePlayer::PlayTone() {
+bool TonePlayer::PlayTone() {
     if (player_.IsPlaying())
-        return;
+        return true;
     oscillator_ = {};
     player_.Play();
+    return player_.IsPlaying();
 }
 
 void TonePlayer::StopTone() {

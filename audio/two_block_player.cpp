@@ -38,10 +38,13 @@ bool TwoBlockPlayer::OpenDevice(bool reportRefusal) {
     const AudioStatus status =
         device->Open(kAnalysisFormat, post_, [this](AudioBuffer&) { OnPlayed(); });
     if (!status.ok()) {
-        if (reportRefusal)
+        const bool away = status.code == kAudioErrorNoServer;
+        if (reportRefusal && !(away && serverAway_))
             ShowWaveOutError(status, messages_);
+        serverAway_ = away;
         return false;
     }
+    serverAway_ = false;
     device_ = std::move(device);
     return true;
 }

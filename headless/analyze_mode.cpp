@@ -1,18 +1,62 @@
 #include "headless/analyze_mode.h"
 
+#include <cctype>
 #include <cmath>
 #include <iostream>
+#include <optional>
 
 #include "analysis/block_analysis.h"
 #include "headless/analysis_tsv.h"
+#include "music/degree_reference.h"
+#include "music/scala_scale.h"
 #include "player/audio_file_loader.h"
 
 namespace tonvara {
 
+namespace {
+
+bool EndsWithScl(const std::string& name) {
+    if (name.size() < 4) {
+        return false;
+    }
+    std::string end = name.substr(name.size() - 4);
+    for (char& c : end) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return end == ".scl";
+}
+
+// The profile the player named, or none after one line on `err`.
+std::optional<IntonationProfile> ChosenProfile(const std::string& name, std::ostream& err) {
+    if (name.empty()) {
+        return IntonationProfile();
+    }
+    if (auto named = IntonationProfile::Named(name)) {
+        return named;
+    }
+    if (!EndsWithScl(name)) {
+        err << "tonvara: unknown profile " << name
+            << "; the profiles are equal, pythagorean, just and Scala files (.scl)\n";
+        return std::nullopt;
+    }
+    std::string error;
+    auto scale = ReadScalaProfile(name, error);
+    if (!scale) {
+        err << "tonvara: " << name << ": " << error << "\n";
+    }
+    return scale;
+}
+
+}  // namespace
+
 int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::ostream& out,
-                   std::ostream& err, std::size_t hop) {
+                   std::ostream& err, std::size_t hop, const AnalyzeIntonation& intonation) {
     if (!std::isfinite(a4) || a4 < kLowestFreqOfA4 || a4 > kHighestFreqOfA4) {
         err << "tonvara: the reference A4 must lie between 435 and 445 Hz.\n";
+        return 1;
+    }
+    const std::optional<IntonationProfile> profile = ChosenProfile(intonation.profile, err);
+    if (!profile) {
         return 1;
     }
     std::string error;
@@ -25,9 +69,19 @@ int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::o
     if (!note.empty())
         err << "tonvara: " << path << ": " << note << "\n";
     const bool precision = mode == AnalysisMode::Precision;
-    const std::vector<PitchReading> readings =
+    std::vector<PitchReading> readings =
         BlockAnalysis({.freqOfA4 = a4, .mode = mode})
             .AnalyseHops(*samples, precision ? hop : kBlockSamples);
+    if (!profile->IsEqual()) {
+        const NoteTable table(a4);
+        const DegreeReference reference(table, intonation.key, *profile);
+        for (PitchReading& reading : readings) {
+            if (reading.hasPitch) {
+                reading.deviationCents =
+                    reference.FromEqualDeviation(reading.deviationCents, reading.noteIndex);
+            }
+        }
+    }
     // An empty table alone would look like a file in which nothing was heard.
     if (readings.empty())
         err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
@@ -44,8 +98,9 @@ int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::o
     return out ? 0 : 1;
 }
 
-int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::size_t hop) {
-    return RunAnalyzeMode(path, a4, mode, std::cout, std::cerr, hop);
+int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::size_t hop,
+                   const AnalyzeIntonation& intonation) {
+    return RunAnalyzeMode(path, a4, mode, std::cout, std::cerr, hop, intonation);
 }
 
 }  // namespace tonvara

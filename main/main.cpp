@@ -2,9 +2,11 @@
 // windowed tuner.
 
 #include <QApplication>
+#include <QDateTime>
 #include <QPointer>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -20,6 +22,7 @@
 #include "app/remembered_level.h"
 #include "app/settings.h"
 #include "app/termination_signals.h"
+#include "app/texts.h"
 #include "app/tonvara_app.h"
 #include "app/ui_loop.h"
 #include "app/ui_notice_loop.h"
@@ -28,6 +31,10 @@
 #include "desktop/desktop_identity.h"
 #include "headless/analyze_mode.h"
 #include "headless/listen_mode.h"
+#include "headless/practice_report.h"
+#include "history/history_path.h"
+#include "history/practice_history.h"
+#include "history/practice_recorder.h"
 #include "platform/pulse_audio_device.h"
 #include "player/audio_file_loader.h"
 #include "ui/control_panel.h"
@@ -37,6 +44,7 @@
 #include "ui/panel_resources.h"
 #include "ui/parameter_dialog.h"
 #include "ui/player_dialog.h"
+#include "ui/practice_window.h"
 #include "ui/scale_layer.h"
 #include "ui/scale_training_dialog.h"
 
@@ -123,16 +131,75 @@ void SetToolOpeners(AppContext& context, AudioEngine& engine) {
         OpenMetronomeDialog(*metronomeWindow, engine.Metronome(), engine.UiLoop(), context,
                             WindowOf(parent));
     });
-    auto scaleTraining = std::make_shared<QPointer<ScaleTrainingDialog>>();
-    context.tools.Set(Tool::ScaleTraining, [scaleTraining, &engine, &context](QWidget* parent) {
-        OpenScaleTraining(
-            *scaleTraining, engine.Tones(),
-            [&engine] { return engine.Analyzer().ReadPitchReading(); }, context.language, parent);
-    });
     auto playerWindow = std::make_shared<QPointer<PlayerDialog>>();
     context.tools.Set(Tool::Player, [playerWindow, &engine, &context](QWidget* parent) {
         OpenPlayerWindow(*playerWindow, engine.PlayThread(), context, parent);
     });
+}
+
+// A scale-training run as the practice history keeps it.
+TrainingRunRecord TrainingRecordOf(const ExerciseRun& run, std::int64_t endedMs) {
+    TrainingRunRecord record{
+        endedMs, run.key, run.kind == ScaleKind::FiveNotes ? "five" : "seven", std::nullopt, {}};
+    if (run.averageCents)
+        record.averageCents = *run.averageCents;
+    for (std::size_t i = 0; i < run.targets.size(); ++i)
+        record.notes.push_back({run.targets[i], run.cents[i]});
+    return record;
+}
+
+// The practice window, and scale training, whose runs are kept and whose notes count as
+// training while it runs. The engine, the recorder and the context outlive the openers.
+void SetPracticeOpeners(AppContext& context, AudioEngine& engine, PracticeRecorder& recorder,
+                        std::shared_ptr<QPointer<ScaleTrainingDialog>> scaleTraining) {
+    context.tools.Set(Tool::ScaleTraining, [scaleTraining, &engine, &context,
+                                            &recorder](QWidget* parent) {
+        ScaleTrainingDialog* dialog = OpenScaleTraining(
+            *scaleTraining, engine.Tones(),
+            [&engine] { return engine.Analyzer().ReadPitchReading(); }, context.language, parent,
+            {.openStringOffset = [&engine] { return engine.Options().openStringOffset; },
+             .settings = &context.settings});
+        dialog->SetRunListener([&recorder](const ExerciseRun& run) {
+            recorder.RecordTrainingRun(TrainingRecordOf(run, QDateTime::currentMSecsSinceEpoch()));
+        });
+    });
+    auto practiceWindow = std::make_shared<QPointer<PracticeWindow>>();
+    context.tools.Set(Tool::Practice, [practiceWindow, &recorder, &context](QWidget* parent) {
+        OpenPracticeWindow(*practiceWindow, recorder, context.language, WindowOf(parent));
+    });
+}
+
+// What the practice history's troubles say, in the player's language, each once.
+PracticeHistory::NoticeListener HistoryNotices(MessageSink& messages, UiLanguage language) {
+    return [&messages, language](const HistoryNotice& notice) {
+        TextId id = TextId::HistoryFailed;
+        switch (notice.kind) {
+            case HistoryNoticeKind::SetAside:
+                id = TextId::HistorySetAside;
+                break;
+            case HistoryNoticeKind::Unavailable:
+                id = TextId::HistoryUnavailable;
+                break;
+            case HistoryNoticeKind::Newer:
+                id = TextId::HistoryNewer;
+                break;
+            case HistoryNoticeKind::Failed:
+                break;
+        }
+        std::string text(Text(id, language));
+        for (const std::string& path : {notice.path, notice.setAsidePath}) {
+            const std::size_t at = text.find("%s");
+            if (at != std::string::npos)
+                text.replace(at, 2, path);
+        }
+        messages.Warning(text);
+    };
+}
+
+// The key the window keeps for its graph, for a report that names none.
+int StoredKey() {
+    ProfileStore store;
+    return Settings(store).MusicKey();
 }
 
 int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdom) {
@@ -172,6 +239,28 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     engine.Analyzer().SetAnalysisMode(settings.GetAnalysisMode());
     GraphOptions graphOptions;
     SetToolOpeners(context, engine);
+    // The practice history and the run's sessions on the analysis passes, under the graph's key
+    // and the engine's A4 and tuning; what is heard during a scale-training run counts as
+    // training, what the file player plays as the file's.
+    const std::optional<std::filesystem::path> historyPath =
+        HistoryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    PracticeHistory history(historyPath.value_or(std::filesystem::path()),
+                            HistoryNotices(boxes, context.language));
+    PracticeRecorder recorder(history, [] { return QDateTime::currentMSecsSinceEpoch(); });
+    auto scaleTraining = std::make_shared<QPointer<ScaleTrainingDialog>>();
+    const PassSubscription practicePasses = engine.Analyzer().Passes().Subscribe(
+        [&recorder, &engine, &settings, scaleTraining](const AnalysisPass& pass) {
+            PracticeSource source = PracticeSource::Microphone;
+            if (*scaleTraining && (*scaleTraining)->Running())
+                source = PracticeSource::Training;
+            else if (engine.PlayerFeed().FilePlayerActive)
+                source = PracticeSource::File;
+            recorder.Hear(pass, {.key = settings.MusicKey(),
+                                 .freqOfA4 = engine.Reference().FreqOfA4(),
+                                 .tuning = engine.Options().openStringOffset,
+                                 .source = source});
+        });
+    SetPracticeOpeners(context, engine, recorder, scaleTraining);
     int status = 0;
     {
         TonvaraApp app(line, WindowHooks(devices, engine, graphOptions, context), context,
@@ -191,6 +280,12 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
             }
         });
         if (app.InitInstance() && !terminated) {
+            // A Scala file chosen in an earlier run that cannot be read now: said once, and
+            // equal temperament is measured against meanwhile.
+            if (!settings.ProfileProblem().empty()) {
+                boxes.Warning(std::string(Text(TextId::ProfileCannotBeUsed, context.language)) +
+                              "\n" + settings.ProfileProblem());
+            }
             QApplication::exec();
         }
         status = app.ExitInstance();
@@ -202,6 +297,8 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     // device notices still queued are dropped with the application's event queue; the context
     // goes last.
     engine.Stop();
+    // No pass comes any more: the note still held ends the session.
+    recorder.Finish();
     return status;
 }
 
@@ -224,8 +321,14 @@ int main(int argc, char** argv) {
         case RunMode::Version:
             std::printf("%s\n", VersionText().c_str());
             return 0;
-        case RunMode::Analyze:
-            return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode, line.hop);
+        case RunMode::Analyze: {
+            const int key = line.key ? *line.key : StoredKey();
+            if (line.report) {
+                return RunReportMode(line.analyzePath, key, line.a4);
+            }
+            return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode, line.hop,
+                                  {.profile = line.profile, .key = key});
+        }
         case RunMode::Listen: {
             std::optional<std::vector<std::int16_t>> inputSamples =
                 InputFileSamples(line.inputFile);

@@ -1,6 +1,7 @@
 #include "music/degree_reference.h"
 
 #include "music/degree.h"
+#include "music/pitch_class.h"
 
 namespace tonvara {
 
@@ -9,11 +10,23 @@ int DegreeReference::Note(int degree, int octave) const {
 }
 
 double DegreeReference::ReferenceHz(int degree, int octave) const {
-    return EqualTemperedFrequency(table_.FreqOfA4(), Note(degree, octave));
+    return NoteReferenceHz(Note(degree, octave));
 }
 
 double DegreeReference::CentsFromReference(double hz, int degree, int octave) const {
-    return CentsBetween(hz, ReferenceHz(degree, octave));
+    return CentsFromNoteReference(hz, Note(degree, octave));
+}
+
+double DegreeReference::NoteOffsetCents(int note) const {
+    return profile_.OffsetCents(PitchClass(note) - key_);
+}
+
+double DegreeReference::NoteReferenceHz(int note) const {
+    return ShiftByCents(EqualTemperedFrequency(table_.FreqOfA4(), note), NoteOffsetCents(note));
+}
+
+double DegreeReference::CentsFromNoteReference(double hz, int note) const {
+    return CentsBetween(hz, NoteReferenceHz(note));
 }
 
 }  // namespace tonvara

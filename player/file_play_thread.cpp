@@ -80,6 +80,10 @@ void FilePlayThread::Query() {
     Post([](FilePlayback& playback) { playback.Query(); });
 }
 
+void FilePlayThread::KeepConnected() {
+    Post([](FilePlayback& playback) { playback.KeepConnected(); });
+}
+
 void FilePlayThread::Post(std::function<void(FilePlayback&)> request) {
     if (!IsRunning()) {
         return;

@@ -18,6 +18,7 @@ FilePlayback::~FilePlayback() {
 
 void FilePlayback::Open(const std::string& path, std::shared_ptr<PlayerReportChannel> reports) {
     stopRequested_ = false;
+    awaitingServer_ = false;
     StopPlaying();
     clip_ = {};
     state_.kind = LoadedKind::kNone;
@@ -57,46 +58,69 @@ void FilePlayback::Play(std::uint64_t position) {
         OnBufferDone();  // nothing to play: over at once
         return;
     }
-    const DeviceFormat format{f.channels, static_cast<int>(f.samplesPerSec), f.bitsPerSample};
-    // A frame size the format does not explain would be played as garbage; treat it as a
-    // format the device refuses.
-    if (format.BlockAlign() != f.blockAlign) {
+    if (!StartOutput(left)) {
+        resumeAt_ = startOffset_;  // while the server is away, the place to play on from
         return;
     }
-    std::unique_ptr<AudioOutput> output = devices_.CreateOutput();
-    if (!output->Open(format, post_, [this](AudioBuffer&) { OnBufferDone(); }).ok()) {
-        return;
-    }
-    buffer_.data = clip_.data.data() + startOffset_;
-    buffer_.length = left * f.blockAlign;
-    if (!output->Write(buffer_).ok()) {
-        output->Close();
-        return;
-    }
-    output_ = std::move(output);
+    awaitingServer_ = false;
     state_.paused = false;
     state_.playing = true;
     feed_.FilePlayerActive = true;
 }
 
+bool FilePlayback::StartOutput(std::uint64_t frames) {
+    const PcmFormat& f = clip_.format;
+    const DeviceFormat format{f.channels, static_cast<int>(f.samplesPerSec), f.bitsPerSample};
+    // A frame size the format does not explain would be played as garbage; treat it as a
+    // format the device refuses.
+    if (format.BlockAlign() != f.blockAlign) {
+        return false;
+    }
+    std::unique_ptr<AudioOutput> output = devices_.CreateOutput();
+    const std::uint64_t stream = stream_ + 1;
+    const BufferNotice onDone = [this, stream](AudioBuffer&) {
+        if (stream == stream_) {
+            OnBufferDone();
+        }
+    };
+    if (!output->Open(format, post_, onDone).ok()) {
+        return false;
+    }
+    buffer_.data = clip_.data.data() + startOffset_;
+    buffer_.length = frames * f.blockAlign;
+    if (!output->Write(buffer_).ok()) {
+        output->Close();
+        return false;
+    }
+    stream_ = stream;
+    output_ = std::move(output);
+    return true;
+}
+
 void FilePlayback::Pause() {
-    if (state_.playing && output_->Pause().ok()) {
+    if (awaitingServer_) {
+        resumePaused_ = true;
+    } else if (state_.playing && output_->Pause().ok()) {
         state_.paused = true;
     }
 }
 
 void FilePlayback::Resume() {
-    if (state_.playing && output_->Restart().ok()) {
+    if (awaitingServer_) {
+        resumePaused_ = false;
+    } else if (state_.playing && output_->Restart().ok()) {
         state_.paused = false;
     }
 }
 
 void FilePlayback::Stop(bool forSeek) {
     stopRequested_ = forSeek;
+    awaitingServer_ = false;
     StopPlaying();  // the reset hands the buffer back: OnBufferDone follows
 }
 
 void FilePlayback::OnBufferDone() {
+    awaitingServer_ = false;
     if (reports_) {
         if (stopRequested_) {
             stopRequested_ = false;  // the window keeps the slider where the user put it
@@ -108,6 +132,24 @@ void FilePlayback::OnBufferDone() {
     startOffset_ = 0;
 }
 
+void FilePlayback::KeepConnected() {
+    if (state_.playing && output_->Lost()) {
+        resumeAt_ = PlayingPosition();
+        resumePaused_ = state_.paused;
+        ++stream_;  // the dead stream's buffer may still come back; it reports nothing
+        StopPlaying();
+        awaitingServer_ = true;
+    }
+    if (!awaitingServer_) {
+        return;
+    }
+    const bool paused = resumePaused_;
+    Play(resumeAt_);
+    if (state_.playing && paused) {
+        Pause();
+    }
+}
+
 void FilePlayback::Query() {
     const std::uint64_t position = PlayingPosition();
     Report({FilePlayReport::Kind::kPosition, position, clip_.data.size(), {}});
@@ -117,6 +159,7 @@ void FilePlayback::Query() {
 
 void FilePlayback::End() {
     stopRequested_ = false;
+    awaitingServer_ = false;
     StopPlaying();
     clip_ = {};
     state_.kind = LoadedKind::kNone;
@@ -143,6 +186,9 @@ void FilePlayback::Report(FilePlayReport report) {
 }
 
 std::uint64_t FilePlayback::PlayingPosition() const {
+    if (awaitingServer_) {
+        return resumeAt_;
+    }
     return state_.playing ? startOffset_ + output_->BytesPlayed() : 0;
 }
 

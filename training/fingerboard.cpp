@@ -10,9 +10,9 @@
 namespace tonvara {
 namespace {
 
-// The picture's strings keep the standard tuning whatever the player's open-string tuning.
-int NoteAt(FingerString string, int semitones) {
-    return (string == FingerString::Inner ? kInnerStringNote : kOuterStringNote) + semitones;
+int NoteAt(FingerString string, int semitones, int openStringOffset) {
+    const OpenStrings strings = TunedStrings(openStringOffset);
+    return (string == FingerString::Inner ? strings.inner : strings.outer) + semitones;
 }
 
 }  // namespace
@@ -32,23 +32,24 @@ FingerboardGeometry FingerboardGeometryFor(int top, int bottom) {
     return g;
 }
 
-int StringDegree(int key, FingerString string, int semitones) {
-    return PlaceInKey(key, NoteAt(string, semitones)).degree;
+int StringDegree(int key, FingerString string, int semitones, int openStringOffset) {
+    return PlaceInKey(key, NoteAt(string, semitones, openStringOffset)).degree;
 }
 
-std::string_view StringNoteLabel(FingerString string, int semitones) {
-    return NaturalLetter(PitchClass(NoteAt(string, semitones)));
+std::string_view StringNoteLabel(FingerString string, int semitones, int openStringOffset) {
+    return NaturalLetter(PitchClass(NoteAt(string, semitones, openStringOffset)));
 }
 
-std::vector<FingerMarker> FingerboardMarkers(int key, bool pressed) {
+std::vector<FingerMarker> FingerboardMarkers(int key, bool pressed, int openStringOffset) {
     std::vector<FingerMarker> markers;
     for (int n = 0; n < kFingerboardPositions; ++n) {
         for (FingerString string : {FingerString::Inner, FingerString::Outer}) {
             if (pressed) {
-                const std::string_view letter = StringNoteLabel(string, n);
+                const std::string_view letter = StringNoteLabel(string, n, openStringOffset);
                 markers.push_back(
                     {string, n, letter.empty() ? "#/b" : std::string(letter), letter.empty()});
-            } else if (const int degree = StringDegree(key, string, n); degree != kNoDegree) {
+            } else if (const int degree = StringDegree(key, string, n, openStringOffset);
+                       degree != kNoDegree) {
                 markers.push_back({string, n, std::to_string(degree), false});
             }
         }

@@ -1,8 +1,11 @@
 #include "training/scale_exercise.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+
+#include "music/pitch_class.h"
 
 namespace tonvara {
 namespace {
@@ -31,16 +34,19 @@ ScaleExercise::~ScaleExercise() {
     clock_.Stop();
 }
 
-void ScaleExercise::Start(int key, ScaleKind kind) {
+void ScaleExercise::Start(int key, ScaleKind kind, ExercisePlan plan) {
     if (running_) {
         return;
     }
     running_ = true;
     key_ = key;
     kind_ = kind;
+    plan_ = std::move(plan);
+    plan_.noteSeconds = std::clamp(plan_.noteSeconds, kShortestTrainingNote, kLongestTrainingNote);
     view_.ClearResults();
     view_.LockChoices(true);
     deviationSum_ = 0;
+    run_ = ExerciseRun{key, kind, {}, {}, std::nullopt};
     step_ = -kCountdownSteps;
     clock_.Start(kTickPeriod, [this] { Tick(); });
 }
@@ -69,23 +75,25 @@ void ScaleExercise::Tick() {
     if (step_ == 0) {
         view_.ShowStatus("");
     }
-    const int position = step_ / 3;
-    const int target = TargetAt(kind_, key_, position);
-    switch (step_ % 3) {
-        case 0:
-            if (target == 0) {
-                Finish();
-                return;
-            }
-            sound_.play(target);
-            view_.SelectTarget(position);
-            break;
-        case 1:
-            sound_.stop();
-            break;
-        default:
-            Score(position, target);
-            break;
+    const int stepsPerNote = 2 * plan_.noteSeconds + 1;
+    const int position = step_ / stepsPerNote;
+    const int phase = step_ % stepsPerNote;
+    const int target = TargetAt(kind_, key_, position, plan_.openStringOffset);
+    if (phase == 0) {
+        if (target == 0) {
+            Finish();
+            return;
+        }
+        // Without its tone the player has nothing to match: the run waits here, a try a tick,
+        // and goes on from this note once the tone sounds again.
+        if (!sound_.play(target)) {
+            return;
+        }
+        view_.SelectTarget(position);
+    } else if (phase == plan_.noteSeconds) {
+        sound_.stop();
+    } else if (phase == stepsPerNote - 1) {
+        Score(position, target);
     }
     ++step_;
 }
@@ -96,12 +104,17 @@ void ScaleExercise::Score(int position, int target) {
     // be a reading of the target, nor can a pass that heard no note.
     const bool recognised =
         reading.hasPitch && reading.noteIndex == target && std::abs(reading.deviationCents) < 100.0;
+    run_.targets.push_back(target);
+    run_.cents.emplace_back();
     if (!recognised) {
         view_.SetResult(position, "(NG)");
         deviationSum_ = kFailedSum;
         return;
     }
-    const int cents = static_cast<int>(reading.deviationCents);  // toward zero: -7.9 is -7
+    const double fromReference =
+        reading.deviationCents - plan_.profile.OffsetCents(PitchClass(target) - key_);
+    const int cents = static_cast<int>(fromReference);  // toward zero: -7.9 is -7
+    run_.cents.back() = cents;
     view_.SetResult(position, std::to_string(cents) + " " + texts_.centSuffix);
     if (deviationSum_ >= 0) {
         deviationSum_ += std::abs(cents);
@@ -112,10 +125,14 @@ void ScaleExercise::Finish() {
     Stop();
     if (deviationSum_ < 0) {
         view_.ShowStatus("NG");
-        return;
+    } else {
+        deviationSum_ /= DegreeCount(kind_);
+        view_.ShowStatus(WithNumber(texts_.averageFormat, deviationSum_));
+        run_.averageCents = deviationSum_;
     }
-    deviationSum_ /= DegreeCount(kind_);
-    view_.ShowStatus(WithNumber(texts_.averageFormat, deviationSum_));
+    if (runListener_) {
+        runListener_(run_);
+    }
 }
 
 }  // namespace tonvara

@@ -4,6 +4,7 @@
 
 #include "music/degree.h"
 #include "music/open_strings.h"
+#include "music/pitch_class.h"
 
 namespace tonvara {
 namespace {
@@ -25,10 +26,10 @@ struct TargetRow {
     int count = 0;
 };
 
-constexpr TargetRow BuildRow(ScaleKind kind, int key) {
+constexpr TargetRow BuildRow(ScaleKind kind, int key, int openStringOffset) {
     TargetRow row;
-    // The scale starts on the open inner string of the standard tuning, or just above it.
-    for (int note = kInnerStringNote; row.count < CountOf(kind); ++note) {
+    // The scale starts on the open inner string, or just above it.
+    for (int note = TunedStrings(openStringOffset).inner; row.count < CountOf(kind); ++note) {
         if (InKind(kind, PlaceInKey(key, note).degree)) {
             row.notes[row.count++] = note;
         }
@@ -36,18 +37,25 @@ constexpr TargetRow BuildRow(ScaleKind kind, int key) {
     return row;
 }
 
-using TargetTable = std::array<std::array<TargetRow, kKeyCount>, 2>;
+constexpr int kTunings = kHighestOpenStringOffset - kLowestOpenStringOffset + 1;
+using TargetTable = std::array<std::array<std::array<TargetRow, kKeyCount>, 2>, kTunings>;
 
 constexpr TargetTable BuildTable() {
     TargetTable table;
-    for (int key = 0; key < kKeyCount; ++key) {
-        table[0][key] = BuildRow(ScaleKind::SevenNotes, key);
-        table[1][key] = BuildRow(ScaleKind::FiveNotes, key);
+    for (int t = 0; t < kTunings; ++t) {
+        for (int key = 0; key < kKeyCount; ++key) {
+            table[t][0][key] = BuildRow(ScaleKind::SevenNotes, key, t + kLowestOpenStringOffset);
+            table[t][1][key] = BuildRow(ScaleKind::FiveNotes, key, t + kLowestOpenStringOffset);
+        }
     }
     return table;
 }
 
 constexpr TargetTable kTargets = BuildTable();
+
+// Semitones above the inner string's pitch class of the keys in which the inner string is
+// "1", "5", "2", "6", "3" and "4".
+constexpr std::array<int, 6> kUsualKeySteps = {0, 5, 10, 3, 8, 7};
 
 }  // namespace
 
@@ -56,17 +64,40 @@ int TrainingKeyEntry(int key) {
                             kTrainingKeys.begin());
 }
 
+std::array<int, kKeyCount> TrainingKeysFor(int openStringOffset) {
+    if (openStringOffset == kErhuTuning) {
+        return kTrainingKeys;
+    }
+    const int inner = PitchClass(TunedStrings(openStringOffset).inner);
+    std::array<int, kKeyCount> keys{};
+    std::size_t count = 0;
+    for (int step : kUsualKeySteps) {
+        keys[count++] = (inner + step) % kKeyCount;
+    }
+    // The rest around the circle of fourths, from a fourth above the fifth usual key.
+    for (int step = 8 + 5; count < keys.size(); step += 5) {
+        const int key = (inner + step) % kKeyCount;
+        if (std::find(keys.begin(), keys.begin() + count, key) == keys.begin() + count) {
+            keys[count++] = key;
+        }
+    }
+    return keys;
+}
+
 int DegreeCount(ScaleKind kind) {
     return CountOf(kind);
 }
 
-std::span<const int> ScaleTargets(ScaleKind kind, int key) {
-    const TargetRow& row = kTargets[static_cast<int>(kind)][key];
+std::span<const int> ScaleTargets(ScaleKind kind, int key, int openStringOffset) {
+    const int tuning =
+        std::clamp(openStringOffset, kLowestOpenStringOffset, kHighestOpenStringOffset) -
+        kLowestOpenStringOffset;
+    const TargetRow& row = kTargets[tuning][static_cast<int>(kind)][key];
     return std::span<const int>(row.notes.data(), row.count);
 }
 
-int TargetAt(ScaleKind kind, int key, int position) {
-    const std::span<const int> targets = ScaleTargets(kind, key);
+int TargetAt(ScaleKind kind, int key, int position, int openStringOffset) {
+    const std::span<const int> targets = ScaleTargets(kind, key, openStringOffset);
     if (position < 0 || position >= static_cast<int>(targets.size())) {
         return 0;
     }

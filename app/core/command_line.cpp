@@ -1,9 +1,11 @@
 #include "app/command_line.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
 #include "app/ui_language.h"
+#include "music/key.h"
 
 namespace tonvara {
 namespace {
@@ -113,6 +115,21 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.hop = static_cast<std::size_t>(*samples);
             hopGiven = true;
             ++i;
+        } else if (arg == "--profile") {
+            if (!hasNext || args[i + 1].empty()) {
+                fail("--profile needs equal, pythagorean, just or a Scala file (.scl)");
+                continue;
+            }
+            line.profile = args[++i];
+        } else if (arg == "--report") {
+            line.report = true;
+        } else if (arg == "--key") {
+            line.key = hasNext ? KeyFromName(args[i + 1]) : std::nullopt;
+            if (!line.key) {
+                fail("--key needs the note of \"1\", e.g. --key D or --key Bb");
+                continue;
+            }
+            ++i;
         } else if (arg == "--precision") {
             line.analysisMode = AnalysisMode::Precision;
         } else if (arg == "--device") {
@@ -151,6 +168,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         fail("--precision goes with --analyze or --listen");
     } else if (hopGiven && (!analyze || line.analysisMode != AnalysisMode::Precision)) {
         fail("--hop goes with --analyze and --precision");
+    } else if (!line.profile.empty() && !analyze) {
+        fail("--profile goes with --analyze");
+    } else if (line.report && (!analyze || hopGiven)) {
+        fail("--report goes with --analyze, without --hop");
+    } else if (line.key && !line.report && line.profile.empty()) {
+        fail("--key goes with --report or --profile");
     } else if (!line.device.empty() && !listen) {
         fail("--device works only with --listen");
     } else if (analyze) {
@@ -185,6 +208,11 @@ std::string HelpText() {
            "                          print the pitch of a WAV or MP3 recording, without a "
            "window;\n"
            "                          --a4 sets the reference A4 (default 440)\n"
+           "  --report                with --analyze: the practice figures of the recording, one\n"
+           "                          line per degree and octave (degree, octave, count, seconds,\n"
+           "                          mean_cents, sd_cents) of its steady notes\n"
+           "  --key NOTE              with --report: the tonic of \"1 =\" (C, #C, bD, D, ... B);\n"
+           "                          by default the key the window keeps\n"
            "  --listen [SECONDS]      terminal tuner: print the pitch heard by the microphone,\n"
            "                          for SECONDS or until interrupted\n"
            "  --precision             with --analyze or --listen: the precision analysis, which\n"
@@ -192,6 +220,10 @@ std::string HelpText() {
            "                          the vibrato's rate and width in two more columns\n"
            "  --hop N                 with --analyze --precision: one line per N samples, each\n"
            "                          for the 8192 samples from its time (default 8192)\n"
+           "  --profile NAME          with --analyze: cents against the intonation profile NAME\n"
+           "                          (equal, pythagorean, just, or a Scala file NAME.scl)\n"
+           "                          instead of equal temperament\n"
+           "  --key NOTE              with --profile: the key, the note of \"1\" (default C)\n"
            "  --device NAME           with --listen: listen to the capture source NAME instead\n"
            "                          of the default one\n"
            "  --input-file FILE       take the sound from a WAV or MP3 file instead of the "

@@ -96,7 +96,10 @@ Settings::Settings(ProfileStore& store)
       tempo_(ReadMetronomeTempo(store)),
       rhythm_(ReadMetronomeRhythm(store)),
       placement_(ReadWindowPlacement(store)),
-      masterPaneWidth_(ReadMasterPaneWidth(store)) {}
+      masterPaneWidth_(ReadMasterPaneWidth(store)),
+      profile_(ReadStoredProfile(store)),
+      drone_(ReadDroneChoice(store)),
+      trainingNoteSeconds_(ReadTrainingNoteSeconds(store)) {}
 
 void Settings::WriteStartup(const StartupValues& values) {
     startup_ = values;
@@ -156,6 +159,25 @@ void Settings::RememberMicLevel(const std::string& sourceName, std::uint32_t lev
         store_.WriteProfileInt(keys::kMicLevel, sourceName,
                                static_cast<int>(std::min(level, kFullRecordingLevel)));
     }
+}
+
+void Settings::SetProfile(const IntonationProfile& profile) {
+    profile_.profile = profile;
+    if (profile.Kind() == ProfileKind::Custom) {
+        profile_.custom = profile.Offsets();
+    }
+    profile_.problem.clear();
+    WriteStoredProfile(profile, store_);
+}
+
+void Settings::SetDrone(const DroneChoice& choice) {
+    drone_ = choice;
+    WriteDroneChoice(choice, store_);
+}
+
+void Settings::SetTrainingNoteSeconds(int seconds) {
+    trainingNoteSeconds_ = seconds;
+    WriteTrainingNoteSeconds(seconds, store_);
 }
 
 void LoadSettings(const Settings& settings, const AppSettings& holders) {

@@ -25,6 +25,7 @@ class AppProcessTest : public QObject {
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_RUNTIME_DIR", runtime_.path());
         env.insert("XDG_CONFIG_HOME", config_.path());
+        env.insert("XDG_DATA_HOME", config_.filePath("data"));
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(TONVARA_BINARY, args);

@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "music/key.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,25 @@ TEST(CommandLineTest, ModesAndListenDuration) {
     EXPECT_DOUBLE_EQ(tuned.a4, 442.0);
 }
 
+TEST(CommandLineTest, ReportWithAKey) {
+    const CommandLine plain = ParseCommandLine({"--analyze", "x.wav", "--report"});
+    EXPECT_TRUE(plain.error.empty()) << plain.error;
+    EXPECT_EQ(plain.mode, RunMode::Analyze);
+    EXPECT_TRUE(plain.report);
+    EXPECT_FALSE(plain.key);
+    const CommandLine keyed =
+        ParseCommandLine({"--analyze", "x.wav", "--report", "--key", "bB", "--a4", "442"});
+    EXPECT_TRUE(keyed.error.empty()) << keyed.error;
+    EXPECT_EQ(keyed.key, 10);
+    EXPECT_EQ(keyed.a4, 442.0);
+    const std::pair<const char*, int> names[] = {
+        {"C", 0},  {"c", 0},  {"#C", 1}, {"C#", 1}, {"bD", 1},  {"Db", 1},  {"D", 2},   {"Eb", 3},
+        {"F#", 6}, {"bG", 6}, {"b", 11}, {"B", 11}, {"Bb", 10}, {"bB", 10}, {"Cb", 11}, {"B#", 0}};
+    for (const auto& [name, key] : names) {
+        EXPECT_EQ(KeyFromName(name), key) << name;
+    }
+}
+
 TEST(CommandLineTest, NonsenseIsReported) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--analyze"},
@@ -119,15 +139,56 @@ TEST(CommandLineTest, NonsenseIsReported) {
              {"--analyze", "x.wav", "--precision", "--hop", "-5"},
              {"--analyze", "x.wav", "--precision", "--hop", "10.5"},
              {"--analyze", "x.wav", "--precision", "--hop", "nan"},
+             {"--analyze", "x.wav", "--profile"},
+             {"--analyze", "x.wav", "--profile", ""},
+             {"--listen", "--profile", "just"},
+             {"--analyze", "x.wav", "--key", "D"},
+             {"--analyze", "x.wav", "--profile", "just", "--key"},
+             {"--analyze", "x.wav", "--profile", "just", "--key", "H"},
+             {"--analyze", "x.wav", "--profile", "just", "--key", "D#b"},
+             {"--report"},
+             {"--listen", "--report"},
+             {"--analyze", "x.wav", "--precision", "--hop", "4096", "--report"},
+             {"--analyze", "x.wav", "--report", "--key"},
+             {"--analyze", "x.wav", "--report", "--key", "H"},
+             {"--analyze", "x.wav", "--report", "--key", "1"},
+             {"--analyze", "x.wav", "--report", "--key", "D##"},
          }) {
         EXPECT_FALSE(ParseCommandLine(args).error.empty()) << args.front() << " " << args.size();
     }
 }
 
+TEST(CommandLineTest, ProfileAndKeyGoWithAnalyze) {
+    const CommandLine plain = ParseCommandLine({"--analyze", "x.wav"});
+    EXPECT_EQ(plain.profile, "");
+    EXPECT_FALSE(plain.key);
+    const struct {
+        std::vector<std::string> args;
+        std::string profile;
+        int key;
+    } cases[] = {
+        {{"--analyze", "x.wav", "--profile", "just", "--key", "D"}, "just", 2},
+        {{"--key", "F#", "--profile", "pythagorean", "--analyze", "x.wav"}, "pythagorean", 6},
+        {{"--analyze", "x.wav", "--profile", "/home/c/j.scl", "--key", "bB"}, "/home/c/j.scl", 10},
+        {{"--analyze", "x.wav", "--profile", "equal", "--key", "e"}, "equal", 4},
+        {{"--analyze", "x.wav", "--profile", "just"}, "just", 0},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = ParseCommandLine(c.args);
+        EXPECT_EQ(line.error, "") << c.profile;
+        EXPECT_EQ(line.mode, RunMode::Analyze);
+        EXPECT_EQ(line.profile, c.profile);
+        EXPECT_EQ(line.key, c.key) << c.profile;
+        // A path's "/c" is the profile's, not the Chinese switch.
+        EXPECT_EQ(line.languageOverride, 0xFFFF);
+    }
+}
+
 TEST(CommandLineTest, HelpListsEverySwitch) {
     const std::string help = HelpText();
-    for (const char* name : {"/m", "/c", "/j", "/e", "--help", "--version", "--analyze", "--a4",
-                             "--precision", "--hop", "--listen", "--device", "--input-file"}) {
+    for (const char* name :
+         {"/m", "/c", "/j", "/e", "--help", "--version", "--analyze", "--a4", "--precision",
+          "--hop", "--profile", "--report", "--key", "--listen", "--device", "--input-file"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }
     EXPECT_EQ(VersionText(), std::string("Tonvara ") + TONVARA_VERSION);

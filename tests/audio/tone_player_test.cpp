@@ -112,5 +112,20 @@ TEST_F(TonePlayerTest, ARefusedOpenShowsTheErrorAndTheNextPlayTriesAgain) {
     EXPECT_EQ(devices_.LastOutput()->QueuedBuffers(), 2u);
 }
 
+TEST_F(TonePlayerTest, AServerThatStaysAwayIsSaidOnceHoweverOftenTheToneIsAskedFor) {
+    devices_.SetServerAway(true);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(tones_.PlayTone());
+    }
+    EXPECT_EQ(messages_.errors.size(), 1u);
+    devices_.SetServerAway(false);
+    EXPECT_TRUE(tones_.PlayTone());
+    tones_.StopTone();
+
+    devices_.SetServerAway(true);  // a new outage is said again
+    EXPECT_FALSE(tones_.PlayTone());
+    EXPECT_EQ(messages_.errors.size(), 2u);
+}
+
 }  // namespace
 }  // namespace tonvara

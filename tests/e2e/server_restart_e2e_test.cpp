@@ -3,11 +3,15 @@
 // server is away the panel shows no reading and says so once; when it is back, capture and the
 // tone's stream come back by themselves within two seconds and the tone is read again.
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QtTest>
+#include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/ui_language.h"
 #include "app/ui_notice_loop.h"
@@ -17,6 +21,7 @@
 #include "tests/e2e/private_server.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
+#include "tests/support/wav_bytes.h"
 #include "ui/button_image.h"
 #include "ui/control_panel.h"
 
@@ -66,6 +71,75 @@ class ServerRestartE2eTest : public QObject {
             panel.StopAudio();
             engine.Stop();
             // The notices of the stop read the engine's buffers: they run while it is there.
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // The file player under the same restart: its stream comes back by itself, the file plays
+    // on from about where it was, and the engine's once-a-second check is all it needs.
+    void filePlayerPlaysOnAfterAServerRestart() {
+        test::PrivateServer server;
+        QVERIFY(server.Running());
+        ::setenv("PULSE_SERVER", server.Address().c_str(), 1);
+        std::vector<std::int16_t> tone(20 * 44100);
+        for (std::size_t i = 0; i < tone.size(); ++i) {
+            tone[i] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440.0 * i / 44100));
+        }
+        const std::string path =
+            test::WriteFile(QDir::tempPath().toStdString() + "/server_restart_player.wav",
+                            test::WavBytes()
+                                .RiffHeader()
+                                .Format(1, 1, 44100, 16, 2)
+                                .Data(test::Pcm16(tone))
+                                .Done());
+        test::TestContext context;
+        {
+            UiNoticeLoop notices;
+            PulseAudioDevices devices(context.messages);
+            AudioEngine engine(devices, context.messages, notices.Executor());
+            FilePlayThread& player = engine.PlayThread();
+            // Reports arrive on the playback thread.
+            std::atomic<std::uint64_t> position{0};
+            std::atomic<int> positionReports{0};
+            auto channel = std::make_shared<PlayerReportChannel>([&](FilePlayReport r) {
+                if (r.kind == FilePlayReport::Kind::kPosition) {
+                    position = r.position;
+                    ++positionReports;
+                }
+            });
+            player.Start();
+            player.Open(path, channel);
+            QTRY_VERIFY_WITH_TIMEOUT(player.State().HasFile(), 2000);
+            player.Play(0);
+            QTRY_COMPARE_WITH_TIMEOUT(server.ClientStreams("sink-inputs"), 1, 2000);
+            QTest::qWait(1500);
+            int before = positionReports;
+            player.Query();
+            QTRY_VERIFY_WITH_TIMEOUT(positionReports > before, 2000);
+            const std::uint64_t heardBeforeLoss = position;
+            QVERIFY(heardBeforeLoss > 0);
+
+            server.Kill();
+            QTest::qWait(300);
+            engine.KeepConnected();
+            QTRY_VERIFY_WITH_TIMEOUT(!player.State().playing, 2000);
+            server.Start();
+            for (int i = 0; i < 5 && !player.State().playing; ++i) {
+                QTest::qWait(500);
+                engine.KeepConnected();
+            }
+            QVERIFY(player.State().playing);
+            QTRY_COMPARE_WITH_TIMEOUT(server.ClientStreams("sink-inputs"), 1, 2000);
+            before = positionReports;
+            player.Query();
+            QTRY_VERIFY_WITH_TIMEOUT(positionReports > before, 2000);
+            // Played on from where the stream was lost, not from the start.
+            QVERIFY2(position >= heardBeforeLoss,
+                     QByteArray::number(qulonglong(position.load())) + " < " +
+                         QByteArray::number(qulonglong(heardBeforeLoss)));
+
+            player.Quit();
+            engine.Stop();
             QCoreApplication::processEvents();
         }
     }

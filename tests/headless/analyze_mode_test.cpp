@@ -170,6 +170,86 @@ TEST(AnalyzeMode, AFileShorterThanOneBlockSaysSo) {
     EXPECT_EQ(err.str(), "");
 }
 
+// The table with its cents column cut off, and that column alone.
+void SplitCents(const std::string& table, std::string& rest, std::vector<double>& cents) {
+    std::istringstream lines(table);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t tab = line.rfind('\t');
+        rest += line.substr(0, tab) + "\n";
+        if (rest.size() > line.size() + 1) {  // not the header
+            cents.push_back(std::stod(line.substr(tab + 1)));
+        }
+    }
+}
+
+TEST(AnalyzeMode, AProfileChangesOnlyTheCentsColumn) {
+    // An equal-tempered #F4 at A4 = 442: a just major third over D is 13.69 cents lower, a
+    // Pythagorean one 7.82 cents higher; under "1 = #F" it is "1" itself and moves nowhere.
+    const double a4 = 442.0;
+    const std::string path = ToneFile("fsharp", a4 * std::pow(2.0, -3.0 / 12.0), 44100, 1, 1.0);
+    std::ostringstream classic, classicErr;
+    ASSERT_EQ(RunAnalyzeMode(path, a4, AnalysisMode::Classic, classic, classicErr), 0);
+    std::string classicRest;
+    std::vector<double> classicCents;
+    SplitCents(classic.str(), classicRest, classicCents);
+    ASSERT_EQ(classicCents.size(), 5u);
+
+    const struct {
+        std::string profile;
+        int key;
+        double shift;  // cents the column moves by
+    } cases[] = {{"equal", 2, 0.0}, {"just", 2, 13.686}, {"Pythagorean", 2, -7.820},
+                 {"just", 6, 0.0},  {"just", 0, 9.776},  {"pythagorean", 9, -5.865}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile + " in key " + std::to_string(c.key));
+        std::ostringstream out, err;
+        ASSERT_EQ(RunAnalyzeMode(path, a4, AnalysisMode::Classic, out, err, 8192,
+                                 {.profile = c.profile, .key = c.key}),
+                  0);
+        EXPECT_EQ(err.str(), "");
+        std::string rest;
+        std::vector<double> cents;
+        SplitCents(out.str(), rest, cents);
+        EXPECT_EQ(rest, classicRest);
+        ASSERT_EQ(cents.size(), classicCents.size());
+        for (std::size_t i = 0; i < cents.size(); ++i) {
+            EXPECT_NEAR(cents[i], classicCents[i] + c.shift, 0.0015) << i;  // printed to 0.001
+        }
+        if (c.shift == 0.0) {
+            EXPECT_EQ(out.str(), classic.str());
+        }
+    }
+}
+
+TEST(AnalyzeMode, AProfileThatCannotBeReadFailsWithOneLineAndNoTable) {
+    const std::string tone = ToneFile("profile_ok", 440.0, 44100, 1, 0.2);
+    const std::string broken = testing::TempDir() + "analyze_broken.scl";
+    test::WriteFile(broken, std::vector<std::uint8_t>{'!', '\n', 'x', '\n', '7', '\n', '9', '/',
+                                                      '8', '\n', 'r', 'e', '\n'});
+    const struct {
+        std::string profile;
+        std::string message;
+    } cases[] = {
+        {"meantone",
+         "tonvara: unknown profile meantone; the profiles are equal, pythagorean, "
+         "just and Scala files (.scl)\n"},
+        {broken, "tonvara: " + broken +
+                     ": line 5: \"re\" is neither a ratio (3/2) nor cents "
+                     "with a decimal point (701.955)\n"},
+        {testing::TempDir() + "absent.scl", "tonvara: " + testing::TempDir() +
+                                                "absent.scl: cannot be opened: No such file or "
+                                                "directory\n"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunAnalyzeMode(tone, 440.0, AnalysisMode::Classic, out, err, 8192,
+                                 {.profile = c.profile, .key = 2}),
+                  1);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str(), c.message);
+    }
+}
+
 TEST(AnalyzeMode, BadInputFailsWithOneLineAndNoTable) {
     const std::string corrupt = test::WriteFile(testing::TempDir() + "analyze_corrupt.wav",
                                                 test::WavBytes().Raw("RIFF").U32(99).Done());

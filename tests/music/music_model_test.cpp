@@ -9,6 +9,7 @@
 
 #include "music/degree.h"
 #include "music/degree_reference.h"
+#include "music/drone_note.h"
 #include "music/key.h"
 #include "music/note_table.h"
 #include "music/open_strings.h"
@@ -150,6 +151,34 @@ TEST(OpenStrings, EveryTuningMovesBothStrings) {
         EXPECT_EQ(strings.outer - strings.inner, 7) << c.offset;
         EXPECT_EQ(NoteDisplayName(strings.inner), c.inner) << c.offset;
         EXPECT_EQ(NoteDisplayName(strings.outer), c.outer) << c.offset;
+    }
+}
+
+}  // namespace
+}  // namespace tonvara
+
+namespace tonvara {
+namespace {
+
+TEST(DroneNote, TonicFifthAndOpenStringsInTheChosenOctave) {
+    const struct {
+        DroneSource source;
+        int key, octave, tuning, note;
+    } cases[] = {
+        {DroneSource::Tonic, kKeyD, 4, kErhuTuning, 41},           // D4
+        {DroneSource::Tonic, kKeyD, 3, kErhuTuning, 29},           // D3
+        {DroneSource::Fifth, kKeyD, 3, kErhuTuning, 36},           // A3
+        {DroneSource::Fifth, 7, 3, kErhuTuning, 41},               // "5" of "1 = G" in 3 is D4
+        {DroneSource::Tonic, 10, 2, kErhuTuning, 25},              // bB2
+        {DroneSource::InnerString, kKeyC, 4, kErhuTuning, 41},     // D4
+        {DroneSource::OuterString, kKeyC, 3, kErhuTuning, 36},     // A3
+        {DroneSource::InnerString, kKeyC, 3, kZhonghuTuning, 34},  // G3
+        {DroneSource::OuterString, kKeyC, 4, kZhonghuTuning, 41},  // D4
+        {DroneSource::OuterString, kKeyC, 5, kZhonghuTuning, 53},  // D5
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DroneNote(c.source, c.key, c.octave, c.tuning), c.note)
+            << static_cast<int>(c.source) << " key " << c.key << " octave " << c.octave;
     }
 }
 

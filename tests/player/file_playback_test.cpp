@@ -12,8 +12,8 @@
 #include "platform/virtual_audio_device.h"
 #include "player/mp3_decoder.h"
 #include "player/wav_reader.h"
-#include "tests/support/wav_bytes.h"
 #include "tests/support/mp3_fixture.h"
+#include "tests/support/wav_bytes.h"
 
 namespace tonvara {
 namespace {
@@ -221,6 +221,54 @@ TEST_F(PlaybackTest, ARefusedDeviceLeavesItStoppedAndSilentUntilTheNextPlay) {
     EXPECT_TRUE(TakeReports().empty());
     playback.Play(0);
     EXPECT_TRUE(state.playing);
+}
+
+// The server goes away under a playing file and comes back: nothing is reported, the tuner goes
+// back to the microphone meanwhile, and the file plays on from where it was.
+TEST_F(PlaybackTest, AfterAServerRestartItPlaysOnFromWhereItWas) {
+    Load(Wav("restart.wav", 1, 44100, 16, Counting(40)));
+    playback.Play(0);
+    Output().Play(12);
+    devices.SetServerAway(true);
+    playback.KeepConnected();
+    EXPECT_FALSE(feed.FilePlayerActive) << "the tuner listens to the microphone again";
+    EXPECT_TRUE(playback.AwaitingServer());
+    playback.KeepConnected();  // still away: waits on
+    playback.Query();
+    EXPECT_EQ(TakeReports(), (std::vector<std::string>{"position 12/40"}));
+
+    devices.SetServerAway(false);
+    playback.KeepConnected();
+    EXPECT_TRUE(state.playing);
+    EXPECT_TRUE(feed.FilePlayerActive);
+    notices.RunPending();  // the dead stream's buffer, come back late, stops nothing
+    EXPECT_TRUE(state.playing);
+    Output().CompleteNext();
+    EXPECT_EQ(Output().Played(),
+              (std::vector<std::uint8_t>{12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+                                         26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39}));
+    notices.RunPending();
+    EXPECT_EQ(TakeReports(), (std::vector<std::string>{"position 0/40"}));
+}
+
+TEST_F(PlaybackTest, PausedWhenTheServerWentAwayItComesBackPausedAndStopEndsTheWait) {
+    Load(Wav("restart_paused.wav", 1, 44100, 16, Counting(40)));
+    playback.Play(8);
+    playback.Pause();
+    devices.SetServerAway(true);
+    playback.KeepConnected();
+    devices.SetServerAway(false);
+    playback.KeepConnected();
+    EXPECT_TRUE(state.playing);
+    EXPECT_TRUE(state.paused);
+    EXPECT_FALSE(Output().CompleteNext()) << "paused: nothing sounds";
+
+    devices.SetServerAway(true);
+    playback.KeepConnected();
+    playback.Stop(false);
+    devices.SetServerAway(false);
+    playback.KeepConnected();
+    EXPECT_FALSE(state.playing) << "stopped during the outage: it stays stopped";
 }
 
 TEST_F(PlaybackTest, QueryReportsThePlayingPositionAndCutsTheSnippetThere) {

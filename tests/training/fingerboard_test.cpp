@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "music/key.h"
+#include "music/open_strings.h"
 
 namespace tonvara {
 namespace {
@@ -86,6 +87,28 @@ TEST(Fingerboard, OpenStringsByKey) {
     const auto bG = OnString(FingerboardMarkers(6, false), FingerString::Inner);
     ASSERT_FALSE(bG.empty());
     EXPECT_EQ(bG.front(), std::make_pair(1, std::string("6")));
+}
+
+TEST(Fingerboard, TheZhonghuShowsItsOwnStrings) {
+    // G3 and D4: held down the open strings read G and D; in "1 = G" they are its 1 and 5, in
+    // "1 = C" its 5 and 2.
+    const std::vector<FingerMarker> letters = FingerboardMarkers(7, true, kZhonghuTuning);
+    EXPECT_EQ(letters[0].text, "G");
+    EXPECT_EQ(letters[1].text, "D");
+    EXPECT_EQ(letters[4].text, "A");  // two semitones up the inner string
+    EXPECT_EQ(letters[2].text, "#/b");
+    const struct {
+        int key;
+        std::string inner, outer;
+    } cases[] = {{7, "1", "5"}, {0, "5", "2"}, {kKeyD, "4", "1"}};
+    for (const auto& c : cases) {
+        const auto inner =
+            OnString(FingerboardMarkers(c.key, false, kZhonghuTuning), FingerString::Inner);
+        const auto outer =
+            OnString(FingerboardMarkers(c.key, false, kZhonghuTuning), FingerString::Outer);
+        EXPECT_EQ(inner.front(), std::make_pair(0, c.inner)) << KeyName(c.key);
+        EXPECT_EQ(outer.front(), std::make_pair(0, c.outer)) << KeyName(c.key);
+    }
 }
 
 TEST(Fingerboard, HeldDownEveryPositionShowsItsLetter) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "music/open_strings.h"
 #include "tests/support/manual_clock.h"
 
 namespace tonvara {
@@ -49,8 +50,13 @@ class ScaleExerciseTest : public testing::Test {
     ScaleExerciseTest()
         : exercise_(view_, clock_,
                     {[this](int note) {
+                         if (soundRefusals_ > 0) {
+                             --soundRefusals_;
+                             return false;
+                         }
                          tone_ = note;
                          sounded_.push_back({tick_, note});
+                         return true;
                      },
                      [this] { tone_ = 0; }},
                     [this] {
@@ -74,11 +80,11 @@ class ScaleExerciseTest : public testing::Test {
         return tick_;
     }
     // Starts a fresh run: tick and target counts from zero.
-    void Start(ScaleKind kind, int key = kDefaultScaleKey) {
+    void Start(ScaleKind kind, int key = kDefaultScaleKey, ExercisePlan plan = {}) {
         tick_ = 0;
         sounded_.clear();
         readAt_.clear();
-        exercise_.Start(key, kind);
+        exercise_.Start(key, kind, std::move(plan));
     }
     void Run(ScaleKind kind, Playing playing) {
         playing_ = std::move(playing);
@@ -96,7 +102,8 @@ class ScaleExerciseTest : public testing::Test {
     RecordingView view_;
     test::ManualClock clock_;
     int tick_ = 0;
-    int tone_ = 0;  // the note sounding, 0 for silence
+    int tone_ = 0;           // the note sounding, 0 for silence
+    int soundRefusals_ = 0;  // the next plays the tone cannot sound (its server is away)
     std::vector<Sounded> sounded_;
     std::vector<int> readAt_;
     Playing playing_ = PlaysOff(std::vector<double>(kMaxScaleTargets, 0.0));
@@ -134,6 +141,69 @@ TEST_F(ScaleExerciseTest, CountdownThenSoundSilenceScoreForEveryTarget) {
         EXPECT_EQ(view_.selection, -1);
         EXPECT_EQ(view_.status, "Average 0 (cent)");
     }
+}
+
+TEST_F(ScaleExerciseTest, WaitsAtANoteWhoseToneCannotSoundAndGoesOnFromItWhenItCan) {
+    Start(ScaleKind::FiveNotes);
+    Ticks(3 + 3);  // countdown, then the first note: sounded, silenced, scored
+    soundRefusals_ = 4;
+    Ticks(4);  // the second note's tone cannot sound: nothing advances
+    EXPECT_EQ(sounded_.size(), 1u);
+    EXPECT_EQ(readAt_.size(), 1u);
+    EXPECT_EQ(view_.results[1], "-");
+    Ticks(1);
+    ASSERT_EQ(sounded_.size(), 2u);
+    EXPECT_EQ(sounded_.back().note, TargetAt(ScaleKind::FiveNotes, kDefaultScaleKey, 1));
+    EXPECT_EQ(view_.selection, 1);
+    RunToEnd();
+    EXPECT_EQ(sounded_.size(), static_cast<std::size_t>(DegreeCount(ScaleKind::FiveNotes)));
+    EXPECT_EQ(view_.status, "Average 0 (cent)");
+}
+
+TEST_F(ScaleExerciseTest, ALongerNoteSoundsAndWaitsThatManySecondsFromTheTuningsInnerString) {
+    for (const int seconds : {2, 3}) {
+        SCOPED_TRACE(seconds);
+        const int key = 7;  // "1 = G" on the zhonghu: G3 upward
+        Start(ScaleKind::FiveNotes, key,
+              {.openStringOffset = kZhonghuTuning, .noteSeconds = seconds, .profile = {}});
+        Ticks(3);
+        const int cycle = 2 * seconds + 1;
+        for (int k = 0; k < DegreeCount(ScaleKind::FiveNotes); ++k) {
+            Ticks(1);
+            EXPECT_EQ(tone_, TargetAt(ScaleKind::FiveNotes, key, k, kZhonghuTuning)) << k;
+            Ticks(seconds - 1);
+            EXPECT_NE(tone_, 0) << k;  // still sounding
+            Ticks(1);
+            EXPECT_EQ(tone_, 0) << k;
+            Ticks(seconds - 1);
+            EXPECT_EQ(readAt_.size(), static_cast<std::size_t>(k));
+            Ticks(1);
+            EXPECT_EQ(readAt_.back(), 3 + cycle * (k + 1)) << k;
+        }
+        EXPECT_EQ(sounded_.front().note, 34);  // G3
+        Ticks(1);
+        EXPECT_FALSE(clock_.running);
+    }
+}
+
+TEST_F(ScaleExerciseTest, ScoresAgainstTheProfileRelativeToTheKey) {
+    // Every note played exactly equal-tempered, in "1 = D": against just intonation each note
+    // reads minus its step's offset (the 3, #F, is 13.69 cents sharp of a pure third).
+    playing_ = PlaysOff(std::vector<double>(kMaxScaleTargets, 0.0));
+    Start(ScaleKind::SevenNotes, kKeyD, {.profile = IntonationProfile::Just()});
+    RunToEnd();
+    const std::vector<std::string> expected = {"0 (cent)",  "-3 (cent)", "13 (cent)", "1 (cent)",
+                                               "-1 (cent)", "15 (cent)", "11 (cent)", "0 (cent)",
+                                               "-3 (cent)", "13 (cent)", "1 (cent)",  "-1 (cent)",
+                                               "15 (cent)", "11 (cent)", "0 (cent)"};
+    EXPECT_EQ(Results(ScaleKind::SevenNotes), expected);
+    EXPECT_EQ(view_.status, "Average 5 (cent)");  // 88 / 15
+    // Played pure, the same run scores zero throughout.
+    const IntonationProfile just = IntonationProfile::Just();
+    playing_ = [&](int note, int) { return Reading(note, just.OffsetCents(note - 41)); };
+    Start(ScaleKind::SevenNotes, kKeyD, {.profile = just});
+    RunToEnd();
+    EXPECT_EQ(view_.status, "Average 0 (cent)");
 }
 
 TEST_F(ScaleExerciseTest, ScoresWholeCentsAndAveragesTheirSizes) {
@@ -196,6 +266,34 @@ TEST_F(ScaleExerciseTest, AnyUnrecognisedNoteFailsTheRun) {
         EXPECT_EQ(Results(ScaleKind::SevenNotes), expected);
         EXPECT_EQ(view_.status, "NG");
     }
+}
+
+TEST_F(ScaleExerciseTest, ARunThatEndsIsToldWithEveryScoreAndAStoppedOneIsNot) {
+    std::vector<ExerciseRun> told;
+    exercise_.SetRunListener([&told](const ExerciseRun& run) { told.push_back(run); });
+    Run(ScaleKind::FiveNotes, PlaysOff(std::vector<double>(11, -7.9)));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_FALSE(exercise_.Running());
+    EXPECT_EQ(told[0].kind, ScaleKind::FiveNotes);
+    EXPECT_EQ(told[0].key, kDefaultScaleKey);
+    ASSERT_EQ(told[0].targets.size(), 11u);
+    EXPECT_EQ(told[0].targets[3], TargetAt(ScaleKind::FiveNotes, kDefaultScaleKey, 3));
+    EXPECT_EQ(told[0].cents, std::vector<std::optional<int>>(11, -7));
+    EXPECT_EQ(told[0].averageCents, 7);
+
+    Run(ScaleKind::SevenNotes, [](int note, int position) {
+        return position == 2 ? Reading(note + 1, 0.0) : Reading(note, 6.0);
+    });
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_FALSE(told[1].cents[2]);
+    EXPECT_EQ(told[1].cents[3], 6);
+    EXPECT_FALSE(told[1].averageCents);
+
+    Start(ScaleKind::SevenNotes);
+    Ticks(8);
+    EXPECT_TRUE(exercise_.Running());
+    exercise_.Stop();
+    EXPECT_EQ(told.size(), 2u);
 }
 
 TEST_F(ScaleExerciseTest, StopDuringTheCountdownLeavesEverythingAsItWas) {

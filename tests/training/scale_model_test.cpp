@@ -1,6 +1,7 @@
 // The scale model against the circle-of-fourths key table and the way a scale is read off the
 // fingerboard: from the open inner string D4 upwards, only notes of the scale, none skipped.
 #include "training/scale_model.h"
+#include "music/open_strings.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,61 @@ TEST(ScaleModel, WorkedScales) {
     EXPECT_EQ(bSeven.front(), 42);
     EXPECT_EQ(DegreeCode(kB, 42), 3);
     EXPECT_EQ(std::count(bSeven.begin(), bSeven.end(), 41), 0);
+}
+
+TEST(ScaleModel, TargetsStartFromTheTuningsInnerString) {
+    const struct {
+        const char* what;
+        int tuning, key;
+        ScaleKind kind;
+        std::vector<int> firstNotes;
+    } cases[] = {
+        {"zhonghu, G major from G3", kZhonghuTuning, 7, ScaleKind::SevenNotes, {34, 36, 38, 39}},
+        {"zhonghu, C major from A3", kZhonghuTuning, 0, ScaleKind::SevenNotes, {34, 36, 38, 39}},
+        {"zhonghu, D pentatonic from A3", kZhonghuTuning, 2, ScaleKind::FiveNotes, {36, 38, 41}},
+        {"zhonghu, bE major from G3", kZhonghuTuning, 3, ScaleKind::SevenNotes, {34, 35, 37}},
+        {"erhu, D major from D4", kErhuTuning, 2, ScaleKind::SevenNotes, {41, 43, 45}},
+        {"an octave up, D from D5", 12, 2, ScaleKind::SevenNotes, {53, 55, 57}},
+        {"out of range is held at the highest", 40, 2, ScaleKind::SevenNotes, {53, 55, 57}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto targets = ScaleTargets(c.kind, c.key, c.tuning);
+        ASSERT_EQ(static_cast<int>(targets.size()), DegreeCount(c.kind));
+        EXPECT_EQ(std::vector<int>(targets.begin(), targets.begin() + c.firstNotes.size()),
+                  c.firstNotes);
+        EXPECT_GE(targets.front(), TunedStrings(std::clamp(c.tuning, -12, 12)).inner);
+        EXPECT_EQ(TargetAt(c.kind, c.key, 0, c.tuning), targets.front());
+    }
+    // The erhu's tuning is the classic table.
+    for (int key = 0; key < kKeyCount; ++key) {
+        const auto classic = ScaleTargets(ScaleKind::SevenNotes, key);
+        const auto erhu = ScaleTargets(ScaleKind::SevenNotes, key, kErhuTuning);
+        EXPECT_TRUE(std::equal(classic.begin(), classic.end(), erhu.begin(), erhu.end()));
+    }
+}
+
+TEST(ScaleModel, TheKeyBoxListsTheKeysUsualOnTheTuningFirst) {
+    auto names = [](int tuning) {
+        std::vector<std::string_view> listed;
+        for (int key : TrainingKeysFor(tuning)) {
+            listed.push_back(KeyName(key));
+        }
+        return listed;
+    };
+    using Names = std::vector<std::string_view>;
+    EXPECT_EQ(names(kErhuTuning),
+              (Names{"B", "E", "A", "D", "G", "C", "F", "bB", "bE", "bA", "bD", "bG"}));
+    EXPECT_EQ(names(kZhonghuTuning),
+              (Names{"G", "C", "F", "bB", "bE", "D", "bA", "bD", "bG", "B", "E", "A"}));
+    EXPECT_EQ(names(-2), (Names{"C", "F", "bB", "bE", "bA", "G", "bD", "bG", "B", "E", "A", "D"}));
+    for (int tuning = -12; tuning <= 12; ++tuning) {
+        std::array<int, kKeyCount> keys = TrainingKeysFor(tuning);
+        std::sort(keys.begin(), keys.end());
+        for (int key = 0; key < kKeyCount; ++key) {
+            EXPECT_EQ(keys[key], key) << "tuning " << tuning;
+        }
+    }
 }
 
 TEST(ScaleModel, DegreeCodesOfD4AndD6) {

@@ -165,21 +165,27 @@ class SetBarTest : public QObject {
     void toolButtonsCallTheirOpenersWithTheView() {
         QWidget* playerParent = nullptr;
         QWidget* trainingParent = nullptr;
+        QWidget* practiceParent = nullptr;
         ShowBar();
         // Before the application fills the openers the tools do not exist.
         QVERIFY(!Child<QPushButton>("mp3Button")->isEnabled());
         QVERIFY(!Child<QPushButton>("trainingButton")->isEnabled());
+        QVERIFY(!Child<QPushButton>("practiceButton")->isEnabled());
         QVERIFY(Child<QPushButton>("fullScreenButton")->isEnabled());
         bar_->hide();
         (*context_)->tools.Set(Tool::Player, [&](QWidget* parent) { playerParent = parent; });
         (*context_)->tools.Set(Tool::ScaleTraining,
                                [&](QWidget* parent) { trainingParent = parent; });
+        (*context_)->tools.Set(Tool::Practice, [&](QWidget* parent) { practiceParent = parent; });
         ShowBar();
         QTest::mouseClick(Child<QPushButton>("mp3Button"), Qt::LeftButton);
         QCOMPARE(playerParent, view_.get());
         QCOMPARE(trainingParent, nullptr);
         QTest::mouseClick(Child<QPushButton>("trainingButton"), Qt::LeftButton);
         QCOMPARE(trainingParent, view_.get());
+        QCOMPARE(practiceParent, nullptr);
+        QTest::mouseClick(Child<QPushButton>("practiceButton"), Qt::LeftButton);
+        QCOMPARE(practiceParent, view_.get());
     }
 
     void fullScreenShowsTheVisiblePartUntilAKey() {

@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "audio/audio_engine.h"
 #include "music/note_table.h"
+#include "music/open_strings.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
@@ -195,8 +196,12 @@ class GraphViewTest : public QObject {
         ControlBar* bar = view_->Bar();
         QVERIFY(bar != nullptr);
         QVERIFY(bar->isVisible());
-        QCOMPARE(bar->geometry(), QRect(0, 0, Client()->width(), kControlBarHeight));
-        const auto boxes = bar->findChildren<QComboBox*>();
+        QCOMPARE(bar->geometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(bar->width(), Client()->width());
+        // At least the first row's height, and all of the intonation and drone row below it.
+        QVERIFY(bar->height() >= kControlBarHeight);
+        QVERIFY(bar->Practice().geometry().bottom() < bar->height());
+        const auto boxes = bar->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly);
         QCOMPARE(boxes.size(), 3);
         QList<int> selected;
         for (QComboBox* box : boxes) {
@@ -266,6 +271,20 @@ class GraphViewTest : public QObject {
         MakeView();
         QCOMPARE(view_->MusicKey(), key);
         QCOMPARE(view_->AmplitudeIndex(), 3);
+    }
+
+    void aRetuningScrollsBothOpenStringsIntoView() {
+        MakeView(1160);  // the erhu's D4 and A4 in view
+        engine_.Options().openStringOffset = kZhonghuTuning;
+        Paint();
+        const QRect visible = view_->VisibleCanvasRect();
+        QVERIFY(visible.left() <= NoteLineX(34) - 65);  // G3 and its caption
+        QVERIFY(visible.right() >= NoteLineX(41) + 65);
+        // A paint without a retuning leaves the player's scrolling alone.
+        view_->horizontalScrollBar()->setValue(1500);
+        Paint();
+        QCOMPARE(view_->horizontalScrollBar()->value(), 1500);
+        engine_.Options().openStringOffset = 0;
     }
 
     void scrollPositionSurvivesARestart() {

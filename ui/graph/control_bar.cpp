@@ -62,7 +62,8 @@ int FittingWidth(const QPushButton& button) {
 
 }  // namespace
 
-ControlBar::ControlBar(GraphViewControl* view, AppContext& context, QWidget* parent)
+ControlBar::ControlBar(GraphViewControl* view, AppContext& context, QWidget* parent,
+                       DroneHooks drone)
     : QWidget(parent),
       view_(view),
       context_(context),
@@ -107,6 +108,8 @@ ControlBar::ControlBar(GraphViewControl* view, AppContext& context, QWidget* par
     QPushButton* fullScreen =
         makeButton(UiText(TextId::BarFullScreen, context_.language), "fullScreenButton");
     training_ = makeButton(UiText(TextId::BarScaleTraining, context_.language), "trainingButton");
+    practiceRow_ = new PracticeRow(view_, context_, std::move(drone), this);
+    practice_ = makeButton(UiText(TextId::BarPractice, context_.language), "practiceButton");
 
     const DialogUnits du(fontMetrics());
     // Labels may need more room than the original template gave them (bold CJK text), so
@@ -140,7 +143,20 @@ ControlBar::ControlBar(GraphViewControl* view, AppContext& context, QWidget* par
     placeButton(threeD, du.Rect(243, 7, 25, 12));
     placeButton(fullScreen, du.Rect(271, 7, 46, 12));
     placeButton(training_, du.Rect(320, 7, 52, 12));
-    resize(std::max(du.X(483), nextFree), du.Y(36));
+    // The practice window's button goes under scale training's, where the boxes' row leaves
+    // room: the row of buttons is as wide as a narrow graph already.
+    const int rowEnd = nextFree;
+    QRect underTraining = du.Rect(320, 21, 52, 12);
+    underTraining.moveTopLeft({training_->geometry().left(), training_->geometry().bottom() + 2});
+    nextFree = 0;
+    placeButton(practice_, underTraining);
+    nextFree = std::max(nextFree, rowEnd);
+    // The intonation profile and the drone: a row of their own under everything else.
+    const int rowTop = std::max(du.Y(34), practice_->geometry().bottom() + du.Y(2));
+    practiceRow_->setGeometry(du.X(7), rowTop, practiceRow_->sizeHint().width(),
+                              practiceRow_->sizeHint().height());
+    resize(std::max({du.X(483), nextFree, practiceRow_->geometry().right() + du.X(7)}),
+           rowTop + practiceRow_->sizeHint().height() + du.Y(3));
 
     connect(keyBox_, &QComboBox::activated, this, &ControlBar::OnKeyChosen);
     connect(amplitudeBox_, &QComboBox::activated, this, &ControlBar::OnAmplitudeChosen);
@@ -149,6 +165,7 @@ ControlBar::ControlBar(GraphViewControl* view, AppContext& context, QWidget* par
     connect(threeD, &QPushButton::clicked, this, &ControlBar::OnThreeD);
     connect(fullScreen, &QPushButton::clicked, this, &ControlBar::OnFullScreen);
     connect(training_, &QPushButton::clicked, this, [this] { OpenTool(Tool::ScaleTraining); });
+    connect(practice_, &QPushButton::clicked, this, [this] { OpenTool(Tool::Practice); });
 }
 
 ControlBar::~ControlBar() = default;
@@ -161,12 +178,14 @@ void ControlBar::Synchronise() {
     keyBox_->setCurrentIndex(view_->MusicKey());
     amplitudeBox_->setCurrentIndex(view_->AmplitudeIndex());
     notationBox_->setCurrentIndex(view_->Notation());
+    practiceRow_->Synchronise();
 }
 
 void ControlBar::showEvent(QShowEvent* event) {
     // A tool that has no opener in this program does not exist yet.
     mp3_->setEnabled(context_.tools.Has(Tool::Player));
     training_->setEnabled(context_.tools.Has(Tool::ScaleTraining));
+    practice_->setEnabled(context_.tools.Has(Tool::Practice));
     QWidget::showEvent(event);
 }
 
@@ -212,6 +231,7 @@ void ControlBar::OnKeyChosen(int index) {
     view_->SetMusicKey(index);
     view_->RedrawScale();
     context_.settings.SetMusicKey(index);
+    practiceRow_->Retune();
 }
 
 void ControlBar::OnAmplitudeChosen(int index) {

@@ -1,7 +1,10 @@
 #include "ui/graph_geometry.h"
 
+#include <algorithm>
+
 #include "music/degree.h"
 #include "music/key.h"
+#include "music/open_strings.h"
 
 namespace tonvara {
 
@@ -29,6 +32,18 @@ int HarmonicRowAt(int position) {
         }
     }
     return -1;
+}
+
+int ScrollShowingOpenStrings(int scroll, int viewWidth, int openStringOffset) {
+    constexpr int kCaptionHalfWidth = 65;
+    const OpenStrings open = TunedStrings(openStringOffset);
+    const int left = NoteLineX(open.inner) - kCaptionHalfWidth;
+    const int right = NoteLineX(open.outer) + kCaptionHalfWidth;
+    if (left >= scroll && right <= scroll + viewWidth) {
+        return scroll;
+    }
+    const int centred = (left + right) / 2 - viewWidth / 2;
+    return std::clamp(centred, 0, std::max(0, kCanvasWidth - viewWidth));
 }
 
 }  // namespace tonvara

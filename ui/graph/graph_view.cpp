@@ -170,6 +170,7 @@ ScaleLayerParams GraphView::CurrentScaleParams() const {
     params.outerHarmonicShift = outerHarmonicShift_;
     params.innerCaption = UiText(TextId::InnerOpenStringCaption, context_.language);
     params.outerCaption = UiText(TextId::OuterOpenStringCaption, context_.language);
+    params.profile = context_.settings.Profile();
     return params;
 }
 
@@ -177,6 +178,19 @@ void GraphView::ComposePaint() {
     if (canvas_->SetDevicePixelRatio(viewport()->devicePixelRatioF())) {
         scaleDirty_ = true;
     }
+    // A retuning may put a string's line out of view, the G3 of the zhonghu say.
+    const int offset = OpenStringOffset();
+    if (drawnOpenStringOffset_ && *drawnOpenStringOffset_ != offset) {
+        horizontalScrollBar()->setValue(
+            ScrollShowingOpenStrings(horizontalScrollBar()->value(), viewport()->width(), offset));
+    }
+    // A sounding drone follows a new tuning or A4 (the parameter dialog's).
+    const double a4 = engine_.Reference().FreqOfA4();
+    if ((drawnOpenStringOffset_ != offset || drawnA4_ != a4) && controlBar_ != nullptr) {
+        controlBar_->Practice().Retune();
+    }
+    drawnOpenStringOffset_ = offset;
+    drawnA4_ = a4;
     canvas_->Compose(CurrentScaleParams(), engine_.Reference().Table(), scaleDirty_, spectrum_,
                      reading_.history, hoverNote_);
 }
@@ -238,7 +252,12 @@ void GraphView::mousePressEvent(QMouseEvent* event) {
 void GraphView::ShowOrHideControlBar(int y) {
     if (y < kControlBarTriggerY) {
         if (controlBar_ == nullptr) {
-            controlBar_ = new ControlBar(this, context_, viewport());
+            DroneHooks drone;
+            drone.sound = [this](double hz) { engine_.SoundDrone(hz); };
+            drone.silence = [this] { engine_.SilenceDrone(); };
+            drone.setVolume = [this](double volume) { engine_.Drone().SetVolume(volume); };
+            drone.table = [this]() -> const NoteTable& { return engine_.Reference().Table(); };
+            controlBar_ = new ControlBar(this, context_, viewport(), std::move(drone));
             // The bar's own empty areas must not pass the pointer on to the view below, which
             // would take it for a pointer below the bar and hide it.
             controlBar_->setAttribute(Qt::WA_NoMousePropagation);
@@ -246,7 +265,9 @@ void GraphView::ShowOrHideControlBar(int y) {
         }
         if (!controlBar_->isVisible()) {
             controlBar_->Synchronise();
-            controlBar_->setGeometry(0, 0, viewport()->width(), kControlBarHeight);
+            // The bar's second row makes it taller than the first row's 80 pixels.
+            controlBar_->setGeometry(0, 0, viewport()->width(),
+                                     std::max(kControlBarHeight, controlBar_->height()));
             controlBar_->show();
         }
     } else if (controlBar_ != nullptr && controlBar_->isVisible()) {

@@ -3,10 +3,13 @@
 #include <QHash>
 #include <QPainter>
 #include <QPen>
+#include <cmath>
 
 #include "app/settings.h"
+#include "music/key.h"
 #include "music/note_table.h"
 #include "music/open_strings.h"
+#include "music/pitch_class.h"
 #include "res/sharp_picture.h"
 #include "ui/graph_text.h"
 
@@ -64,8 +67,9 @@ void DrawNoteLines(QPainter& painter, const ScaleLayerParams& p, HarmonicHitArea
     const int innerBase = InnerFundamental(p);
     const int kind = p.harmonicsKind == 0 ? 0 : 1;
     for (int i = 0; i <= kBorderNote; ++i) {
-        const int x = NoteLineX(i);
-        if (i == 0 || i == kBorderNote) {
+        const bool border = i == 0 || i == kBorderNote;
+        const int x = NoteLineX(i) + (border ? 0 : ReferenceShift(p, i));
+        if (border) {
             painter.setPen(GridPen(false));
         } else if (!p.threeD && i == open.inner) {
             painter.setPen(SolidPen(kInnerString));
@@ -151,6 +155,11 @@ HarmonicHitAreas::Hit HarmonicHitAreas::At(QPoint p) const {
         }
     }
     return hit;
+}
+
+int ReferenceShift(const ScaleLayerParams& params, int note) {
+    const double cents = params.profile.OffsetCents(PitchClass(note) - ClampKey(params.musicKey));
+    return static_cast<int>(std::lround(cents * kPixelsPerSemitone / 100.0));
 }
 
 int OuterFundamental(const ScaleLayerParams& params) {

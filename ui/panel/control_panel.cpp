@@ -17,6 +17,7 @@
 #include "music/note_table.h"
 #include "ui/button_image.h"
 #include "ui/panel_resources.h"
+#include "ui/profile_text.h"
 #include "ui/tuning_meter.h"
 #include "ui/ui_text.h"
 
@@ -218,6 +219,10 @@ void ControlPanel::KeepAudioConnected() {
 }
 
 void ControlPanel::ShowReading(const PitchReading& reading) {
+    // The key is the graph's and the profile the player's, whichever changed last.
+    const int key = context_.settings.MusicKey();
+    const IntonationProfile& profile = context_.settings.Profile();
+    display_.SetProfile(key, profile, ProfileCaption(profile, key, context_.language));
     display_.Take(reading);
     meter_->update();
     QPalette colours = noteName_->palette();

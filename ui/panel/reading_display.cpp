@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "music/note_table.h"
+#include "music/pitch_class.h"
 #include "ui/ui_text.h"
 
 namespace tonvara {
@@ -32,7 +33,16 @@ QColor NoteNameColour(double deviationCents) {
     return kOutOfTune;
 }
 
-void ReadingDisplay::Take(const PitchReading& reading) {
+void ReadingDisplay::SetProfile(int key, const IntonationProfile& profile, const QString& caption) {
+    key_ = key;
+    profile_ = profile;
+    caption_ = caption;
+}
+
+void ReadingDisplay::Take(const PitchReading& heard) {
+    PitchReading reading = heard;
+    if (reading.hasPitch)
+        reading.deviationCents -= profile_.OffsetCents(PitchClass(reading.noteIndex) - key_);
     // A precision reading is already the block's mean pitch: a new note is shown at once, and
     // a held one as the mean of its last two readings, which evens out where in its cycle
     // each block caught a vibrato.
@@ -58,9 +68,9 @@ QColor ReadingDisplay::NoteColour() const {
 
 MeterReading ReadingDisplay::Meter() const {
     if (Precise(reading_))
-        return {reading_.hasPitch, smoothed_, true, reading_.vibratoWidthCents,
-                reading_.vibratoRateHz};
-    return {reading_.hasPitch, reading_.deviationCents, false};
+        return {reading_.hasPitch,      smoothed_, true, reading_.vibratoWidthCents,
+                reading_.vibratoRateHz, caption_};
+    return {reading_.hasPitch, reading_.deviationCents, false, 0.0, 0.0, caption_};
 }
 
 }  // namespace tonvara

@@ -16,8 +16,10 @@ constexpr double kScaleEndCents = 50.0;
 const QColor kSilver(192, 192, 192);
 const QColor kShadow(96, 96, 96);
 const QColor kNeedleEdge(160, 160, 160);
+const QColor kNeedleEdgeOnBand(64, 64, 64);   // a light edge would vanish into the amber band
 const QColor kResting(128, 128, 128);         // the needle without a reading
 const QColor kVibratoBand(255, 200, 0, 110);  // amber, the dial showing through
+const QColor kProfileCaption(255, 214, 120);  // the profile measured against
 constexpr int kNumberCellHeight = 22;
 constexpr int kUnitCellHeight = 12;
 
@@ -163,10 +165,11 @@ void TuningMeter::DrawNeedleAndText(QPainter& p, const QRect& item) {
     const NeedleLine needle = ComputeNeedle(dial, smoothed_);
 
     p.setRenderHint(QPainter::Antialiasing, true);
-    if (reading.hasPitch && reading.vibratoWidthCents > 0.0)
+    const bool band = reading.hasPitch && reading.vibratoWidthCents > 0.0;
+    if (band)
         DrawVibratoBand(p, dial, smoothed_, reading.vibratoWidthCents);
-    // A white needle with a grey edge.
-    p.setPen(QPen(kNeedleEdge, 3, Qt::SolidLine, Qt::RoundCap));
+    // A white needle with a grey edge, dark over the band.
+    p.setPen(QPen(band ? kNeedleEdgeOnBand : kNeedleEdge, 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(needle.tip, needle.tail);
     p.setPen(QPen(face, 1, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(needle.tip, needle.tail);
@@ -179,6 +182,14 @@ void TuningMeter::DrawNeedleAndText(QPainter& p, const QRect& item) {
     p.drawEllipse(QRect(cx - 7, cy - 7, 14, 14));
     p.setRenderHint(QPainter::Antialiasing, false);
 
+    if (!reading.caption.isEmpty()) {
+        // Inside the scale's arc: a long name is cut short rather than written over the ticks.
+        const QRect band(cx - dial.width() / 4, cy - 44, dial.width() / 2, 20);
+        p.setPen(kProfileCaption);
+        p.setFont(MeterFont(kUnitCellHeight));
+        p.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+                   p.fontMetrics().elidedText(reading.caption, Qt::ElideMiddle, band.width()));
+    }
     // Without a reading a "0" would read as in tune at a glance.
     if (!reading.hasPitch)
         return;

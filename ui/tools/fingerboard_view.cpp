@@ -34,6 +34,11 @@ void FingerboardView::SetKey(int key) {
     update();
 }
 
+void FingerboardView::SetTuning(int openStringOffset) {
+    tuning_ = openStringOffset;
+    update();
+}
+
 void FingerboardView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const int w = width();
@@ -64,7 +69,7 @@ void FingerboardView::paintEvent(QPaintEvent*) {
 
     const QFont labelFont = GraphFont(2 * g.ry, 700);
     const QFont smallFont = GraphFont(g.rx, 400);
-    for (const FingerMarker& marker : FingerboardMarkers(key_, isDown())) {
+    for (const FingerMarker& marker : FingerboardMarkers(key_, isDown(), tuning_)) {
         const int x = (w * static_cast<int>(marker.string)) / 2 + quarter;
         const QRect box(x - g.rx, g.Y(marker.position) - g.ry, 2 * g.rx, 2 * g.ry);
         painter.setPen(QPen(kMarkerPen, kMarkerPenWidth));

@@ -100,9 +100,9 @@ NoteListBox::NoteListBox(QWidget* parent) : QListWidget(parent) {
     results_.fill(QStringLiteral("-"));
 }
 
-void NoteListBox::Rebuild(int key, ScaleKind kind) {
+void NoteListBox::Rebuild(int key, ScaleKind kind, int openStringOffset) {
     clear();
-    for (int note : ScaleTargets(kind, key)) {
+    for (int note : ScaleTargets(kind, key, openStringOffset)) {
         const int code = DegreeCode(key, note);
         auto* row = new QListWidgetItem(QString::number(code), this);
         row->setData(Qt::UserRole, code);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "app/settings.h"
 #include "app/texts.h"
 #include "audio/tone_player.h"
 #include "ui/dialog_units.h"
@@ -21,7 +22,7 @@ namespace {
 ExerciseSound SoundOn(TonePlayer& tones) {
     return {[&tones](int note) {
                 tones.SetToneNote(note);
-                tones.PlayTone();
+                return tones.PlayTone();
             },
             [&tones] { tones.StopTone(); }};
 }
@@ -44,6 +45,7 @@ ScaleTrainingDialog::ScaleTrainingDialog(TonePlayer& tones, PitchSource readPitc
       scaleBox_(new QComboBox(this)),
       start_(new QPushButton(UiText(TextId::TrainingStart, language), this)),
       stop_(new QPushButton(UiText(TextId::TrainingStop, language), this)),
+      noteLength_(new QComboBox(this)),
       ownClock_(clock == nullptr ? std::make_unique<TimerTickClock>() : nullptr),
       exercise_(*this, clock != nullptr ? *clock : *ownClock_, SoundOn(tones), std::move(readPitch),
                 TextsIn(language)) {
@@ -62,11 +64,15 @@ ScaleTrainingDialog::ScaleTrainingDialog(TonePlayer& tones, PitchSource readPitc
     scaleBox_->addItem(UiText(TextId::TrainingSevenNotes, language));
     scaleBox_->addItem(UiText(TextId::TrainingFiveNotes, language));
     scaleBox_->setCurrentIndex(static_cast<int>(ScaleKind::SevenNotes));
-    for (int key : kTrainingKeys) {
-        const std::string_view label = KeyName(key);
-        keyBox_->addItem(QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())));
+    FillKeyBox(kDefaultScaleKey);
+    noteLength_->setObjectName("noteLengthBox");
+    const std::string format(Text(TextId::TrainingSecondsFormat, language));
+    for (int seconds = kShortestTrainingNote; seconds <= kLongestTrainingNote; ++seconds) {
+        QString entry = UiText(format);
+        entry.replace(QStringLiteral("%d"), QString::number(seconds));
+        noteLength_->addItem(entry, seconds);
     }
-    keyBox_->setCurrentIndex(TrainingKeyEntry(kDefaultScaleKey));
+    auto* lengthLabel = new QLabel(UiText(TextId::TrainingNoteLength, language), this);
 
     const DialogUnits du(fontMetrics());
     strings_->setGeometry(du.Rect(7, 7, 48, 377));
@@ -75,8 +81,10 @@ ScaleTrainingDialog::ScaleTrainingDialog(TonePlayer& tones, PitchSource readPitc
     keyLabel->setGeometry(du.Rect(148, 7, 44, 13));
     scaleLabel->setGeometry(du.Rect(148, 36, 44, 13));
     // A drop-down list's template height includes its open list; the closed box is one line.
+    lengthLabel->setGeometry(du.Rect(148, 104, 48, 13));
     for (auto [box, rect] : {std::pair{keyBox_, du.Rect(148, 19, 44, 55)},
-                             std::pair{scaleBox_, du.Rect(148, 47, 44, 55)}}) {
+                             std::pair{scaleBox_, du.Rect(148, 47, 44, 55)},
+                             std::pair{noteLength_, du.Rect(148, 116, 44, 55)}}) {
         rect.setHeight(box->sizeHint().height());
         box->setGeometry(rect);
     }
@@ -88,7 +96,12 @@ ScaleTrainingDialog::ScaleTrainingDialog(TonePlayer& tones, PitchSource readPitc
     connect(keyBox_, &QComboBox::currentIndexChanged, this, &ScaleTrainingDialog::OnChoiceChanged);
     connect(scaleBox_, &QComboBox::currentIndexChanged, this,
             &ScaleTrainingDialog::OnChoiceChanged);
-    connect(start_, &QPushButton::clicked, this, [this] { exercise_.Start(Key(), Kind()); });
+    connect(noteLength_, &QComboBox::activated, this, [this] {
+        if (setup_.settings != nullptr) {
+            setup_.settings->SetTrainingNoteSeconds(noteLength_->currentData().toInt());
+        }
+    });
+    connect(start_, &QPushButton::clicked, this, &ScaleTrainingDialog::StartRun);
     connect(stop_, &QPushButton::clicked, this, [this] { exercise_.Stop(); });
 }
 
@@ -97,7 +110,59 @@ ScaleTrainingDialog::~ScaleTrainingDialog() {
 }
 
 int ScaleTrainingDialog::Key() const {
-    return kTrainingKeys[std::clamp(keyBox_->currentIndex(), 0, kKeyCount - 1)];
+    return keys_[std::clamp(keyBox_->currentIndex(), 0, kKeyCount - 1)];
+}
+
+int ScaleTrainingDialog::Tuning() const {
+    return setup_.openStringOffset ? setup_.openStringOffset() : 0;
+}
+
+void ScaleTrainingDialog::FillKeyBox(int keepKey) {
+    const QSignalBlocker block(keyBox_);
+    keyBox_->clear();
+    for (int key : keys_) {
+        const std::string_view label = KeyName(key);
+        keyBox_->addItem(QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())));
+    }
+    const auto* kept = std::find(keys_.begin(), keys_.end(), keepKey);
+    keyBox_->setCurrentIndex(static_cast<int>(kept - keys_.begin()) % kKeyCount);
+}
+
+void ScaleTrainingDialog::SetSetup(TrainingSetup setup) {
+    setup_ = std::move(setup);
+    if (setup_.settings != nullptr) {
+        noteLength_->setCurrentIndex(noteLength_->findData(setup_.settings->TrainingNoteSeconds()));
+    }
+    // A new tuning starts on the key in which its inner string is "1".
+    listedTuning_ = kErhuTuning;
+    FollowTuning();
+}
+
+void ScaleTrainingDialog::FollowTuning() {
+    const int tuning = Tuning();
+    if (running_ || tuning == listedTuning_) {
+        return;
+    }
+    listedTuning_ = tuning;
+    keys_ = TrainingKeysFor(tuning);
+    FillKeyBox(tuning == kErhuTuning ? kDefaultScaleKey : keys_.front());
+    OnChoiceChanged();
+}
+
+void ScaleTrainingDialog::StartRun() {
+    FollowTuning();
+    ExercisePlan plan;
+    plan.openStringOffset = Tuning();
+    plan.noteSeconds = noteLength_->currentData().toInt();
+    if (setup_.settings != nullptr) {
+        plan.profile = setup_.settings->Profile();
+    }
+    exercise_.Start(Key(), Kind(), std::move(plan));
+}
+
+void ScaleTrainingDialog::showEvent(QShowEvent* event) {
+    FollowTuning();
+    ToolDialog::showEvent(event);
 }
 
 ScaleKind ScaleTrainingDialog::Kind() const {
@@ -109,7 +174,8 @@ ScaleKind ScaleTrainingDialog::Kind() const {
 void ScaleTrainingDialog::OnChoiceChanged() {
     const int key = Key();
     strings_->SetKey(key);
-    noteList_->Rebuild(key, Kind());
+    strings_->SetTuning(Tuning());
+    noteList_->Rebuild(key, Kind(), Tuning());
 }
 
 void ScaleTrainingDialog::closeEvent(QCloseEvent* event) {
@@ -140,16 +206,20 @@ void ScaleTrainingDialog::SetResult(int position, std::string_view text) {
 }
 
 void ScaleTrainingDialog::LockChoices(bool locked) {
+    running_ = locked;
     keyBox_->setEnabled(!locked);
     scaleBox_->setEnabled(!locked);
+    noteLength_->setEnabled(!locked);
     start_->setEnabled(!locked);
 }
 
 ScaleTrainingDialog* OpenScaleTraining(QPointer<ScaleTrainingDialog>& dialog, TonePlayer& tones,
-                                       PitchSource readPitch, UiLanguage language,
-                                       QWidget* parent) {
+                                       PitchSource readPitch, UiLanguage language, QWidget* parent,
+                                       TrainingSetup setup) {
     return ShowToolWindow(dialog, [&] {
-        return new ScaleTrainingDialog(tones, std::move(readPitch), language, parent);
+        auto* training = new ScaleTrainingDialog(tones, std::move(readPitch), language, parent);
+        training->SetSetup(std::move(setup));
+        return training;
     });
 }
 

@@ -21,6 +21,7 @@ namespace tonvara {
 struct AnalysisOptions {
     double freqOfA4 = kDefaultFreqOfA4;         // Hz, the reference the note table is built from
     AnalysisMode mode = AnalysisMode::Classic;  // how each pass reads the pitch
+    double droneHz = 0.0;  // the fundamental of a drone sounding with the blocks, 0 for none
 };
 
 class BlockAnalysis {

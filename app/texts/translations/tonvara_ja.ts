@@ -289,5 +289,210 @@ Please set a shorter record time.</source>
         <comment>TrainingCentSuffix</comment>
         <translation>(セント)</translation>
     </message>
+    <message>
+        <source>Note Length</source>
+        <comment>TrainingNoteLength</comment>
+        <translation>一音の長さ</translation>
+    </message>
+    <message>
+        <source>%d s</source>
+        <comment>TrainingSecondsFormat</comment>
+        <translation>%d 秒</translation>
+    </message>
+    <message>
+        <source>Intonation</source>
+        <comment>BarProfile</comment>
+        <translation>音律</translation>
+    </message>
+    <message>
+        <source>Equal</source>
+        <comment>ProfileEqual</comment>
+        <translation>平均律</translation>
+    </message>
+    <message>
+        <source>Pythagorean</source>
+        <comment>ProfilePythagorean</comment>
+        <translation>ピタゴラス律</translation>
+    </message>
+    <message>
+        <source>Just</source>
+        <comment>ProfileJust</comment>
+        <translation>純正律</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <comment>ProfileCustom</comment>
+        <translation>カスタム</translation>
+    </message>
+    <message>
+        <source>Scala File...</source>
+        <comment>ProfileScalaFile</comment>
+        <translation>Scala ファイル...</translation>
+    </message>
+    <message>
+        <source>Edit...</source>
+        <comment>ProfileEditCustom</comment>
+        <translation>編集...</translation>
+    </message>
+    <message>
+        <source>Custom Intonation</source>
+        <comment>CustomProfileCaption</comment>
+        <translation>カスタム音律</translation>
+    </message>
+    <message>
+        <source>Cents from equal</source>
+        <comment>CustomProfileCents</comment>
+        <translation>平均律との差(セント)</translation>
+    </message>
+    <message>
+        <source>Scala scales (*.scl)</source>
+        <comment>ScalaFileFilter</comment>
+        <translation>Scala 音階 (*.scl)</translation>
+    </message>
+    <message>
+        <source>This intonation file cannot be used:</source>
+        <comment>ProfileCannotBeUsed</comment>
+        <translation>この音律ファイルは使えません:</translation>
+    </message>
+    <message>
+        <source>Drone</source>
+        <comment>BarDrone</comment>
+        <translation>ドローン</translation>
+    </message>
+    <message>
+        <source>Inner String</source>
+        <comment>DroneInnerString</comment>
+        <translation>内弦</translation>
+    </message>
+    <message>
+        <source>Outer String</source>
+        <comment>DroneOuterString</comment>
+        <translation>外弦</translation>
+    </message>
+    <message>
+        <source>Octave</source>
+        <comment>DroneOctave</comment>
+        <translation>オクターブ</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <comment>DroneVolume</comment>
+        <translation>音量</translation>
+    </message>
+    <message>
+        <source>Practice</source>
+        <comment>BarPractice</comment>
+        <translation>練習</translation>
+    </message>
+    <message>
+        <source>Practice</source>
+        <comment>PracticeCaption</comment>
+        <translation>練習記録</translation>
+    </message>
+    <message>
+        <source>This session</source>
+        <comment>PracticeSessionTab</comment>
+        <translation>今回の練習</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <comment>PracticeHistoryTab</comment>
+        <translation>履歴</translation>
+    </message>
+    <message>
+        <source>Notation</source>
+        <comment>PracticeNotation</comment>
+        <translation>表記</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <comment>PracticeExport</comment>
+        <translation>書き出し</translation>
+    </message>
+    <message>
+        <source>Degrees per session (CSV)...</source>
+        <comment>PracticeExportDegrees</comment>
+        <translation>練習ごとの音度 (CSV)...</translation>
+    </message>
+    <message>
+        <source>Every note (CSV)...</source>
+        <comment>PracticeExportNotes</comment>
+        <translation>すべての音 (CSV)...</translation>
+    </message>
+    <message>
+        <source>Picture (PNG)...</source>
+        <comment>PracticeExportPicture</comment>
+        <translation>画像 (PNG)...</translation>
+    </message>
+    <message>
+        <source>Reset history...</source>
+        <comment>PracticeReset</comment>
+        <translation>履歴を消去...</translation>
+    </message>
+    <message>
+        <source>Forget every practice session and scale-training run kept so far?</source>
+        <comment>PracticeResetQuestion</comment>
+        <translation>これまでに保存したすべての練習と音階訓練の記録を消去しますか?</translation>
+    </message>
+    <message>
+        <source>Play a note and hold it: each steady note is counted here.</source>
+        <comment>PracticeNoNotes</comment>
+        <translation>音を弾いて伸ばしてください。安定した音がここに数えられます。</translation>
+    </message>
+    <message>
+        <source>Practice is kept with the precision analysis: choose &quot;Precision analysis&quot; in the parameter dialog.</source>
+        <comment>PracticeNeedsPrecision</comment>
+        <translation>練習の記録には精密解析が必要です。パラメータ画面で「精密解析」を選んでください。</translation>
+    </message>
+    <message>
+        <source>No practice kept in the last weeks.</source>
+        <comment>PracticeNoHistory</comment>
+        <translation>ここ数週間の練習記録はありません。</translation>
+    </message>
+    <message>
+        <source>Every steady note of this session</source>
+        <comment>PracticeTimeline</comment>
+        <translation>今回の練習の安定した音</translation>
+    </message>
+    <message>
+        <source>Mean deviation per day</source>
+        <comment>PracticeDailyMean</comment>
+        <translation>一日ごとの平均のずれ</translation>
+    </message>
+    <message>
+        <source>Scale training average</source>
+        <comment>PracticeTrainingMean</comment>
+        <translation>音階訓練の平均</translation>
+    </message>
+    <message>
+        <source>cents</source>
+        <comment>PracticeCents</comment>
+        <translation>セント</translation>
+    </message>
+    <message>
+        <source>%s could not be written.</source>
+        <comment>PracticeExportFailed</comment>
+        <translation>%s に書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>The practice history %s could not be read. It was kept as %s, and a new history was started.</source>
+        <comment>HistorySetAside</comment>
+        <translation>練習記録 %s を読み込めませんでした。元のファイルは %s として残し、新しい記録を始めました。</translation>
+    </message>
+    <message>
+        <source>The practice history %s cannot be opened. The tuner works on without keeping practice.</source>
+        <comment>HistoryUnavailable</comment>
+        <translation>練習記録 %s を開けません。チューナーは練習を記録せずに動作を続けます。</translation>
+    </message>
+    <message>
+        <source>The practice history %s was written by a newer Tonvara. It is left as it is, and practice is not kept in this run.</source>
+        <comment>HistoryNewer</comment>
+        <translation>練習記録 %s は新しい Tonvara で書かれています。ファイルはそのままにし、今回は練習を記録しません。</translation>
+    </message>
+    <message>
+        <source>The practice history %s could not be written. The tuner works on without keeping practice until the next start.</source>
+        <comment>HistoryFailed</comment>
+        <translation>練習記録 %s に書き込めませんでした。次に起動するまで、チューナーは練習を記録せずに動作を続けます。</translation>
+    </message>
 </context>
 </TS>

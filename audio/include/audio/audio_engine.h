@@ -1,14 +1,14 @@
 #pragma once
 // The program's audio engine: the reference A4 and its note table, the audio options, the
 // analysis worker, sample intake, the file player's feed, microphone capture, the loop-recording
-// store, the recording player, the note tone player, the metronome with its options and the file
-// player's playback thread, built together and wired once.
+// store, the recording player, the note tone player, the drone, the metronome with its options and
+// the file player's playback thread, built together and wired once.
 //
 // The program's entry point builds the one engine and hands it to the windows; tests build
 // their own on virtual devices. Everything is built in the order of the members below:
 //
 //   reference, options  ->  analyser  ->  feed, store, recording player  ->  intake
-//   ->  capture (its blocks go to intake)  ->  tone player  ->  metronome
+//   ->  capture (its blocks go to intake)  ->  tone player, drone  ->  metronome
 //   ->  playback thread (it feeds intake through the feed)
 //
 // Stop() tears the running parts down in one stated order (capture, playback thread, players,
@@ -24,6 +24,7 @@
 #include "analysis/sample_intake.h"
 #include "analysis/spectrum_analyzer.h"
 #include "audio/audio_options.h"
+#include "audio/drone_player.h"
 #include "audio/recording_player.h"
 #include "audio/recording_store.h"
 #include "audio/tone_player.h"
@@ -64,9 +65,9 @@ class AudioEngine {
     // Tears down in this order, each step only if needed: capture closes (no block reaches
     // intake any more), the playback thread is told to end (its stream stops and the feed goes
     // idle; the thread is waited for when the engine is freed), the recording player, the tone
-    // player and the metronome stop, and the analysis worker stops (up to 5 s). Device notices
-    // and pass deliveries still queued on the UI loop find everything stopped. Safe to call more
-    // than once.
+    // player, the drone and the metronome stop, and the analysis worker stops (up to 5 s). Device
+    // notices and pass deliveries still queued on the UI loop find everything stopped. Safe to call
+    // more than once.
     void Stop();
 
     // Called once a second by the owner (the control panel's timer). Capture and playback
@@ -74,6 +75,12 @@ class AudioEngine {
     // report for each try. True while capture waits for its server: the analyser's reading is
     // cleared as capture goes, so nothing stale is shown meanwhile.
     bool KeepConnected();
+
+    // The drone sounds at hz (fading in, or moving there if it sounds already), and the
+    // analysis knows to read a played note apart from it.
+    void SoundDrone(double hz);
+    // The drone fades out; the analysis forgets it once it has gone.
+    void SilenceDrone();
 
     PitchReference& Reference() { return reference_; }
     AudioOptions& Options() { return options_; }
@@ -84,6 +91,7 @@ class AudioEngine {
     SampleIntake& Intake() { return intake_; }
     WaveCapture& Capture() { return capture_; }
     TonePlayer& Tones() { return tones_; }
+    DronePlayer& Drone() { return drone_; }
     MetronomeEngine& Metronome() { return metronome_; }
     // Where the engine's device notices run; for the metronome window's Init.
     const NoticeExecutor& UiLoop() const { return uiLoop_; }
@@ -101,6 +109,7 @@ class AudioEngine {
     SampleIntake intake_;
     WaveCapture capture_;
     TonePlayer tones_;
+    DronePlayer drone_;
     MetronomeOptions metronomeOptions_;
     MetronomeEngine metronome_;
     FilePlayThread playThread_;

@@ -29,8 +29,9 @@ class TonePlayer {
     int ToneNote() const { return toneNote_; }
 
     // Starts the tone from silence; nothing if already playing. A refused open shows the device
-    // error; the next call tries again.
-    void PlayTone();
+    // error once (a server that stays away is said once); the next call tries again. True if the
+    // tone sounds.
+    bool PlayTone();
     // Stops at once; the phase returns to 0 in any case.
     void StopTone();
     // Once a second: a stream the server lost is opened again as soon as the server is back.

@@ -65,6 +65,8 @@ class TwoBlockPlayer {
     // a test can still read what the device played.
     std::unique_ptr<AudioOutput> device_;
     bool playing_ = false;
+    // The last open found no server: the next refusals for the same reason are not said again.
+    bool serverAway_ = false;
 };
 
 }  // namespace tonvara

@@ -12,15 +12,26 @@
 
 namespace tonvara {
 
+// What the cents column measures against: the intonation profile given by name ("equal",
+// "pythagorean", "just") or as a Scala file (".scl"), in a key (0 = C .. 11 = B). An empty
+// profile is equal temperament, the classic table.
+struct AnalyzeIntonation {
+    std::string profile;
+    int key = 0;
+};
+
 // Prints "block\ttime\tf0_hz\tnote\tname\tcents" and one line per block to `out`; a file that
 // cannot be read gets one line on `err`. Returns the process exit status (0 or 1).
 // a4: reference frequency in Hz, kLowestFreqOfA4..kHighestFreqOfA4; mode: how the pitch is read.
-// The precision analysis prints the vibrato's two columns too, and one line per window of
-// 8192 samples starting every `hop` samples (each line's time is its window's start).
+// Under a profile the cents column is the deviation from the note's reference in that profile,
+// every other column as without one. The precision analysis prints the vibrato's two columns too,
+// and one line per window of 8192 samples starting every `hop` samples (each line's time is its
+// window's start).
 int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::ostream& out,
-                   std::ostream& err, std::size_t hop = kBlockSamples);
+                   std::ostream& err, std::size_t hop = kBlockSamples,
+                   const AnalyzeIntonation& intonation = {});
 // The same on stdout and stderr.
 int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode,
-                   std::size_t hop = kBlockSamples);
+                   std::size_t hop = kBlockSamples, const AnalyzeIntonation& intonation = {});
 
 }  // namespace tonvara

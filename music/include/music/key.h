@@ -3,6 +3,7 @@
 // 0 = "1 = C", 2 = "1 = D", 11 = "1 = B". The graph stores this number as its MusicKey setting;
 // the scale-training box lists the same keys in an order of its own.
 
+#include <optional>
 #include <string_view>
 
 namespace tonvara {
@@ -19,5 +20,9 @@ std::string_view KeyEntry(int key);
 
 // The key's short name as scale training lists it: "C", "bD", …, "bG", …, "B". key 0..11.
 std::string_view KeyName(int key);
+
+// A key written as its tonic's letter with an optional sharp or flat before or after it, in
+// either case: "D", "d", "#F", "F#", "bB", "Bb", "Eb". None for anything else.
+std::optional<int> KeyFromName(std::string_view name);
 
 }  // namespace tonvara

@@ -42,6 +42,10 @@ class FilePlayThread final : public FilePlayControl {
 
     const FilePlaybackState& State() const override { return state_; }
 
+    // Owner's thread, about once a second: the playback thread checks its stream for a lost
+    // server and plays on once the server is back (FilePlayback::KeepConnected).
+    void KeepConnected();
+
   private:
     struct Run;
     void Post(std::function<void(FilePlayback&)> request);

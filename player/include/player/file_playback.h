@@ -54,11 +54,18 @@ class FilePlayback {
     void Query();
     // The device's notice: the clip's buffer has come back, played out or reset.
     void OnBufferDone();
+    // Called about once a second. A stream whose server went away is dropped without a report
+    // (the window keeps its position, the tuner goes back to the microphone), and each call
+    // tries to play on from where it was, paused if it was paused, until the server takes it.
+    void KeepConnected();
+    bool AwaitingServer() const { return awaitingServer_; }
     // The thread's end: stops and frees the clip.
     void End();
 
   private:
     void StopPlaying();
+    // Opens an output and writes the clip from startOffset_; false if the device refuses.
+    bool StartOutput(std::uint64_t frames);
     void Report(FilePlayReport report);
     std::uint64_t PlayingPosition() const;
     void PublishClipFormat();
@@ -73,6 +80,11 @@ class FilePlayback {
     AudioBuffer buffer_;
     std::uint64_t startOffset_ = 0;  // where in the clip the current playing began
     bool stopRequested_ = false;
+    // Each opened stream's number: a notice from a stream dropped since is not ours any more.
+    std::uint64_t stream_ = 0;
+    bool awaitingServer_ = false;
+    std::uint64_t resumeAt_ = 0;  // while awaiting the server: where to play on
+    bool resumePaused_ = false;
 };
 
 }  // namespace tonvara

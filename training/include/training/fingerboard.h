@@ -2,7 +2,8 @@
 // The fingerboard picture of scale training as numbers: where the 19 semitone positions of each
 // string lie (spaced as on a real string), how large the markers are, and what each marker
 // says, either the scale degree in the chosen key or, while the picture is held down, the
-// letter name. The strings are always read as tuned D (inner) and A (outer).
+// letter name. The strings are read as tuned by the player's open-string tuning (an offset in
+// semitones, music/open_strings.h): D and A on the erhu, G and D on the zhonghu.
 
 #include <string>
 #include <string_view>
@@ -30,10 +31,10 @@ FingerboardGeometry FingerboardGeometryFor(int top, int bottom);
 
 // Degree (1..7) under "1 = key" (key 0..11) of the pitch `semitones` above the open string, 0
 // when not in the key's major scale.
-int StringDegree(int key, FingerString string, int semitones);
+int StringDegree(int key, FingerString string, int semitones, int openStringOffset = 0);
 
 // Letter of the pitch `semitones` above the open string, or "" between natural notes.
-std::string_view StringNoteLabel(FingerString string, int semitones);
+std::string_view StringNoteLabel(FingerString string, int semitones, int openStringOffset = 0);
 
 struct FingerMarker {
     FingerString string;
@@ -45,6 +46,6 @@ struct FingerMarker {
 // The markers in drawing order: position 0 to 18, the inner string before the outer one.
 // Pressed: every position with its letter name ("#/b" between natural notes). Otherwise the
 // positions that are in the major scale of the key (0..11), with their degree.
-std::vector<FingerMarker> FingerboardMarkers(int key, bool pressed);
+std::vector<FingerMarker> FingerboardMarkers(int key, bool pressed, int openStringOffset = 0);
 
 }  // namespace tonvara

@@ -4,15 +4,22 @@
 // scored once: the deviation in whole cents when its nearest note is the target, "(NG)"
 // otherwise. At the end the average absolute deviation, or "NG" if any note failed.
 //
+// A plan may change three things: the open-string tuning the targets start from, a longer
+// note (2 or 3 s to hear and as long to play) and the intonation profile the deviation is
+// measured against. The default plan is the run described above.
+//
 // Devices, windows and time come in through the small interfaces below, so a whole run can be
 // driven tick by tick. One thread: whichever runs the clock and calls Start and Stop.
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/pitch_reading.h"
+#include "music/intonation_profile.h"
 #include "training/scale_model.h"
 
 namespace tonvara {
@@ -42,9 +49,10 @@ class ExerciseView {
     ~ExerciseView() = default;
 };
 
-// The reference tone: sound a note (replacing any other), and silence.
+// The reference tone: sound a note (replacing any other), and silence. play says whether the
+// tone sounds: while the sound server is away it cannot, and the run waits at that note.
 struct ExerciseSound {
-    std::function<void(int note)> play;
+    std::function<bool(int note)> play;
     std::function<void()> stop;
 };
 
@@ -55,6 +63,25 @@ using PitchSource = std::function<PitchReading()>;
 struct ExerciseTexts {
     std::string averageFormat;  // "Average %d (cent)"
     std::string centSuffix;     // "(cent)", after each note's "%d "
+};
+
+inline constexpr int kShortestTrainingNote = 1;  // seconds
+inline constexpr int kLongestTrainingNote = 3;
+
+struct ExercisePlan {
+    int openStringOffset = 0;   // the targets start from this tuning's inner string
+    int noteSeconds = 1;        // 1..3: how long each target sounds, and how long to play it
+    IntonationProfile profile;  // what each note is scored against, relative to "1"
+};
+
+// A run that went to its end: each target's note and score (none where it failed), and the
+// average absolute deviation shown (none when a note failed).
+struct ExerciseRun {
+    int key = 0;
+    ScaleKind kind = ScaleKind::SevenNotes;
+    std::vector<int> targets;
+    std::vector<std::optional<int>> cents;
+    std::optional<int> averageCents;
 };
 
 class ScaleExercise {
@@ -69,12 +96,18 @@ class ScaleExercise {
 
     // Clears the results, locks the choices and starts the countdown. Nothing during a run.
     // key 0..11, as in music/key.h.
-    void Start(int key, ScaleKind kind);
+    void Start(int key, ScaleKind kind, ExercisePlan plan = {});
     // Ends a run (or tidies up after one): unlocks, stops the beat, clears the selection and the
     // status line and silences the tone. The results stay.
     void Stop();
     // The window is going: silence and stop the beat, and show nothing more.
     void Close();
+    // Between Start and the run's end or Stop.
+    bool Running() const { return running_; }
+    // Told of every run that reaches its end (not of a stopped one), after it is shown.
+    void SetRunListener(std::function<void(const ExerciseRun&)> listener) {
+        runListener_ = std::move(listener);
+    }
 
   private:
     void Tick();
@@ -89,11 +122,14 @@ class ScaleExercise {
     bool running_ = false;
     int key_ = kDefaultScaleKey;
     ScaleKind kind_ = ScaleKind::SevenNotes;
-    // -3 at Start; from 0 on, step / 3 is the target and step % 3 the phase: sound, silence,
-    // score.
+    ExercisePlan plan_;
+    // -3 at Start; from 0 on, each target takes 2 * noteSeconds + 1 steps: sounding from its
+    // first, silence from its noteSeconds-th, and the score on its last.
     int step_ = 0;
     // Absolute deviations scored so far; -1 once a note has failed.
     int deviationSum_ = 0;
+    ExerciseRun run_;
+    std::function<void(const ExerciseRun&)> runListener_;
 };
 
 }  // namespace tonvara

@@ -26,15 +26,22 @@ inline constexpr int kMaxScaleTargets = 15;
 // The key box entry that holds a key (0..11).
 int TrainingKeyEntry(int key);
 
+// The key box's order under an open-string tuning (an offset in semitones, music/open_strings.h).
+// The erhu's tuning keeps kTrainingKeys; any other lists first the keys usual on it, those in
+// which the inner string is "1", "5", "2", "6", "3" and "4" (on the zhonghu G, C, F, bB, bE and
+// D), then the rest around the circle of fourths.
+std::array<int, kKeyCount> TrainingKeysFor(int openStringOffset);
+
 // Targets of a run: 15 for the seven-note kind, 11 for the five-note kind.
 int DegreeCount(ScaleKind kind);
 
 // The target notes of a kind and key in ascending order: the scale's notes from the lowest one
-// at or above D4 (41), the open inner string, for DegreeCount(kind) notes.
-std::span<const int> ScaleTargets(ScaleKind kind, int key);
+// at or above the open inner string (D4, 41, in the erhu's tuning; moved by openStringOffset
+// semitones in another), for DegreeCount(kind) notes.
+std::span<const int> ScaleTargets(ScaleKind kind, int key, int openStringOffset = 0);
 
 // Target `position` of a kind and key, or 0 past the end (the exercise's end of the scale).
-int TargetAt(ScaleKind kind, int key, int position);
+int TargetAt(ScaleKind kind, int key, int position, int openStringOffset = 0);
 
 // Numbered notation of a note in a key: band * 10 + degree. Band 1 is the octave from the key's
 // tonic between C4 and B4 up to the note below the next tonic; band 0 lies below it (a dot

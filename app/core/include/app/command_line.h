@@ -15,6 +15,7 @@
 
 #include "analysis/analysis_mode.h"
 #include "analysis/analysis_sizes.h"
+#include "music/key.h"
 #include "music/note_table.h"
 
 namespace tonvara {
@@ -30,10 +31,15 @@ struct CommandLine {
     std::optional<double> listenSeconds;                // --listen [SECONDS]; none: until stopped
     AnalysisMode analysisMode = AnalysisMode::Classic;  // --precision, with --analyze or --listen
     std::size_t hop = kBlockSamples;  // --hop N, with --analyze --precision: samples per line
+    bool report = false;              // --report, with --analyze: the practice figures
+    std::string profile;              // --profile NAME|FILE.scl, with --analyze; empty: equal
+    // --key NOTE, with --report or --profile: the key of "1 =", 0 = C .. 11 = B; none: stored
+    std::optional<int> key;
     std::string inputFile;            // --input-file FILE.wav
     std::string device;               // --device NAME, with --listen; empty: default
     std::string error;                // non-empty when the arguments make no sense
 };
+
 
 // args excludes the program name.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

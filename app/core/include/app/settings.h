@@ -12,6 +12,7 @@
 
 #include "analysis/analysis_mode.h"
 #include "analysis/spectrum_analyzer.h"
+#include "app/practice_settings.h"
 #include "app/profile_store.h"
 #include "audio/audio_options.h"
 #include "music/note_table.h"
@@ -141,6 +142,21 @@ class Settings {
     std::optional<std::uint32_t> RememberedMicLevel(const std::string& sourceName) const;
     void RememberMicLevel(const std::string& sourceName, std::uint32_t level);
 
+    // The intonation profile every measurement is made against (equal temperament unless the
+    // player chose another), and the last custom table, kept while another profile is chosen.
+    const IntonationProfile& Profile() const { return profile_.profile; }
+    const StepOffsets& CustomOffsets() const { return profile_.custom; }
+    void SetProfile(const IntonationProfile& profile);
+    // Why the stored profile could not be used at start, or empty; the caller says it once.
+    const std::string& ProfileProblem() const { return profile_.problem; }
+
+    const DroneChoice& Drone() const { return drone_; }
+    void SetDrone(const DroneChoice& choice);
+
+    // Seconds each training note sounds and is played, 1..3.
+    int TrainingNoteSeconds() const { return trainingNoteSeconds_; }
+    void SetTrainingNoteSeconds(int seconds);
+
   private:
     ProfileStore& store_;
     StartupValues startup_;
@@ -152,6 +168,9 @@ class Settings {
     int rhythm_;
     WindowPlacement placement_;
     int masterPaneWidth_;
+    StoredProfile profile_;
+    DroneChoice drone_;
+    int trainingNoteSeconds_;
 };
 
 // The in-memory holders of the start-up values, built by the program's entry point.

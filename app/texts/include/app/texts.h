@@ -96,6 +96,57 @@ enum class TextId {
     TrainingFiveNotes,
     TrainingAverageFormat,  // printf format with one %d: the average deviation in cents
     TrainingCentSuffix,
+    TrainingNoteLength,
+    TrainingSecondsFormat,  // one %d: the seconds a training note lasts
+
+    // Intonation profiles: the control bar's chooser, the custom table and a profile problem.
+    BarProfile,
+    ProfileEqual,
+    ProfilePythagorean,
+    ProfileJust,
+    ProfileCustom,
+    ProfileScalaFile,  // the entry that opens a Scala file
+    ProfileEditCustom,
+    CustomProfileCaption,
+    CustomProfileCents,  // the table's column of cents
+    ScalaFileFilter,
+    ProfileCannotBeUsed,  // before the reason, which names the file
+
+    // The drone.
+    BarDrone,
+    DroneInnerString,
+    DroneOuterString,
+    DroneOctave,
+    DroneVolume,
+
+    // Control bar: opens the practice window.
+    BarPractice,
+
+    // Practice window.
+    PracticeCaption,
+    PracticeSessionTab,
+    PracticeHistoryTab,
+    PracticeNotation,
+    PracticeExport,
+    PracticeExportDegrees,
+    PracticeExportNotes,
+    PracticeExportPicture,
+    PracticeReset,
+    PracticeResetQuestion,
+    PracticeNoNotes,         // the session view before the first steady note
+    PracticeNeedsPrecision,  // the session view while the classic analysis runs
+    PracticeNoHistory,       // the history view with nothing kept
+    PracticeTimeline,        // the session timeline's caption
+    PracticeDailyMean,       // the history view's line: mean absolute deviation per day
+    PracticeTrainingMean,    // the history view's points: scale-training averages
+    PracticeCents,           // axis unit
+    PracticeExportFailed,    // printf format with one %s: the file
+
+    // Practice history notices, each a printf format whose %s is the history file.
+    HistorySetAside,  // with a second %s: where the old file was kept
+    HistoryUnavailable,
+    HistoryNewer,
+    HistoryFailed,
 
     Count
 };

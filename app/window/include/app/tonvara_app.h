@@ -2,9 +2,9 @@
 // The application object: start-up and exit of the windowed program.
 //
 // Start-up: take the single-instance lock (or ask the running instance to come forward and
-// stop), load the settings into their holders, create, place and show the main window, set the
-// microphone's recording level. Exit: save the settings (only if they were loaded), open the
-// home page at the first exit of the day, release the lock.
+// stop), load the settings into their holders, create, place and show the main window; no
+// device's level is touched. Exit: save the settings (only if they were loaded), release the
+// lock; nothing is opened.
 // A QApplication must exist. UI thread only.
 
 #include <QObject>

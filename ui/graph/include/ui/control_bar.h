@@ -1,7 +1,7 @@
 #pragma once
 // The control bar that drops down over the top of the scale graph, covering it with a background
 // of its own: key, amplitude range and notation boxes, the 3D toggle, and the MP3 player,
-// full-screen and scale-training tools.
+// full-screen and scale-training tools; below them the intonation profile and the drone.
 // It writes its choices straight into the view and hides itself after the pointer has stayed
 // away for more than ten seconds. UI thread only.
 
@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <optional>
+
+#include "ui/practice_row.h"
 
 class QComboBox;
 class QPushButton;
@@ -29,13 +31,17 @@ class ControlBar : public QWidget {
     // tool without an opener does not exist yet: its button is disabled whenever the bar is
     // shown; an opener receives the view's widget as parent); it must outlive the bar.
     // parent: the view's widget. The bar starts hidden; the view moves it to (0, 0), full width,
-    // 80 pixels high.
-    ControlBar(GraphViewControl* view, AppContext& context, QWidget* parent);
+    // kControlBarHeight pixels high.
+    // drone: how the drone sounds (the engine's); without hooks the bar has no drone.
+    ControlBar(GraphViewControl* view, AppContext& context, QWidget* parent, DroneHooks drone = {});
     ~ControlBar() override;
 
     // Sets the three boxes from the view's key, amplitude index and notation. The view calls
     // this just before it shows the bar.
     void Synchronise();
+
+    // The intonation profile and drone row.
+    PracticeRow& Practice() { return *practiceRow_; }
 
     // Auto-hide step, run by the bar's 1000 ms timer; public so tests can drive it.
     void OnAutoHideTick();
@@ -66,6 +72,8 @@ class ControlBar : public QWidget {
     QComboBox* notationBox_;
     QPushButton* mp3_;
     QPushButton* training_;
+    PracticeRow* practiceRow_;
+    QPushButton* practice_;
     QBasicTimer autoHideTimer_;
     PointerSource pointer_;
     int awayTicks_ = 0;

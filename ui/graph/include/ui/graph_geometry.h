@@ -41,6 +41,11 @@ constexpr int NoteLineX(int note) {
     return kPlotLeft + kPixelsPerSemitone * note;
 }
 
+// The horizontal scroll position after the open strings were retuned: the same when both
+// strings' lines and their captions (65 px either side) are in view, else the one that centres
+// the two lines, within the canvas. viewWidth in pixels, openStringOffset -12..12.
+int ScrollShowingOpenStrings(int scroll, int viewWidth, int openStringOffset);
+
 // Full scale of the amplitude axis, in percent of 16-bit full scale, by amplitude index 0..6.
 inline constexpr std::array<int, 7> kFullScalePercent = {100, 50, 20, 10, 5, 2, 1};
 inline constexpr int kDefaultAmplitudeIndex = 3;

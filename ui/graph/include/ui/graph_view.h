@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "analysis/analysis_pass.h"
@@ -128,6 +129,8 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     int innerHarmonicShift_ = 0;
     int outerHarmonicShift_ = 0;
     bool scaleDirty_ = true;
+    std::optional<int> drawnOpenStringOffset_;  // none before the first paint
+    double drawnA4_ = 0.0;
     bool innerHHit_ = false;
     bool outerHHit_ = false;
     bool threeD_ = false;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 
+#include "music/intonation_profile.h"
 #include "ui/graph_geometry.h"
 
 namespace tonvara {
@@ -24,7 +25,13 @@ struct ScaleLayerParams {
     int outerHarmonicShift = 0;
     QString innerCaption;  // "(Inner Open String)" in the UI language
     QString outerCaption;
+    // Every note line stands at its reference in this profile under musicKey: moved from its
+    // equal-tempered place by the profile's offset (10/3 cents a pixel).
+    IntonationProfile profile;
 };
+
+// Pixels a note's line moves from its equal-tempered place under the params' profile and key.
+int ReferenceShift(const ScaleLayerParams& params, int note);
 
 // Canvas rectangles of the marker tiles drawn by the last scale redraw, per harmonic table
 // row; empty where no tile is drawn (beyond line 88, or in 3D mode).

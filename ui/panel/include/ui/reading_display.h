@@ -10,12 +10,17 @@
 // disagree; the meter shows its vibrato too. A reading without a pitch shows a grey "--" and a
 // resting meter without a figure.
 //
+// Every deviation is measured against the intonation profile in the key the owner set (equal
+// temperament until then): a note's reference is its equal-tempered pitch moved by the
+// profile's offset for its step above "1".
+//
 // UI thread only.
 
 #include <QColor>
 #include <QString>
 
 #include "analysis/pitch_reading.h"
+#include "music/intonation_profile.h"
 #include "ui/tuning_meter.h"
 
 namespace tonvara {
@@ -27,6 +32,8 @@ QColor NoteNameColour(double deviationCents);
 
 class ReadingDisplay {
   public:
+    // From the next reading on; key 0..11 as in music/key.h. `caption` is shown on the meter.
+    void SetProfile(int key, const IntonationProfile& profile, const QString& caption);
     void Take(const PitchReading& reading);
 
     QString NoteText() const;   // "--" without a pitch
@@ -36,6 +43,9 @@ class ReadingDisplay {
   private:
     PitchReading reading_;
     double smoothed_ = 0.0;  // precision readings only
+    int key_ = 0;
+    IntonationProfile profile_;
+    QString caption_;
 };
 
 }  // namespace tonvara

@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QPushButton>
 #include <QRect>
+#include <QString>
 #include <functional>
 
 namespace tonvara {
@@ -44,6 +45,9 @@ struct MeterReading {
     // The vibrato about the reading (precision analysis); 0 and 0 without one.
     double vibratoWidthCents = 0.0;  // either side
     double vibratoRateHz = 0.0;
+    // The intonation profile measured against, when it is not equal temperament; shown small
+    // above the hub, with or without a reading.
+    QString caption;
 };
 
 class TuningMeter : public QPushButton {

@@ -1,5 +1,6 @@
 #pragma once
-// The fingerboard of scale training: the inner (D) and outer (A) strings drawn upright with 19
+// The fingerboard of scale training: the inner and outer strings (D and A on the erhu, G and D on
+// the zhonghu) drawn upright with 19
 // semitone positions each. Normally the positions of the key's major scale carry their degree;
 // while the mouse button is held on the picture every position shows its letter name instead.
 // UI thread only.
@@ -18,12 +19,16 @@ class FingerboardView : public QAbstractButton {
     // The chosen key (0..11, as in music/key.h); the picture is redrawn.
     void SetKey(int key);
     int Key() const { return key_; }
+    // The open-string tuning the strings are read in (semitones, music/open_strings.h).
+    void SetTuning(int openStringOffset);
+    int Tuning() const { return tuning_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     int key_ = kKeyC;
+    int tuning_ = 0;
 };
 
 }  // namespace tonvara

@@ -2,12 +2,15 @@
 // "Scale Training": pick a key and a scale kind, press Start, and after a countdown each target
 // note sounds for a second, the player answers in the next second, and the note is scored in
 // cents beside it in the list; the average (or "NG") ends the run. The fingerboard on the left
-// shows the key's degrees. Modeless, at most one at a time; Escape closes it as the close box
-// does, and Enter presses no button.
-// UI thread only.
+// shows the key's degrees. With a setup the run follows the player's open-string tuning (the
+// targets from its inner string, its strings on the fingerboard, its usual keys first), lasts
+// 1, 2 or 3 s a note, and scores against the intonation profile. Modeless, at most one at a time;
+// Escape closes it as the close box does, and Enter presses no button. UI thread only.
 
 #include <QPointer>
 
+#include <array>
+#include <functional>
 #include <memory>
 
 #include "app/ui_language.h"
@@ -22,7 +25,14 @@ namespace tonvara {
 
 class NoteListBox;
 class FingerboardView;
+class Settings;
 class TonePlayer;
+
+// Where a training dialog finds the player's practice choices.
+struct TrainingSetup {
+    std::function<int()> openStringOffset;  // the tuning now
+    Settings* settings = nullptr;           // the profile and the note length; must outlive
+};
 
 class ScaleTrainingDialog : public ToolDialog, private ExerciseView {
     Q_OBJECT
@@ -40,12 +50,27 @@ class ScaleTrainingDialog : public ToolDialog, private ExerciseView {
     QLabel* Status() const { return status_; }
     QPushButton* StartButton() const { return start_; }
     QPushButton* StopButton() const { return stop_; }
+    QComboBox* NoteLengthBox() const { return noteLength_; }
+
+    // Follows the setup from now on: the key list and the fingerboard take its tuning.
+    void SetSetup(TrainingSetup setup);
+    // Reads the tuning again (it may have changed in the parameter dialog); nothing during a run.
+    void FollowTuning();
+    // Whether a run is going, and who hears of each run that reaches its end.
+    bool Running() const { return exercise_.Running(); }
+    void SetRunListener(std::function<void(const ExerciseRun&)> listener) {
+        exercise_.SetRunListener(std::move(listener));
+    }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void OnChoiceChanged();
+    void FillKeyBox(int keepKey);
+    void StartRun();
+    int Tuning() const;
     int Key() const;  // the key box's key, 0..11 as in music/key.h
     ScaleKind Kind() const;
 
@@ -62,6 +87,11 @@ class ScaleTrainingDialog : public ToolDialog, private ExerciseView {
     QComboBox* scaleBox_;
     QPushButton* start_;
     QPushButton* stop_;
+    QComboBox* noteLength_;
+    TrainingSetup setup_;
+    std::array<int, kKeyCount> keys_ = kTrainingKeys;  // the key box's entries
+    int listedTuning_ = 0;                             // the tuning keys_ is ordered for
+    bool running_ = false;
     std::unique_ptr<TickClock> ownClock_;
     ScaleExercise exercise_;
 };
@@ -70,6 +100,7 @@ class ScaleTrainingDialog : public ToolDialog, private ExerciseView {
 // dialog deletes itself when closed, which empties `dialog`; a run in progress goes on when it
 // is only shown again.
 ScaleTrainingDialog* OpenScaleTraining(QPointer<ScaleTrainingDialog>& dialog, TonePlayer& tones,
-                                       PitchSource readPitch, UiLanguage language, QWidget* parent);
+                                       PitchSource readPitch, UiLanguage language, QWidget* parent,
+                                       TrainingSetup setup = {});
 
 }  // namespace tonvara

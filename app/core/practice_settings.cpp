@@ -1,0 +1,101 @@
+#include "app/practice_settings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "app/settings.h"
+#include "music/scala_scale.h"
+#include "training/scale_exercise.h"
+
+namespace tonvara {
+
+namespace keys = profile_keys;
+
+std::string FormatCustomOffsets(const StepOffsets& offsets) {
+    std::string text;
+    for (int step = 0; step < kChromaticSteps; ++step) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%s%.2f", step == 0 ? "" : ",", offsets[step]);
+        text += number;
+    }
+    return text;
+}
+
+StepOffsets ParseCustomOffsets(const std::string& text) {
+    StepOffsets offsets{};
+    std::size_t begin = 0;
+    for (int step = 0; step < kChromaticSteps && begin <= text.size(); ++step) {
+        const std::size_t end = std::min(text.find(',', begin), text.size());
+        double value = 0.0;
+        const auto result = std::from_chars(text.data() + begin, text.data() + end, value);
+        offsets[step] = result.ec == std::errc() && result.ptr == text.data() + end ? value : 0.0;
+        begin = end + 1;
+    }
+    // Custom() holds every entry inside the bound and "1" at 0.
+    return IntonationProfile::Custom(offsets).Offsets();
+}
+
+StoredProfile ReadStoredProfile(const ProfileStore& store) {
+    StoredProfile stored;
+    stored.custom =
+        ParseCustomOffsets(store.GetProfileString(keys::kSetting, keys::kProfileCustom, ""));
+    const std::string name =
+        store.GetProfileString(keys::kSetting, keys::kProfile, ProfileKindName(ProfileKind::Equal));
+    if (name == ProfileKindName(ProfileKind::Custom)) {
+        stored.profile = IntonationProfile::Custom(stored.custom);
+    } else if (auto named = IntonationProfile::Named(name)) {
+        stored.profile = *named;
+    } else {
+        std::string error;
+        if (auto scale = ReadScalaProfile(name, error)) {
+            stored.profile = *scale;
+        } else {
+            stored.problem = name + ": " + error;
+        }
+    }
+    return stored;
+}
+
+void WriteStoredProfile(const IntonationProfile& profile, ProfileStore& store) {
+    const bool scala = profile.Kind() == ProfileKind::Scala;
+    store.WriteProfileString(
+        keys::kSetting, keys::kProfile,
+        scala ? profile.Source() : std::string(ProfileKindName(profile.Kind())));
+    if (profile.Kind() == ProfileKind::Custom) {
+        store.WriteProfileString(keys::kSetting, keys::kProfileCustom,
+                                 FormatCustomOffsets(profile.Offsets()));
+    }
+}
+
+DroneChoice ReadDroneChoice(const ProfileStore& store) {
+    DroneChoice choice;
+    const int source = store.GetProfileInt(keys::kSetting, keys::kDroneSource, 0);
+    choice.source =
+        static_cast<DroneSource>(source >= 0 && source < kDroneSourceCount ? source : 0);
+    choice.octave =
+        std::clamp(store.GetProfileInt(keys::kSetting, keys::kDroneOctave, kDefaultDroneOctave),
+                   kLowestDroneOctave, kHighestDroneOctave);
+    choice.volumePercent = std::clamp(
+        store.GetProfileInt(keys::kSetting, keys::kDroneVolume, kDefaultDroneVolumePercent), 0,
+        100);
+    return choice;
+}
+
+void WriteDroneChoice(const DroneChoice& choice, ProfileStore& store) {
+    store.WriteProfileInt(keys::kSetting, keys::kDroneSource, static_cast<int>(choice.source));
+    store.WriteProfileInt(keys::kSetting, keys::kDroneOctave, choice.octave);
+    store.WriteProfileInt(keys::kSetting, keys::kDroneVolume, choice.volumePercent);
+}
+
+int ReadTrainingNoteSeconds(const ProfileStore& store) {
+    return std::clamp(
+        store.GetProfileInt(keys::kSetting, keys::kTrainingNoteSeconds, kShortestTrainingNote),
+        kShortestTrainingNote, kLongestTrainingNote);
+}
+
+void WriteTrainingNoteSeconds(int seconds, ProfileStore& store) {
+    store.WriteProfileInt(keys::kSetting, keys::kTrainingNoteSeconds, seconds);
+}
+
+}  // namespace tonvara

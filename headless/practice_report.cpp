@@ -1,0 +1,59 @@
+#include "headless/practice_report.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "analysis/block_analysis.h"
+#include "music/pitch_class.h"
+#include "player/audio_file_loader.h"
+
+namespace tonvara {
+
+void WritePracticeReport(std::ostream& out, const PracticeSession& session) {
+    out << "degree\toctave\tcount\tseconds\tmean_cents\tsd_cents\n";
+    for (const auto& [slot, stats] : session.Degrees()) {
+        const int note = NoteOfSlot(session.Setup().key, slot);
+        char line[128];
+        std::snprintf(line, sizeof line, "%s\t%d\t%d\t%.3f\t%.2f\t%.2f\n",
+                      std::string(JianpuName(slot.step)).c_str(), OctaveNumber(note), stats.Count(),
+                      stats.Seconds(), stats.MeanCents(), stats.SdCents());
+        out << line;
+    }
+}
+
+int RunReportMode(const std::string& path, int key, double a4, std::ostream& out,
+                  std::ostream& err) {
+    if (!std::isfinite(a4) || a4 < kLowestFreqOfA4 || a4 > kHighestFreqOfA4) {
+        err << "tonvara: the reference A4 must lie between 435 and 445 Hz.\n";
+        return 1;
+    }
+    std::string error;
+    std::string note;
+    const auto samples = ReadAudioFileAsAnalysisSamples(path, error, note);
+    if (!samples) {
+        err << "tonvara: " << path << ": " << error << "\n";
+        return 1;
+    }
+    if (!note.empty())
+        err << "tonvara: " << path << ": " << note << "\n";
+    const std::vector<PitchReading> readings =
+        BlockAnalysis({.freqOfA4 = a4, .mode = AnalysisMode::Precision})
+            .AnalyseHops(*samples, kReportHop);
+    if (readings.empty())
+        err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
+    PracticeSession session({.key = key, .freqOfA4 = a4, .source = PracticeSource::File});
+    for (std::size_t line = 0; line < readings.size(); ++line)
+        session.Hear(static_cast<double>(line * kReportHop) / kSampleRate, readings[line]);
+    session.Finish();
+    WritePracticeReport(out, session);
+    out.flush();
+    return out ? 0 : 1;
+}
+
+int RunReportMode(const std::string& path, int key, double a4) {
+    return RunReportMode(path, key, a4, std::cout, std::cerr);
+}
+
+}  // namespace tonvara

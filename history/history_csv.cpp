@@ -1,0 +1,108 @@
+#include "history/history_csv.h"
+
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <ostream>
+
+#include "music/key.h"
+#include "music/pitch_class.h"
+
+namespace tonvara {
+namespace {
+
+std::map<std::int64_t, const StoredSession*> ById(const std::vector<StoredSession>& sessions) {
+    std::map<std::int64_t, const StoredSession*> byId;
+    for (const StoredSession& s : sessions)
+        byId[s.id] = &s;
+    return byId;
+}
+
+std::string Degree(int key, DegreeSlot slot) {
+    return std::string(JianpuName(slot.step)) + "," +
+           std::to_string(OctaveNumber(NoteOfSlot(key, slot)));
+}
+
+}  // namespace
+
+std::string UtcTimestamp(std::int64_t ms) {
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+void WriteDegreesCsv(std::ostream& out, const std::vector<StoredSession>& sessions,
+                     const std::vector<StoredDegree>& degrees) {
+    out << "session_start,key,a4,source,degree,octave,count,seconds,mean_cents,sd_cents,"
+           "trend_cents_per_minute\n";
+    const auto byId = ById(sessions);
+    for (const StoredDegree& d : degrees) {
+        const auto found = byId.find(d.session);
+        if (found == byId.end())
+            continue;
+        const SessionRecord& s = found->second->record;
+        char figures[160];
+        std::snprintf(figures, sizeof figures, ",%d,%.3f,%.2f,%.2f,%.3f\n", d.count, d.seconds,
+                      d.meanCents, d.sdCents, d.trendCentsPerMinute);
+        char a4[16];
+        std::snprintf(a4, sizeof a4, "%.1f", s.freqOfA4);
+        out << UtcTimestamp(s.startedMs) << ',' << KeyName(ClampKey(s.key)) << ',' << a4 << ','
+            << SourceName(s.source) << ',' << Degree(ClampKey(s.key), d.slot) << figures;
+    }
+}
+
+void WriteNotesCsv(std::ostream& out, const std::vector<StoredSession>& sessions,
+                   const std::vector<StoredNote>& notes) {
+    out << "session_start,key,source,start_seconds,seconds,degree,octave,note,mean_cents,"
+           "vibrato_cents\n";
+    const auto byId = ById(sessions);
+    for (const StoredNote& n : notes) {
+        const auto found = byId.find(n.session);
+        if (found == byId.end())
+            continue;
+        const SessionRecord& s = found->second->record;
+        const NoteEvent& e = n.event;
+        char figures[160];
+        std::snprintf(figures, sizeof figures, ",%.3f,%.3f,", e.startSeconds, e.seconds);
+        char rest[160];
+        std::snprintf(rest, sizeof rest, ",%d,%.2f,%.2f\n", e.note, e.meanCents,
+                      e.vibratoWidthCents);
+        out << UtcTimestamp(s.startedMs) << ',' << KeyName(ClampKey(s.key)) << ','
+            << SourceName(e.source) << figures << Degree(ClampKey(s.key), e.slot) << rest;
+    }
+}
+
+StoredSession StoredFrom(const PracticeSession& session, std::int64_t id, std::int64_t startedMs,
+                         std::int64_t nowMs) {
+    const SessionSetup& setup = session.Setup();
+    StoredSession stored;
+    stored.id = id;
+    stored.endedMs = nowMs;
+    stored.record = {.startedMs = startedMs,
+                     .key = setup.key,
+                     .freqOfA4 = setup.freqOfA4,
+                     .source = setup.source};
+    return stored;
+}
+
+std::vector<StoredDegree> StoredDegreesFrom(const PracticeSession& session, std::int64_t id) {
+    std::vector<StoredDegree> degrees;
+    for (const auto& [slot, d] : session.Degrees()) {
+        degrees.push_back({id, slot, d.Count(), d.Seconds(),
+                           static_cast<std::int64_t>(d.Readings()), d.MeanCents(), d.SdCents(),
+                           d.TrendCentsPerMinute(), d.Histogram()});
+    }
+    return degrees;
+}
+
+std::vector<StoredNote> StoredNotesFrom(const PracticeSession& session, std::int64_t id) {
+    std::vector<StoredNote> notes;
+    for (const NoteEvent& e : session.Notes())
+        notes.push_back({id, e});
+    return notes;
+}
+
+}  // namespace tonvara

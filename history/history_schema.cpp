@@ -1,0 +1,48 @@
+#include "history_schema.h"
+
+#include <array>
+
+namespace tonvara {
+namespace {
+
+// Times are milliseconds since the epoch (UTC); a degree is its step above the tonic and the
+// tonic's octave; a histogram is 50 little-endian 32-bit counts of 2-cent bins from -50.
+constexpr std::array<std::string_view, 4> kVersion1 = {
+    "CREATE TABLE sessions (id INTEGER PRIMARY KEY, started INTEGER NOT NULL, "
+    "ended INTEGER NOT NULL, key INTEGER NOT NULL, a4 REAL NOT NULL, profile TEXT NOT NULL, "
+    "tuning INTEGER NOT NULL, source TEXT NOT NULL)",
+    "CREATE TABLE degrees (session INTEGER NOT NULL REFERENCES sessions(id) ON DELETE CASCADE, "
+    "step INTEGER NOT NULL, tonic_octave INTEGER NOT NULL, count INTEGER NOT NULL, "
+    "seconds REAL NOT NULL, readings INTEGER NOT NULL, mean_cents REAL NOT NULL, "
+    "sd_cents REAL NOT NULL, trend_cents_per_minute REAL NOT NULL, histogram BLOB, "
+    "PRIMARY KEY (session, step, tonic_octave))",
+    "CREATE TABLE training_runs (id INTEGER PRIMARY KEY, started INTEGER NOT NULL, "
+    "key INTEGER NOT NULL, scale TEXT NOT NULL, average_cents REAL)",
+    "CREATE TABLE training_notes (run INTEGER NOT NULL REFERENCES training_runs(id) "
+    "ON DELETE CASCADE, position INTEGER NOT NULL, note INTEGER NOT NULL, cents INTEGER, "
+    "PRIMARY KEY (run, position))",
+};
+
+// The note events, and the time index the history view reads by.
+constexpr std::array<std::string_view, 3> kVersion2 = {
+    "CREATE TABLE notes (session INTEGER NOT NULL REFERENCES sessions(id) ON DELETE CASCADE, "
+    "start_seconds REAL NOT NULL, seconds REAL NOT NULL, note INTEGER NOT NULL, "
+    "step INTEGER NOT NULL, tonic_octave INTEGER NOT NULL, mean_cents REAL NOT NULL, "
+    "vibrato_cents REAL NOT NULL)",
+    "CREATE INDEX notes_by_session ON notes (session)",
+    "CREATE INDEX sessions_by_start ON sessions (started)",
+};
+
+constexpr std::array<std::span<const std::string_view>, 2> kMigrations = {kVersion1, kVersion2};
+
+}  // namespace
+
+int CurrentHistoryVersion() {
+    return static_cast<int>(kMigrations.size());
+}
+
+std::span<const std::string_view> HistoryMigration(int from) {
+    return kMigrations[from];
+}
+
+}  // namespace tonvara

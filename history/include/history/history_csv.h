@@ -1,0 +1,32 @@
+#pragma once
+// The history as comma-separated values for a spreadsheet: one row per degree and octave of
+// each session, or one row per note. Sessions are named by their start in UTC
+// ("2026-12-16T07:30:00Z"), keys as scale training names them ("D", "bB"), degrees in jianpu
+// with the note's own octave, as --report writes them.
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "history/history_records.h"
+
+namespace tonvara {
+
+// "session_start,key,a4,source,degree,octave,count,seconds,mean_cents,sd_cents,
+// trend_cents_per_minute"; degrees of sessions not given are left out.
+void WriteDegreesCsv(std::ostream& out, const std::vector<StoredSession>& sessions,
+                     const std::vector<StoredDegree>& degrees);
+// "session_start,key,source,start_seconds,seconds,degree,octave,note,mean_cents,vibrato_cents"
+void WriteNotesCsv(std::ostream& out, const std::vector<StoredSession>& sessions,
+                   const std::vector<StoredNote>& notes);
+
+std::string UtcTimestamp(std::int64_t ms);
+
+// A session held in memory in the form the history reads back, as session `id`.
+StoredSession StoredFrom(const PracticeSession& session, std::int64_t id, std::int64_t startedMs,
+                         std::int64_t nowMs);
+std::vector<StoredDegree> StoredDegreesFrom(const PracticeSession& session, std::int64_t id);
+std::vector<StoredNote> StoredNotesFrom(const PracticeSession& session, std::int64_t id);
+
+}  // namespace tonvara

@@ -1,0 +1,70 @@
+#include "history/practice_recorder.h"
+
+namespace tonvara {
+
+PracticeRecorder::PracticeRecorder(PracticeHistory& history, Clock nowMs)
+    : history_(history), nowMs_(std::move(nowMs)) {}
+
+void PracticeRecorder::Begin(const PracticeSetting& setting) {
+    Finish();
+    setting_ = setting;
+    session_ = std::make_unique<PracticeSession>(
+        SessionSetup{setting.key, setting.freqOfA4, setting.source});
+    session_->SetNoteListener([this](const NoteEvent& event) { Noted(event); });
+    startedMs_ = nowMs_();
+    storedId_ = 0;
+    finished_ = false;
+    if (changed_)
+        changed_();
+}
+
+void PracticeRecorder::Hear(const AnalysisPass& pass, const PracticeSetting& setting) {
+    if (finished_ || !(setting == setting_))
+        Begin(setting);
+    const bool precision = pass.reading.mode == AnalysisMode::Precision;
+    if (precision != hearsPrecision_) {
+        hearsPrecision_ = precision;
+        if (changed_)
+            changed_();
+    }
+    session_->Hear(pass);
+    if (storedId_ != 0) {
+        const std::int64_t now = nowMs_();
+        if (now - touchedMs_ >= kTouchEveryMs) {
+            history_.Touch(storedId_, now);
+            touchedMs_ = now;
+        }
+    }
+}
+
+void PracticeRecorder::Finish() {
+    if (finished_)
+        return;
+    session_->Finish();
+    if (storedId_ != 0)
+        history_.Touch(storedId_, nowMs_());
+    finished_ = true;
+}
+
+void PracticeRecorder::RecordTrainingRun(const TrainingRunRecord& run) {
+    history_.RecordTrainingRun(run);
+    if (changed_)
+        changed_();
+}
+
+void PracticeRecorder::Noted(const NoteEvent& event) {
+    const std::int64_t now = nowMs_();
+    if (storedId_ == 0) {
+        storedId_ = history_.BeginSession({.startedMs = startedMs_,
+                                           .key = setting_.key,
+                                           .freqOfA4 = setting_.freqOfA4,
+                                           .tuning = setting_.tuning,
+                                           .source = setting_.source});
+    }
+    history_.RecordNote(storedId_, event, session_->Degrees().at(event.slot), now);
+    touchedMs_ = now;
+    if (changed_)
+        changed_();
+}
+
+}  // namespace tonvara

@@ -1,0 +1,18 @@
+#include "music/drone_note.h"
+
+#include "music/degree_reference.h"
+#include "music/drone_choice.h"
+#include "music/note_table.h"
+
+namespace tonvara {
+
+double DroneFrequency(const NoteTable& table, const IntonationProfile& profile, int key,
+                      int openStringOffset, const DroneChoice& choice) {
+    const int note = DroneNote(choice.source, key, choice.octave, openStringOffset);
+    if (choice.source == DroneSource::Tonic || choice.source == DroneSource::Fifth) {
+        return DegreeReference(table, key, profile).NoteReferenceHz(note);
+    }
+    return EqualTemperedFrequency(table.FreqOfA4(), note);
+}
+
+}  // namespace tonvara

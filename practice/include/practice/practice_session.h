@@ -1,0 +1,84 @@
+#pragma once
+// One practice session: the steady notes heard under one key, one reference A4 and from one
+// source, each attributed to its degree and octave with its deviation, and the figures of
+// every degree. Fed with the precision analysis's passes (other readings only end a note);
+// a change of key, A4 or source starts a new session.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "analysis/analysis_pass.h"
+#include "analysis/pitch_reading.h"
+#include "music/degree_reference.h"
+#include "music/note_table.h"
+#include "practice/degree_slot.h"
+#include "practice/degree_statistics.h"
+#include "practice/steady_note_tracker.h"
+
+namespace tonvara {
+
+enum class PracticeSource : int { Microphone = 0, File = 1, Training = 2 };
+
+// "microphone", "file", "training": how the history and the exports name a source.
+std::string_view SourceName(PracticeSource source);
+
+struct SessionSetup {
+    int key = 0;  // as in music/key.h
+    double freqOfA4 = kDefaultFreqOfA4;
+    PracticeSource source = PracticeSource::Microphone;
+};
+
+struct NoteEvent {
+    DegreeSlot slot;
+    int note = 0;  // note index, as in music/note_table.h
+    double startSeconds = 0.0;
+    double seconds = 0.0;
+    double meanCents = 0.0;
+    double vibratoWidthCents = 0.0;
+    PracticeSource source = PracticeSource::Microphone;
+};
+
+// A session's degrees with their octaves together, by step above the tonic (0..11).
+std::map<int, DegreeStatistics> DegreesByStep(
+    const std::map<DegreeSlot, DegreeStatistics>& degrees);
+
+class PracticeSession {
+  public:
+    using NoteListener = std::function<void(const NoteEvent&)>;
+
+    explicit PracticeSession(const SessionSetup& setup);
+    PracticeSession(const PracticeSession&) = delete;
+    PracticeSession& operator=(const PracticeSession&) = delete;
+
+    // Told of every steady note as it ends, after the figures took it in.
+    void SetNoteListener(NoteListener listener) { listener_ = std::move(listener); }
+
+    // A reading made at `seconds` of the session's audio.
+    void Hear(double seconds, const PitchReading& reading);
+    // A pass off the bus: its audio time is where its block starts.
+    void Hear(const AnalysisPass& pass);
+    // Ends the note still held, if it counts.
+    void Finish();
+
+    const SessionSetup& Setup() const { return setup_; }
+    // Every degree heard, low to high.
+    const std::map<DegreeSlot, DegreeStatistics>& Degrees() const { return degrees_; }
+    const std::vector<NoteEvent>& Notes() const { return notes_; }
+
+  private:
+    void Take(const std::optional<SteadyNote>& note);
+
+    SessionSetup setup_;
+    NoteTable table_;
+    DegreeReference reference_;
+    SteadyNoteTracker tracker_;
+    std::map<DegreeSlot, DegreeStatistics> degrees_;
+    std::vector<NoteEvent> notes_;
+    std::vector<double> cents_;
+    NoteListener listener_;
+};
+
+}  // namespace tonvara

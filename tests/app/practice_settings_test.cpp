@@ -1,0 +1,121 @@
+// The practice settings in a store of their own: defaults (equal temperament, the classic
+// behaviour), round trips through the file, clamps on read, and a stored Scala file that has
+// gone bad since, which falls back to equal temperament and says why.
+#include "app/practice_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/settings.h"
+#include "music/scala_scale.h"
+
+namespace tonvara {
+namespace {
+
+namespace keys = profile_keys;
+
+class PracticeSettingsTest : public ::testing::Test {
+  protected:
+    QString StorePath() const { return dir_.filePath("Tonvara.ini"); }
+    std::string Write(const char* name, const QByteArray& contents) {
+        QFile file(dir_.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        return dir_.filePath(name).toStdString();
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(PracticeSettingsTest, AnEmptyStoreMeansEqualTemperamentAndTheClassicTraining) {
+    ProfileStore store(StorePath());
+    const Settings settings(store);
+    EXPECT_TRUE(settings.Profile().IsEqual());
+    EXPECT_EQ(settings.ProfileProblem(), "");
+    EXPECT_EQ(settings.CustomOffsets(), StepOffsets{});
+    EXPECT_EQ(settings.Drone(), DroneChoice{});
+    EXPECT_EQ(settings.TrainingNoteSeconds(), 1);
+}
+
+TEST_F(PracticeSettingsTest, EveryChoiceIsWrittenThroughAndReadBack) {
+    const std::string scl = Write("p.scl", "x\n7\n9/8\n81/64\n4/3\n3/2\n27/16\n243/128\n2/1\n");
+    std::string error;
+    StepOffsets table{};
+    table[4] = -13.69;
+    table[11] = 12.5;
+    const struct {
+        IntonationProfile profile;
+        const char* stored;
+    } cases[] = {
+        {IntonationProfile::Just(), "Just"},
+        {IntonationProfile::Pythagorean(), "Pythagorean"},
+        {IntonationProfile::Custom(table), "Custom"},
+        {*ReadScalaProfile(scl, error), nullptr},
+        {IntonationProfile(), "Equal"},
+    };
+    bool customChosen = false;
+    for (const auto& c : cases) {
+        customChosen = customChosen || c.profile.Kind() == ProfileKind::Custom;
+        {
+            ProfileStore store(StorePath());
+            Settings settings(store);
+            settings.SetProfile(c.profile);
+            settings.SetDrone({DroneSource::OuterString, 2, 35});
+            settings.SetTrainingNoteSeconds(3);
+            EXPECT_EQ(store.GetProfileString(keys::kSetting, keys::kProfile, ""),
+                      c.stored != nullptr ? std::string(c.stored) : scl);
+        }
+        ProfileStore store(StorePath());
+        const Settings settings(store);
+        EXPECT_EQ(settings.Profile().Kind(), c.profile.Kind());
+        for (int step = 0; step < kChromaticSteps; ++step) {
+            EXPECT_NEAR(settings.Profile().OffsetCents(step), c.profile.OffsetCents(step), 0.005);
+        }
+        // The custom table stays for when Custom is chosen again.
+        EXPECT_NEAR(settings.CustomOffsets()[4], customChosen ? -13.69 : 0.0, 1e-9);
+        EXPECT_EQ(settings.Drone(), (DroneChoice{DroneSource::OuterString, 2, 35}));
+        EXPECT_EQ(settings.TrainingNoteSeconds(), 3);
+    }
+}
+
+TEST_F(PracticeSettingsTest, StoredNonsenseIsClampedOrFallsBackToEqual) {
+    const std::string damaged = Write("damaged.scl", "x\n12\n16/15\n");
+    {
+        ProfileStore store(StorePath());
+        store.WriteProfileString(keys::kSetting, keys::kProfile, damaged);
+        store.WriteProfileString(keys::kSetting, keys::kProfileCustom, "5,x,300,-inf,,7");
+        store.WriteProfileInt(keys::kSetting, keys::kDroneSource, 9);
+        store.WriteProfileInt(keys::kSetting, keys::kDroneOctave, 12);
+        store.WriteProfileInt(keys::kSetting, keys::kDroneVolume, -4);
+        store.WriteProfileInt(keys::kSetting, keys::kTrainingNoteSeconds, 60);
+    }
+    ProfileStore store(StorePath());
+    const Settings settings(store);
+    EXPECT_TRUE(settings.Profile().IsEqual());
+    EXPECT_EQ(settings.ProfileProblem(),
+              damaged + ": line 3: the file ends after 1 of its 12 pitches");
+    const StepOffsets custom = settings.CustomOffsets();
+    EXPECT_EQ(custom[0], 0.0);  // "1" never moves
+    EXPECT_EQ(custom[1], 0.0);
+    EXPECT_NEAR(custom[2], 49.99, 1e-9);
+    EXPECT_EQ(custom[3], 0.0);
+    EXPECT_EQ(custom[5], 7.0);
+    EXPECT_EQ(settings.Drone(), (DroneChoice{DroneSource::Tonic, 5, 0}));
+    EXPECT_EQ(settings.TrainingNoteSeconds(), 3);
+}
+
+TEST(CustomOffsets, FormatAndParseRoundTripToAHundredthOfACent) {
+    StepOffsets table{};
+    for (int step = 1; step < kChromaticSteps; ++step) {
+        table[step] = (step % 2 == 0 ? 1 : -1) * step * 3.217;
+    }
+    const StepOffsets back = ParseCustomOffsets(FormatCustomOffsets(table));
+    for (int step = 0; step < kChromaticSteps; ++step) {
+        EXPECT_NEAR(back[step], table[step], 0.005) << step;
+    }
+    EXPECT_EQ(ParseCustomOffsets(""), StepOffsets{});
+}
+
+}  // namespace
+}  // namespace tonvara

@@ -1,0 +1,77 @@
+// The window program with the precision analysis hears tones played into the private server's
+// sink under 1 = D; after it exits, its practice history holds the session with each degree
+// played and its deviation.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "app/profile_store.h"
+#include "app/settings.h"
+#include "history/practice_history.h"
+#include "music/note_table.h"
+#include "tests/e2e/tone_in_sink.h"
+
+using namespace tonvara;
+
+class PracticeE2eTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void TheSessionOfTheTonesHeardIsKept() {
+        QTemporaryDir config, data;
+        {
+            // The precision analysis under 1 = D.
+            ProfileStore store(config.filePath("Quillark/Tonvara.ini"));
+            Settings settings(store);
+            settings.SetAnalysisMode(AnalysisMode::Precision);
+            settings.SetMusicKey(2);
+        }
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("XDG_DATA_HOME", data.path());
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(TONVARA_PROGRAM, {"/m"});
+        QVERIFY(program.waitForStarted(5000));
+        // The idle sink's monitor is late at first.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        // D4 in tune, F#4 15 cents flat, A4 5 cents sharp.
+        const std::pair<int, double> played[] = {{41, 0.0}, {45, -15.0}, {48, 5.0}};
+        for (const auto& [note, cents] : played) {
+            ToneInSink tone(ShiftByCents(EqualTemperedFrequency(440.0, note), cents));
+            QVERIFY(tone.Opened());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        program.terminate();
+        QVERIFY(program.waitForFinished(15000));
+        QCOMPARE(program.exitCode(), 0);
+
+        PracticeHistory history(
+            std::filesystem::path(data.path().toStdString()) / "Quillark/Tonvara/practice.sqlite",
+            {});
+        QVERIFY(history.Available());
+        const auto sessions = history.Sessions(0, INT64_MAX);
+        QCOMPARE(sessions.size(), std::size_t{1});
+        QCOMPARE(sessions[0].record.key, 2);
+        QCOMPARE(sessions[0].record.source, PracticeSource::Microphone);
+        std::map<int, StoredDegree> byStep;
+        for (const StoredDegree& d : history.Degrees(0, INT64_MAX))
+            byStep[d.slot.step] = d;
+        for (const auto& [note, cents] : played) {
+            const int step = SlotOfNote(2, note).step;
+            QVERIFY2(byStep.contains(step), qPrintable(QString("step %1").arg(step)));
+            QVERIFY(byStep[step].count >= 1);
+            QVERIFY2(std::abs(byStep[step].meanCents - cents) < 2.0,
+                     qPrintable(QString("step %1: %2").arg(step).arg(byStep[step].meanCents)));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(PracticeE2eTest)
+#include "practice_e2e_test.moc"

@@ -1,0 +1,441 @@
+// The practice history in real SQLite files: what is written reads back, a first release's
+// file is brought forward, damaged and foreign files are set aside, an unusable folder or a
+// failing write is said once, and a writer killed mid-transaction loses nothing it committed.
+#include "history/practice_history.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "history/history_path.h"
+#include "music/note_table.h"
+
+namespace tonvara {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kWriterArgument[] = "--history-writer";
+constexpr std::int64_t kDay = 24LL * 3600 * 1000;
+constexpr std::int64_t kStart = 1'800'000'000'000;  // some day in 2027
+
+struct Notices {
+    std::vector<HistoryNotice> said;
+    PracticeHistory::NoticeListener Listener() {
+        return [this](const HistoryNotice& n) { said.push_back(n); };
+    }
+};
+
+// Runs a statement on the file through a connection of the test's own.
+class RawFile {
+  public:
+    explicit RawFile(const fs::path& path) : name_("raw-" + QString::number(++count_)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name_);
+        db.setDatabaseName(QString::fromStdString(path.string()));
+        EXPECT_TRUE(db.open());
+    }
+    ~RawFile() {
+        QSqlDatabase::database(name_).close();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    QVariant Value(const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database(name_));
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        return q.next() ? q.value(0) : QVariant();
+    }
+    void Exec(const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database(name_));
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+    }
+
+  private:
+    static inline int count_ = 0;
+    QString name_;
+};
+
+// Notes of a short scale practice: D4, E4, F#4 under 1 = D, one after the other, each with its
+// degree's figures so far.
+class ScalePractice {
+  public:
+    std::pair<NoteEvent, DegreeStatistics> Next() {
+        const int which = played_ % 3;
+        const double cents[] = {-3.0 + which * 4.0, -1.0 + which * 4.0};
+        degrees_[which].AddNote(played_, 0.8, cents);
+        NoteEvent e;
+        e.note = 41 + 2 * which;
+        e.slot = SlotOfNote(2, e.note);
+        e.startSeconds = played_;
+        e.seconds = 0.8;
+        e.meanCents = -2.0 + which * 4.0;
+        e.vibratoWidthCents = 12.0;
+        ++played_;
+        return {e, degrees_[which]};
+    }
+
+  private:
+    int played_ = 0;
+    std::array<DegreeStatistics, 3> degrees_;
+};
+
+std::vector<std::pair<NoteEvent, DegreeStatistics>> ScaleNotes(int notes) {
+    ScalePractice practice;
+    std::vector<std::pair<NoteEvent, DegreeStatistics>> out;
+    for (int i = 0; i < notes; ++i)
+        out.push_back(practice.Next());
+    return out;
+}
+
+class PracticeHistoryTest : public testing::Test {
+  protected:
+    fs::path File(const char* name = "practice.sqlite") const {
+        return fs::path(dir_.path().toStdString()) / name;
+    }
+    std::vector<fs::path> SetAsideFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir_.path().toStdString()))
+            if (entry.path().string().ends_with(".unreadable"))
+                found.push_back(entry.path());
+        return found;
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(PracticeHistoryTest, WhatIsWrittenReadsBackAfterReopening) {
+    Notices notices;
+    std::int64_t first = 0;
+    {
+        PracticeHistory history(File("sub/folder/practice.sqlite"), notices.Listener());
+        ASSERT_TRUE(history.Available());
+        first = history.BeginSession({.startedMs = kStart,
+                                      .key = 2,
+                                      .freqOfA4 = 442.0,
+                                      .tuning = 3,
+                                      .source = PracticeSource::File});
+        for (const auto& [event, stats] : ScaleNotes(7))
+            history.RecordNote(first, event, stats, kStart + 10'000);
+        const std::int64_t second = history.BeginSession({.startedMs = kStart + kDay});
+        history.Touch(second, kStart + kDay + 60'000);
+        history.RecordTrainingRun({kStart + kDay + 1000, 2, "seven", 4.5, {{41, 3}, {43, -6}}});
+        history.RecordTrainingRun({kStart + kDay + 2000, 7, "five", std::nullopt, {{46, {}}}});
+    }
+    PracticeHistory history(File("sub/folder/practice.sqlite"), notices.Listener());
+    EXPECT_TRUE(notices.said.empty());
+    const auto sessions = history.Sessions(0, kStart + 2 * kDay);
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_EQ(sessions[0].id, first);
+    EXPECT_EQ(sessions[0].endedMs, kStart + 10'000);
+    EXPECT_EQ(sessions[0].record.key, 2);
+    EXPECT_EQ(sessions[0].record.freqOfA4, 442.0);
+    EXPECT_EQ(sessions[0].record.profile, "equal");
+    EXPECT_EQ(sessions[0].record.tuning, 3);
+    EXPECT_EQ(sessions[0].record.source, PracticeSource::File);
+    EXPECT_EQ(sessions[1].endedMs, kStart + kDay + 60'000);
+    EXPECT_EQ(history.Sessions(kStart + 1, kStart + 2 * kDay).size(), 1u);
+
+    const auto degrees = history.Degrees(0, kStart + 1);
+    ASSERT_EQ(degrees.size(), 3u);  // the latest figures of each degree, low to high
+    EXPECT_EQ(degrees[0].slot, SlotOfNote(2, 41));
+    EXPECT_EQ(degrees[0].count, 3);
+    EXPECT_EQ(degrees[0].readings, 6);
+    EXPECT_DOUBLE_EQ(degrees[0].meanCents, -2.0);
+    EXPECT_DOUBLE_EQ(degrees[2].meanCents, 6.0);
+    EXPECT_EQ(degrees[0].histogram[DegreeStatistics::BinOf(-3.0)], 3u);
+
+    const auto notes = history.Notes(first);
+    ASSERT_EQ(notes.size(), 7u);
+    EXPECT_EQ(notes[1].event.note, 43);
+    EXPECT_EQ(notes[1].event.source, PracticeSource::File);
+    EXPECT_DOUBLE_EQ(notes[1].event.meanCents, 2.0);
+    EXPECT_DOUBLE_EQ(notes[6].event.startSeconds, 6.0);
+
+    const auto runs = history.TrainingRuns(0, kStart + 2 * kDay);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].record.averageCents, 4.5);
+    ASSERT_EQ(runs[0].record.notes.size(), 2u);
+    EXPECT_EQ(runs[0].record.notes[1].cents, -6);
+    EXPECT_FALSE(runs[1].record.averageCents);
+    ASSERT_EQ(runs[1].record.notes.size(), 1u);
+    EXPECT_FALSE(runs[1].record.notes[0].cents);
+
+    EXPECT_TRUE(history.Reset());
+    EXPECT_TRUE(history.Sessions(0, kStart + 2 * kDay).empty());
+    EXPECT_TRUE(history.TrainingRuns(0, kStart + 2 * kDay).empty());
+    EXPECT_TRUE(history.Notes(first).empty());
+
+    RawFile raw(File("sub/folder/practice.sqlite"));
+    EXPECT_EQ(raw.Value("PRAGMA journal_mode").toString(), "wal");
+    EXPECT_EQ(raw.Value("PRAGMA user_version").toInt(), 2);
+    EXPECT_EQ(raw.Value("PRAGMA application_id").toInt(), 0x546F6E76);
+}
+
+TEST_F(PracticeHistoryTest, AFileOfTheFirstVersionIsBroughtForward) {
+    {
+        // As the first release left it: its four tables, a session with one degree.
+        RawFile raw(File());
+        raw.Exec(
+            "CREATE TABLE sessions (id INTEGER PRIMARY KEY, started INTEGER NOT NULL, "
+            "ended INTEGER NOT NULL, key INTEGER NOT NULL, a4 REAL NOT NULL, profile TEXT NOT "
+            "NULL, tuning INTEGER NOT NULL, source TEXT NOT NULL)");
+        raw.Exec(
+            "CREATE TABLE degrees (session INTEGER NOT NULL REFERENCES sessions(id) ON DELETE "
+            "CASCADE, step INTEGER NOT NULL, tonic_octave INTEGER NOT NULL, count INTEGER NOT "
+            "NULL, seconds REAL NOT NULL, readings INTEGER NOT NULL, mean_cents REAL NOT NULL, "
+            "sd_cents REAL NOT NULL, trend_cents_per_minute REAL NOT NULL, histogram BLOB, "
+            "PRIMARY KEY (session, step, tonic_octave))");
+        raw.Exec(
+            "CREATE TABLE training_runs (id INTEGER PRIMARY KEY, started INTEGER NOT NULL, "
+            "key INTEGER NOT NULL, scale TEXT NOT NULL, average_cents REAL)");
+        raw.Exec(
+            "CREATE TABLE training_notes (run INTEGER NOT NULL REFERENCES training_runs(id) ON "
+            "DELETE CASCADE, position INTEGER NOT NULL, note INTEGER NOT NULL, cents INTEGER, "
+            "PRIMARY KEY (run, position))");
+        raw.Exec(QString("INSERT INTO sessions VALUES (5, %1, %2, 2, 440, 'equal', 0, "
+                         "'microphone')")
+                     .arg(kStart)
+                     .arg(kStart + 1000));
+        raw.Exec("INSERT INTO degrees VALUES (5, 4, 4, 2, 1.5, 30, -12.5, 3.0, 0.0, NULL)");
+        raw.Exec(QString("PRAGMA application_id = %1").arg(0x546F6E76));
+        raw.Exec("PRAGMA user_version = 1");
+    }
+    Notices notices;
+    PracticeHistory history(File(), notices.Listener());
+    ASSERT_TRUE(history.Available());
+    EXPECT_TRUE(notices.said.empty());
+    const auto degrees = history.Degrees(0, kStart + 1);
+    ASSERT_EQ(degrees.size(), 1u);
+    EXPECT_EQ(degrees[0].session, 5);
+    EXPECT_DOUBLE_EQ(degrees[0].meanCents, -12.5);
+    // The note events, new in the second version, are kept from now on.
+    for (const auto& [event, stats] : ScaleNotes(2))
+        history.RecordNote(5, event, stats, kStart + 2000);
+    EXPECT_EQ(history.Notes(5).size(), 2u);
+    EXPECT_EQ(history.Sessions(0, kStart + 1)[0].endedMs, kStart + 2000);
+    EXPECT_TRUE(history.Available());
+}
+
+// What a file may hold that is not a history of ours.
+struct Unreadable {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+
+TEST_F(PracticeHistoryTest, DamagedAndForeignFilesAreSetAsideOnce) {
+    const Unreadable cases[] = {
+        {"text", [](const fs::path& p) { std::ofstream(p) << "not a database at all\n"; }},
+        {"noise",
+         [](const fs::path& p) {
+             std::mt19937 random(3);
+             std::ofstream out(p, std::ios::binary);
+             for (int i = 0; i < 8192; ++i)
+                 out.put(static_cast<char>(random()));
+         }},
+        {"another program's",
+         [](const fs::path& p) {
+             RawFile raw(p);
+             raw.Exec("CREATE TABLE contacts (name TEXT)");
+             raw.Exec("INSERT INTO contacts VALUES ('somebody')");
+         }},
+        {"damaged pages",
+         [](const fs::path& p) {
+             {
+                 PracticeHistory history(p, {});
+                 const std::int64_t id = history.BeginSession({.startedMs = kStart});
+                 for (const auto& [event, stats] : ScaleNotes(300))
+                     history.RecordNote(id, event, stats, kStart);
+             }
+             // The header stays, the pages after it are overwritten.
+             std::fstream file(p, std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(4096);
+             for (int i = 0; i < 3 * 4096; ++i)
+                 file.put(static_cast<char>(0x5A));
+         }},
+    };
+    for (const Unreadable& c : cases) {
+        QTemporaryDir dir;
+        const fs::path path = fs::path(dir.path().toStdString()) / "practice.sqlite";
+        c.make(path);
+        std::ifstream before(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(before), {}};
+        Notices notices;
+        PracticeHistory history(path, notices.Listener());
+        ASSERT_EQ(notices.said.size(), 1u) << c.name;
+        EXPECT_EQ(notices.said[0].kind, HistoryNoticeKind::SetAside) << c.name;
+        const fs::path aside = notices.said[0].setAsidePath;
+        EXPECT_TRUE(aside.filename().string().starts_with("practice.sqlite.")) << aside;
+        std::ifstream kept(aside, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), bytes) << c.name;
+        // A new history in its place.
+        ASSERT_TRUE(history.Available()) << c.name;
+        EXPECT_GT(history.BeginSession({.startedMs = kStart}), 0) << c.name;
+        EXPECT_EQ(history.Sessions(0, kStart + 1).size(), 1u) << c.name;
+        EXPECT_EQ(notices.said.size(), 1u) << c.name;
+    }
+}
+
+TEST_F(PracticeHistoryTest, AFileOfANewerReleaseIsLeftAlone) {
+    {
+        RawFile raw(File());
+        raw.Exec("CREATE TABLE sessions (id INTEGER PRIMARY KEY)");
+        raw.Exec(QString("PRAGMA application_id = %1").arg(0x546F6E76));
+        raw.Exec("PRAGMA user_version = 9");
+    }
+    Notices notices;
+    PracticeHistory history(File(), notices.Listener());
+    EXPECT_FALSE(history.Available());
+    ASSERT_EQ(notices.said.size(), 1u);
+    EXPECT_EQ(notices.said[0].kind, HistoryNoticeKind::Newer);
+    EXPECT_TRUE(SetAsideFiles().empty());
+    RawFile raw(File());
+    EXPECT_EQ(raw.Value("PRAGMA user_version").toInt(), 9);
+}
+
+TEST_F(PracticeHistoryTest, AFolderThatCannotBeWrittenIsSaidOnceAndNothingElseHappens) {
+    std::vector<fs::path> places = {"/proc/tonvara-history/practice.sqlite"};
+    if (geteuid() != 0) {
+        // A folder without write permission (root writes anywhere, so only for other users).
+        fs::create_directories(File("locked").parent_path() / "locked");
+        fs::permissions(File("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+        places.push_back(File("locked") / "practice.sqlite");
+    }
+    for (const fs::path& path : places) {
+        Notices notices;
+        PracticeHistory history(path, notices.Listener());
+        EXPECT_FALSE(history.Available()) << path;
+        ASSERT_EQ(notices.said.size(), 1u) << path;
+        EXPECT_EQ(notices.said[0].kind, HistoryNoticeKind::Unavailable) << path;
+        EXPECT_EQ(history.BeginSession({.startedMs = kStart}), 0) << path;
+        for (const auto& [event, stats] : ScaleNotes(2))
+            history.RecordNote(1, event, stats, kStart);
+        history.RecordTrainingRun({});
+        EXPECT_TRUE(history.Sessions(0, kStart + 1).empty());
+        EXPECT_FALSE(history.Reset());
+        EXPECT_EQ(notices.said.size(), 1u) << path;
+    }
+    if (geteuid() != 0)
+        fs::permissions(File("locked"), fs::perms::owner_all);
+}
+
+TEST_F(PracticeHistoryTest, AFailingWriteIsSaidOnceAndTheHistoryStops) {
+    Notices notices;
+    PracticeHistory history(File(), notices.Listener());
+    const std::int64_t id = history.BeginSession({.startedMs = kStart});
+    RawFile(File()).Exec("DROP TABLE notes");  // as a full disk would refuse the insert
+    for (const auto& [event, stats] : ScaleNotes(3))
+        history.RecordNote(id, event, stats, kStart);
+    history.Touch(id, kStart + 1);
+    ASSERT_EQ(notices.said.size(), 1u);
+    EXPECT_EQ(notices.said[0].kind, HistoryNoticeKind::Failed);
+    EXPECT_FALSE(history.Available());
+}
+
+TEST_F(PracticeHistoryTest, AnHourOfPracticeAddsLessThanTwoMegabytes) {
+    {
+        PracticeHistory history(File(), {});
+        const std::int64_t id = history.BeginSession({.startedMs = kStart});
+        // A steady note every second for an hour, and a training run every five minutes.
+        for (const auto& [event, stats] : ScaleNotes(3600))
+            history.RecordNote(id, event, stats, kStart);
+        for (int run = 0; run < 12; ++run) {
+            TrainingRunRecord r{kStart + run, 2, "seven", 3.0, {}};
+            r.notes.assign(15, {41, 2});
+            history.RecordTrainingRun(r);
+        }
+    }
+    const auto bytes = fs::file_size(File());
+    std::printf("one hour of practice: %ju bytes\n", static_cast<std::uintmax_t>(bytes));
+    EXPECT_LT(bytes, 2u * 1024 * 1024);
+}
+
+// The writer the kill test kills: one session, a note per transaction, each committed note
+// said on stdout.
+int RunWriter(const char* path) {
+    PracticeHistory history(path, {});
+    if (!history.Available())
+        return 1;
+    const std::int64_t id = history.BeginSession({.startedMs = kStart});
+    ScalePractice practice;
+    for (int committed = 0; committed < 1'000'000;) {
+        const auto [event, stats] = practice.Next();
+        history.RecordNote(id, event, stats, kStart + committed);
+        std::printf("%lld %d\n", static_cast<long long>(id), ++committed);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+TEST_F(PracticeHistoryTest, AWriterKilledMidTransactionLosesNothingItCommitted) {
+    std::mt19937 random(11);
+    std::map<std::int64_t, int> committedBySession;
+    for (int round = 0; round < 4; ++round) {
+        QProcess writer;
+        writer.start(QCoreApplication::applicationFilePath(),
+                     {kWriterArgument, QString::fromStdString(File().string())});
+        ASSERT_TRUE(writer.waitForStarted());
+        const int killAfter = 50 + static_cast<int>(random() % 400);
+        std::int64_t session = 0;
+        int committed = 0;
+        QByteArray pending;
+        while (committed < killAfter) {
+            ASSERT_TRUE(writer.waitForReadyRead(10'000)) << "round " << round;
+            pending += writer.readAllStandardOutput();
+            for (qsizetype end; (end = pending.indexOf('\n')) >= 0; pending.remove(0, end + 1)) {
+                const QList<QByteArray> fields = pending.left(end).split(' ');
+                session = fields[0].toLongLong();
+                committed = fields[1].toInt();
+            }
+        }
+        ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
+        writer.waitForFinished();
+        committedBySession[session] = committed;
+
+        Notices notices;
+        PracticeHistory history(File(), notices.Listener());
+        ASSERT_TRUE(history.Available()) << "round " << round;
+        EXPECT_TRUE(notices.said.empty()) << "round " << round;
+        EXPECT_TRUE(SetAsideFiles().empty());
+        const auto sessions = history.Sessions(0, kStart + 1);
+        ASSERT_EQ(sessions.size(), committedBySession.size());
+        for (const auto& [id, count] : committedBySession) {
+            // Every note said committed is there (the writer may have got further unread).
+            const auto notes = history.Notes(id);
+            EXPECT_GE(notes.size(), static_cast<std::size_t>(count)) << "session " << id;
+        }
+    }
+    RawFile raw(File());
+    EXPECT_EQ(raw.Value("PRAGMA integrity_check").toString(), "ok");
+}
+
+TEST(HistoryPath, FollowsXdgDataHome) {
+    EXPECT_EQ(HistoryPath("/data", "/home/me"), fs::path("/data/Quillark/Tonvara/practice.sqlite"));
+    EXPECT_EQ(HistoryPath("relative", "/home/me"),
+              fs::path("/home/me/.local/share/Quillark/Tonvara/practice.sqlite"));
+    EXPECT_EQ(HistoryPath(nullptr, "/home/me"),
+              fs::path("/home/me/.local/share/Quillark/Tonvara/practice.sqlite"));
+    EXPECT_FALSE(HistoryPath(nullptr, nullptr));
+}
+
+}  // namespace
+}  // namespace tonvara
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && std::string(argv[1]) == tonvara::kWriterArgument)
+        return tonvara::RunWriter(argv[2]);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

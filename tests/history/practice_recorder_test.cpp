@@ -1,0 +1,159 @@
+// The run's recorder on a history of its own: sessions follow the key and the source, notes are
+// written as they end, a silent run leaves nothing; and the CSV exports read back.
+#include "history/practice_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <array>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_sizes.h"
+#include "history/history_csv.h"
+#include "music/note_table.h"
+
+namespace tonvara {
+namespace {
+
+constexpr std::int64_t kStart = 1'800'000'000'000;
+
+class RecorderTest : public testing::Test {
+  protected:
+    RecorderTest()
+        : history_(std::string(dir_.path().toStdString()) + "/practice.sqlite", {}),
+          recorder_(history_, [this] { return now_; }) {}
+
+    // `passes` passes of one block each, of a note `cents` off, or silence for note -1.
+    void Play(int note, double cents, int passes, const PracticeSetting& setting) {
+        std::array<double, kSpectrumBins> spectrum{};
+        for (int i = 0; i < passes; ++i) {
+            PitchReading r;
+            r.mode = AnalysisMode::Precision;
+            r.hasPitch = note >= 0;
+            r.history.back() =
+                note >= 0 ? ShiftByCents(EqualTemperedFrequency(setting.freqOfA4, note), cents)
+                          : 0.0;
+            recorder_.Hear({++number_, sample_, spectrum, r}, setting);
+            sample_ += kBlockSamples;
+            now_ += 186;
+        }
+    }
+
+    QTemporaryDir dir_;
+    PracticeHistory history_;
+    std::int64_t now_ = kStart;
+    std::uint64_t number_ = 0;
+    std::uint64_t sample_ = 0;
+    PracticeRecorder recorder_;
+};
+
+TEST_F(RecorderTest, SessionsFollowTheSettingAndNotesAreWrittenAsTheyEnd) {
+    int changes = 0;
+    recorder_.SetChangeListener([&changes] { ++changes; });
+    const PracticeSetting inD{.key = 2, .freqOfA4 = 442.0, .tuning = 1};
+    Play(-1, 0.0, 30, inD);  // a long silence first: the session begins, nothing is written
+    Play(41, 4.0, 8, inD);
+    Play(43, -6.0, 8, inD);
+    Play(-1, 0.0, 2, inD);
+    EXPECT_EQ(history_.Sessions(0, kStart * 2).size(), 1u);
+    const std::int64_t first = history_.Sessions(0, kStart * 2)[0].id;
+    EXPECT_EQ(history_.Notes(first).size(), 2u);
+    EXPECT_EQ(history_.Sessions(0, kStart * 2)[0].record.startedMs, kStart);
+    EXPECT_EQ(history_.Sessions(0, kStart * 2)[0].record.tuning, 1);
+
+    const PracticeSetting fromFile{
+        .key = 2, .freqOfA4 = 442.0, .tuning = 1, .source = PracticeSource::File};
+    Play(45, 1.0, 8, fromFile);  // held as the source changes: ended by it, not written
+    Play(-1, 0.0, 1, fromFile);
+    const PracticeSetting inG{.key = 7, .freqOfA4 = 442.0, .tuning = 1};
+    Play(46, 2.0, 8, inG);
+    Play(-1, 0.0, 60, inG);  // silence: the session is marked as still going
+    recorder_.Finish();
+    const auto sessions = history_.Sessions(0, kStart * 2);
+    ASSERT_EQ(sessions.size(), 3u);
+    EXPECT_EQ(sessions[1].record.source, PracticeSource::File);
+    EXPECT_EQ(sessions[2].record.key, 7);
+    EXPECT_GE(sessions[2].endedMs, now_ - PracticeRecorder::kTouchEveryMs);
+    ASSERT_EQ(history_.Degrees(0, kStart * 2).size(), 4u);
+    EXPECT_NEAR(history_.Degrees(0, kStart * 2)[0].meanCents, 4.0, 1e-6);
+    EXPECT_EQ(recorder_.Session()->Setup().key, 7);
+    EXPECT_EQ(changes, 3 + 4 + 1);  // three sessions, four notes, the precision analysis heard
+    EXPECT_TRUE(recorder_.HearsPrecision());
+}
+
+TEST_F(RecorderTest, TrainingRunsAreKept) {
+    int changes = 0;
+    recorder_.SetChangeListener([&changes] { ++changes; });
+    recorder_.RecordTrainingRun({kStart, 2, "five", 4.0, {{41, 4}, {43, {}}}});
+    EXPECT_EQ(changes, 1);
+    ASSERT_EQ(history_.TrainingRuns(0, kStart + 1).size(), 1u);
+    EXPECT_EQ(history_.TrainingRuns(0, kStart + 1)[0].record.notes.size(), 2u);
+}
+
+TEST_F(RecorderTest, ASilentRunLeavesNothing) {
+    Play(-1, 0.0, 100, {.key = 2});
+    recorder_.Finish();
+    EXPECT_TRUE(history_.Sessions(0, kStart * 2).empty());
+}
+
+// The fields of each line after the header.
+std::vector<std::vector<std::string>> ReadCsv(const std::string& text, std::string& header) {
+    std::istringstream in(text);
+    std::getline(in, header);
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');)
+            fields.push_back(cell);
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+TEST_F(RecorderTest, ExportsReadBack) {
+    const PracticeSetting inBFlat{.key = 10};
+    Play(49, -7.5, 8, inBFlat);   // Bb4: 1 in octave 4
+    Play(48, 12.25, 8, inBFlat);  // A4: 7 of Bb3, in octave 4
+    Play(-1, 0.0, 1, inBFlat);
+    recorder_.Finish();
+    const auto sessions = history_.Sessions(0, kStart * 2);
+
+    std::ostringstream degrees;
+    WriteDegreesCsv(degrees, sessions, history_.Degrees(0, kStart * 2));
+    std::string header;
+    auto rows = ReadCsv(degrees.str(), header);
+    EXPECT_EQ(header,
+              "session_start,key,a4,source,degree,octave,count,seconds,mean_cents,sd_cents,"
+              "trend_cents_per_minute");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0],
+              (std::vector<std::string>{"2027-01-15T08:00:00Z", "bB", "440.0", "microphone", "7",
+                                        "4", "1", "1.486", "12.25", "0.00", "0.000"}));
+    EXPECT_EQ(rows[1][4], "1");
+    EXPECT_EQ(rows[1][8], "-7.50");
+
+    std::ostringstream notes;
+    WriteNotesCsv(notes, sessions, history_.Notes(sessions[0].id));
+    rows = ReadCsv(notes.str(), header);
+    EXPECT_EQ(header,
+              "session_start,key,source,start_seconds,seconds,degree,octave,note,mean_cents,"
+              "vibrato_cents");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0],
+              (std::vector<std::string>{"2027-01-15T08:00:00Z", "bB", "microphone", "0.000",
+                                        "1.486", "1", "4", "49", "-7.50", "0.00"}));
+    EXPECT_EQ(rows[1][5], "7");
+
+    // The session in memory exports as the history does.
+    std::ostringstream live;
+    const PracticeSession& session = *recorder_.Session();
+    WriteDegreesCsv(live, {StoredFrom(session, 1, kStart, now_)}, StoredDegreesFrom(session, 1));
+    EXPECT_EQ(live.str(), degrees.str());
+    EXPECT_EQ(StoredNotesFrom(session, 1).size(), 2u);
+}
+
+}  // namespace
+}  // namespace tonvara

@@ -1,0 +1,232 @@
+// The practice window on a history of its own: a session's degrees drawn in their colours, a
+// year of history opened, the exports read back, the reset asked for, and pictures of both
+// views in the three languages (kept in $TONVARA_SCREENSHOTS when set, to look at).
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <array>
+#include <cmath>
+
+#include "analysis/analysis_sizes.h"
+#include "history/practice_recorder.h"
+#include "music/note_table.h"
+#include "ui/practice_paint.h"
+#include "ui/practice_window.h"
+
+using namespace tonvara;
+
+namespace {
+
+constexpr std::int64_t kDayMs = 24LL * 3600 * 1000;
+
+// Counts the pixels near a colour.
+int PixelsLike(const QImage& image, QColor colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) < 12 &&
+                std::abs(c.green() - colour.green()) < 12 &&
+                std::abs(c.blue() - colour.blue()) < 12)
+                ++count;
+        }
+    return count;
+}
+
+class Fixture {
+  public:
+    explicit Fixture(const QString& file = {})
+        : history_(
+              file.isEmpty() ? dir_.path().toStdString() + "/practice.sqlite" : file.toStdString(),
+              {}),
+          recorder_(history_, [this] { return now_; }) {}
+
+    // A player's scale under 1 = D: D4 in tune, E4 8 cents sharp, F#4 20 cents sharp, A4 a
+    // little flat, each held over eight passes.
+    void PlayScale() {
+        const std::array<std::pair<int, double>, 5> notes = {
+            {{41, 1.0}, {43, 8.0}, {45, 20.0}, {48, -3.0}, {41, -1.0}}};
+        for (const auto& [note, cents] : notes) {
+            Pass(note, cents, 8);
+            Pass(-1, 0.0, 1);
+        }
+    }
+    void Pass(int note, double cents, int passes) {
+        std::array<double, kSpectrumBins> spectrum{};
+        for (int i = 0; i < passes; ++i) {
+            PitchReading r;
+            r.mode = AnalysisMode::Precision;
+            r.hasPitch = note >= 0;
+            r.history.back() =
+                note >= 0 ? ShiftByCents(EqualTemperedFrequency(440.0, note), cents + (i % 2)) : 0;
+            recorder_.Hear({++number_, sample_, spectrum, r}, {.key = 2});
+            sample_ += kBlockSamples;
+            now_ += 186;
+        }
+    }
+    // A session a day for `days` days before today, and a training run every third day.
+    void KeepYear(int days) {
+        for (int d = days; d >= 1; --d) {
+            const std::int64_t started = now_ - d * kDayMs;
+            const std::int64_t id = history_.BeginSession({.startedMs = started, .key = 2});
+            const double improving = 3.0 + 9.0 * std::min(d, 56) / 56.0;
+            for (int step : {0, 2, 4, 5, 7, 9, 11}) {
+                DegreeStatistics stats;
+                const double cents[] = {improving * std::sin(step + 1.0) + 2.0,
+                                        improving * std::sin(step + 1.0) - 2.0};
+                stats.AddNote(0, 1.0, cents);
+                NoteEvent e;
+                e.note = 41 + step;
+                e.slot = SlotOfNote(2, e.note);
+                e.meanCents = stats.MeanCents();
+                history_.RecordNote(id, e, stats, started + 60'000);
+            }
+            if (d % 3 == 0)
+                history_.RecordTrainingRun({started + 1000, 2, "seven", 3.0 + improving / 2, {}});
+        }
+    }
+
+    QTemporaryDir dir_;
+    PracticeHistory history_;
+    std::int64_t now_ = QDateTime(QDate(2026, 12, 15), QTime(20, 0)).toMSecsSinceEpoch();
+    std::uint64_t number_ = 0;
+    std::uint64_t sample_ = 0;
+    PracticeRecorder recorder_;
+};
+
+void Keep(const QImage& image, const QString& name) {
+    const QString folder = qEnvironmentVariable("TONVARA_SCREENSHOTS");
+    if (!folder.isEmpty())
+        image.save(folder + "/" + name + ".png");
+}
+
+}  // namespace
+
+class PracticeWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void SessionBarsShowTheDegreesInTheirColours() {
+        Fixture f;
+        f.PlayScale();
+        PracticeWindow window(f.recorder_, UiLanguage::English, nullptr,
+                              {.nowMs = [&f] { return f.now_; }});
+        const QImage picture = window.RenderSession({760, 460}, 1.0);
+        // In tune (D4, twice), nearly (E4) and out of tune (F#4) all have their bars.
+        QVERIFY(PixelsLike(picture, DeviationColour(0.0)) > 400);
+        QVERIFY(PixelsLike(picture, DeviationColour(8.0)) > 400);
+        QVERIFY(PixelsLike(picture, DeviationColour(20.0)) > 400);
+        QCOMPARE(DegreeLabel(6, Notation::Numbered), QString("#4"));
+        QCOMPARE(DegreeLabel(10, Notation::Solfege), QString("bsi"));
+        // Sharp on a screen of twice the density: the picture is drawn at its full size.
+        QCOMPARE(window.RenderSession({760, 460}, 2.0).size(), QSize(1520, 920));
+    }
+
+    void BeforeAnyNoteTheSessionSaysWhatToDo() {
+        Fixture f;
+        PracticeWindow window(f.recorder_, UiLanguage::English, nullptr,
+                              {.nowMs = [&f] { return f.now_; }});
+        const QImage nothing = window.RenderSession({760, 460}, 1.0);
+        Keep(nothing, "practice-session-empty");
+        f.Pass(-1, 0.0, 1);
+        const QImage play = window.RenderSession({760, 460}, 1.0);
+        Keep(play, "practice-session-play");
+        QVERIFY(nothing != play);  // "choose the precision analysis", then "play a note"
+        QVERIFY(PixelsLike(play, QColor(40, 40, 40)) > 50);
+    }
+
+    void AYearOfHistoryOpensAndEveryViewIsDrawnInEachLanguage() {
+        Fixture f;
+        f.KeepYear(365);
+        f.PlayScale();
+        const std::pair<UiLanguage, const char*> languages[] = {
+            {UiLanguage::English, "en"}, {UiLanguage::Chinese, "zh"}, {UiLanguage::Japanese, "ja"}};
+        for (const auto& [language, code] : languages) {
+            QElapsedTimer opening;
+            opening.start();
+            PracticeWindow window(f.recorder_, language, nullptr,
+                                  {.nowMs = [&f] { return f.now_; }});
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.ShowHistory(true);
+            QCoreApplication::processEvents();
+            qInfo("practice window with a year of daily sessions (%s): open and drawn in %lld ms",
+                  code, static_cast<long long>(opening.elapsed()));
+            const QImage history = window.RenderHistory({760, 460}, 2.0);
+            QVERIFY(PixelsLike(history, QColor(40, 40, 40)) > 500);  // the daily mean's line
+            Keep(window.RenderSession({760, 460}, 1.0), QString("practice-session-") + code);
+            Keep(history, QString("practice-history-") + code);
+            window.SetNotation(Notation::Solfege);
+            Keep(window.RenderSession({760, 460}, 1.0),
+                 QString("practice-session-solfege-") + code);
+            Keep(window.grab().toImage(), QString("practice-window-") + code);
+        }
+    }
+
+    void ExportsReadBackAndTheResetAsksFirst() {
+        Fixture f;
+        f.KeepYear(3);
+        f.PlayScale();
+        bool answer = false;
+        int asked = 0;
+        QStringList warnings;
+        PracticeWindow window(f.recorder_, UiLanguage::English, nullptr,
+                              {.nowMs = [&f] { return f.now_; },
+                               .confirm =
+                                   [&](QWidget*, const QString&) {
+                                       ++asked;
+                                       return answer;
+                                   },
+                               .warn = [&](QWidget*, const QString& text) { warnings << text; }});
+        const QString folder = f.dir_.path();
+        QVERIFY(window.ExportDegrees(folder + "/degrees.csv"));
+        QVERIFY(window.ExportNotes(folder + "/notes.csv"));
+        QVERIFY(window.ExportPicture(folder + "/picture.png"));
+        auto lines = [](const QString& path) {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        };
+        const QStringList degrees = lines(folder + "/degrees.csv");
+        QCOMPARE(degrees.size(), 1 + 3 * 7 + 4);  // three days of seven degrees, today's four
+        QVERIFY(degrees[0].startsWith("session_start,key,a4,source,degree,octave,count"));
+        QVERIFY(degrees.last().contains(",D,440.0,microphone,5,4,1,"));
+        const QStringList notes = lines(folder + "/notes.csv");
+        QCOMPARE(notes.size(), 1 + 3 * 7 + 5);
+        QVERIFY(notes.last().contains(",1,4,41,"));
+        QVERIFY(!QImage(folder + "/picture.png").isNull());
+        QVERIFY(warnings.isEmpty());
+        QVERIFY(!window.ExportDegrees(folder + "/no/such/folder/degrees.csv"));
+        QCOMPARE(warnings,
+                 QStringList{folder + "/no/such/folder/degrees.csv could not be written."});
+
+        window.ResetHistory();
+        QCOMPARE(asked, 1);
+        QVERIFY(!f.history_.Sessions(0, f.now_ + 1).empty());
+        answer = true;
+        window.ResetHistory();
+        QCOMPARE(asked, 2);
+        QVERIFY(f.history_.Sessions(0, f.now_ + 1).empty());
+    }
+
+    void WithoutAHistoryTheSessionIsStillShownAndExported() {
+        Fixture f("/proc/tonvara-no-history/practice.sqlite");
+        QVERIFY(!f.history_.Available());
+        f.PlayScale();
+        PracticeWindow window(f.recorder_, UiLanguage::English, nullptr,
+                              {.nowMs = [&f] { return f.now_; }});
+        QVERIFY(!window.findChild<QPushButton*>("resetButton")->isEnabled());
+        QTemporaryDir out;
+        QVERIFY(window.ExportDegrees(out.path() + "/degrees.csv"));
+        QFile file(out.path() + "/degrees.csv");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()).count('\n'), 1 + 4);
+        QVERIFY(PixelsLike(window.RenderHistory({760, 460}, 1.0), QColor(40, 40, 40)) > 100);
+    }
+};
+
+QTEST_MAIN(PracticeWindowTest)
+#include "practice_window_test.moc"

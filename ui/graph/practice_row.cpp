@@ -1,0 +1,236 @@
+#include "ui/practice_row.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <algorithm>
+#include <initializer_list>
+
+#include "app/app_context.h"
+#include "music/drone_note.h"
+#include "music/key.h"
+#include "music/scala_scale.h"
+#include "ui/custom_profile_dialog.h"
+#include "ui/graph_view_control.h"
+#include "ui/profile_text.h"
+#include "ui/ui_text.h"
+
+namespace tonvara {
+namespace {
+
+// The profile box's entries carry their kind; the last opens a Scala file.
+constexpr int kChooseFile = -1;
+
+}  // namespace
+
+PracticeRow::PracticeRow(GraphViewControl* view, AppContext& context, DroneHooks drone,
+                         QWidget* parent)
+    : QWidget(parent),
+      view_(view),
+      context_(context),
+      drone_(std::move(drone)),
+      profileBox_(new QComboBox(this)),
+      editCustom_(new QPushButton(UiText(TextId::ProfileEditCustom, context.language), this)),
+      droneButton_(new QPushButton(UiText(TextId::BarDrone, context.language), this)),
+      droneSource_(new QComboBox(this)),
+      droneOctave_(new QComboBox(this)),
+      droneVolume_(new QSlider(Qt::Horizontal, this)),
+      chooseFile_([this](QWidget* owner) {
+          return QFileDialog::getOpenFileName(owner, QString(), QString(),
+                                              UiText(TextId::ScalaFileFilter, context_.language));
+      }),
+      editTable_([this](StepOffsets& offsets, QWidget* owner) {
+          CustomProfileDialog dialog(offsets, context_.language, owner);
+          if (dialog.exec() != QDialog::Accepted) {
+              return false;
+          }
+          offsets = dialog.Offsets();
+          return true;
+      }) {
+    setObjectName("practiceRow");
+    profileBox_->setObjectName("profileBox");
+    editCustom_->setObjectName("editCustomButton");
+    droneButton_->setObjectName("droneButton");
+    droneButton_->setCheckable(true);
+    droneSource_->setObjectName("droneSourceBox");
+    droneOctave_->setObjectName("droneOctaveBox");
+    droneVolume_->setObjectName("droneVolumeSlider");
+    droneVolume_->setRange(0, 100);
+    droneVolume_->setFixedWidth(90);
+
+    // "1" and "5" are the degrees, named as everywhere else.
+    droneSource_->addItem(QStringLiteral("1"));
+    droneSource_->addItem(QStringLiteral("5"));
+    droneSource_->addItem(UiText(TextId::DroneInnerString, context.language));
+    droneSource_->addItem(UiText(TextId::DroneOuterString, context.language));
+    for (int octave = kLowestDroneOctave; octave <= kHighestDroneOctave; ++octave) {
+        droneOctave_->addItem(QString::number(octave), octave);
+    }
+
+    QFont labelFont = font();
+    labelFont.setWeight(QFont::Bold);
+    QPalette labelPalette = palette();
+    labelPalette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    auto label = [&](TextId id) {
+        auto* text = new QLabel(UiText(id, context.language), this);
+        text->setFont(labelFont);
+        text->setPalette(labelPalette);
+        text->setForegroundRole(QPalette::WindowText);
+        return text;
+    };
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(label(TextId::BarProfile));
+    layout->addWidget(profileBox_);
+    layout->addWidget(editCustom_);
+    layout->addSpacing(12);
+    layout->addWidget(droneButton_);
+    layout->addWidget(droneSource_);
+    layout->addWidget(label(TextId::DroneOctave));
+    layout->addWidget(droneOctave_);
+    layout->addWidget(label(TextId::DroneVolume));
+    layout->addWidget(droneVolume_);
+    layout->addStretch(1);
+
+    // Without an engine to sound it (a test's bar, say) there is no drone.
+    const bool canDrone = drone_.sound && drone_.silence && drone_.setVolume && drone_.table;
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{droneButton_, droneSource_, droneOctave_, droneVolume_}) {
+        control->setEnabled(canDrone);
+    }
+
+    connect(profileBox_, &QComboBox::activated, this, &PracticeRow::OnProfileChosen);
+    connect(editCustom_, &QPushButton::clicked, this, &PracticeRow::OnEditCustom);
+    connect(droneButton_, &QPushButton::toggled, this, &PracticeRow::OnDroneToggled);
+    connect(droneSource_, &QComboBox::activated, this, &PracticeRow::OnDroneChoiceChanged);
+    connect(droneOctave_, &QComboBox::activated, this, &PracticeRow::OnDroneChoiceChanged);
+    connect(droneVolume_, &QSlider::valueChanged, this, &PracticeRow::OnDroneChoiceChanged);
+    Synchronise();
+}
+
+void PracticeRow::Synchronise() {
+    const IntonationProfile& profile = context_.settings.Profile();
+    const QSignalBlocker blockProfile(profileBox_);
+    profileBox_->clear();
+    for (ProfileKind kind :
+         {ProfileKind::Equal, ProfileKind::Pythagorean, ProfileKind::Just, ProfileKind::Custom}) {
+        const IntonationProfile shown = kind == ProfileKind::Custom
+                                            ? IntonationProfile::Custom({})
+                                            : *IntonationProfile::Named(ProfileKindName(kind));
+        profileBox_->addItem(ProfileName(shown, context_.language), static_cast<int>(kind));
+    }
+    if (profile.Kind() == ProfileKind::Scala) {
+        profileBox_->addItem(ProfileName(profile, context_.language),
+                             static_cast<int>(ProfileKind::Scala));
+    }
+    profileBox_->addItem(UiText(TextId::ProfileScalaFile, context_.language), kChooseFile);
+    profileBox_->setCurrentIndex(profileBox_->findData(static_cast<int>(profile.Kind())));
+    profileBox_->setToolTip(profile.Kind() == ProfileKind::Scala
+                                ? QString::fromStdString(profile.Source())
+                                : QString());
+
+    const DroneChoice& choice = context_.settings.Drone();
+    const QSignalBlocker blockSource(droneSource_);
+    const QSignalBlocker blockOctave(droneOctave_);
+    const QSignalBlocker blockVolume(droneVolume_);
+    const QSignalBlocker blockButton(droneButton_);
+    droneSource_->setCurrentIndex(static_cast<int>(choice.source));
+    droneOctave_->setCurrentIndex(droneOctave_->findData(choice.octave));
+    droneVolume_->setValue(choice.volumePercent);
+    droneButton_->setChecked(droneOn_);
+}
+
+double PracticeRow::DroneHz() const {
+    const int key = view_ != nullptr ? view_->MusicKey() : context_.settings.MusicKey();
+    const int tuning = view_ != nullptr ? view_->OpenStringOffset() : 0;
+    return DroneFrequency(drone_.table(), context_.settings.Profile(), ClampKey(key), tuning,
+                          context_.settings.Drone());
+}
+
+void PracticeRow::Retune() {
+    if (droneOn_ && drone_.sound && drone_.table) {
+        drone_.sound(DroneHz());
+    }
+}
+
+void PracticeRow::ApplyProfile(const IntonationProfile& profile) {
+    context_.settings.SetProfile(profile);
+    if (view_ != nullptr) {
+        view_->RedrawScale();
+    }
+    Retune();
+    Synchronise();
+}
+
+void PracticeRow::OnProfileChosen(int index) {
+    const int kind = profileBox_->itemData(index).toInt();
+    if (kind == kChooseFile) {
+        const QString path = chooseFile_(window());
+        if (path.isEmpty()) {
+            Synchronise();
+            return;
+        }
+        std::string error;
+        const std::optional<IntonationProfile> scale = ReadScalaProfile(path.toStdString(), error);
+        if (!scale) {
+            // One message, and the profile in use stays.
+            context_.messages.Error(
+                std::string(Text(TextId::ProfileCannotBeUsed, context_.language)) + "\n" +
+                path.toStdString() + ": " + error);
+            Synchronise();
+            return;
+        }
+        ApplyProfile(*scale);
+        return;
+    }
+    switch (static_cast<ProfileKind>(kind)) {
+        case ProfileKind::Custom:
+            ApplyProfile(IntonationProfile::Custom(context_.settings.CustomOffsets()));
+            break;
+        case ProfileKind::Scala:
+            break;  // the file in use
+        default:
+            ApplyProfile(
+                *IntonationProfile::Named(ProfileKindName(static_cast<ProfileKind>(kind))));
+            break;
+    }
+}
+
+void PracticeRow::OnEditCustom() {
+    StepOffsets offsets = context_.settings.CustomOffsets();
+    if (editTable_(offsets, window())) {
+        ApplyProfile(IntonationProfile::Custom(offsets));
+    }
+}
+
+void PracticeRow::OnDroneToggled(bool on) {
+    droneOn_ = on;
+    if (!on) {
+        if (drone_.silence) {
+            drone_.silence();
+        }
+        return;
+    }
+    // The row's choices, as the player left them, sound from the start.
+    if (drone_.setVolume) {
+        drone_.setVolume(context_.settings.Drone().volumePercent / 100.0);
+    }
+    Retune();
+}
+
+void PracticeRow::OnDroneChoiceChanged() {
+    DroneChoice choice;
+    choice.source = static_cast<DroneSource>(std::max(0, droneSource_->currentIndex()));
+    choice.octave = droneOctave_->currentData().toInt();
+    choice.volumePercent = droneVolume_->value();
+    context_.settings.SetDrone(choice);
+    if (drone_.setVolume) {
+        drone_.setVolume(choice.volumePercent / 100.0);
+    }
+    Retune();
+}
+
+}  // namespace tonvara

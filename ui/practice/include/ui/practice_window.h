@@ -1,0 +1,85 @@
+#pragma once
+// The practice window: this session's degrees (a bar each, mean and spread, coloured by how far
+// off, the count under it) and its notes along its time; the history of the last weeks by day
+// with the scale-training averages; export of the history as CSV and of the picture as PNG, and
+// a reset of the history after a question. It follows the recorder as notes end. UI thread.
+
+#include <QDialog>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+
+#include "app/ui_language.h"
+#include "history/history_days.h"
+#include "history/practice_recorder.h"
+#include "music/degree.h"
+
+class QComboBox;
+class QTabWidget;
+
+namespace tonvara {
+
+class PracticeCanvas;
+
+// How many days back the history view reaches.
+inline constexpr int kHistoryDays = 56;
+
+struct PracticeWindowHooks {
+    // Milliseconds since the epoch.
+    std::function<std::int64_t()> nowMs = {};
+    // Asks whether to forget the history; a message box unless a test says otherwise.
+    std::function<bool(QWidget* parent, const QString& question)> confirm = {};
+    // Asks where to save, with a file-name filter; empty: the player cancelled.
+    std::function<QString(QWidget* parent, const QString& filter)> saveAs = {};
+    // Says that an export failed; a message box unless a test says otherwise.
+    std::function<void(QWidget* parent, const QString& text)> warn = {};
+};
+
+class PracticeWindow : public QDialog {
+  public:
+    using Hooks = PracticeWindowHooks;
+
+    PracticeWindow(PracticeRecorder& recorder, UiLanguage language, QWidget* parent,
+                   Hooks hooks = {});
+    ~PracticeWindow() override;
+
+    // Reads the history again and redraws.
+    void Refresh();
+    void ShowHistory(bool history);
+    void SetNotation(Notation notation);
+
+    // The whole history (or, without one, this session) as CSV; false when it could not be
+    // written, which the window says.
+    bool ExportDegrees(const QString& path);
+    bool ExportNotes(const QString& path);
+    // The picture on show, at twice its size on screen.
+    bool ExportPicture(const QString& path);
+    // Asks, then forgets the history.
+    void ResetHistory();
+
+    QImage RenderSession(QSize size, qreal pixelRatio) const;
+    QImage RenderHistory(QSize size, qreal pixelRatio) const;
+
+  private:
+    void BuildControls();
+    bool WriteFile(const QString& path, const std::string& bytes);
+    void Save(const QString& filter, bool (PracticeWindow::*write)(const QString&));
+
+    PracticeRecorder& recorder_;
+    UiLanguage language_;
+    Hooks hooks_;
+    Notation notation_ = Notation::Numbered;
+    std::vector<DayFigures> days_;
+    std::int64_t firstDay_ = 0;
+    std::int64_t lastDay_ = 0;
+    QTabWidget* tabs_ = nullptr;
+    QComboBox* notationBox_ = nullptr;
+    PracticeCanvas* session_ = nullptr;
+    PracticeCanvas* history_ = nullptr;
+};
+
+// Opens the window in `slot`, or brings forward the one open there.
+void OpenPracticeWindow(QPointer<PracticeWindow>& slot, PracticeRecorder& recorder,
+                        UiLanguage language, QWidget* parent);
+
+}  // namespace tonvara
