@@ -56,6 +56,9 @@ AudioStatus WaveCapture::Open(bool reportRefusal) {
     }
     device_->Start();
     open_ = true;
+    if (onOpened_) {
+        onOpened_(onDefaultInstead_ ? std::string() : sourceName_);
+    }
     return status;
 }
 

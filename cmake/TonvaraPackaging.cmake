@@ -23,13 +23,12 @@ install(CODE "
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://tonvara.app/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The X11 platform plugin and the SQLite driver are loaded, not linked; the fonts are the metric twin of Arial, which
 # the displays are drawn in, and one with Chinese and Japanese.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, libqt6sql6-sqlite, fonts-liberation, fonts-wqy-microhei")
-# A sound server to listen through, Wayland windows, and a browser opener for the home page.
+# A sound server to listen through, Wayland windows, and an opener for the user guide.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, qt6-wayland, xdg-utils")
 
 include(CPack)

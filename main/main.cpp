@@ -17,15 +17,16 @@
 #include "app/app_context.h"
 #include "app/command_line.h"
 #include "app/display_check.h"
-#include "app/home_page.h"
 #include "app/message_box_sink.h"
 #include "app/profile_store.h"
+#include "app/remembered_level.h"
 #include "app/settings.h"
 #include "app/termination_signals.h"
 #include "app/texts.h"
 #include "app/tonvara_app.h"
 #include "app/ui_loop.h"
 #include "app/ui_notice_loop.h"
+#include "app/user_guide.h"
 #include "audio/audio_engine.h"
 #include "desktop/desktop_identity.h"
 #include "headless/analyze_mode.h"
@@ -113,7 +114,6 @@ AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, GraphOpti
             (*panel)->StopAudio();
         }
     };
-    hooks.applyStartupLevel = [&devices] { devices.CreateMixer()->ApplyStartupLevel(); };
     return hooks;
 }
 
@@ -221,7 +221,7 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     ProfileStore store;
     Settings settings(store);
     AppContext context{
-        settings, boxes, ResolveUiLanguage(line.languageOverride), {}, OpenHomePageInBrowser};
+        settings, boxes, ResolveUiLanguage(line.languageOverride), {}, OpenUserGuide};
 
     // Device notices reach the UI thread through this, so it outlives the devices and the engine.
     UiNoticeLoop deviceNotices;
@@ -230,6 +230,11 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     // windows get them by reference and go first.
     PulseAudioDevices devices(boxes, PostToUiLoop, std::move(*inputSamples));
     AudioEngine engine(devices, boxes, deviceNotices.Executor());
+    // The user's levels are theirs: only one set in the program's own dialog comes back, when
+    // its device is used.
+    engine.Capture().SetOpenedListener([&settings, &devices](const std::string& source) {
+        ApplyRememberedLevel(settings, devices, source);
+    });
     wisdom.MeasureForNextRun();  // the engine's transforms are planned
     engine.Analyzer().SetAnalysisMode(settings.GetAnalysisMode());
     GraphOptions graphOptions;
@@ -316,13 +321,14 @@ int main(int argc, char** argv) {
         case RunMode::Version:
             std::printf("%s\n", VersionText().c_str());
             return 0;
-        case RunMode::Analyze:
+        case RunMode::Analyze: {
             const int key = line.key ? *line.key : StoredKey();
             if (line.report) {
                 return RunReportMode(line.analyzePath, key, line.a4);
             }
             return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode, line.hop,
                                   {.profile = line.profile, .key = key});
+        }
         case RunMode::Listen: {
             std::optional<std::vector<std::int16_t>> inputSamples =
                 InputFileSamples(line.inputFile);

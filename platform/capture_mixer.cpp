@@ -1,12 +1,16 @@
 #include "platform/capture_mixer.h"
 
+#include <algorithm>
+
 namespace tonvara {
 
-void CaptureMixer::ApplyStartupLevel() {
+bool CaptureMixer::SetLevelOfSource(const std::string& sourceName, std::uint32_t value) {
     EnumerateCaptureMixers();
-    for (const std::uint32_t id : ids_) {
-        SetRecordingLevel(kStartupRecordingLevel, id);
+    const auto found = std::find(sourceNames_.begin(), sourceNames_.end(), sourceName);
+    if (sourceName.empty() || found == sourceNames_.end()) {
+        return false;
     }
+    return SetRecordingLevel(value, ids_[static_cast<std::size_t>(found - sourceNames_.begin())]);
 }
 
 }  // namespace tonvara

@@ -43,6 +43,19 @@ void OnSourceInfo(pa_context*, const pa_source_info* info, int eol, void* userda
     query->server->Signal();
 }
 
+struct ServerQuery {
+    PulseConnection* server;
+    std::string defaultSource;
+};
+
+void OnServerInfo(pa_context*, const pa_server_info* info, void* userdata) {
+    auto* query = static_cast<ServerQuery*>(userdata);
+    if (info && info->default_source_name) {
+        query->defaultSource = info->default_source_name;
+    }
+    query->server->Signal();
+}
+
 void OnSuccess(pa_context*, int success, void* userdata) {
     auto* query = static_cast<SourceQuery*>(userdata);
     query->found = success != 0;
@@ -95,6 +108,17 @@ bool MicVolume::EnumerateCaptureMixers() {
                       }};
     Finish(*server, pa_context_get_source_info_list(server->Context(), &OnSourceInfo, &query));
     return true;
+}
+
+std::string MicVolume::DefaultSourceName() {
+    PulseConnection* server = Server();
+    if (!server) {
+        return {};
+    }
+    PulseConnection::Lock lock(*server);
+    ServerQuery query{server, {}};
+    Finish(*server, pa_context_get_server_info(server->Context(), &OnServerInfo, &query));
+    return query.defaultSource;
 }
 
 bool MicVolume::QuerySource(std::uint32_t device, std::function<void(const pa_source_info&)> each) {

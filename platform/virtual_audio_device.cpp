@@ -76,6 +76,15 @@ class VirtualCaptureMixer final : public CaptureMixer {
         level_ = registry_->sources[current_].level;
         return true;
     }
+    // The first source present, as a server with no choice of its own would take it.
+    std::string DefaultSourceName() override {
+        for (const CaptureSource& source : registry_->sources) {
+            if (source.present) {
+                return source.sourceName;
+            }
+        }
+        return {};
+    }
     bool SetRecordingLevel(std::uint32_t value, std::uint32_t device) override {
         level_ = 0;
         maximum_ = kFullRecordingLevel;

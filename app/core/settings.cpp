@@ -4,6 +4,7 @@
 
 #include "music/key.h"
 #include "music/open_strings.h"
+#include "platform/capture_mixer.h"
 
 namespace tonvara {
 
@@ -96,7 +97,6 @@ Settings::Settings(ProfileStore& store)
       rhythm_(ReadMetronomeRhythm(store)),
       placement_(ReadWindowPlacement(store)),
       masterPaneWidth_(ReadMasterPaneWidth(store)),
-      today_(ReadToday(store)),
       profile_(ReadStoredProfile(store)),
       drone_(ReadDroneChoice(store)),
       trainingNoteSeconds_(ReadTrainingNoteSeconds(store)) {}
@@ -146,9 +146,19 @@ void Settings::SetMasterPaneWidth(int pixels) {
     WriteMasterPaneWidth(pixels, store_);
 }
 
-void Settings::SetToday(const std::string& date) {
-    today_ = date;
-    WriteToday(date, store_);
+std::optional<std::uint32_t> Settings::RememberedMicLevel(const std::string& sourceName) const {
+    const int level = store_.GetProfileInt(keys::kMicLevel, sourceName, -1);
+    if (sourceName.empty() || level < 0 || level > static_cast<int>(kFullRecordingLevel)) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(level);
+}
+
+void Settings::RememberMicLevel(const std::string& sourceName, std::uint32_t level) {
+    if (!sourceName.empty()) {
+        store_.WriteProfileInt(keys::kMicLevel, sourceName,
+                               static_cast<int>(std::min(level, kFullRecordingLevel)));
+    }
 }
 
 void Settings::SetProfile(const IntonationProfile& profile) {
@@ -277,14 +287,6 @@ int ReadMasterPaneWidth(const ProfileStore& store) {
 
 void WriteMasterPaneWidth(int pixels, ProfileStore& store) {
     store.WriteProfileInt(keys::kWindow, keys::kMasterPaneWidth, pixels);
-}
-
-std::string ReadToday(const ProfileStore& store) {
-    return store.GetProfileString(keys::kUser, keys::kToday, defaults::kToday);
-}
-
-void WriteToday(const std::string& date, ProfileStore& store) {
-    store.WriteProfileString(keys::kUser, keys::kToday, date);
 }
 
 }  // namespace tonvara

@@ -1,182 +1,221 @@
 #include "app/texts.h"
 
+#include <QTranslator>
+#include <QtGlobal>
 #include <array>
 #include <cstddef>
+#include <string>
 
 namespace tonvara {
 namespace {
 
-struct TextRow {
-    TextId id;
-    std::string_view english;
-    std::string_view chinese;
-    std::string_view japanese;
+struct SourceText {
+    const char* english;
+    const char* id;  // the TextId's name: tells translators where the text goes
 };
 
-// The English texts keep the wording (and spelling) the program has always shown.
+struct TextRow {
+    TextId id;
+    SourceText source;
+};
+
+// The English texts, the source language. Their translations are in translations/*.ts, where
+// each is found by its English text and its id's name.
 constexpr std::array kRows{
-    TextRow{TextId::MainWindowTitle, "Tonvara", "Tonvara 通娃拉", "Tonvara 通娃羅"},
-
+    TextRow{TextId::MainWindowTitle, QT_TRANSLATE_NOOP3("Tonvara", "Tonvara", "MainWindowTitle")},
     TextRow{TextId::NotEnoughMemoryForRecording,
-            "No enough memory space for redording. \nPlease set the recording time shorter.",
-            "没有足够的录音用内存,请你把录音时间缩短。",
-            "録音用のメモリ容量が足りないので、録音時間を短くしてください。"},
-    TextRow{TextId::NoRecordedData, "No data recored.", "没有录音数据。",
-            "録音データはありません。"},
-    TextRow{TextId::SaveCannotCreateFile, "The file cannot be created.", "无法创建文件。",
-            "ファイルを作成できません。"},
-    TextRow{TextId::SaveWriteIncomplete, "The file could not be written completely.",
-            "文件未能完整写入。", "ファイルを最後まで書き込めませんでした。"},
-    TextRow{TextId::RecordTimeSecondsSuffix, " Seconds", " 秒", " 秒"},
-    TextRow{TextId::RecordTimeMinuteSuffix, " Minute", " 分", " 分"},
-    TextRow{TextId::RecordTimeMinutesSuffix, " Minutes", " 分", " 分"},
-
-    TextRow{TextId::TooltipRecord, "Start Repeatable Recording", "开始循环录音", "繰返録音開始"},
-    TextRow{TextId::TooltipStopRecording, "Stop Recording", "停止录音", "録音停止"},
-    TextRow{TextId::TooltipPlayRecording, "Play Recorded data", "播放录音", "録音データ再生"},
-    TextRow{TextId::TooltipSaveRecording, "Save Recorded data", "保存录音", "ファイル保存"},
-    TextRow{TextId::TooltipInnerStringTone, "Play the sound of the inner string", "播放内弦空弦音",
-            "内弦の開放音を鳴らす"},
-    TextRow{TextId::TooltipOuterStringTone, "Play the sound of the outer string", "播放外弦空弦音",
-            "外弦の開放音を鳴らす"},
-    TextRow{TextId::TooltipMetronome, "Start the metronome", "启动节拍器", "メトロノーム開始"},
-    TextRow{TextId::TooltipParameters, "Set the parameters", "设定参数", "パラメータ設定"},
-    TextRow{TextId::TooltipAbout, "Show version", "版本信息", "バージョン情報"},
-
-    TextRow{TextId::HarmonicsTitle, "Select Fundamental Tone", "选择泛音基音",
-            "ハーモニクス基音選択"},
-    TextRow{TextId::HarmonicsByOrder, "Display Harmonics By Order", "用倍率显示泛音",
-            "倍率でハーモニクス表示"},
-    TextRow{TextId::HarmonicsByInterval, "Display Harmonics By Interval", "用音程显示泛音",
-            "音程でハーモニクス表示"},
-
-    TextRow{TextId::BarKey, "Key", "主调", "キー"},
-    TextRow{TextId::BarAmplitude, "Amplitude", "幅度", "振幅"},
-    TextRow{TextId::BarNotation, "Notation", "唱名", "移動ド表示"},
-    TextRow{TextId::BarFullScreen, "Full Screen", "全屏幕显示", "全画面表示"},
-    TextRow{TextId::BarScaleTraining, "Scale Training", "音阶训练", "音階訓練"},
-
-    TextRow{TextId::InnerOpenStringCaption, "(Inner Open String)", "(内弦空弦)", "(内弦開放弦)"},
-    TextRow{TextId::OuterOpenStringCaption, "(Outer Open String)", "(外弦空弦)", "(外弦開放弦)"},
-
-    TextRow{TextId::ParameterCaption, "Set Parameter", "设定参数", "パラメータ設定"},
-    TextRow{TextId::ParameterDefault, "Default", "默认", "デフォルト"},
-    TextRow{TextId::ParameterFrequencyOfA4, "Frequency of (A4) ", "频率(A4)", "周波数(A4)"},
-    TextRow{TextId::ParameterOpenStringTuning, "Open String Tuning", "空弦音高", "開放弦音高"},
-    TextRow{TextId::ParameterRecordTime, "Record Time", "录音时间", "録音時間"},
-    TextRow{TextId::ParameterRepeating, "Repeating", "循环录音", "繰返録音"},
-    TextRow{TextId::ParameterSetMicVolume, "Set Mic Volume", "設定麦克风音量", "マイク音量設定"},
-    TextRow{TextId::ParameterPrecisionAnalysis, "Precision analysis", "精确分析", "精密解析"},
-    TextRow{TextId::StringListInnerPrefix, "String Inner:", "内弦:", "内弦:"},
-    TextRow{TextId::StringListOuterPrefix, "Outer:", "外弦:", "外弦:"},
-    TextRow{TextId::StringListErhuMark, "  (Erhu)", "  (二胡)", "  (二胡)"},
-    TextRow{TextId::StringListZhonghuMark, "  (Zhonghu)", "  (中胡)", "  (中胡)"},
-    TextRow{TextId::ParameterInput, "Input", "输入", "入力"},
-    TextRow{TextId::ParameterInputDefault, "Default", "默认", "デフォルト"},
-
-    TextRow{TextId::MicVolumeCaption, "Set Volume", "設定麦克风音量", "マイク音量設定"},
-
-    TextRow{TextId::MetronomeCaption, "Metronome", "节拍器", "メトロノーム"},
-    TextRow{TextId::MetronomeTempo, "Tempo", "速度", "テンポ"},
-    TextRow{TextId::MetronomeMeter, "Meter", "拍子", "拍子"},
-    TextRow{TextId::MetronomeStart, "Start", "開始", "開始"},
-    TextRow{TextId::MetronomeStop, "Stop", "停止", "停止"},
-
-    TextRow{TextId::PlayerCaption, "MP3 Player", "MP3 播放器", "MP3 プレーヤー"},
-
-    TextRow{TextId::TrainingCaption, "Scale Training", "音阶训练", "音階訓練"},
-    TextRow{TextId::TrainingKey, "Key", "主调", "キー"},
-    TextRow{TextId::TrainingScale, "Scale", "音阶", "音階"},
-    TextRow{TextId::TrainingStart, "Start", "开始", "開始"},
-    TextRow{TextId::TrainingStop, "Stop", "停止", "停止"},
-    TextRow{TextId::TrainingSevenNotes, "7 Notes", "七音", "七音"},
-    TextRow{TextId::TrainingFiveNotes, "5 NOtes", "五音", "五音"},
-    TextRow{TextId::TrainingAverageFormat, "Average %d (cent)", "平均 %d (音分)", "平均 %d セント"},
-    TextRow{TextId::TrainingCentSuffix, "(cent)", "(音分)", "(セント)"},
-    TextRow{TextId::TrainingNoteLength, "Note Length", "每音时长", "一音の長さ"},
-    TextRow{TextId::TrainingSecondsFormat, "%d s", "%d 秒", "%d 秒"},
-
-    TextRow{TextId::BarProfile, "Intonation", "音律", "音律"},
-    TextRow{TextId::ProfileEqual, "Equal", "十二平均律", "平均律"},
-    TextRow{TextId::ProfilePythagorean, "Pythagorean", "五度相生律", "ピタゴラス律"},
-    TextRow{TextId::ProfileJust, "Just", "纯律", "純正律"},
-    TextRow{TextId::ProfileCustom, "Custom", "自定义", "カスタム"},
-    TextRow{TextId::ProfileScalaFile, "Scala File...", "Scala 文件...", "Scala ファイル..."},
-    TextRow{TextId::ProfileEditCustom, "Edit...", "编辑...", "編集..."},
-    TextRow{TextId::CustomProfileCaption, "Custom Intonation", "自定义音律", "カスタム音律"},
-    TextRow{TextId::CustomProfileCents, "Cents from equal", "与平均律之差(音分)",
-            "平均律との差(セント)"},
-    TextRow{TextId::ScalaFileFilter, "Scala scales (*.scl)", "Scala 音阶 (*.scl)",
-            "Scala 音階 (*.scl)"},
-    TextRow{TextId::ProfileCannotBeUsed, "This intonation file cannot be used:",
-            "无法使用此音律文件:", "この音律ファイルは使えません:"},
-
-    TextRow{TextId::BarDrone, "Drone", "持续音", "ドローン"},
-    TextRow{TextId::DroneInnerString, "Inner String", "内弦", "内弦"},
-    TextRow{TextId::DroneOuterString, "Outer String", "外弦", "外弦"},
-    TextRow{TextId::DroneOctave, "Octave", "八度", "オクターブ"},
-    TextRow{TextId::DroneVolume, "Volume", "音量", "音量"},
-
-    TextRow{TextId::BarPractice, "Practice", "练习", "練習"},
-
-    TextRow{TextId::PracticeCaption, "Practice", "练习记录", "練習記録"},
-    TextRow{TextId::PracticeSessionTab, "This session", "本次练习", "今回の練習"},
-    TextRow{TextId::PracticeHistoryTab, "History", "历史", "履歴"},
-    TextRow{TextId::PracticeNotation, "Notation", "记谱", "表記"},
-    TextRow{TextId::PracticeExport, "Export", "导出", "書き出し"},
-    TextRow{TextId::PracticeExportDegrees, "Degrees per session (CSV)...",
-            "每次练习的各音级 (CSV)...", "練習ごとの音度 (CSV)..."},
-    TextRow{TextId::PracticeExportNotes, "Every note (CSV)...", "每个音 (CSV)...",
-            "すべての音 (CSV)..."},
-    TextRow{TextId::PracticeExportPicture, "Picture (PNG)...", "图片 (PNG)...", "画像 (PNG)..."},
-    TextRow{TextId::PracticeReset, "Reset history...", "清除历史...", "履歴を消去..."},
+            QT_TRANSLATE_NOOP3(
+                "Tonvara", "Not enough memory for recording.\nPlease set a shorter record time.",
+                "NotEnoughMemoryForRecording")},
+    TextRow{TextId::NoRecordedData,
+            QT_TRANSLATE_NOOP3("Tonvara", "No data recorded.", "NoRecordedData")},
+    TextRow{TextId::SaveCannotCreateFile,
+            QT_TRANSLATE_NOOP3("Tonvara", "The file cannot be created.", "SaveCannotCreateFile")},
+    TextRow{TextId::SaveWriteIncomplete,
+            QT_TRANSLATE_NOOP3("Tonvara", "The file could not be written completely.",
+                               "SaveWriteIncomplete")},
+    TextRow{TextId::RecordTimeSecondsSuffix,
+            QT_TRANSLATE_NOOP3("Tonvara", " Seconds", "RecordTimeSecondsSuffix")},
+    TextRow{TextId::RecordTimeMinuteSuffix,
+            QT_TRANSLATE_NOOP3("Tonvara", " Minute", "RecordTimeMinuteSuffix")},
+    TextRow{TextId::RecordTimeMinutesSuffix,
+            QT_TRANSLATE_NOOP3("Tonvara", " Minutes", "RecordTimeMinutesSuffix")},
+    TextRow{TextId::TooltipRecord,
+            QT_TRANSLATE_NOOP3("Tonvara", "Start Repeatable Recording", "TooltipRecord")},
+    TextRow{TextId::TooltipStopRecording,
+            QT_TRANSLATE_NOOP3("Tonvara", "Stop Recording", "TooltipStopRecording")},
+    TextRow{TextId::TooltipPlayRecording,
+            QT_TRANSLATE_NOOP3("Tonvara", "Play recorded data", "TooltipPlayRecording")},
+    TextRow{TextId::TooltipSaveRecording,
+            QT_TRANSLATE_NOOP3("Tonvara", "Save recorded data", "TooltipSaveRecording")},
+    TextRow{TextId::TooltipInnerStringTone,
+            QT_TRANSLATE_NOOP3("Tonvara", "Play the sound of the inner string",
+                               "TooltipInnerStringTone")},
+    TextRow{TextId::TooltipOuterStringTone,
+            QT_TRANSLATE_NOOP3("Tonvara", "Play the sound of the outer string",
+                               "TooltipOuterStringTone")},
+    TextRow{TextId::TooltipMetronome,
+            QT_TRANSLATE_NOOP3("Tonvara", "Start the metronome", "TooltipMetronome")},
+    TextRow{TextId::TooltipParameters,
+            QT_TRANSLATE_NOOP3("Tonvara", "Set the parameters", "TooltipParameters")},
+    TextRow{TextId::TooltipAbout, QT_TRANSLATE_NOOP3("Tonvara", "Show version", "TooltipAbout")},
+    TextRow{TextId::HarmonicsTitle,
+            QT_TRANSLATE_NOOP3("Tonvara", "Select Fundamental Tone", "HarmonicsTitle")},
+    TextRow{TextId::HarmonicsByOrder,
+            QT_TRANSLATE_NOOP3("Tonvara", "Display Harmonics By Order", "HarmonicsByOrder")},
+    TextRow{TextId::HarmonicsByInterval,
+            QT_TRANSLATE_NOOP3("Tonvara", "Display Harmonics By Interval", "HarmonicsByInterval")},
+    TextRow{TextId::BarKey, QT_TRANSLATE_NOOP3("Tonvara", "Key", "BarKey")},
+    TextRow{TextId::BarAmplitude, QT_TRANSLATE_NOOP3("Tonvara", "Amplitude", "BarAmplitude")},
+    TextRow{TextId::BarNotation, QT_TRANSLATE_NOOP3("Tonvara", "Notation", "BarNotation")},
+    TextRow{TextId::BarFullScreen, QT_TRANSLATE_NOOP3("Tonvara", "Full Screen", "BarFullScreen")},
+    TextRow{TextId::BarScaleTraining,
+            QT_TRANSLATE_NOOP3("Tonvara", "Scale Training", "BarScaleTraining")},
+    TextRow{TextId::InnerOpenStringCaption,
+            QT_TRANSLATE_NOOP3("Tonvara", "(Inner Open String)", "InnerOpenStringCaption")},
+    TextRow{TextId::OuterOpenStringCaption,
+            QT_TRANSLATE_NOOP3("Tonvara", "(Outer Open String)", "OuterOpenStringCaption")},
+    TextRow{TextId::ParameterCaption,
+            QT_TRANSLATE_NOOP3("Tonvara", "Set Parameter", "ParameterCaption")},
+    TextRow{TextId::ParameterDefault, QT_TRANSLATE_NOOP3("Tonvara", "Default", "ParameterDefault")},
+    TextRow{TextId::ParameterFrequencyOfA4,
+            QT_TRANSLATE_NOOP3("Tonvara", "Frequency of (A4) ", "ParameterFrequencyOfA4")},
+    TextRow{TextId::ParameterOpenStringTuning,
+            QT_TRANSLATE_NOOP3("Tonvara", "Open String Tuning", "ParameterOpenStringTuning")},
+    TextRow{TextId::ParameterRecordTime,
+            QT_TRANSLATE_NOOP3("Tonvara", "Record Time", "ParameterRecordTime")},
+    TextRow{TextId::ParameterRepeating,
+            QT_TRANSLATE_NOOP3("Tonvara", "Repeating", "ParameterRepeating")},
+    TextRow{TextId::ParameterSetMicVolume,
+            QT_TRANSLATE_NOOP3("Tonvara", "Set Mic Volume", "ParameterSetMicVolume")},
+    TextRow{TextId::ParameterPrecisionAnalysis,
+            QT_TRANSLATE_NOOP3("Tonvara", "Precision analysis", "ParameterPrecisionAnalysis")},
+    TextRow{TextId::StringListInnerPrefix,
+            QT_TRANSLATE_NOOP3("Tonvara", "String Inner:", "StringListInnerPrefix")},
+    TextRow{TextId::StringListOuterPrefix,
+            QT_TRANSLATE_NOOP3("Tonvara", "Outer:", "StringListOuterPrefix")},
+    TextRow{TextId::StringListErhuMark,
+            QT_TRANSLATE_NOOP3("Tonvara", "  (Erhu)", "StringListErhuMark")},
+    TextRow{TextId::StringListZhonghuMark,
+            QT_TRANSLATE_NOOP3("Tonvara", "  (Zhonghu)", "StringListZhonghuMark")},
+    TextRow{TextId::ParameterInput, QT_TRANSLATE_NOOP3("Tonvara", "Input", "ParameterInput")},
+    TextRow{TextId::ParameterInputDefault,
+            QT_TRANSLATE_NOOP3("Tonvara", "Default", "ParameterInputDefault")},
+    TextRow{TextId::MicVolumeCaption,
+            QT_TRANSLATE_NOOP3("Tonvara", "Set Volume", "MicVolumeCaption")},
+    TextRow{TextId::MetronomeCaption,
+            QT_TRANSLATE_NOOP3("Tonvara", "Metronome", "MetronomeCaption")},
+    TextRow{TextId::MetronomeTempo, QT_TRANSLATE_NOOP3("Tonvara", "Tempo", "MetronomeTempo")},
+    TextRow{TextId::MetronomeMeter, QT_TRANSLATE_NOOP3("Tonvara", "Meter", "MetronomeMeter")},
+    TextRow{TextId::MetronomeStart, QT_TRANSLATE_NOOP3("Tonvara", "Start", "MetronomeStart")},
+    TextRow{TextId::MetronomeStop, QT_TRANSLATE_NOOP3("Tonvara", "Stop", "MetronomeStop")},
+    TextRow{TextId::PlayerCaption, QT_TRANSLATE_NOOP3("Tonvara", "MP3 Player", "PlayerCaption")},
+    TextRow{TextId::TrainingCaption,
+            QT_TRANSLATE_NOOP3("Tonvara", "Scale Training", "TrainingCaption")},
+    TextRow{TextId::TrainingKey, QT_TRANSLATE_NOOP3("Tonvara", "Key", "TrainingKey")},
+    TextRow{TextId::TrainingScale, QT_TRANSLATE_NOOP3("Tonvara", "Scale", "TrainingScale")},
+    TextRow{TextId::TrainingStart, QT_TRANSLATE_NOOP3("Tonvara", "Start", "TrainingStart")},
+    TextRow{TextId::TrainingStop, QT_TRANSLATE_NOOP3("Tonvara", "Stop", "TrainingStop")},
+    TextRow{TextId::TrainingSevenNotes,
+            QT_TRANSLATE_NOOP3("Tonvara", "7 Notes", "TrainingSevenNotes")},
+    TextRow{TextId::TrainingFiveNotes,
+            QT_TRANSLATE_NOOP3("Tonvara", "5 Notes", "TrainingFiveNotes")},
+    TextRow{TextId::TrainingAverageFormat,
+            QT_TRANSLATE_NOOP3("Tonvara", "Average %d (cent)", "TrainingAverageFormat")},
+    TextRow{TextId::TrainingCentSuffix,
+            QT_TRANSLATE_NOOP3("Tonvara", "(cent)", "TrainingCentSuffix")},
+    TextRow{TextId::TrainingNoteLength,
+            QT_TRANSLATE_NOOP3("Tonvara", "Note Length", "TrainingNoteLength")},
+    TextRow{TextId::TrainingSecondsFormat,
+            QT_TRANSLATE_NOOP3("Tonvara", "%d s", "TrainingSecondsFormat")},
+    TextRow{TextId::BarProfile, QT_TRANSLATE_NOOP3("Tonvara", "Intonation", "BarProfile")},
+    TextRow{TextId::ProfileEqual, QT_TRANSLATE_NOOP3("Tonvara", "Equal", "ProfileEqual")},
+    TextRow{TextId::ProfilePythagorean,
+            QT_TRANSLATE_NOOP3("Tonvara", "Pythagorean", "ProfilePythagorean")},
+    TextRow{TextId::ProfileJust, QT_TRANSLATE_NOOP3("Tonvara", "Just", "ProfileJust")},
+    TextRow{TextId::ProfileCustom, QT_TRANSLATE_NOOP3("Tonvara", "Custom", "ProfileCustom")},
+    TextRow{TextId::ProfileScalaFile,
+            QT_TRANSLATE_NOOP3("Tonvara", "Scala File...", "ProfileScalaFile")},
+    TextRow{TextId::ProfileEditCustom,
+            QT_TRANSLATE_NOOP3("Tonvara", "Edit...", "ProfileEditCustom")},
+    TextRow{TextId::CustomProfileCaption,
+            QT_TRANSLATE_NOOP3("Tonvara", "Custom Intonation", "CustomProfileCaption")},
+    TextRow{TextId::CustomProfileCents,
+            QT_TRANSLATE_NOOP3("Tonvara", "Cents from equal", "CustomProfileCents")},
+    TextRow{TextId::ScalaFileFilter,
+            QT_TRANSLATE_NOOP3("Tonvara", "Scala scales (*.scl)", "ScalaFileFilter")},
+    TextRow{TextId::ProfileCannotBeUsed,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "This intonation file cannot be used:", "ProfileCannotBeUsed")},
+    TextRow{TextId::BarDrone, QT_TRANSLATE_NOOP3("Tonvara", "Drone", "BarDrone")},
+    TextRow{TextId::DroneInnerString,
+            QT_TRANSLATE_NOOP3("Tonvara", "Inner String", "DroneInnerString")},
+    TextRow{TextId::DroneOuterString,
+            QT_TRANSLATE_NOOP3("Tonvara", "Outer String", "DroneOuterString")},
+    TextRow{TextId::DroneOctave, QT_TRANSLATE_NOOP3("Tonvara", "Octave", "DroneOctave")},
+    TextRow{TextId::DroneVolume, QT_TRANSLATE_NOOP3("Tonvara", "Volume", "DroneVolume")},
+    TextRow{TextId::BarPractice, QT_TRANSLATE_NOOP3("Tonvara", "Practice", "BarPractice")},
+    TextRow{TextId::PracticeCaption, QT_TRANSLATE_NOOP3("Tonvara", "Practice", "PracticeCaption")},
+    TextRow{TextId::PracticeSessionTab,
+            QT_TRANSLATE_NOOP3("Tonvara", "This session", "PracticeSessionTab")},
+    TextRow{TextId::PracticeHistoryTab,
+            QT_TRANSLATE_NOOP3("Tonvara", "History", "PracticeHistoryTab")},
+    TextRow{TextId::PracticeNotation,
+            QT_TRANSLATE_NOOP3("Tonvara", "Notation", "PracticeNotation")},
+    TextRow{TextId::PracticeExport, QT_TRANSLATE_NOOP3("Tonvara", "Export", "PracticeExport")},
+    TextRow{TextId::PracticeExportDegrees,
+            QT_TRANSLATE_NOOP3("Tonvara", "Degrees per session (CSV)...", "PracticeExportDegrees")},
+    TextRow{TextId::PracticeExportNotes,
+            QT_TRANSLATE_NOOP3("Tonvara", "Every note (CSV)...", "PracticeExportNotes")},
+    TextRow{TextId::PracticeExportPicture,
+            QT_TRANSLATE_NOOP3("Tonvara", "Picture (PNG)...", "PracticeExportPicture")},
+    TextRow{TextId::PracticeReset,
+            QT_TRANSLATE_NOOP3("Tonvara", "Reset history...", "PracticeReset")},
     TextRow{TextId::PracticeResetQuestion,
-            "Forget every practice session and scale-training run kept so far?",
-            "要删除至今保存的所有练习和音阶训练记录吗?",
-            "これまでに保存したすべての練習と音階訓練の記録を消去しますか?"},
-    TextRow{TextId::PracticeNoNotes, "Play a note and hold it: each steady note is counted here.",
-            "请拉一个音并保持住:每个稳定的音都会在这里统计。",
-            "音を弾いて伸ばしてください。安定した音がここに数えられます。"},
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "Forget every practice session and scale-training run kept so far?",
+                               "PracticeResetQuestion")},
+    TextRow{
+        TextId::PracticeNoNotes,
+        QT_TRANSLATE_NOOP3("Tonvara", "Play a note and hold it: each steady note is counted here.",
+                           "PracticeNoNotes")},
     TextRow{TextId::PracticeNeedsPrecision,
-            "Practice is kept with the precision analysis: choose \"Precision analysis\" in the "
-            "parameter dialog.",
-            "练习记录需要精确分析:请在参数对话框中选择\"精确分析\"。",
-            "練習の記録には精密解析が必要です。パラメータ画面で「精密解析」を選んでください。"},
-    TextRow{TextId::PracticeNoHistory, "No practice kept in the last weeks.",
-            "最近几周没有练习记录。", "ここ数週間の練習記録はありません。"},
-    TextRow{TextId::PracticeTimeline, "Every steady note of this session", "本次练习的每个稳定音",
-            "今回の練習の安定した音"},
-    TextRow{TextId::PracticeDailyMean, "Mean deviation per day", "每天的平均偏差",
-            "一日ごとの平均のずれ"},
-    TextRow{TextId::PracticeTrainingMean, "Scale training average", "音阶训练平均",
-            "音階訓練の平均"},
-    TextRow{TextId::PracticeCents, "cents", "音分", "セント"},
-    TextRow{TextId::PracticeExportFailed, "%s could not be written.", "无法写入 %s。",
-            "%s に書き込めませんでした。"},
-
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "Practice is kept with the precision analysis: choose \"Precision "
+                               "analysis\" in the parameter dialog.",
+                               "PracticeNeedsPrecision")},
+    TextRow{
+        TextId::PracticeNoHistory,
+        QT_TRANSLATE_NOOP3("Tonvara", "No practice kept in the last weeks.", "PracticeNoHistory")},
+    TextRow{TextId::PracticeTimeline,
+            QT_TRANSLATE_NOOP3("Tonvara", "Every steady note of this session", "PracticeTimeline")},
+    TextRow{TextId::PracticeDailyMean,
+            QT_TRANSLATE_NOOP3("Tonvara", "Mean deviation per day", "PracticeDailyMean")},
+    TextRow{TextId::PracticeTrainingMean,
+            QT_TRANSLATE_NOOP3("Tonvara", "Scale training average", "PracticeTrainingMean")},
+    TextRow{TextId::PracticeCents, QT_TRANSLATE_NOOP3("Tonvara", "cents", "PracticeCents")},
+    TextRow{TextId::PracticeExportFailed,
+            QT_TRANSLATE_NOOP3("Tonvara", "%s could not be written.", "PracticeExportFailed")},
     TextRow{TextId::HistorySetAside,
-            "The practice history %s could not be read. It was kept as %s, and a new history "
-            "was started.",
-            "无法读取练习记录 %s。原文件已保存为 %s,并已开始新的记录。",
-            "練習記録 %s を読み込めませんでした。元のファイルは %s として残し、新しい記録を始め"
-            "ました。"},
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "The practice history %s could not be read. It was kept as %s, and "
+                               "a new history was started.",
+                               "HistorySetAside")},
     TextRow{TextId::HistoryUnavailable,
-            "The practice history %s cannot be opened. The tuner works on without keeping "
-            "practice.",
-            "无法打开练习记录 %s。调音器照常工作,但不保存练习记录。",
-            "練習記録 %s を開けません。チューナーは練習を記録せずに動作を続けます。"},
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "The practice history %s cannot be opened. The tuner works on "
+                               "without keeping practice.",
+                               "HistoryUnavailable")},
     TextRow{TextId::HistoryNewer,
-            "The practice history %s was written by a newer Tonvara. It is left as it is, and "
-            "practice is not kept in this run.",
-            "练习记录 %s 是由较新版本的 Tonvara 写入的。该文件保持不变,本次运行不保存练习记录。",
-            "練習記録 %s は新しい Tonvara で書かれています。ファイルはそのままにし、今回は練習を"
-            "記録しません。"},
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "The practice history %s was written by a newer Tonvara. It is left "
+                               "as it is, and practice is not kept in this run.",
+                               "HistoryNewer")},
     TextRow{TextId::HistoryFailed,
-            "The practice history %s could not be written. The tuner works on without keeping "
-            "practice until the next start.",
-            "无法写入练习记录 %s。在下次启动之前,调音器照常工作但不保存练习记录。",
-            "練習記録 %s に書き込めませんでした。次に起動するまで、チューナーは練習を記録せずに"
-            "動作を続けます。"},
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "The practice history %s could not be written. The tuner works on "
+                               "without keeping practice until the next start.",
+                               "HistoryFailed")},
 };
 
 // Row i must describe id i, so a lookup is one index and a missing or misplaced row fails
@@ -194,19 +233,55 @@ constexpr bool RowsFollowIds() {
 }
 static_assert(RowsFollowIds(), "one row per TextId, in TextId order");
 
-}  // namespace
+constexpr char kContext[] = "Tonvara";
 
-std::string_view Text(TextId id, UiLanguage language) {
-    const TextRow& row = kRows[static_cast<std::size_t>(id)];
+// Every text in one language, translated once from the catalogue compiled into the program; a
+// text the catalogue lacks stays English.
+struct Language {
+    std::array<std::string, kRows.size()> texts;
+    std::array<bool, kRows.size()> translated{};
+};
+
+Language Translated(const QString& catalogue) {
+    QTranslator translator;
+    const bool loaded = translator.load(catalogue);
+    Language language;
+    for (std::size_t i = 0; i < kRows.size(); ++i) {
+        const SourceText& source = kRows[i].source;
+        const QString text =
+            loaded ? translator.translate(kContext, source.english, source.id) : QString();
+        language.translated[i] = !text.isEmpty();
+        language.texts[i] = text.isEmpty() ? std::string(source.english) : text.toStdString();
+    }
+    return language;
+}
+
+// Built on first use, then only read: safe from any thread.
+const Language* TranslatedInto(UiLanguage language) {
+    static const Language chinese = Translated(QStringLiteral(":/i18n/tonvara_zh_CN.qm"));
+    static const Language japanese = Translated(QStringLiteral(":/i18n/tonvara_ja.qm"));
     switch (language) {
         case UiLanguage::Chinese:
-            return row.chinese;
+            return &chinese;
         case UiLanguage::Japanese:
-            return row.japanese;
+            return &japanese;
         case UiLanguage::English:
             break;
     }
-    return row.english;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string_view Text(TextId id, UiLanguage language) {
+    const auto index = static_cast<std::size_t>(id);
+    const Language* translated = TranslatedInto(language);
+    return translated ? std::string_view(translated->texts[index]) : kRows[index].source.english;
+}
+
+bool IsTranslated(TextId id, UiLanguage language) {
+    const Language* translated = TranslatedInto(language);
+    return !translated || translated->translated[static_cast<std::size_t>(id)];
 }
 
 }  // namespace tonvara

@@ -6,7 +6,6 @@
 #include <QPushButton>
 
 #include "app/app_context.h"
-#include "app/home_page.h"
 #include "res/sharp_picture.h"
 
 namespace tonvara {
@@ -39,17 +38,15 @@ AboutDialog::AboutDialog(const AppContext& context, QWidget* parent) : QDialog(p
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
-    // The address reads the same in every language.
-    link_ = new QPushButton(QString::fromLatin1(kHomePageUrl), this);
-    link_->setAutoDefault(false);
-    link_->setCursor(Qt::PointingHandCursor);
-    connect(link_, &QPushButton::clicked, this, [&context] { context.OpenHomePage(); });
+    guide_ = new QPushButton(QStringLiteral("User Guide"), this);
+    guide_->setAutoDefault(false);
+    connect(guide_, &QPushButton::clicked, this, [&context] { context.OpenUserGuide(); });
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(logo, 0, 0, 2, 1);
     layout->addWidget(version, 0, 1, Qt::AlignCenter);
     layout->addWidget(ok_, 1, 1, Qt::AlignCenter);
-    layout->addWidget(link_, 2, 0, 1, 2);
+    layout->addWidget(guide_, 2, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -3,15 +3,14 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <algorithm>
 #include <optional>
 
+#include "app/about_dialog.h"
 #include "app/app_context.h"
-#include "app/home_page.h"
 #include "app/settings.h"
 #include "app/texts.h"
 
@@ -107,27 +106,13 @@ QWidget* MainWindow::GraphView() const {
 void MainWindow::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setSizeGripEnabled(false);
-    homePagePane_ = new QLabel(QString::fromLatin1(kHomePageUrl), bar);
-    homePagePane_->setCursor(Qt::PointingHandCursor);
-    homePagePane_->installEventFilter(this);
-    bar->addWidget(homePagePane_, 1);
+    versionPane_ = new QLabel(AboutVersionText().trimmed(), bar);
+    bar->addWidget(versionPane_, 1);
 
     emptyPane_ = new QLabel(bar);
     const QScreen* screen = QGuiApplication::primaryScreen();
     emptyPane_->setFixedWidth(screen != nullptr ? screen->geometry().width() / 4 : 0);
     bar->addPermanentWidget(emptyPane_);
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == homePagePane_ && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        // Like a button: the release must still be over the pane.
-        if (mouse->button() == Qt::LeftButton &&
-            homePagePane_->rect().contains(mouse->position().toPoint())) {
-            context_.OpenHomePage();
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::RestorePlacement() {

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 
-#include "app/new_day.h"
 #include "app/settings.h"
 #include "app/single_instance.h"
 
@@ -40,10 +39,6 @@ bool TonvaraApp::InitInstance() {
     connect(frame_.get(), &MainWindow::Closed, qApp, &QCoreApplication::quit);
     frame_->RestorePlacement();
     frame_->show();
-
-    if (hooks_.applyStartupLevel) {
-        hooks_.applyStartupLevel();
-    }
     return true;
 }
 
@@ -59,9 +54,6 @@ int TonvaraApp::ExitInstance() {
     }
     if (settingsLoaded_) {
         SaveSettings(context_.settings, holders_);
-    }
-    if (IsNewDay(context_.settings)) {
-        context_.OpenHomePage();
     }
     instance_->Release();
     return 0;

@@ -1,10 +1,11 @@
 // The real program, started twice under a private runtime and configuration directory.
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
-#include "app/new_day.h"
 #include "app/profile_store.h"
 #include "app/settings.h"
 
@@ -33,16 +34,39 @@ class AppProcessTest : public QObject {
         return raw;
     }
 
+    // Runs pactl on the private sound server; its output, or nothing when it failed.
+    static std::optional<QString> Pactl(const QStringList& args) {
+        QProcess pactl;
+        pactl.start("pactl", args);
+        if (!pactl.waitForFinished(5000) || pactl.exitStatus() != QProcess::NormalExit ||
+            pactl.exitCode() != 0) {
+            return std::nullopt;
+        }
+        return QString::fromUtf8(pactl.readAllStandardOutput()).trimmed();
+    }
+    // The source's volume on the server's own scale (65536 = 100 %); -1 when it cannot be read.
+    static int SourceVolume(const QString& source) {
+        const std::optional<QString> shown = Pactl({"get-source-volume", source});
+        const QRegularExpressionMatch first =
+            QRegularExpression(":\\s*(\\d+)\\s*/").match(shown.value_or(QString()));
+        return first.hasMatch() ? first.captured(1).toInt() : -1;
+    }
+    void Terminate(QProcess* app) {
+        app->terminate();
+        QVERIFY(app->waitForFinished(10000));
+    }
+
     bool LockHeld() const {
         return !QDir(runtime_.path()).entryList({"*.lock"}, QDir::Files).isEmpty();
     }
 
   private slots:
-    void initTestCase() {
-        QVERIFY(runtime_.isValid() && config_.isValid());
-        // Today's date is already stored, so no exit here opens a browser.
-        ProfileStore store(config_.filePath("Quillark/Tonvara.ini"));
-        WriteToday(DayText(QDate::currentDate()), store);
+    void initTestCase() { QVERIFY(runtime_.isValid() && config_.isValid()); }
+    // Other tests on the server expect its capture source at full level.
+    void cleanupTestCase() {
+        if (const std::optional<QString> source = Pactl({"get-default-source"})) {
+            Pactl({"set-source-volume", *source, "100%"});
+        }
     }
     void cleanup() {
         for (auto& process : processes_) {
@@ -88,6 +112,31 @@ class AppProcessTest : public QObject {
         QCOMPARE(ReadMasterPaneWidth(store), 215);
         QCOMPARE(store.GetProfileInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 0), 4400);
         QVERIFY(!ReadWindowPlacement(store).IsEmpty());
+    }
+
+    // The user's levels are theirs: a start sets none; a level set in the program's own dialog
+    // for the device capture uses comes back on that device.
+    void startLeavesCaptureLevelsAloneAndAppliesOnlyARememberedOne() {
+        const std::optional<QString> source = Pactl({"get-default-source"});
+        if (!source || !Pactl({"set-source-volume", *source, "90%"})) {
+            QSKIP("no private sound server");
+        }
+        const int userLevel = SourceVolume(*source);
+        QProcess* app = Start({});
+        QTRY_VERIFY_WITH_TIMEOUT(LockHeld(), 10000);
+        QTest::qWait(2000);  // the panel is shown and capture runs
+        QCOMPARE(SourceVolume(*source), userLevel);
+        Terminate(app);
+        QCOMPARE(SourceVolume(*source), userLevel);
+
+        {
+            ProfileStore store(config_.filePath("Quillark/Tonvara.ini"));
+            store.WriteProfileInt(profile_keys::kMicLevel, source->toStdString(), 20000);
+        }
+        app = Start({});
+        // 20000 of 65535 is 20000 of the server's 65536.
+        QTRY_COMPARE_WITH_TIMEOUT(SourceVolume(*source), 20000, 10000);
+        Terminate(app);
     }
 
     void headlessModesNeedNoDisplay() {

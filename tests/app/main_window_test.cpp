@@ -8,7 +8,7 @@
 #include <QtTest>
 #include <limits>
 
-#include "app/home_page.h"
+#include "app/about_dialog.h"
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/ui_language.h"
@@ -39,12 +39,12 @@ class MainFrameTest : public QObject {
         return panes;
     }
 
-    // A run of the program on the test's store, its home page counted.
+    // A run of the program on the test's store, its guide openings counted.
     std::unique_ptr<test::TestContext> Run(
         UiLanguage language = UiLanguage::English,
         const std::function<void(ProfileStore&)>& storedBefore = {}) {
         auto context = std::make_unique<test::TestContext>(language, storedBefore, StorePath());
-        (*context)->openHomePage = [this] { ++opened_; };
+        (*context)->openUserGuide = [this] { ++opened_; };
         return context;
     }
 
@@ -193,22 +193,13 @@ class MainFrameTest : public QObject {
                                 .arg(screen.height())));
     }
 
-    void onlyTheFirstStatusPaneOpensTheHomePage() {
+    void statusPaneShowsTheVersionAndOpensNothing() {
         const auto context = Run();
         auto frame = ShownFrame(*context);
-        QCOMPARE(frame->HomePagePane()->text(), QString(kHomePageUrl));
-        QCOMPARE(frame->HomePagePane()->cursor().shape(), Qt::PointingHandCursor);
-        QVERIFY(frame->EmptyPane()->cursor().shape() != Qt::PointingHandCursor);
-        QVERIFY(frame->statusBar()->cursor().shape() != Qt::PointingHandCursor);
-
+        QCOMPARE(frame->VersionPane()->text(), QString("Version " TONVARA_VERSION));
+        QTest::mouseClick(frame->VersionPane(), Qt::LeftButton);
         QTest::mouseClick(frame->EmptyPane(), Qt::LeftButton);
-        QTest::mouseClick(frame->statusBar(), Qt::LeftButton, {},
-                          frame->EmptyPane()->geometry().center());
         QCOMPARE(opened_, 0);
-        QTest::mouseClick(frame->HomePagePane(), Qt::LeftButton);
-        QCOMPARE(opened_, 1);
-        QTest::mouseClick(frame->HomePagePane(), Qt::RightButton);
-        QCOMPARE(opened_, 1);
     }
 };
 

@@ -53,7 +53,6 @@ TEST_F(SettingsTest, EmptyStoreGivesEveryDefault) {
     EXPECT_EQ(ReadAnalysisMode(store), AnalysisMode::Classic);
     EXPECT_EQ(ReadMasterPaneWidth(store), 215);
     EXPECT_TRUE(ReadWindowPlacement(store).IsEmpty());
-    EXPECT_EQ(ReadToday(store), "----/--/--");
 }
 
 TEST(FreqOfA4Test, DecodeClampsAndEncodeRoundsHalvesUp) {
@@ -205,12 +204,10 @@ TEST_F(SettingsTest, ReadOnceAtStartAndEachChangeWrittenThrough) {
     settings.SetMusicKey(9);
     settings.SetMetronomeRhythm(2);
     settings.SetPlacement({10, 20, 650, 450, 1});
-    settings.SetToday("2014/12/29");
     const ProfileStore again(StorePath());
     EXPECT_EQ(ReadMusicKey(again), 9);
     EXPECT_EQ(ReadMetronomeRhythm(again), 2);
     EXPECT_EQ(ReadWindowPlacement(again).right, 650);
-    EXPECT_EQ(ReadToday(again), "2014/12/29");
     EXPECT_EQ(settings.MusicKey(), 9);
 }
 
@@ -261,13 +258,11 @@ TEST_F(SettingsTest, UnwritableStoreIsNotFatal) {
 TEST_F(SettingsTest, TextsAndPlacementRoundTrip) {
     {
         ProfileStore store(StorePath());
-        WriteToday("2014/12/29", store);
         WriteWindowPlacement({10, 20, 650, 450, 1}, store);
         WriteMasterPaneWidth(300, store);
         store.WriteProfileString(keys::kUser, "Name", "二胡, a/b=c @home");
     }
     ProfileStore store(StorePath());
-    EXPECT_EQ(ReadToday(store), "2014/12/29");
     const WindowPlacement placement = ReadWindowPlacement(store);
     EXPECT_EQ(placement.left, 10);
     EXPECT_EQ(placement.top, 20);

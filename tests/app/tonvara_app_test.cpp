@@ -1,13 +1,12 @@
 #include "app/tonvara_app.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/about_dialog.h"
-#include "app/home_page.h"
-#include "app/new_day.h"
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/single_instance.h"
@@ -36,16 +35,15 @@ class TonvaraAppTest : public QObject {
     static CommandLine Line(std::vector<std::string> args) { return ParseCommandLine(args); }
 
     // The context the program builds for a run with these arguments, on the test's store, its
-    // home page counted.
+    // guide openings counted.
     std::unique_ptr<test::TestContext> Run(
         const CommandLine& line, const std::function<void(ProfileStore&)>& storedBefore = {}) {
         auto context = std::make_unique<test::TestContext>(
             ResolveUiLanguage(line.languageOverride, [] { return kLanguageCodeEnglish; }),
             storedBefore, StorePath());
-        (*context)->openHomePage = [this] { ++opened_; };
+        (*context)->openUserGuide = [this] { ++opened_; };
         return context;
     }
-    static void TodayDone(ProfileStore& store) { WriteToday(DayText(QDate::currentDate()), store); }
 
   private slots:
     void init() {
@@ -71,7 +69,7 @@ class TonvaraAppTest : public QObject {
     }
 
     void secondInstanceEndsEarlyAndWritesNoSettings() {
-        const auto firstRun = Run(Line({}), TodayDone);  // no home page at these exits
+        const auto firstRun = Run(Line({}));
         TonvaraApp first(Line({}), {}, **firstRun, Holders(), runtime_.path());
         QVERIFY(first.InitInstance());
         QVERIFY(first.HoldsInstanceLock());
@@ -93,7 +91,7 @@ class TonvaraAppTest : public QObject {
     }
 
     void slashMRunsASecondWindow() {
-        const auto firstRun = Run(Line({}), TodayDone);
+        const auto firstRun = Run(Line({}));
         TonvaraApp first(Line({}), {}, **firstRun, Holders(), runtime_.path());
         QVERIFY(first.InitInstance());
         const auto secondRun = Run(Line({"/m", "/j"}));
@@ -108,19 +106,26 @@ class TonvaraAppTest : public QObject {
         QVERIFY(!first.HoldsInstanceLock());
     }
 
-    void startUpLoadsAndExitSavesThenOpensHomePageOncePerDay() {
-        int levels = 0;
+    void startUpLoadsAndExitSavesAndOpensNothing_data() {
+        QTest::addColumn<QString>("lastVisit");
+        QTest::newRow("a new day") << QString("2014/12/29");
+        QTest::newRow("the same day") << QDate::currentDate().toString("yyyy/MM/dd");
+    }
+
+    void startUpLoadsAndExitSavesAndOpensNothing() {
+        QFETCH(QString, lastVisit);
+        const std::string visit = lastVisit.toStdString();
         int stops = 0;
         AppHooks hooks;
-        hooks.applyStartupLevel = [&levels] { ++levels; };
         hooks.panes.stopAudio = [&stops] { ++stops; };
+        // A store of an earlier version, which opened a browser at the first exit of a day.
+        const auto run = Run(Line({}), [&visit](ProfileStore& store) {
+            store.WriteProfileInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 4420);
+            store.WriteProfileString("User", "Today", visit);
+        });
         {
-            const auto run = Run(Line({}), [](ProfileStore& store) {
-                store.WriteProfileInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 4420);
-            });
             TonvaraApp app(Line({}), hooks, **run, Holders(), runtime_.path());
             QVERIFY(app.InitInstance());
-            QCOMPARE(levels, 1);
             QCOMPARE(reference_.FreqOfA4(), 442.0);
             QCOMPARE(app.MainFrame()->height(), 430);
             reference_.SetFreqOfA4(441.25);
@@ -130,26 +135,33 @@ class TonvaraAppTest : public QObject {
         const auto againRun = Run(Line({}));
         const ProfileStore& store = againRun->Store();
         QCOMPARE(store.GetProfileInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 0), 4413);
-        QCOMPARE(opened_, 1);
-        QCOMPARE(ReadToday(store), DayText(QDate::currentDate()));
+        QCOMPARE(opened_, 0);
+        // Left as it was, and never written again.
+        QCOMPARE(store.GetProfileString("User", "Today", ""), visit);
 
         TonvaraApp again(Line({}), {}, **againRun, Holders(), runtime_.path());
         QVERIFY(again.InitInstance());
         again.ExitInstance();
-        QCOMPARE(opened_, 1);
+        QCOMPARE(opened_, 0);
+        QCOMPARE(againRun->Store().GetProfileString("User", "Today", ""), visit);
     }
 
-    void aboutLinkOpensHomePageAndStaysOpen() {
+    void aboutShowsTheVersionAndOpensTheGuideOnlyWhenAsked() {
         test::TestContext context;
-        context->openHomePage = [this] { ++opened_; };
+        context->openUserGuide = [this] { ++opened_; };
         AboutDialog about(*context);  // the logo may be missing here; the dialog copes
         about.show();
         QCOMPARE(about.windowTitle(), QString("About Tonvara"));
-        QCOMPARE(about.LinkButton()->text(), QString(kHomePageUrl));
-        QCOMPARE(about.LinkButton()->cursor().shape(), Qt::PointingHandCursor);
-        QVERIFY(about.cursor().shape() != Qt::PointingHandCursor);
+        QCOMPARE(AboutVersionText(), QString("Version " TONVARA_VERSION " "));
+        QVERIFY(!about.findChildren<QLabel*>().isEmpty());
+        bool versionShown = false;
+        for (const QLabel* label : about.findChildren<QLabel*>()) {
+            versionShown |= label->text().startsWith(AboutVersionText());
+        }
+        QVERIFY(versionShown);
+        QCOMPARE(opened_, 0);
 
-        QTest::mouseClick(about.LinkButton(), Qt::LeftButton);
+        QTest::mouseClick(about.GuideButton(), Qt::LeftButton);
         QCOMPARE(opened_, 1);
         QVERIFY(about.isVisible());
         QTest::mouseClick(about.OkButton(), Qt::LeftButton);

@@ -41,20 +41,42 @@ TEST(UiLanguageTest, OverrideWinsOverSystem) {
               UiLanguage::Japanese);
 }
 
-TEST(TextsTest, EveryTextHasAllThreeForms) {
+// A text missing from a translation file (or left unfinished there) fails here, not on screen.
+TEST(TextsTest, EveryTextIsTranslatedInEveryLanguage) {
     for (int i = 0; i < static_cast<int>(TextId::Count); ++i) {
         const auto id = static_cast<TextId>(i);
         for (UiLanguage language :
              {UiLanguage::English, UiLanguage::Chinese, UiLanguage::Japanese}) {
+            EXPECT_TRUE(IsTranslated(id, language))
+                << "text " << i << " (\"" << Text(id, UiLanguage::English) << "\") in language "
+                << static_cast<int>(language);
             EXPECT_FALSE(Text(id, language).empty()) << "text " << i;
         }
     }
 }
 
-TEST(TextsTest, TitlesPerLanguage) {
-    EXPECT_EQ(Text(TextId::MainWindowTitle, UiLanguage::English), "Tonvara");
-    EXPECT_EQ(Text(TextId::MainWindowTitle, UiLanguage::Chinese), "Tonvara 通娃拉");
-    EXPECT_EQ(Text(TextId::MainWindowTitle, UiLanguage::Japanese), "Tonvara 通娃羅");
+TEST(TextsTest, TheSwitchesPickTheLanguageOfEveryText) {
+    const SystemLanguageSource english = SystemSpeaking("en_US.UTF-8");
+    struct Case {
+        std::uint16_t override;  // "/c", "/j", "/e" or none
+        const char* title;
+        const char* start;
+    };
+    const Case cases[] = {
+        {kLanguageCodeChinese, "Tonvara 通娃拉", "開始"},
+        {kLanguageCodeJapanese, "Tonvara 通娃羅", "開始"},
+        {kLanguageCodeEnglish, "Tonvara", "Start"},
+        {kNoLanguageOverride, "Tonvara", "Start"},
+    };
+    for (const Case& c : cases) {
+        const UiLanguage language = ResolveUiLanguage(c.override, english);
+        EXPECT_EQ(Text(TextId::MainWindowTitle, language), c.title);
+        EXPECT_EQ(Text(TextId::MetronomeStart, language), c.start);
+    }
+    // One English text, two Chinese ones: each text is its own entry.
+    EXPECT_EQ(Text(TextId::TrainingStart, UiLanguage::Chinese), "开始");
+    EXPECT_EQ(Text(TextId::NoRecordedData, UiLanguage::Japanese), "録音データはありません。");
+    EXPECT_EQ(Text(TextId::TrainingFiveNotes, UiLanguage::English), "5 Notes");
 }
 
 }  // namespace

@@ -44,10 +44,13 @@ TEST(MicVolume, ListsCaptureDevicesButNotMonitorsOfOutputs) {
     EXPECT_EQ(mic.DeviceNames().size(), 2u) << "the lists are appended to, never cleared";
 }
 
-TEST(MicVolume, StartupLevelIsTwoThirdsOfFullScaleOnTheServersOwnScale) {
+TEST(MicVolume, TheDefaultSourceIsNamedAndALevelIsSetOnTheSourceNamedOnTheServersScale) {
     Shell("pactl set-source-volume vmic 100%");
     MicVolume mic;
-    mic.ApplyStartupLevel();
+    const std::string byServer = Shell("pactl get-default-source");
+    EXPECT_EQ(mic.DefaultSourceName() + "\n", byServer);
+    EXPECT_TRUE(mic.SetLevelOfSource("vmic", 43690));
+    EXPECT_FALSE(mic.SetLevelOfSource("tsink.monitor", 43690)) << "a monitor is no capture device";
     ASSERT_FALSE(mic.DeviceIds().empty());
     // 43690 / 65535 of the server's 65536: 43691 on its scale, 67 % when rounded.
     const std::string shown = Shell("pactl get-source-volume vmic");
@@ -83,8 +86,10 @@ TEST(MicVolume, WithoutAServerNothingIsListedAndNothingCanBeRead) {
     const std::string saved = std::getenv("PULSE_SERVER") ? std::getenv("PULSE_SERVER") : "";
     setenv("PULSE_SERVER", "unix:/nonexistent/socket", 1);
     MicVolume mic;
-    mic.ApplyStartupLevel();
+    EXPECT_TRUE(mic.EnumerateCaptureMixers());
     EXPECT_TRUE(mic.DeviceIds().empty());
+    EXPECT_EQ(mic.DefaultSourceName(), "");
+    EXPECT_FALSE(mic.SetLevelOfSource("vmic", 43690));
     EXPECT_FALSE(mic.ReadRecordingLevel());
     EXPECT_FALSE(mic.SetRecordingLevel(43690, 0));
     setenv("PULSE_SERVER", saved.c_str(), 1);

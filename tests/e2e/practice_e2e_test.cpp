@@ -8,7 +8,6 @@
 #include <cmath>
 #include <thread>
 
-#include "app/new_day.h"
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "history/practice_history.h"
@@ -24,12 +23,11 @@ class PracticeE2eTest : public QObject {
     void TheSessionOfTheTonesHeardIsKept() {
         QTemporaryDir config, data;
         {
-            // The precision analysis under 1 = D; today's visit to the home page already made.
+            // The precision analysis under 1 = D.
             ProfileStore store(config.filePath("Quillark/Tonvara.ini"));
             Settings settings(store);
             settings.SetAnalysisMode(AnalysisMode::Precision);
             settings.SetMusicKey(2);
-            WriteToday(DayText(QDate::currentDate()), store);
         }
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -143,20 +143,24 @@ TEST(VirtualAudioDevices, InjectedOpenFailuresAreConsumedOneOpenAtATime) {
     EXPECT_TRUE(output->Open(kAnalysisFormat, loop.Executor(), {}).ok());
 }
 
-TEST(VirtualAudioDevices, StartupLevelSetsEverySourceTheMixerFinds) {
+TEST(VirtualAudioDevices, ALevelIsSetOnTheSourceNamedOnly) {
     VirtualAudioDevices devices;
-    const std::uint32_t builtIn = devices.AddCaptureSource("Built-in", 65535);
-    const std::uint32_t usb = devices.AddCaptureSource("USB", 1000);
+    const std::uint32_t builtIn = devices.AddCaptureSource("Built-in", 65535, "alsa_input.pci");
+    const std::uint32_t usb = devices.AddCaptureSource("USB", 1000, "alsa_input.usb");
     const std::unique_ptr<CaptureMixer> mixer = devices.CreateMixer();
-    mixer->ApplyStartupLevel();
+    EXPECT_EQ(mixer->DefaultSourceName(), "alsa_input.pci");
+    EXPECT_TRUE(mixer->SetLevelOfSource("alsa_input.usb", 20000));
     EXPECT_EQ(mixer->DeviceNames(), (std::vector<std::string>{"Built-in", "USB"}));
-    EXPECT_EQ(devices.CaptureSourceLevel(builtIn), kStartupRecordingLevel);
-    EXPECT_EQ(devices.CaptureSourceLevel(usb), kStartupRecordingLevel);
+    EXPECT_EQ(devices.CaptureSourceLevel(builtIn), 65535u);
+    EXPECT_EQ(devices.CaptureSourceLevel(usb), 20000u);
+    EXPECT_FALSE(mixer->SetLevelOfSource("alsa_input.gone", 100));
+    EXPECT_FALSE(mixer->SetLevelOfSource("", 100));
+    EXPECT_EQ(devices.CaptureLevelWrites().size(), 1u);
 
     // Reading follows the current device; one the mixer cannot reach reads 0 of 65535.
     mixer->SetCurrentDevice(usb);
     EXPECT_TRUE(mixer->ReadRecordingLevel());
-    EXPECT_EQ(mixer->Level(), kStartupRecordingLevel);
+    EXPECT_EQ(mixer->Level(), 20000u);
     mixer->SetCurrentDevice(7);
     EXPECT_FALSE(mixer->ReadRecordingLevel());
     EXPECT_EQ(mixer->Level(), 0u);

@@ -1,7 +1,7 @@
 #pragma once
 // An application context of a test's own, as the program's entry point builds one: settings on
 // a store in a fresh temporary folder, messages recorded, the texts in the language asked for,
-// and neither tools nor home page until the test sets them.
+// and neither tools nor a user guide opener until the test sets them.
 
 #include <QTemporaryDir>
 #include <functional>

@@ -41,7 +41,7 @@ class ControlPanelNoMicTest : public QObject {
         QTest::mouseClick(panel.PlayButton(), Qt::LeftButton);
         QVERIFY(!engine_.Player().IsOpen());
         QTest::mouseClick(panel.SaveButton(), Qt::LeftButton);
-        QCOMPARE(messages_.warnings, std::vector<std::string>{"No data recored."});
+        QCOMPARE(messages_.warnings, std::vector<std::string>{"No data recorded."});
         QTest::mouseClick(panel.OuterStringButton(), Qt::LeftButton);
         QVERIFY(engine_.Player().IsOpen());
         panel.StopAudio();

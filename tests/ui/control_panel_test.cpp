@@ -115,6 +115,26 @@ class ControlPanelTest : public QObject {
         QCOMPARE(p.Meter()->cursor().shape(), Qt::BitmapCursor);
     }
 
+    // A screen reader names each picture button by its tooltip, and Tab reaches every one.
+    void everyButtonIsNamedAndReachedByTab() {
+        panel_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&*panel_));
+        const QList<ButtonImage*> buttons = panel_->findChildren<ButtonImage*>();
+        QCOMPARE(buttons.size(), 9);
+        QSet<QWidget*> reached;
+        buttons.front()->setFocus();
+        for (int i = 0; i < 2 * buttons.size(); ++i) {
+            reached.insert(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        for (ButtonImage* button : buttons) {
+            QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->text()));
+            QCOMPARE(button->accessibleName(), button->toolTip());
+            QCOMPARE(button->accessibleDescription(), button->toolTip());
+            QVERIFY2(reached.contains(button), qPrintable(button->text()));
+        }
+    }
+
     void noteName_data() {
         QTest::addColumn<int>("note");
         QTest::addColumn<double>("cents");
@@ -336,7 +356,7 @@ class ControlPanelTest : public QObject {
 
         QTest::mouseClick(panel_->SaveButton(), Qt::LeftButton);
         QCOMPARE(saveDialogs_, 0);
-        QCOMPARE(messages_.warnings, std::vector<std::string>{"No data recored."});
+        QCOMPARE(messages_.warnings, std::vector<std::string>{"No data recorded."});
 
         QTest::mouseClick(panel_->RecordButton(), Qt::LeftButton);
         QVERIFY(engine_->Store().RecordingOn());

@@ -130,6 +130,25 @@ class DialogsE2eTest : public QObject {
         QCOMPARE(SourceLevel("vmic"), 65535);
     }
 
+    // Without a chosen input the dialog shows the server's default source, not the first one.
+    void levelDialogOpensOnTheServersDefaultSourceOrTheChosenInput() {
+        const QString before = Pactl({"get-default-source"}).trimmed();
+        Pactl({"set-default-source", "vmic2"});
+        const int onDefault = MicVolumeDialog(devices_.CreateMixer(), UiLanguage::English)
+                                  .DeviceBox()
+                                  ->currentIndex();
+        Pactl({"set-default-source", before});
+        QCOMPARE(onDefault, 1);
+        QCOMPARE(MicVolumeDialog(devices_.CreateMixer(), UiLanguage::English, {"vmic2", {}})
+                     .DeviceBox()
+                     ->currentIndex(),
+                 1);
+        QCOMPARE(MicVolumeDialog(devices_.CreateMixer(), UiLanguage::English)
+                     .DeviceBox()
+                     ->currentIndex(),
+                 0);
+    }
+
     void aVolumeChangedWithPactlShowsOnTheSliderWithinARefresh() {
         MicVolumeDialog dialog(devices_.CreateMixer(), UiLanguage::English);
         dialog.show();

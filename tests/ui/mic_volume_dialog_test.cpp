@@ -1,6 +1,7 @@
 // The microphone level dialog against the virtual mixer: devices in the order found, the slider
-// following the chosen device, the 200 ms refresh that leaves a held slider alone, one volume
-// write on release and none from the keyboard, and closing at once without devices.
+// following the chosen device, the device it opens on, the 200 ms refresh that leaves a held
+// slider alone, one volume write on release or per key, each handed on to be remembered, and
+// closing at once without devices.
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -117,16 +118,46 @@ class DlgMicVolumeTest : public QObject {
         QCOMPARE(slider->value(), dragged);
     }
 
-    void keyboardMovesSetNothingAndTheNextRefreshMovesBack() {
-        MicVolumeDialog dialog(devices_->CreateMixer(), UiLanguage::English);
+    void opensOnTheChosenInput_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("the second device") << "alsa_input.usb" << 1;
+        QTest::newRow("the default (here the first)") << "" << 0;
+        QTest::newRow("a device no longer there") << "alsa_input.gone" << 0;
+    }
+    void opensOnTheChosenInput() {
+        QFETCH(QString, chosen);
+        QFETCH(int, shown);
+        MicVolumeDialog dialog(devices_->CreateMixer(), UiLanguage::English,
+                               {chosen.toStdString(), {}});
+        QCOMPARE(dialog.DeviceBox()->currentIndex(), shown);
+        QCOMPARE(dialog.Slider()->value(), shown == 1 ? 12345 : 30000);
+        QVERIFY(devices_->CaptureLevelWrites().empty());
+    }
+
+    void keysSetTheLevelAsTheMouseDoesAndEachLevelIsHandedOn() {
+        std::vector<std::pair<std::string, std::uint32_t>> remembered;
+        MicVolumeDialog dialog(
+            devices_->CreateMixer(), UiLanguage::English,
+            {"alsa_input.usb", [&remembered](const std::string& source, std::uint32_t level) {
+                 remembered.emplace_back(source, level);
+             }});
         dialog.show();
         LevelSlider* slider = dialog.Slider();
         slider->setFocus();
         QTest::keyClick(slider, Qt::Key_PageUp);
-        QVERIFY(slider->value() != 30000);
-        QVERIFY(devices_->CaptureLevelWrites().empty());
-        QTRY_COMPARE_WITH_TIMEOUT(slider->value(), 30000, 2000);
-        QVERIFY(devices_->CaptureLevelWrites().empty());
+        const auto paged = std::uint32_t(12345 + 65535 / 5);
+        QCOMPARE(std::uint32_t(slider->value()), paged);
+        QTest::keyClick(slider, Qt::Key_Left);
+        const auto stepped = std::uint32_t(slider->value());
+        QVERIFY(stepped < paged);
+        QCOMPARE(devices_->CaptureLevelWrites(), (Writes{{clipOn_, paged}, {clipOn_, stepped}}));
+        QCOMPARE(remembered, (std::vector<std::pair<std::string, std::uint32_t>>{
+                                 {"alsa_input.usb", paged}, {"alsa_input.usb", stepped}}));
+        // The device holds the level, so the refresh leaves it there.
+        QTest::qWait(2 * kMicVolumeRefreshMs);
+        QCOMPARE(std::uint32_t(slider->value()), stepped);
+        QCOMPARE(devices_->CaptureSourceLevel(builtIn_), 30000u);
     }
 
     // A click held on the groove pages the handle; letting go sets the level it reached.

@@ -292,6 +292,23 @@ class PlayerDialogTest : public QObject {
                  (std::vector<std::string>{"play " + std::to_string(slider->value())}));
     }
 
+    // The graph's spectrum stays in sight: never centred over the window it was opened from.
+    void opensBesideTheWindowItIsOpenedFrom_data() {
+        QTest::addColumn<QRect>("owner");
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("room on the right") << QRect(0, 0, 800, 430) << QPoint(800, 430 - 70);
+        QTest::newRow("room on the left only") << QRect(1100, 100, 820, 430) << QPoint(800, 460);
+        QTest::newRow("no room beside: over the lower right corner")
+            << QRect(0, 0, 1920, 1080) << QPoint(1920 - 300, 1080 - 70);
+        QTest::newRow("low on the screen: kept on it")
+            << QRect(100, 1050, 800, 430) << QPoint(900, 1080 - 70);
+    }
+    void opensBesideTheWindowItIsOpenedFrom() {
+        QFETCH(QRect, owner);
+        QFETCH(QPoint, place);
+        QCOMPARE(PlayerPlace(owner, QSize(300, 70), QRect(0, 0, 1920, 1080)), place);
+    }
+
     void enterAndEscapeDoNothing() {
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
             QTest::keyClick(window_, key);

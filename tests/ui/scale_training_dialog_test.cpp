@@ -149,7 +149,7 @@ class ScaleTrainDialogTest : public QObject {
         QTest::addColumn<QStringList>("texts");  // caption, key, scale, start, stop, two kinds
         QTest::newRow("English") << int(kLanguageCodeEnglish)
                                  << QStringList{"Scale Training", "Key",     "Scale",  "Start",
-                                                "Stop",           "7 Notes", "5 NOtes"};
+                                                "Stop",           "7 Notes", "5 Notes"};
         QTest::newRow("Chinese") << int(kLanguageCodeChinese)
                                  << QStringList{"音阶训练", "主调", "音阶", "开始",
                                                 "停止",     "七音", "五音"};

@@ -63,4 +63,12 @@ void LevelSlider::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+void LevelSlider::keyPressEvent(QKeyEvent* event) {
+    const int before = value();
+    QSlider::keyPressEvent(event);
+    if (value() != before) {
+        emit KeyMoved();
+    }
+}
+
 }  // namespace tonvara

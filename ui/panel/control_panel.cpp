@@ -165,8 +165,12 @@ void ControlPanel::SetToolTips() {
         {parameters_, TextId::TooltipParameters},
         {help_, TextId::TooltipAbout},
     };
+    // A picture says nothing to a screen reader: the tooltip's words name the button there too.
     for (const auto& tip : tips) {
-        tip.button->setToolTip(UiText(tip.text, context_.language));
+        const QString text = UiText(tip.text, context_.language);
+        tip.button->setToolTip(text);
+        tip.button->setAccessibleName(text);
+        tip.button->setAccessibleDescription(text);
     }
 }
 

@@ -26,6 +26,9 @@ ParameterHooks EngineParameterHooks(AudioEngine& engine, AppContext& context,
     hooks.selectInput = [&engine](const std::string& sourceName) {
         engine.SelectInput(sourceName);
     };
+    hooks.rememberLevel = [&context](const std::string& sourceName, std::uint32_t level) {
+        context.settings.RememberMicLevel(sourceName, level);
+    };
     hooks.readPrecision = [&engine] { return engine.Analyzer().Mode() == AnalysisMode::Precision; };
     hooks.applyPrecision = [&engine, &context](bool precision) {
         ApplyAnalysisMode(engine.Analyzer(),

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <algorithm>
 #include <utility>
 
 #include "ui/dialog_units.h"
@@ -11,10 +12,11 @@
 namespace tonvara {
 
 MicVolumeDialog::MicVolumeDialog(std::unique_ptr<CaptureMixer> mixer, UiLanguage language,
-                                 QWidget* parent)
+                                 MicVolumeChoice choice, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       mic_(std::move(mixer)),
+      choice_(std::move(choice)),
       deviceBox_(new QComboBox(this)),
       slider_(new LevelSlider(this)) {
     setWindowTitle(UiText(TextId::MicVolumeCaption, language));
@@ -35,12 +37,18 @@ MicVolumeDialog::MicVolumeDialog(std::unique_ptr<CaptureMixer> mixer, UiLanguage
     for (const std::string& name : mic_->DeviceNames()) {
         deviceBox_->addItem(QString::fromStdString(name));
     }
-    deviceBox_->setCurrentIndex(0);
+    const std::string initial =
+        choice_.initialSource.empty() ? mic_->DefaultSourceName() : choice_.initialSource;
+    const auto& sources = mic_->SourceNames();
+    const auto found = std::find(sources.begin(), sources.end(), initial);
+    deviceBox_->setCurrentIndex(found == sources.end() ? 0
+                                                       : static_cast<int>(found - sources.begin()));
     ShowCurrentDevice();
     slider_->SetTicks({std::begin(kMicVolumeTicks), std::end(kMicVolumeTicks)});
 
     connect(deviceBox_, &QComboBox::currentIndexChanged, this, &MicVolumeDialog::ShowCurrentDevice);
-    connect(slider_, &LevelSlider::MouseReleased, this, &MicVolumeDialog::OnReleased);
+    connect(slider_, &LevelSlider::MouseReleased, this, &MicVolumeDialog::SetChosenLevel);
+    connect(slider_, &LevelSlider::KeyMoved, this, &MicVolumeDialog::SetChosenLevel);
     connect(&refresh_, &QTimer::timeout, this, &MicVolumeDialog::OnRefresh);
     refresh_.start(kMicVolumeRefreshMs);
 }
@@ -60,13 +68,17 @@ void MicVolumeDialog::ShowCurrentDevice() {
     slider_->setValue(static_cast<int>(mic_->Level()));
 }
 
-void MicVolumeDialog::OnReleased() {
+void MicVolumeDialog::SetChosenLevel() {
     const int index = deviceBox_->currentIndex();
     if (index < 0) {
         return;
     }
-    mic_->SetRecordingLevel(static_cast<std::uint32_t>(slider_->value()),
-                            mic_->DeviceIds()[static_cast<std::size_t>(index)]);
+    const auto level = static_cast<std::uint32_t>(slider_->value());
+    const auto device = static_cast<std::size_t>(index);
+    mic_->SetRecordingLevel(level, mic_->DeviceIds()[device]);
+    if (choice_.onLevelSet) {
+        choice_.onLevelSet(mic_->SourceNames()[device], level);
+    }
 }
 
 void MicVolumeDialog::OnRefresh() {

@@ -60,8 +60,12 @@ ParameterDialog::ParameterDialog(AudioOptions& options, AudioDeviceFactory& devi
       hooks_(std::move(hooks)),
       language_(language) {
     if (!hooks_.runMicVolume) {
+        // On the input chosen in this dialog, even before OK.
         hooks_.runMicVolume = [this](QWidget* owner) {
-            MicVolumeDialog(devices_.CreateMixer(), language_, owner).exec();
+            MicVolumeDialog(devices_.CreateMixer(), language_,
+                            {input_->currentData().toString().toStdString(), hooks_.rememberLevel},
+                            owner)
+                .exec();
         };
     }
     setWindowTitle(UiText(TextId::ParameterCaption, language_));

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QUrl>
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 #include "app/app_context.h"
 #include "player/play_time_text.h"
@@ -51,6 +53,20 @@ void PlayerSlider::mouseReleaseEvent(QMouseEvent* event) {
     emit letGo();
 }
 
+QPoint PlayerPlace(const QRect& owner, const QSize& size, const QRect& screen) {
+    const int top = std::clamp(owner.bottom() - size.height() + 1, screen.top(),
+                               std::max(screen.top(), screen.bottom() - size.height() + 1));
+    if (owner.right() + size.width() <= screen.right()) {
+        return {owner.right() + 1, top};
+    }
+    if (owner.left() - size.width() >= screen.left()) {
+        return {owner.left() - size.width(), top};
+    }
+    const int left = std::clamp(owner.right() - size.width() + 1, screen.left(),
+                                std::max(screen.left(), screen.right() - size.width() + 1));
+    return {left, top};
+}
+
 PlayerDialog::PlayerDialog(FilePlayControl& playback, AppContext& context, QWidget* owner)
     : ToolDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                             Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint),
@@ -76,10 +92,14 @@ PlayerDialog::PlayerDialog(FilePlayControl& playback, AppContext& context, QWidg
     stopButton_->setObjectName("stopButton");
     slider_->setObjectName("positionSlider");
     time_->setObjectName("timeText");
-    openButton_->setToolTip(QStringLiteral("OPEN"));
-    playButton_->setToolTip(QStringLiteral("PLAY"));
-    pauseButton_->setToolTip(QStringLiteral("PAUSE"));
-    stopButton_->setToolTip(QStringLiteral("STOP"));
+    // The pictures' names for a screen reader are their tooltips, the same in every language.
+    for (const auto& [button, tip] :
+         {std::pair{openButton_, "OPEN"}, std::pair{playButton_, "PLAY"},
+          std::pair{pauseButton_, "PAUSE"}, std::pair{stopButton_, "STOP"}}) {
+        button->setToolTip(QString::fromLatin1(tip));
+        button->setAccessibleName(QString::fromLatin1(tip));
+        button->setAccessibleDescription(QString::fromLatin1(tip));
+    }
 
     // The layout of the original template, in dialog units.
     const DialogUnits du(fontMetrics());
@@ -92,9 +112,9 @@ PlayerDialog::PlayerDialog(FilePlayControl& playback, AppContext& context, QWidg
     time_->setGeometry(du.Rect(2, 22, 35, 8));
     time_->setAlignment(Qt::AlignCenter);
     setFixedSize(du.X(183), du.Y(35));
-    const QRect area =
-        owner != nullptr ? owner->window()->frameGeometry() : screen()->availableGeometry();
-    move(area.center() - rect().center());
+    const QRect area = screen()->availableGeometry();
+    move(owner != nullptr ? PlayerPlace(owner->window()->frameGeometry(), frameSize(), area)
+                          : area.center() - rect().center());
 
     connect(openButton_, &QAbstractButton::clicked, this, &PlayerDialog::OnOpenClicked);
     connect(playButton_, &QAbstractButton::clicked, this, &PlayerDialog::OnPlayClicked);

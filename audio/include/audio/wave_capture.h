@@ -44,6 +44,13 @@ class WaveCapture {
     void SetSourceName(std::string name) { sourceName_ = std::move(name); }
     const std::string& SourceName() const { return sourceName_; }
 
+    // Told after each successful open (the first, a reopen on another source, one after the
+    // server came back) which source capture now records from: its name, or empty for the
+    // server's default. The program applies a level remembered for that device here.
+    void SetOpenedListener(std::function<void(const std::string& sourceName)> listener) {
+        onOpened_ = std::move(listener);
+    }
+
     // Opens the source in 16-bit mono 44100 Hz, queues block 0 then block 1 and starts. A named
     // source that no longer exists, or whose name the server refuses, gives way to the default
     // source without a word (OnDefaultInstead tells it). Nothing if
@@ -93,6 +100,7 @@ class WaveCapture {
     std::array<std::array<std::int16_t, kBlockSamples>, 2> blocks_{};
     std::array<AudioBuffer, 2> headers_;
     std::string sourceName_;
+    std::function<void(const std::string&)> onOpened_;
     std::unique_ptr<AudioInput> device_;
     bool open_ = false;
     bool onDefaultInstead_ = false;

@@ -2,7 +2,9 @@
 // The recording level of the capture devices: the sources that are real inputs (not the monitors
 // of outputs) and each one's volume on a 0 ... 65535 scale, where 65535 is full scale (the
 // server's 100 %); values above it amplify. Made by the device factory: the sound server's
-// mixer, or the virtual one tests drive. UI thread; a call may wait for the server.
+// mixer, or the virtual one tests drive. The levels are the user's: the program changes one only
+// when the user sets it in its level dialog, or applies again a level set there before. UI
+// thread; a call may wait for the server.
 
 #include <cstdint>
 #include <string>
@@ -11,8 +13,6 @@
 namespace tonvara {
 
 inline constexpr std::uint32_t kFullRecordingLevel = 65535;
-// Two thirds of full scale, applied to every capture device at start-up.
-inline constexpr std::uint32_t kStartupRecordingLevel = 43690;
 
 class CaptureMixer {
   public:
@@ -28,8 +28,13 @@ class CaptureMixer {
     // cannot be reached. Level() and Maximum() return to 0 and 65535.
     virtual bool SetRecordingLevel(std::uint32_t value, std::uint32_t device) = 0;
 
-    // Enumerates, then sets every device found to kStartupRecordingLevel, in the order found.
-    void ApplyStartupLevel();
+    // The server name of the source the server records from by default; empty when there is
+    // no server or it names none.
+    virtual std::string DefaultSourceName() = 0;
+
+    // Enumerates, then sets the device whose server name is sourceName to `value`. False when
+    // no such device is found or it cannot be reached.
+    bool SetLevelOfSource(const std::string& sourceName, std::uint32_t value);
 
     const std::vector<std::string>& DeviceNames() const { return names_; }
     const std::vector<std::uint32_t>& DeviceIds() const { return ids_; }

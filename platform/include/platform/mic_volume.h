@@ -27,6 +27,7 @@ class MicVolume final : public CaptureMixer {
     bool EnumerateCaptureMixers() override;
     bool ReadRecordingLevel() override;
     bool SetRecordingLevel(std::uint32_t value, std::uint32_t device) override;
+    std::string DefaultSourceName() override;
 
   private:
     // The connection, made on first use and made again after a loss; nullptr without a server.

@@ -66,7 +66,7 @@ struct ClipReadResult {
 };
 
 // Shared by every reader.
-inline constexpr const char* kNotEnoughMemory = "The memory is ont enough!";
+inline constexpr const char* kNotEnoughMemory = "There is not enough memory!";
 inline constexpr const char* kClipTooLarge =
     "The sound is larger than 2047 MB, the most the player holds.";
 inline constexpr const char* kAnalysisTooLong =

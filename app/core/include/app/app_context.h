@@ -2,7 +2,7 @@
 // What the windows of one run share, built by the program's entry point and handed down by
 // reference to every window that needs it: the settings (read once at start, every change
 // written through them), where messages go, the language every text is shown in, the openers
-// of the tool windows and the home page's opener. Nothing of it lives anywhere else; a test
+// of the tool windows and the user guide's opener. Nothing of it lives anywhere else; a test
 // builds its own. UI thread only.
 
 #include <array>
@@ -43,12 +43,12 @@ struct AppContext {
     MessageSink& messages;
     UiLanguage language;
     ToolOpeners tools;
-    // Opens the product home page; nothing when unset.
-    std::function<void()> openHomePage;
+    // Opens the user guide; nothing when unset. Called only when the user asks for the guide.
+    std::function<void()> openUserGuide;
 
-    void OpenHomePage() const {
-        if (openHomePage) {
-            openHomePage();
+    void OpenUserGuide() const {
+        if (openUserGuide) {
+            openUserGuide();
         }
     }
 };

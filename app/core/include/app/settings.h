@@ -6,6 +6,8 @@
 // their in-memory holders (the reference A4, the audio options and the graph's options); the
 // windows that own the other values read and change them on it. UI thread only.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "analysis/analysis_mode.h"
@@ -25,6 +27,8 @@ inline constexpr char kWindow[] = "Window";
 inline constexpr char kGraphView[] = "GraphView";
 inline constexpr char kMetronome[] = "Metronome";
 inline constexpr char kUser[] = "User";
+// One value per capture device that has a level set in the program, named by its server name.
+inline constexpr char kMicLevel[] = "MicLevel";
 
 inline constexpr char kFreqOfA4[] = "FreqOfA4";
 inline constexpr char kOpenStringOffset[] = "OpenStringOffset";
@@ -44,7 +48,6 @@ inline constexpr char kMasterPaneWidth[] = "materpanewidth";
 inline constexpr char kScrollPos[] = "ScrollPos";
 inline constexpr char kTempo[] = "Tempo";
 inline constexpr char kRhythm[] = "Rhythm";
-inline constexpr char kToday[] = "Today";
 }  // namespace profile_keys
 
 // Defaults of the store (also the in-memory values before loading).
@@ -62,7 +65,6 @@ inline constexpr int kScrollPos = 1160;
 inline constexpr int kTempo = 120;
 inline constexpr int kRhythm = 0;
 inline constexpr int kMasterPaneWidth = 215;
-inline constexpr char kToday[] = "----/--/--";
 }  // namespace setting_defaults
 
 // The scale graph's value that outlives a run. Read and written by the graph and its
@@ -133,9 +135,12 @@ class Settings {
     int MasterPaneWidth() const { return masterPaneWidth_; }
     void SetMasterPaneWidth(int pixels);
 
-    // Date of the last exit that opened the home page, "%04d/%02d/%02d", or "----/--/--".
-    const std::string& Today() const { return today_; }
-    void SetToday(const std::string& date);
+    // The recording level (0 ... 65535, see platform/capture_mixer.h) last set in the program's
+    // level dialog for the capture device with this server name; nothing when none was, or the
+    // stored value is out of range. Read from the store when asked: the devices are not known in
+    // advance.
+    std::optional<std::uint32_t> RememberedMicLevel(const std::string& sourceName) const;
+    void RememberMicLevel(const std::string& sourceName, std::uint32_t level);
 
     // The intonation profile every measurement is made against (equal temperament unless the
     // player chose another), and the last custom table, kept while another profile is chosen.
@@ -163,7 +168,6 @@ class Settings {
     int rhythm_;
     WindowPlacement placement_;
     int masterPaneWidth_;
-    std::string today_;
     StoredProfile profile_;
     DroneChoice drone_;
     int trainingNoteSeconds_;
@@ -218,8 +222,6 @@ WindowPlacement ReadWindowPlacement(const ProfileStore& store);
 void WriteWindowPlacement(const WindowPlacement& placement, ProfileStore& store);
 int ReadMasterPaneWidth(const ProfileStore& store);
 void WriteMasterPaneWidth(int pixels, ProfileStore& store);
-std::string ReadToday(const ProfileStore& store);
-void WriteToday(const std::string& date, ProfileStore& store);
 StartupValues ReadStartupValues(const ProfileStore& store);
 void WriteStartupValues(const StartupValues& values, ProfileStore& store);
 

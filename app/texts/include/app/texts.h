@@ -1,8 +1,14 @@
 #pragma once
-// Every text the program shows in more than one language, with its English, Chinese and
-// Japanese forms, looked up by id. Texts are UTF-8 with static storage; texts that read the
-// same in every language (note names, "MP3", "3D", "OK", "Hz", key and meter labels, the file
-// player's messages) are not listed. Safe to call from any thread.
+// Every text the program shows in more than one language, looked up by id. English is the source
+// language, written in texts.cpp; the other languages are Qt translation files
+// (translations/tonvara_<language>.ts), compiled into the program as catalogues and read once.
+// Texts are UTF-8 and live as long as the program; texts that read the same in every language
+// (note names, "MP3", "3D", "OK", "Hz", key and meter labels, the file player's messages) are
+// not listed. Safe to call from any thread.
+//
+// A new text: an id here, its row (English text and the id's name) in texts.cpp, and its
+// translation in each .ts file (`cmake --build build --target update_translations` adds the
+// row there for the translator; the texts test fails until every language has it).
 
 #include <string_view>
 
@@ -145,7 +151,10 @@ enum class TextId {
     Count
 };
 
-// The text of id in the given language.
+// The text of id in the given language; English where that language's catalogue has none.
 std::string_view Text(TextId id, UiLanguage language);
+
+// Whether the language's catalogue translates id (English, the source, always does).
+bool IsTranslated(TextId id, UiLanguage language);
 
 }  // namespace tonvara

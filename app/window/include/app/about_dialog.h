@@ -1,5 +1,5 @@
 #pragma once
-// "About Tonvara": logo, version, author credit, the home page as a link button and OK.
+// "About Tonvara": logo, version, author credit, OK and a button opening the user guide.
 // Its texts are the same in every language. UI thread only.
 
 #include <QDialog>
@@ -13,14 +13,15 @@ struct AppContext;
 class AboutDialog : public QDialog {
     Q_OBJECT
   public:
-    // The link opens the home page through context's opener; context must outlive the dialog.
+    // The guide button opens the user guide through context's opener; context must outlive the
+    // dialog.
     explicit AboutDialog(const AppContext& context, QWidget* parent = nullptr);
 
-    QPushButton* LinkButton() const { return link_; }
+    QPushButton* GuideButton() const { return guide_; }
     QPushButton* OkButton() const { return ok_; }
 
   private:
-    QPushButton* link_ = nullptr;
+    QPushButton* guide_ = nullptr;
     QPushButton* ok_ = nullptr;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program's single top-level window: the control panel on the left and the scale graph on
-// the right of a splitter the user can drag, and a status bar whose first pane shows the home
-// page address and opens it when clicked. It has no menu and no maximise button; its title
+// the right of a splitter the user can drag, and a status bar whose first pane shows the
+// program's version. It has no menu and no maximise button; its title
 // follows the UI language. When it goes away it stores its placement and the panel's width,
 // then stops the audio. UI thread only.
 
@@ -44,7 +44,7 @@ class MainWindow : public QMainWindow {
     QSplitter* Splitter() const { return splitter_; }
     QWidget* ControlPanel() const;
     QWidget* GraphView() const;
-    QLabel* HomePagePane() const { return homePagePane_; }
+    QLabel* VersionPane() const { return versionPane_; }
     QLabel* EmptyPane() const { return emptyPane_; }
 
   signals:
@@ -53,7 +53,6 @@ class MainWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildStatusBar();
@@ -61,7 +60,7 @@ class MainWindow : public QMainWindow {
     AppContext& context_;
     std::function<void()> stopAudio_;
     QSplitter* splitter_ = nullptr;
-    QLabel* homePagePane_ = nullptr;
+    QLabel* versionPane_ = nullptr;
     QLabel* emptyPane_ = nullptr;
     bool stored_ = false;
 };

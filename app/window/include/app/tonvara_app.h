@@ -2,9 +2,9 @@
 // The application object: start-up and exit of the windowed program.
 //
 // Start-up: take the single-instance lock (or ask the running instance to come forward and
-// stop), load the settings into their holders, create, place and show the main window, set the
-// microphone's recording level. Exit: save the settings (only if they were loaded), open the
-// home page at the first exit of the day, release the lock.
+// stop), load the settings into their holders, create, place and show the main window; no
+// device's level is touched. Exit: save the settings (only if they were loaded), release the
+// lock; nothing is opened.
 // A QApplication must exist. UI thread only.
 
 #include <QObject>
@@ -22,14 +22,12 @@ class SingleInstance;
 
 struct AppHooks {
     MainFramePanes panes;
-    // Sets every capture device's recording level for this run.
-    std::function<void()> applyStartupLevel;
 };
 
 class TonvaraApp : public QObject {
     Q_OBJECT
   public:
-    // context: the run's settings, language and home-page opener; holders: where the start-up
+    // context: the run's settings, language and user guide opener; holders: where the start-up
     // settings are loaded into and saved from; runtimeDir: where the single-instance lock lives
     // (the user's own when omitted). Context and holders must outlive the object.
     TonvaraApp(CommandLine commandLine, AppHooks hooks, AppContext& context, AppSettings holders,

@@ -1,7 +1,7 @@
 #pragma once
 // A horizontal slider with tick marks above its groove at any values (not only at a regular
 // interval), that tells when the mouse lets go of it, whether after dragging the handle or
-// after holding a click on the groove. UI thread only.
+// after holding a click on the groove, and when a key has moved it. UI thread only.
 
 #include <QSlider>
 #include <vector>
@@ -23,11 +23,14 @@ class LevelSlider : public QSlider {
 
   signals:
     void MouseReleased();
+    // An arrow, Page Up/Down, Home or End key changed the value.
+    void KeyMoved();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     std::vector<int> ticks_;

@@ -1,13 +1,17 @@
 #pragma once
 // "Set Volume": the capture devices by their descriptions and a slider showing the chosen
-// one's recording volume. The slider follows changes made elsewhere five times a second (not
-// while the mouse holds it) and sets the volume once, when the mouse lets go; moving it with
-// the keyboard sets nothing. With no capture device it closes as soon as it opens. No error is
-// ever shown. Modal; UI thread only.
+// one's recording volume. It opens on the input the player has chosen (or the server's default
+// source). The slider follows changes made elsewhere five times a second (not while the mouse
+// holds it) and sets the volume when the mouse lets go of it or a key (arrows, Page Up/Down,
+// Home/End) moves it; each level set is handed on to be remembered for its device. With no
+// capture device it closes as soon as it opens. No error is ever shown. Modal; UI thread only.
 
 #include <QDialog>
 #include <QTimer>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "app/ui_language.h"
 #include "platform/capture_mixer.h"
@@ -22,12 +26,20 @@ class LevelSlider;
 inline constexpr int kMicVolumeTicks[] = {6554, 13109, 19663, 26218, 32773, 39327, 45882, 52436};
 inline constexpr int kMicVolumeRefreshMs = 200;
 
+struct MicVolumeChoice {
+    // The server name of the device shown first; empty: the server's default source. A name
+    // the mixer does not list shows the first device.
+    std::string initialSource;
+    // Told each level the user sets, with its device's server name.
+    std::function<void(const std::string& sourceName, std::uint32_t level)> onLevelSet;
+};
+
 class MicVolumeDialog : public QDialog {
     Q_OBJECT
   public:
     // Lists and sets the devices of `mixer`.
     MicVolumeDialog(std::unique_ptr<CaptureMixer> mixer, UiLanguage language,
-                    QWidget* parent = nullptr);
+                    MicVolumeChoice choice = {}, QWidget* parent = nullptr);
     ~MicVolumeDialog() override;
 
     QComboBox* DeviceBox() const { return deviceBox_; }
@@ -39,10 +51,11 @@ class MicVolumeDialog : public QDialog {
 
   private:
     void ShowCurrentDevice();
-    void OnReleased();
+    void SetChosenLevel();
     void OnRefresh();
 
     std::unique_ptr<CaptureMixer> mic_;
+    MicVolumeChoice choice_;
     QComboBox* deviceBox_;
     LevelSlider* slider_;
     QTimer refresh_;

@@ -48,6 +48,8 @@ struct ParameterHooks {
     std::function<void(bool precision)> applyPrecision;
     // Runs the microphone level dialog modally; default: MicVolumeDialog.
     std::function<void(QWidget* owner)> runMicVolume;
+    // Keeps a level set in the level dialog for its device (by server name).
+    std::function<void(const std::string& sourceName, std::uint32_t level)> rememberLevel;
 };
 
 // Entry j of the open-string list in the UI language, e.g. "String Inner:G3 - Outer:D4

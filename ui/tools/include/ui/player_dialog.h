@@ -40,6 +40,12 @@ class PlayerSlider : public QSlider {
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
+// Where a player window of `size` goes beside the window it is opened from (`owner`, its frame),
+// so that the graph's spectrum stays in sight while it plays: to the owner's right when the
+// screen has room there, else to its left, else over the owner's lower right corner; always on
+// the screen.
+QPoint PlayerPlace(const QRect& owner, const QSize& size, const QRect& screen);
+
 class PlayerDialog : public ToolDialog {
     Q_OBJECT
   public:

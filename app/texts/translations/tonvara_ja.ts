@@ -1,0 +1,498 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja" sourcelanguage="en">
+<context>
+    <name>Tonvara</name>
+    <message>
+        <source>Tonvara</source>
+        <comment>MainWindowTitle</comment>
+        <translation>Tonvara 通娃羅</translation>
+    </message>
+    <message>
+        <source>Not enough memory for recording.
+Please set a shorter record time.</source>
+        <comment>NotEnoughMemoryForRecording</comment>
+        <translation>録音用のメモリ容量が足りないので、録音時間を短くしてください。</translation>
+    </message>
+    <message>
+        <source>No data recorded.</source>
+        <comment>NoRecordedData</comment>
+        <translation>録音データはありません。</translation>
+    </message>
+    <message>
+        <source>The file cannot be created.</source>
+        <comment>SaveCannotCreateFile</comment>
+        <translation>ファイルを作成できません。</translation>
+    </message>
+    <message>
+        <source>The file could not be written completely.</source>
+        <comment>SaveWriteIncomplete</comment>
+        <translation>ファイルを最後まで書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source> Seconds</source>
+        <comment>RecordTimeSecondsSuffix</comment>
+        <translation> 秒</translation>
+    </message>
+    <message>
+        <source> Minute</source>
+        <comment>RecordTimeMinuteSuffix</comment>
+        <translation> 分</translation>
+    </message>
+    <message>
+        <source> Minutes</source>
+        <comment>RecordTimeMinutesSuffix</comment>
+        <translation> 分</translation>
+    </message>
+    <message>
+        <source>Start Repeatable Recording</source>
+        <comment>TooltipRecord</comment>
+        <translation>繰返録音開始</translation>
+    </message>
+    <message>
+        <source>Stop Recording</source>
+        <comment>TooltipStopRecording</comment>
+        <translation>録音停止</translation>
+    </message>
+    <message>
+        <source>Play recorded data</source>
+        <comment>TooltipPlayRecording</comment>
+        <translation>録音データ再生</translation>
+    </message>
+    <message>
+        <source>Save recorded data</source>
+        <comment>TooltipSaveRecording</comment>
+        <translation>ファイル保存</translation>
+    </message>
+    <message>
+        <source>Play the sound of the inner string</source>
+        <comment>TooltipInnerStringTone</comment>
+        <translation>内弦の開放音を鳴らす</translation>
+    </message>
+    <message>
+        <source>Play the sound of the outer string</source>
+        <comment>TooltipOuterStringTone</comment>
+        <translation>外弦の開放音を鳴らす</translation>
+    </message>
+    <message>
+        <source>Start the metronome</source>
+        <comment>TooltipMetronome</comment>
+        <translation>メトロノーム開始</translation>
+    </message>
+    <message>
+        <source>Set the parameters</source>
+        <comment>TooltipParameters</comment>
+        <translation>パラメータ設定</translation>
+    </message>
+    <message>
+        <source>Show version</source>
+        <comment>TooltipAbout</comment>
+        <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <source>Select Fundamental Tone</source>
+        <comment>HarmonicsTitle</comment>
+        <translation>ハーモニクス基音選択</translation>
+    </message>
+    <message>
+        <source>Display Harmonics By Order</source>
+        <comment>HarmonicsByOrder</comment>
+        <translation>倍率でハーモニクス表示</translation>
+    </message>
+    <message>
+        <source>Display Harmonics By Interval</source>
+        <comment>HarmonicsByInterval</comment>
+        <translation>音程でハーモニクス表示</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <comment>BarKey</comment>
+        <translation>キー</translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <comment>BarAmplitude</comment>
+        <translation>振幅</translation>
+    </message>
+    <message>
+        <source>Notation</source>
+        <comment>BarNotation</comment>
+        <translation>移動ド表示</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <comment>BarFullScreen</comment>
+        <translation>全画面表示</translation>
+    </message>
+    <message>
+        <source>Scale Training</source>
+        <comment>BarScaleTraining</comment>
+        <translation>音階訓練</translation>
+    </message>
+    <message>
+        <source>(Inner Open String)</source>
+        <comment>InnerOpenStringCaption</comment>
+        <translation>(内弦開放弦)</translation>
+    </message>
+    <message>
+        <source>(Outer Open String)</source>
+        <comment>OuterOpenStringCaption</comment>
+        <translation>(外弦開放弦)</translation>
+    </message>
+    <message>
+        <source>Set Parameter</source>
+        <comment>ParameterCaption</comment>
+        <translation>パラメータ設定</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <comment>ParameterDefault</comment>
+        <translation>デフォルト</translation>
+    </message>
+    <message>
+        <source>Frequency of (A4) </source>
+        <comment>ParameterFrequencyOfA4</comment>
+        <translation>周波数(A4)</translation>
+    </message>
+    <message>
+        <source>Open String Tuning</source>
+        <comment>ParameterOpenStringTuning</comment>
+        <translation>開放弦音高</translation>
+    </message>
+    <message>
+        <source>Record Time</source>
+        <comment>ParameterRecordTime</comment>
+        <translation>録音時間</translation>
+    </message>
+    <message>
+        <source>Repeating</source>
+        <comment>ParameterRepeating</comment>
+        <translation>繰返録音</translation>
+    </message>
+    <message>
+        <source>Set Mic Volume</source>
+        <comment>ParameterSetMicVolume</comment>
+        <translation>マイク音量設定</translation>
+    </message>
+    <message>
+        <source>Precision analysis</source>
+        <comment>ParameterPrecisionAnalysis</comment>
+        <translation>精密解析</translation>
+    </message>
+    <message>
+        <source>String Inner:</source>
+        <comment>StringListInnerPrefix</comment>
+        <translation>内弦:</translation>
+    </message>
+    <message>
+        <source>Outer:</source>
+        <comment>StringListOuterPrefix</comment>
+        <translation>外弦:</translation>
+    </message>
+    <message>
+        <source>  (Erhu)</source>
+        <comment>StringListErhuMark</comment>
+        <translation>  (二胡)</translation>
+    </message>
+    <message>
+        <source>  (Zhonghu)</source>
+        <comment>StringListZhonghuMark</comment>
+        <translation>  (中胡)</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <comment>ParameterInput</comment>
+        <translation>入力</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <comment>ParameterInputDefault</comment>
+        <translation>デフォルト</translation>
+    </message>
+    <message>
+        <source>Set Volume</source>
+        <comment>MicVolumeCaption</comment>
+        <translation>マイク音量設定</translation>
+    </message>
+    <message>
+        <source>Metronome</source>
+        <comment>MetronomeCaption</comment>
+        <translation>メトロノーム</translation>
+    </message>
+    <message>
+        <source>Tempo</source>
+        <comment>MetronomeTempo</comment>
+        <translation>テンポ</translation>
+    </message>
+    <message>
+        <source>Meter</source>
+        <comment>MetronomeMeter</comment>
+        <translation>拍子</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <comment>MetronomeStart</comment>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>MetronomeStop</comment>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>MP3 Player</source>
+        <comment>PlayerCaption</comment>
+        <translation>MP3 プレーヤー</translation>
+    </message>
+    <message>
+        <source>Scale Training</source>
+        <comment>TrainingCaption</comment>
+        <translation>音階訓練</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <comment>TrainingKey</comment>
+        <translation>キー</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <comment>TrainingScale</comment>
+        <translation>音階</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <comment>TrainingStart</comment>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>TrainingStop</comment>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>7 Notes</source>
+        <comment>TrainingSevenNotes</comment>
+        <translation>七音</translation>
+    </message>
+    <message>
+        <source>5 Notes</source>
+        <comment>TrainingFiveNotes</comment>
+        <translation>五音</translation>
+    </message>
+    <message>
+        <source>Average %d (cent)</source>
+        <comment>TrainingAverageFormat</comment>
+        <translation>平均 %d セント</translation>
+    </message>
+    <message>
+        <source>(cent)</source>
+        <comment>TrainingCentSuffix</comment>
+        <translation>(セント)</translation>
+    </message>
+    <message>
+        <source>Note Length</source>
+        <comment>TrainingNoteLength</comment>
+        <translation>一音の長さ</translation>
+    </message>
+    <message>
+        <source>%d s</source>
+        <comment>TrainingSecondsFormat</comment>
+        <translation>%d 秒</translation>
+    </message>
+    <message>
+        <source>Intonation</source>
+        <comment>BarProfile</comment>
+        <translation>音律</translation>
+    </message>
+    <message>
+        <source>Equal</source>
+        <comment>ProfileEqual</comment>
+        <translation>平均律</translation>
+    </message>
+    <message>
+        <source>Pythagorean</source>
+        <comment>ProfilePythagorean</comment>
+        <translation>ピタゴラス律</translation>
+    </message>
+    <message>
+        <source>Just</source>
+        <comment>ProfileJust</comment>
+        <translation>純正律</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <comment>ProfileCustom</comment>
+        <translation>カスタム</translation>
+    </message>
+    <message>
+        <source>Scala File...</source>
+        <comment>ProfileScalaFile</comment>
+        <translation>Scala ファイル...</translation>
+    </message>
+    <message>
+        <source>Edit...</source>
+        <comment>ProfileEditCustom</comment>
+        <translation>編集...</translation>
+    </message>
+    <message>
+        <source>Custom Intonation</source>
+        <comment>CustomProfileCaption</comment>
+        <translation>カスタム音律</translation>
+    </message>
+    <message>
+        <source>Cents from equal</source>
+        <comment>CustomProfileCents</comment>
+        <translation>平均律との差(セント)</translation>
+    </message>
+    <message>
+        <source>Scala scales (*.scl)</source>
+        <comment>ScalaFileFilter</comment>
+        <translation>Scala 音階 (*.scl)</translation>
+    </message>
+    <message>
+        <source>This intonation file cannot be used:</source>
+        <comment>ProfileCannotBeUsed</comment>
+        <translation>この音律ファイルは使えません:</translation>
+    </message>
+    <message>
+        <source>Drone</source>
+        <comment>BarDrone</comment>
+        <translation>ドローン</translation>
+    </message>
+    <message>
+        <source>Inner String</source>
+        <comment>DroneInnerString</comment>
+        <translation>内弦</translation>
+    </message>
+    <message>
+        <source>Outer String</source>
+        <comment>DroneOuterString</comment>
+        <translation>外弦</translation>
+    </message>
+    <message>
+        <source>Octave</source>
+        <comment>DroneOctave</comment>
+        <translation>オクターブ</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <comment>DroneVolume</comment>
+        <translation>音量</translation>
+    </message>
+    <message>
+        <source>Practice</source>
+        <comment>BarPractice</comment>
+        <translation>練習</translation>
+    </message>
+    <message>
+        <source>Practice</source>
+        <comment>PracticeCaption</comment>
+        <translation>練習記録</translation>
+    </message>
+    <message>
+        <source>This session</source>
+        <comment>PracticeSessionTab</comment>
+        <translation>今回の練習</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <comment>PracticeHistoryTab</comment>
+        <translation>履歴</translation>
+    </message>
+    <message>
+        <source>Notation</source>
+        <comment>PracticeNotation</comment>
+        <translation>表記</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <comment>PracticeExport</comment>
+        <translation>書き出し</translation>
+    </message>
+    <message>
+        <source>Degrees per session (CSV)...</source>
+        <comment>PracticeExportDegrees</comment>
+        <translation>練習ごとの音度 (CSV)...</translation>
+    </message>
+    <message>
+        <source>Every note (CSV)...</source>
+        <comment>PracticeExportNotes</comment>
+        <translation>すべての音 (CSV)...</translation>
+    </message>
+    <message>
+        <source>Picture (PNG)...</source>
+        <comment>PracticeExportPicture</comment>
+        <translation>画像 (PNG)...</translation>
+    </message>
+    <message>
+        <source>Reset history...</source>
+        <comment>PracticeReset</comment>
+        <translation>履歴を消去...</translation>
+    </message>
+    <message>
+        <source>Forget every practice session and scale-training run kept so far?</source>
+        <comment>PracticeResetQuestion</comment>
+        <translation>これまでに保存したすべての練習と音階訓練の記録を消去しますか?</translation>
+    </message>
+    <message>
+        <source>Play a note and hold it: each steady note is counted here.</source>
+        <comment>PracticeNoNotes</comment>
+        <translation>音を弾いて伸ばしてください。安定した音がここに数えられます。</translation>
+    </message>
+    <message>
+        <source>Practice is kept with the precision analysis: choose &quot;Precision analysis&quot; in the parameter dialog.</source>
+        <comment>PracticeNeedsPrecision</comment>
+        <translation>練習の記録には精密解析が必要です。パラメータ画面で「精密解析」を選んでください。</translation>
+    </message>
+    <message>
+        <source>No practice kept in the last weeks.</source>
+        <comment>PracticeNoHistory</comment>
+        <translation>ここ数週間の練習記録はありません。</translation>
+    </message>
+    <message>
+        <source>Every steady note of this session</source>
+        <comment>PracticeTimeline</comment>
+        <translation>今回の練習の安定した音</translation>
+    </message>
+    <message>
+        <source>Mean deviation per day</source>
+        <comment>PracticeDailyMean</comment>
+        <translation>一日ごとの平均のずれ</translation>
+    </message>
+    <message>
+        <source>Scale training average</source>
+        <comment>PracticeTrainingMean</comment>
+        <translation>音階訓練の平均</translation>
+    </message>
+    <message>
+        <source>cents</source>
+        <comment>PracticeCents</comment>
+        <translation>セント</translation>
+    </message>
+    <message>
+        <source>%s could not be written.</source>
+        <comment>PracticeExportFailed</comment>
+        <translation>%s に書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>The practice history %s could not be read. It was kept as %s, and a new history was started.</source>
+        <comment>HistorySetAside</comment>
+        <translation>練習記録 %s を読み込めませんでした。元のファイルは %s として残し、新しい記録を始めました。</translation>
+    </message>
+    <message>
+        <source>The practice history %s cannot be opened. The tuner works on without keeping practice.</source>
+        <comment>HistoryUnavailable</comment>
+        <translation>練習記録 %s を開けません。チューナーは練習を記録せずに動作を続けます。</translation>
+    </message>
+    <message>
+        <source>The practice history %s was written by a newer Tonvara. It is left as it is, and practice is not kept in this run.</source>
+        <comment>HistoryNewer</comment>
+        <translation>練習記録 %s は新しい Tonvara で書かれています。ファイルはそのままにし、今回は練習を記録しません。</translation>
+    </message>
+    <message>
+        <source>The practice history %s could not be written. The tuner works on without keeping practice until the next start.</source>
+        <comment>HistoryFailed</comment>
+        <translation>練習記録 %s に書き込めませんでした。次に起動するまで、チューナーは練習を記録せずに動作を続けます。</translation>
+    </message>
+</context>
+</TS>

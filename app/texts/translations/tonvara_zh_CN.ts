@@ -1,0 +1,498 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>Tonvara</name>
+    <message>
+        <source>Tonvara</source>
+        <comment>MainWindowTitle</comment>
+        <translation>Tonvara 通娃拉</translation>
+    </message>
+    <message>
+        <source>Not enough memory for recording.
+Please set a shorter record time.</source>
+        <comment>NotEnoughMemoryForRecording</comment>
+        <translation>没有足够的录音用内存,请你把录音时间缩短。</translation>
+    </message>
+    <message>
+        <source>No data recorded.</source>
+        <comment>NoRecordedData</comment>
+        <translation>没有录音数据。</translation>
+    </message>
+    <message>
+        <source>The file cannot be created.</source>
+        <comment>SaveCannotCreateFile</comment>
+        <translation>无法创建文件。</translation>
+    </message>
+    <message>
+        <source>The file could not be written completely.</source>
+        <comment>SaveWriteIncomplete</comment>
+        <translation>文件未能完整写入。</translation>
+    </message>
+    <message>
+        <source> Seconds</source>
+        <comment>RecordTimeSecondsSuffix</comment>
+        <translation> 秒</translation>
+    </message>
+    <message>
+        <source> Minute</source>
+        <comment>RecordTimeMinuteSuffix</comment>
+        <translation> 分</translation>
+    </message>
+    <message>
+        <source> Minutes</source>
+        <comment>RecordTimeMinutesSuffix</comment>
+        <translation> 分</translation>
+    </message>
+    <message>
+        <source>Start Repeatable Recording</source>
+        <comment>TooltipRecord</comment>
+        <translation>开始循环录音</translation>
+    </message>
+    <message>
+        <source>Stop Recording</source>
+        <comment>TooltipStopRecording</comment>
+        <translation>停止录音</translation>
+    </message>
+    <message>
+        <source>Play recorded data</source>
+        <comment>TooltipPlayRecording</comment>
+        <translation>播放录音</translation>
+    </message>
+    <message>
+        <source>Save recorded data</source>
+        <comment>TooltipSaveRecording</comment>
+        <translation>保存录音</translation>
+    </message>
+    <message>
+        <source>Play the sound of the inner string</source>
+        <comment>TooltipInnerStringTone</comment>
+        <translation>播放内弦空弦音</translation>
+    </message>
+    <message>
+        <source>Play the sound of the outer string</source>
+        <comment>TooltipOuterStringTone</comment>
+        <translation>播放外弦空弦音</translation>
+    </message>
+    <message>
+        <source>Start the metronome</source>
+        <comment>TooltipMetronome</comment>
+        <translation>启动节拍器</translation>
+    </message>
+    <message>
+        <source>Set the parameters</source>
+        <comment>TooltipParameters</comment>
+        <translation>设定参数</translation>
+    </message>
+    <message>
+        <source>Show version</source>
+        <comment>TooltipAbout</comment>
+        <translation>版本信息</translation>
+    </message>
+    <message>
+        <source>Select Fundamental Tone</source>
+        <comment>HarmonicsTitle</comment>
+        <translation>选择泛音基音</translation>
+    </message>
+    <message>
+        <source>Display Harmonics By Order</source>
+        <comment>HarmonicsByOrder</comment>
+        <translation>用倍率显示泛音</translation>
+    </message>
+    <message>
+        <source>Display Harmonics By Interval</source>
+        <comment>HarmonicsByInterval</comment>
+        <translation>用音程显示泛音</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <comment>BarKey</comment>
+        <translation>主调</translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <comment>BarAmplitude</comment>
+        <translation>幅度</translation>
+    </message>
+    <message>
+        <source>Notation</source>
+        <comment>BarNotation</comment>
+        <translation>唱名</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <comment>BarFullScreen</comment>
+        <translation>全屏幕显示</translation>
+    </message>
+    <message>
+        <source>Scale Training</source>
+        <comment>BarScaleTraining</comment>
+        <translation>音阶训练</translation>
+    </message>
+    <message>
+        <source>(Inner Open String)</source>
+        <comment>InnerOpenStringCaption</comment>
+        <translation>(内弦空弦)</translation>
+    </message>
+    <message>
+        <source>(Outer Open String)</source>
+        <comment>OuterOpenStringCaption</comment>
+        <translation>(外弦空弦)</translation>
+    </message>
+    <message>
+        <source>Set Parameter</source>
+        <comment>ParameterCaption</comment>
+        <translation>设定参数</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <comment>ParameterDefault</comment>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Frequency of (A4) </source>
+        <comment>ParameterFrequencyOfA4</comment>
+        <translation>频率(A4)</translation>
+    </message>
+    <message>
+        <source>Open String Tuning</source>
+        <comment>ParameterOpenStringTuning</comment>
+        <translation>空弦音高</translation>
+    </message>
+    <message>
+        <source>Record Time</source>
+        <comment>ParameterRecordTime</comment>
+        <translation>录音时间</translation>
+    </message>
+    <message>
+        <source>Repeating</source>
+        <comment>ParameterRepeating</comment>
+        <translation>循环录音</translation>
+    </message>
+    <message>
+        <source>Set Mic Volume</source>
+        <comment>ParameterSetMicVolume</comment>
+        <translation>設定麦克风音量</translation>
+    </message>
+    <message>
+        <source>Precision analysis</source>
+        <comment>ParameterPrecisionAnalysis</comment>
+        <translation>精确分析</translation>
+    </message>
+    <message>
+        <source>String Inner:</source>
+        <comment>StringListInnerPrefix</comment>
+        <translation>内弦:</translation>
+    </message>
+    <message>
+        <source>Outer:</source>
+        <comment>StringListOuterPrefix</comment>
+        <translation>外弦:</translation>
+    </message>
+    <message>
+        <source>  (Erhu)</source>
+        <comment>StringListErhuMark</comment>
+        <translation>  (二胡)</translation>
+    </message>
+    <message>
+        <source>  (Zhonghu)</source>
+        <comment>StringListZhonghuMark</comment>
+        <translation>  (中胡)</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <comment>ParameterInput</comment>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <comment>ParameterInputDefault</comment>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Set Volume</source>
+        <comment>MicVolumeCaption</comment>
+        <translation>設定麦克风音量</translation>
+    </message>
+    <message>
+        <source>Metronome</source>
+        <comment>MetronomeCaption</comment>
+        <translation>节拍器</translation>
+    </message>
+    <message>
+        <source>Tempo</source>
+        <comment>MetronomeTempo</comment>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>Meter</source>
+        <comment>MetronomeMeter</comment>
+        <translation>拍子</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <comment>MetronomeStart</comment>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>MetronomeStop</comment>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>MP3 Player</source>
+        <comment>PlayerCaption</comment>
+        <translation>MP3 播放器</translation>
+    </message>
+    <message>
+        <source>Scale Training</source>
+        <comment>TrainingCaption</comment>
+        <translation>音阶训练</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <comment>TrainingKey</comment>
+        <translation>主调</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <comment>TrainingScale</comment>
+        <translation>音阶</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <comment>TrainingStart</comment>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>TrainingStop</comment>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>7 Notes</source>
+        <comment>TrainingSevenNotes</comment>
+        <translation>七音</translation>
+    </message>
+    <message>
+        <source>5 Notes</source>
+        <comment>TrainingFiveNotes</comment>
+        <translation>五音</translation>
+    </message>
+    <message>
+        <source>Average %d (cent)</source>
+        <comment>TrainingAverageFormat</comment>
+        <translation>平均 %d (音分)</translation>
+    </message>
+    <message>
+        <source>(cent)</source>
+        <comment>TrainingCentSuffix</comment>
+        <translation>(音分)</translation>
+    </message>
+    <message>
+        <source>Note Length</source>
+        <comment>TrainingNoteLength</comment>
+        <translation>每音时长</translation>
+    </message>
+    <message>
+        <source>%d s</source>
+        <comment>TrainingSecondsFormat</comment>
+        <translation>%d 秒</translation>
+    </message>
+    <message>
+        <source>Intonation</source>
+        <comment>BarProfile</comment>
+        <translation>音律</translation>
+    </message>
+    <message>
+        <source>Equal</source>
+        <comment>ProfileEqual</comment>
+        <translation>十二平均律</translation>
+    </message>
+    <message>
+        <source>Pythagorean</source>
+        <comment>ProfilePythagorean</comment>
+        <translation>五度相生律</translation>
+    </message>
+    <message>
+        <source>Just</source>
+        <comment>ProfileJust</comment>
+        <translation>纯律</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <comment>ProfileCustom</comment>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Scala File...</source>
+        <comment>ProfileScalaFile</comment>
+        <translation>Scala 文件...</translation>
+    </message>
+    <message>
+        <source>Edit...</source>
+        <comment>ProfileEditCustom</comment>
+        <translation>编辑...</translation>
+    </message>
+    <message>
+        <source>Custom Intonation</source>
+        <comment>CustomProfileCaption</comment>
+        <translation>自定义音律</translation>
+    </message>
+    <message>
+        <source>Cents from equal</source>
+        <comment>CustomProfileCents</comment>
+        <translation>与平均律之差(音分)</translation>
+    </message>
+    <message>
+        <source>Scala scales (*.scl)</source>
+        <comment>ScalaFileFilter</comment>
+        <translation>Scala 音阶 (*.scl)</translation>
+    </message>
+    <message>
+        <source>This intonation file cannot be used:</source>
+        <comment>ProfileCannotBeUsed</comment>
+        <translation>无法使用此音律文件:</translation>
+    </message>
+    <message>
+        <source>Drone</source>
+        <comment>BarDrone</comment>
+        <translation>持续音</translation>
+    </message>
+    <message>
+        <source>Inner String</source>
+        <comment>DroneInnerString</comment>
+        <translation>内弦</translation>
+    </message>
+    <message>
+        <source>Outer String</source>
+        <comment>DroneOuterString</comment>
+        <translation>外弦</translation>
+    </message>
+    <message>
+        <source>Octave</source>
+        <comment>DroneOctave</comment>
+        <translation>八度</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <comment>DroneVolume</comment>
+        <translation>音量</translation>
+    </message>
+    <message>
+        <source>Practice</source>
+        <comment>BarPractice</comment>
+        <translation>练习</translation>
+    </message>
+    <message>
+        <source>Practice</source>
+        <comment>PracticeCaption</comment>
+        <translation>练习记录</translation>
+    </message>
+    <message>
+        <source>This session</source>
+        <comment>PracticeSessionTab</comment>
+        <translation>本次练习</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <comment>PracticeHistoryTab</comment>
+        <translation>历史</translation>
+    </message>
+    <message>
+        <source>Notation</source>
+        <comment>PracticeNotation</comment>
+        <translation>记谱</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <comment>PracticeExport</comment>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Degrees per session (CSV)...</source>
+        <comment>PracticeExportDegrees</comment>
+        <translation>每次练习的各音级 (CSV)...</translation>
+    </message>
+    <message>
+        <source>Every note (CSV)...</source>
+        <comment>PracticeExportNotes</comment>
+        <translation>每个音 (CSV)...</translation>
+    </message>
+    <message>
+        <source>Picture (PNG)...</source>
+        <comment>PracticeExportPicture</comment>
+        <translation>图片 (PNG)...</translation>
+    </message>
+    <message>
+        <source>Reset history...</source>
+        <comment>PracticeReset</comment>
+        <translation>清除历史...</translation>
+    </message>
+    <message>
+        <source>Forget every practice session and scale-training run kept so far?</source>
+        <comment>PracticeResetQuestion</comment>
+        <translation>要删除至今保存的所有练习和音阶训练记录吗?</translation>
+    </message>
+    <message>
+        <source>Play a note and hold it: each steady note is counted here.</source>
+        <comment>PracticeNoNotes</comment>
+        <translation>请拉一个音并保持住:每个稳定的音都会在这里统计。</translation>
+    </message>
+    <message>
+        <source>Practice is kept with the precision analysis: choose &quot;Precision analysis&quot; in the parameter dialog.</source>
+        <comment>PracticeNeedsPrecision</comment>
+        <translation>练习记录需要精确分析:请在参数对话框中选择&quot;精确分析&quot;。</translation>
+    </message>
+    <message>
+        <source>No practice kept in the last weeks.</source>
+        <comment>PracticeNoHistory</comment>
+        <translation>最近几周没有练习记录。</translation>
+    </message>
+    <message>
+        <source>Every steady note of this session</source>
+        <comment>PracticeTimeline</comment>
+        <translation>本次练习的每个稳定音</translation>
+    </message>
+    <message>
+        <source>Mean deviation per day</source>
+        <comment>PracticeDailyMean</comment>
+        <translation>每天的平均偏差</translation>
+    </message>
+    <message>
+        <source>Scale training average</source>
+        <comment>PracticeTrainingMean</comment>
+        <translation>音阶训练平均</translation>
+    </message>
+    <message>
+        <source>cents</source>
+        <comment>PracticeCents</comment>
+        <translation>音分</translation>
+    </message>
+    <message>
+        <source>%s could not be written.</source>
+        <comment>PracticeExportFailed</comment>
+        <translation>无法写入 %s。</translation>
+    </message>
+    <message>
+        <source>The practice history %s could not be read. It was kept as %s, and a new history was started.</source>
+        <comment>HistorySetAside</comment>
+        <translation>无法读取练习记录 %s。原文件已保存为 %s,并已开始新的记录。</translation>
+    </message>
+    <message>
+        <source>The practice history %s cannot be opened. The tuner works on without keeping practice.</source>
+        <comment>HistoryUnavailable</comment>
+        <translation>无法打开练习记录 %s。调音器照常工作,但不保存练习记录。</translation>
+    </message>
+    <message>
+        <source>The practice history %s was written by a newer Tonvara. It is left as it is, and practice is not kept in this run.</source>
+        <comment>HistoryNewer</comment>
+        <translation>练习记录 %s 是由较新版本的 Tonvara 写入的。该文件保持不变,本次运行不保存练习记录。</translation>
+    </message>
+    <message>
+        <source>The practice history %s could not be written. The tuner works on without keeping practice until the next start.</source>
+        <comment>HistoryFailed</comment>
+        <translation>无法写入练习记录 %s。在下次启动之前,调音器照常工作但不保存练习记录。</translation>
+    </message>
+</context>
+</TS>
