@@ -111,7 +111,13 @@ class MetronomeDialogTest : public QObject {
         QCOMPARE(Slider()->maximum(), 300);
         QCOMPARE(Slider()->pageStep(), 5);
         for (int m = 0; m < 7; ++m) {
-            QCOMPARE(Button(QStringLiteral("meter%1").arg(m))->isChecked(), m == meter);
+            QPushButton* button = Button(QStringLiteral("meter%1").arg(m));
+            QCOMPARE(button->isChecked(), m == meter);
+            // Unmistakable: bold, in the selection's colours.
+            QCOMPARE(button->font().bold(), m == meter);
+            QCOMPARE(button->palette().color(QPalette::Button) ==
+                         button->palette().color(QPalette::Highlight),
+                     m == meter);
         }
         // Opening builds the loop but neither plays nor writes anything.
         QCOMPARE(int(engine_->Loop().size()) % (2646000 / tempo), 0);
@@ -188,6 +194,8 @@ class MetronomeDialogTest : public QObject {
         Click("meter4");
         QVERIFY(Button("meter4")->isChecked());
         QVERIFY(!Button("meter3")->isChecked());
+        QVERIFY(Button("meter4")->font().bold());
+        QVERIFY(!Button("meter3")->font().bold());
         QCOMPARE(options_.meter, 4);
         QCOMPARE(StoredMeter(), 4);
         WaitForRebuild();

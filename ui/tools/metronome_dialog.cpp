@@ -105,6 +105,21 @@ MetronomeDialog::MetronomeDialog(MetronomeEngine& engine, NoticeExecutor post, A
                        QStringLiteral("meter%1").arg(meter),
                        du.Rect(kColumns[meter % 3], kRows[meter / 3], 36, 13));
         button->setCheckable(true);
+        // A pressed look alone barely differs from the others: the chosen meter is bold, in the
+        // selection's colours.
+        connect(button, &QAbstractButton::toggled, button,
+                [button, plain = button->palette()](bool chosen) {
+                    QFont font = button->font();
+                    font.setBold(chosen);
+                    button->setFont(font);
+                    QPalette colours = plain;
+                    if (chosen) {
+                        colours.setColor(QPalette::Button, plain.color(QPalette::Highlight));
+                        colours.setColor(QPalette::ButtonText,
+                                         plain.color(QPalette::HighlightedText));
+                    }
+                    button->setPalette(colours);
+                });
         meterButtons_->addButton(button, meter);
     }
     meterButtons_->setExclusive(true);
