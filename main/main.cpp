@@ -253,7 +253,8 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
             recorder.Hear(pass, {.key = settings.MusicKey(),
                                  .freqOfA4 = engine.Reference().FreqOfA4(),
                                  .tuning = engine.Options().openStringOffset,
-                                 .source = source});
+                                 .source = source,
+                                 .profile = settings.Profile()});
         });
     SetPracticeOpeners(context, engine, recorder, scaleTraining);
     int status = 0;
@@ -316,13 +317,14 @@ int main(int argc, char** argv) {
         case RunMode::Version:
             std::printf("%s\n", VersionText().c_str());
             return 0;
-        case RunMode::Analyze:
-            const int key = line.key ? *line.key : StoredKey();
+        case RunMode::Analyze: {
+            const int key = line.key ? *line.key : line.report ? StoredKey() : 0;
             if (line.report) {
-                return RunReportMode(line.analyzePath, key, line.a4);
+                return RunReportMode(line.analyzePath, key, line.a4, line.profile);
             }
             return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode, line.hop,
                                   {.profile = line.profile, .key = key});
+        }
         case RunMode::Listen: {
             std::optional<std::vector<std::int16_t>> inputSamples =
                 InputFileSamples(line.inputFile);
