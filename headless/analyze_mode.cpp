@@ -26,7 +26,8 @@ bool EndsWithScl(const std::string& name) {
     return end == ".scl";
 }
 
-// The profile the player named, or none after one line on `err`.
+}  // namespace
+
 std::optional<IntonationProfile> ChosenProfile(const std::string& name, std::ostream& err) {
     if (name.empty()) {
         return IntonationProfile();
@@ -46,8 +47,6 @@ std::optional<IntonationProfile> ChosenProfile(const std::string& name, std::ost
     }
     return scale;
 }
-
-}  // namespace
 
 int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::ostream& out,
                    std::ostream& err, std::size_t hop, const AnalyzeIntonation& intonation) {

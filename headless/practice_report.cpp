@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/block_analysis.h"
+#include "headless/analyze_mode.h"
 #include "music/pitch_class.h"
 #include "player/audio_file_loader.h"
 
@@ -23,10 +24,14 @@ void WritePracticeReport(std::ostream& out, const PracticeSession& session) {
     }
 }
 
-int RunReportMode(const std::string& path, int key, double a4, std::ostream& out,
-                  std::ostream& err) {
+int RunReportMode(const std::string& path, int key, double a4, std::ostream& out, std::ostream& err,
+                  const std::string& profileName) {
     if (!std::isfinite(a4) || a4 < kLowestFreqOfA4 || a4 > kHighestFreqOfA4) {
         err << "tonvara: the reference A4 must lie between 435 and 445 Hz.\n";
+        return 1;
+    }
+    const std::optional<IntonationProfile> profile = ChosenProfile(profileName, err);
+    if (!profile) {
         return 1;
     }
     std::string error;
@@ -43,7 +48,8 @@ int RunReportMode(const std::string& path, int key, double a4, std::ostream& out
             .AnalyseHops(*samples, kReportHop);
     if (readings.empty())
         err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
-    PracticeSession session({.key = key, .freqOfA4 = a4, .source = PracticeSource::File});
+    PracticeSession session(
+        {.key = key, .freqOfA4 = a4, .source = PracticeSource::File, .profile = *profile});
     for (std::size_t line = 0; line < readings.size(); ++line)
         session.Hear(static_cast<double>(line * kReportHop) / kSampleRate, readings[line]);
     session.Finish();
@@ -52,8 +58,8 @@ int RunReportMode(const std::string& path, int key, double a4, std::ostream& out
     return out ? 0 : 1;
 }
 
-int RunReportMode(const std::string& path, int key, double a4) {
-    return RunReportMode(path, key, a4, std::cout, std::cerr);
+int RunReportMode(const std::string& path, int key, double a4, const std::string& profile) {
+    return RunReportMode(path, key, a4, std::cout, std::cerr, profile);
 }
 
 }  // namespace tonvara

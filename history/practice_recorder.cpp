@@ -1,6 +1,24 @@
 #include "history/practice_recorder.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace tonvara {
+
+bool operator==(const PracticeSetting& a, const PracticeSetting& b) {
+    return a.key == b.key && a.freqOfA4 == b.freqOfA4 && a.tuning == b.tuning &&
+           a.source == b.source && a.profile.Kind() == b.profile.Kind() &&
+           a.profile.Source() == b.profile.Source() && a.profile.Offsets() == b.profile.Offsets();
+}
+
+std::string ProfileRecordName(const IntonationProfile& profile) {
+    if (profile.Kind() == ProfileKind::Scala)
+        return profile.Source();
+    std::string name(ProfileKindName(profile.Kind()));
+    std::ranges::transform(name, name.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
 
 PracticeRecorder::PracticeRecorder(PracticeHistory& history, Clock nowMs)
     : history_(history), nowMs_(std::move(nowMs)) {}
@@ -9,7 +27,7 @@ void PracticeRecorder::Begin(const PracticeSetting& setting) {
     Finish();
     setting_ = setting;
     session_ = std::make_unique<PracticeSession>(
-        SessionSetup{setting.key, setting.freqOfA4, setting.source});
+        SessionSetup{setting.key, setting.freqOfA4, setting.source, setting.profile});
     session_->SetNoteListener([this](const NoteEvent& event) { Noted(event); });
     startedMs_ = nowMs_();
     storedId_ = 0;
@@ -58,6 +76,7 @@ void PracticeRecorder::Noted(const NoteEvent& event) {
         storedId_ = history_.BeginSession({.startedMs = startedMs_,
                                            .key = setting_.key,
                                            .freqOfA4 = setting_.freqOfA4,
+                                           .profile = ProfileRecordName(setting_.profile),
                                            .tuning = setting_.tuning,
                                            .source = setting_.source});
     }

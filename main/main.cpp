@@ -258,7 +258,8 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
             recorder.Hear(pass, {.key = settings.MusicKey(),
                                  .freqOfA4 = engine.Reference().FreqOfA4(),
                                  .tuning = engine.Options().openStringOffset,
-                                 .source = source});
+                                 .source = source,
+                                 .profile = settings.Profile()});
         });
     SetPracticeOpeners(context, engine, recorder, scaleTraining);
     int status = 0;
@@ -322,9 +323,9 @@ int main(int argc, char** argv) {
             std::printf("%s\n", VersionText().c_str());
             return 0;
         case RunMode::Analyze: {
-            const int key = line.key ? *line.key : StoredKey();
+            const int key = line.key ? *line.key : line.report ? StoredKey() : 0;
             if (line.report) {
-                return RunReportMode(line.analyzePath, key, line.a4);
+                return RunReportMode(line.analyzePath, key, line.a4, line.profile);
             }
             return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode, line.hop,
                                   {.profile = line.profile, .key = key});

@@ -29,8 +29,6 @@ constexpr std::array<Written, 12> kWritten = {{
     {7, 0, "7"},
 }};
 
-constexpr double kCentsPerSemitone = 100.0;
-
 }  // namespace
 
 DegreeSlot SlotOfNote(int key, int note) {
@@ -55,9 +53,7 @@ std::string_view JianpuName(int step) {
 }
 
 double CentsFromSlot(const DegreeReference& reference, double hz, DegreeSlot slot) {
-    const Written& written = kWritten[slot.step];
-    return reference.CentsFromReference(hz, written.degree, slot.tonicOctave) -
-           kCentsPerSemitone * written.alteration;
+    return reference.CentsFromNoteReference(hz, NoteOfSlot(reference.Key(), slot));
 }
 
 }  // namespace tonvara

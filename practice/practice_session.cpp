@@ -28,9 +28,9 @@ std::map<int, DegreeStatistics> DegreesByStep(
 }
 
 PracticeSession::PracticeSession(const SessionSetup& setup)
-    : setup_{ClampKey(setup.key), setup.freqOfA4, setup.source},
+    : setup_{ClampKey(setup.key), setup.freqOfA4, setup.source, setup.profile},
       table_(setup.freqOfA4),
-      reference_(table_, setup_.key) {}
+      reference_(table_, setup_.key, setup.profile) {}
 
 void PracticeSession::Hear(double seconds, const PitchReading& reading) {
     const double hz = reading.Current();

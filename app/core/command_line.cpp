@@ -178,6 +178,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         fail("--device works only with --listen");
     } else if (analyze) {
         line.mode = RunMode::Analyze;
+        // A profile's table is in C unless a key is named; a report's key is the window's.
+        if (!line.key && !line.profile.empty() && !line.report) {
+            line.key = 0;
+        }
     } else if (listen) {
         line.mode = RunMode::Listen;
     } else if (a4Given) {

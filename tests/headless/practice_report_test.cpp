@@ -114,6 +114,26 @@ TEST(PracticeReport, TheKeyNamesTheDegrees) {
     EXPECT_NEAR(rows.at("b7/4").mean, -6.0, 1.0);  // F4 under 1 = G
 }
 
+TEST(PracticeReport, DeviationsFromAProfilesReferences) {
+    // Under just intonation E4 (9/8 above D) sits 3.91 cents above its equal-tempered place and
+    // F#4 (5/4) 13.69 cents below it.
+    const std::string path = Recording("just", {{kD4 + 2, 10.0}, {kD4 + 4, -15.0}}, 440.0);
+    std::ostringstream out, err;
+    ASSERT_EQ(RunReportMode(path, kKeyD, 440.0, out, err, "just"), 0) << err.str();
+    std::istringstream in(out.str());
+    std::string line;
+    std::getline(in, line);
+    std::map<std::string, double> means;
+    for (std::string degree, octave, count, seconds, mean;
+         in >> degree >> octave >> count >> seconds >> mean >> line;)
+        means[degree] = std::stod(mean);
+    EXPECT_NEAR(means["2"], 10.0 - 3.91, 1.0);
+    EXPECT_NEAR(means["3"], -15.0 + 13.69, 1.0);
+    std::ostringstream out2, err2;
+    EXPECT_EQ(RunReportMode(path, kKeyD, 440.0, out2, err2, "meantone"), 1);
+    EXPECT_NE(err2.str().find("unknown profile meantone"), std::string::npos);
+}
+
 TEST(PracticeReport, RefusesWhatItCannotRead) {
     std::ostringstream out, err;
     EXPECT_EQ(RunReportMode(testing::TempDir() + "no_such.wav", kKeyD, 440.0, out, err), 1);

@@ -92,6 +92,22 @@ TEST_F(RecorderTest, TrainingRunsAreKept) {
     EXPECT_EQ(history_.TrainingRuns(0, kStart + 1)[0].record.notes.size(), 2u);
 }
 
+TEST_F(RecorderTest, AProfileMeasuresTheDegreesAndNamesTheSession) {
+    const PracticeSetting just{.key = 2, .profile = *IntonationProfile::Named("just")};
+    Play(45, -15.0, 8, just);  // F#4, 5/4 above D: 13.69 cents below its equal-tempered place
+    Play(-1, 0.0, 1, just);
+    Play(45, -15.0, 8, {.key = 2});  // the same note in equal temperament: another session
+    recorder_.Finish();
+    const auto sessions = history_.Sessions(0, kStart * 2);
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_EQ(sessions[0].record.profile, "just");
+    EXPECT_EQ(sessions[1].record.profile, "equal");
+    const auto degrees = history_.Degrees(0, kStart * 2);
+    ASSERT_EQ(degrees.size(), 2u);
+    EXPECT_NEAR(degrees[0].meanCents, -15.0 + 13.686, 0.01);
+    EXPECT_NEAR(degrees[1].meanCents, -15.0, 0.01);
+}
+
 TEST_F(RecorderTest, ASilentRunLeavesNothing) {
     Play(-1, 0.0, 100, {.key = 2});
     recorder_.Finish();

@@ -5,10 +5,12 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "analysis/analysis_mode.h"
 #include "analysis/analysis_sizes.h"
+#include "music/intonation_profile.h"
 
 namespace tonvara {
 
@@ -19,6 +21,9 @@ struct AnalyzeIntonation {
     std::string profile;
     int key = 0;
 };
+
+// The profile the player named (equal when empty), or none after one line on `err`.
+std::optional<IntonationProfile> ChosenProfile(const std::string& name, std::ostream& err);
 
 // Prints "block\ttime\tf0_hz\tnote\tname\tcents" and one line per block to `out`; a file that
 // cannot be read gets one line on `err`. Returns the process exit status (0 or 1).

@@ -22,8 +22,10 @@ void WritePracticeReport(std::ostream& out, const PracticeSession& session);
 // Analyses the file under "1 = key" (0..11) and a4 (kLowestFreqOfA4..kHighestFreqOfA4) and
 // prints the table on `out`; a file that cannot be read gets one line on `err`. Returns the
 // process exit status (0 or 1).
-int RunReportMode(const std::string& path, int key, double a4, std::ostream& out,
-                  std::ostream& err);
-int RunReportMode(const std::string& path, int key, double a4);
+// profile: as --profile names it (empty: equal temperament); the deviations are measured from
+// each degree's reference in it.
+int RunReportMode(const std::string& path, int key, double a4, std::ostream& out, std::ostream& err,
+                  const std::string& profile = {});
+int RunReportMode(const std::string& path, int key, double a4, const std::string& profile = {});
 
 }  // namespace tonvara

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "analysis/analysis_pass.h"
 #include "history/practice_history.h"
@@ -22,9 +23,14 @@ struct PracticeSetting {
     double freqOfA4 = kDefaultFreqOfA4;
     int tuning = 0;
     PracticeSource source = PracticeSource::Microphone;
+    IntonationProfile profile = {};
 
-    friend bool operator==(const PracticeSetting&, const PracticeSetting&) = default;
+    friend bool operator==(const PracticeSetting& a, const PracticeSetting& b);
 };
+
+// How the history names a profile: "equal", "pythagorean", "just", "custom", or a Scala file's
+// path.
+std::string ProfileRecordName(const IntonationProfile& profile);
 
 class PracticeRecorder {
   public:

@@ -1,9 +1,8 @@
 #pragma once
 // Where a heard note sits under "1 = key": its step above the tonic (0..11) and the octave of
 // its tonic, as music/degree.h counts degrees. The five steps outside the major scale are named
-// the way jianpu writes them: #1, b3, #4, #5 and b7, each measured from its neighbouring degree
-// of the scale moved a semitone, so a degree's reference (and any intonation of it) is asked
-// for in one place.
+// the way jianpu writes them: #1, b3, #4, #5 and b7. Every step is measured from its reference
+// in the degree reference's intonation profile, so that is asked in one place.
 
 #include <string_view>
 

@@ -13,6 +13,7 @@
 #include "analysis/analysis_pass.h"
 #include "analysis/pitch_reading.h"
 #include "music/degree_reference.h"
+#include "music/intonation_profile.h"
 #include "music/note_table.h"
 #include "practice/degree_slot.h"
 #include "practice/degree_statistics.h"
@@ -29,6 +30,8 @@ struct SessionSetup {
     int key = 0;  // as in music/key.h
     double freqOfA4 = kDefaultFreqOfA4;
     PracticeSource source = PracticeSource::Microphone;
+    // Where each degree is meant to sound; deviations are measured from there.
+    IntonationProfile profile = {};
 };
 
 struct NoteEvent {

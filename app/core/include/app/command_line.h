@@ -33,13 +33,13 @@ struct CommandLine {
     std::size_t hop = kBlockSamples;  // --hop N, with --analyze --precision: samples per line
     bool report = false;              // --report, with --analyze: the practice figures
     std::string profile;              // --profile NAME|FILE.scl, with --analyze; empty: equal
-    // --key NOTE, with --report or --profile: the key of "1 =", 0 = C .. 11 = B; none: stored
+    // --key NOTE, with --report or --profile: the key of "1 =", 0 = C .. 11 = B; C for
+    // --profile without it; none: the stored key (for --report)
     std::optional<int> key;
-    std::string inputFile;            // --input-file FILE.wav
-    std::string device;               // --device NAME, with --listen; empty: default
-    std::string error;                // non-empty when the arguments make no sense
+    std::string inputFile;  // --input-file FILE.wav
+    std::string device;     // --device NAME, with --listen; empty: default
+    std::string error;      // non-empty when the arguments make no sense
 };
-
 
 // args excludes the program name.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
