@@ -32,6 +32,12 @@ test::MeasuredRun RunProgramMeasured(const std::string& arguments, int deadlineS
 }
 
 constexpr long kMiB = 1024;  // in KiB, as peak sizes are measured
+#ifdef __SANITIZE_ADDRESS__
+// AddressSanitizer's shadow memory and quarantine come on top of what the program holds.
+constexpr long kSanitizerKiB = 32 * kMiB;
+#else
+constexpr long kSanitizerKiB = 0;
+#endif
 
 struct Row {
     int note = -1;
@@ -148,7 +154,7 @@ TEST(AudioFileCommands, AnMp3LongerThanAnHourStopsAtTheHour) {
                            "takes.\n");
     // At most twice the hour of 16 kHz 16-bit sound kept, plus 50 MB.
     const long hourKiB = 3600L * 16000 * 2 / 1024;
-    EXPECT_LE(run.peakKiB, 2 * hourKiB + 50 * kMiB) << "peak resident size in KiB";
+    EXPECT_LE(run.peakKiB, 2 * hourKiB + 50 * kMiB + kSanitizerKiB) << "peak resident size in KiB";
 }
 
 // Ten seconds of sound followed by zeros up to 2 GiB, sparse on disk: the file is decoded as
@@ -166,7 +172,9 @@ TEST(AudioFileCommands, ASparseTwoGigabyteMp3IsReadInBoundedMemory) {
     unlink(path.c_str());
     EXPECT_EQ(run.status, 0);
     EXPECT_GE(Rows(run.out).size(), 10u * 44100 / 8192);
-    EXPECT_LE(run.peakKiB, 50 * kMiB) << "peak resident size in KiB";
+    // At most twice the ten seconds of 44.1 kHz 16-bit sound kept, plus 50 MB.
+    const long keptKiB = 10L * 44100 * 2 / 1024;
+    EXPECT_LE(run.peakKiB, 2 * keptKiB + 50 * kMiB + kSanitizerKiB) << "peak resident size in KiB";
 }
 
 // Two kilobytes of junk in the middle once ended the analysis there, silently.
