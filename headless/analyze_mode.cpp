@@ -48,32 +48,42 @@ std::optional<IntonationProfile> ChosenProfile(const std::string& name, std::ost
     return scale;
 }
 
-int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::ostream& out,
-                   std::ostream& err, std::size_t hop, const AnalyzeIntonation& intonation) {
+std::optional<AnalyzeInput> PrepareAnalyzeInput(const std::string& path, double a4,
+                                                const std::string& profileName, std::ostream& err) {
     if (!std::isfinite(a4) || a4 < kLowestFreqOfA4 || a4 > kHighestFreqOfA4) {
         err << "tonvara: the reference A4 must lie between 435 and 445 Hz.\n";
-        return 1;
+        return std::nullopt;
     }
-    const std::optional<IntonationProfile> profile = ChosenProfile(intonation.profile, err);
+    std::optional<IntonationProfile> profile = ChosenProfile(profileName, err);
     if (!profile) {
-        return 1;
+        return std::nullopt;
     }
     std::string error;
     std::string note;
-    const auto samples = ReadAudioFileAsAnalysisSamples(path, error, note);
+    auto samples = ReadAudioFileAsAnalysisSamples(path, error, note);
     if (!samples) {
         err << "tonvara: " << path << ": " << error << "\n";
-        return 1;
+        return std::nullopt;
     }
     if (!note.empty())
         err << "tonvara: " << path << ": " << note << "\n";
+    return AnalyzeInput{std::move(*samples), std::move(*profile)};
+}
+
+int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::ostream& out,
+                   std::ostream& err, std::size_t hop, const AnalyzeIntonation& intonation) {
+    const std::optional<AnalyzeInput> input =
+        PrepareAnalyzeInput(path, a4, intonation.profile, err);
+    if (!input) {
+        return 1;
+    }
     const bool precision = mode == AnalysisMode::Precision;
     std::vector<PitchReading> readings =
         BlockAnalysis({.freqOfA4 = a4, .mode = mode})
-            .AnalyseHops(*samples, precision ? hop : kBlockSamples);
-    if (!profile->IsEqual()) {
+            .AnalyseHops(input->samples, precision ? hop : kBlockSamples);
+    if (!input->profile.IsEqual()) {
         const NoteTable table(a4);
-        const DegreeReference reference(table, intonation.key, *profile);
+        const DegreeReference reference(table, intonation.key, input->profile);
         for (PitchReading& reading : readings) {
             if (reading.hasPitch) {
                 reading.deviationCents =

@@ -42,7 +42,6 @@ class StopSignals {
     struct sigaction previousTerm_ {};
 };
 
-
 }  // namespace
 
 std::chrono::steady_clock::time_point ListenDeadline(std::chrono::steady_clock::time_point now,

@@ -1,6 +1,5 @@
 #include "headless/practice_report.h"
 
-#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -8,7 +7,6 @@
 #include "analysis/block_analysis.h"
 #include "headless/analyze_mode.h"
 #include "music/pitch_class.h"
-#include "player/audio_file_loader.h"
 
 namespace tonvara {
 
@@ -26,30 +24,17 @@ void WritePracticeReport(std::ostream& out, const PracticeSession& session) {
 
 int RunReportMode(const std::string& path, int key, double a4, std::ostream& out, std::ostream& err,
                   const std::string& profileName) {
-    if (!std::isfinite(a4) || a4 < kLowestFreqOfA4 || a4 > kHighestFreqOfA4) {
-        err << "tonvara: the reference A4 must lie between 435 and 445 Hz.\n";
+    const std::optional<AnalyzeInput> input = PrepareAnalyzeInput(path, a4, profileName, err);
+    if (!input) {
         return 1;
     }
-    const std::optional<IntonationProfile> profile = ChosenProfile(profileName, err);
-    if (!profile) {
-        return 1;
-    }
-    std::string error;
-    std::string note;
-    const auto samples = ReadAudioFileAsAnalysisSamples(path, error, note);
-    if (!samples) {
-        err << "tonvara: " << path << ": " << error << "\n";
-        return 1;
-    }
-    if (!note.empty())
-        err << "tonvara: " << path << ": " << note << "\n";
     const std::vector<PitchReading> readings =
         BlockAnalysis({.freqOfA4 = a4, .mode = AnalysisMode::Precision})
-            .AnalyseHops(*samples, kReportHop);
+            .AnalyseHops(input->samples, kReportHop);
     if (readings.empty())
         err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
     PracticeSession session(
-        {.key = key, .freqOfA4 = a4, .source = PracticeSource::File, .profile = *profile});
+        {.key = key, .freqOfA4 = a4, .source = PracticeSource::File, .profile = input->profile});
     for (std::size_t line = 0; line < readings.size(); ++line)
         session.Hear(static_cast<double>(line * kReportHop) / kSampleRate, readings[line]);
     session.Finish();

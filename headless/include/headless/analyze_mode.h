@@ -4,9 +4,11 @@
 // server.
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/analysis_mode.h"
 #include "analysis/analysis_sizes.h"
@@ -24,6 +26,17 @@ struct AnalyzeIntonation {
 
 // The profile the player named (equal when empty), or none after one line on `err`.
 std::optional<IntonationProfile> ChosenProfile(const std::string& name, std::ostream& err);
+
+// What an analysis of a file starts from: its samples and the profile measured against.
+struct AnalyzeInput {
+    std::vector<std::int16_t> samples;
+    IntonationProfile profile;
+};
+
+// Checks A4, resolves the profile and reads the file (a note about it said on `err`); none after
+// one line on `err` when any of these fails.
+std::optional<AnalyzeInput> PrepareAnalyzeInput(const std::string& path, double a4,
+                                                const std::string& profileName, std::ostream& err);
 
 // Prints "block\ttime\tf0_hz\tnote\tname\tcents" and one line per block to `out`; a file that
 // cannot be read gets one line on `err`. Returns the process exit status (0 or 1).
