@@ -25,9 +25,10 @@ std::vector<PitchReading> BlockAnalysis::AnalyseHops(std::span<const std::int16_
     for (std::size_t at = 0; at + kBlockSamples <= samples.size(); at += hop) {
         // The exact conversion of intake: each double holds the sample's integer value.
         std::copy_n(samples.begin() + at, kBlockSamples, block_->begin());
-        analyzer_.RunPass(*block_);
+        analyzer_.RunPass(*block_, consumed_ + at);
         readings.push_back(analyzer_.ReadPitchReading());
     }
+    consumed_ += samples.size();
     return readings;
 }
 

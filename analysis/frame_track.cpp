@@ -14,6 +14,9 @@ constexpr double kHighestHarmonicHz = 8000.0;
 constexpr double kAnchorCents = 60.0;    // a frame's pitch from the block's note
 constexpr double kHopReachCents = 25.0;  // from its neighbour's
 constexpr double kSearchStepCents = 1.0;
+constexpr int kFineSteps = 8;            // either side of the coarse peak
+constexpr double kFineStep = 0.5;        // cents
+constexpr double kLeastPower = 1e-30;    // keeps the logarithm of an empty bin finite
 constexpr double kFaintestFrame = 0.02;  // of the strongest frame's harmonic sum
 constexpr double kStrayCents = 50.0;     // from the frames' median: another note, or none
 constexpr double kVibratoSpread = 12.0;  // cents between the highest and lowest swing
@@ -48,6 +51,35 @@ double FrameTrack::HarmonicSum(std::span<const double, kShortBins> power, double
     return sum;
 }
 
+double FrameTrack::LogPower(std::span<const double, kShortBins> power, int bin) {
+    if (logStamp_[bin] != frameStamp_) {
+        logStamp_[bin] = frameStamp_;
+        logPower_[bin] = std::log(power[bin] + kLeastPower);
+    }
+    return logPower_[bin];
+}
+
+double FrameTrack::LogHarmonicSum(std::span<const double, kShortBins> power, double hz) {
+    double sum = 0.0;
+    for (int h = 1; h <= kPitchHarmonics && h * hz < kHighestHarmonicHz; ++h) {
+        // One parabola per harmonic, through the bins about its peak: one through the bins about
+        // whichever bin is nearest would jump where that changes.
+        const double bin = h * hz * kShortTransform / kSampleRate;
+        int k = static_cast<int>(std::lround(bin));
+        if (k < 2 || k + 2 >= kShortBins)
+            break;
+        if (power[k + 1] > power[k])
+            ++k;
+        else if (power[k - 1] > power[k])
+            --k;
+        const double x = bin - k, left = LogPower(power, k - 1), here = LogPower(power, k),
+                     right = LogPower(power, k + 1);
+        sum +=
+            std::exp(here + 0.5 * x * (right - left) + 0.5 * x * x * (right - 2.0 * here + left));
+    }
+    return sum;
+}
+
 double FrameTrack::FramePitch(const double* frame, double anchorHz, double fromCents,
                               double reachCents) {
     const std::span<const double, kShortBins> power = frames_->Power(frame);
@@ -78,7 +110,27 @@ double FrameTrack::FramePitch(const double* frame, double anchorHz, double fromC
         if (curvature < 0.0)
             offset = 0.5 * (before - after) / curvature;
     }
-    return lowest + (best + offset) * kSearchStepCents;
+    const double coarse = lowest + (best + offset) * kSearchStepCents;
+
+    // Power interpolated between the padded bins leans toward their centres, by up to two cents
+    // for a lone low partial; its logarithm follows the window's lobe far more closely, so the
+    // peak is refined on that, close about the coarse one.
+    ++frameStamp_;
+    std::array<double, 2 * kFineSteps + 1> fine{};
+    int finest = 0;
+    for (int i = 0; i <= 2 * kFineSteps; ++i) {
+        fine[i] = LogHarmonicSum(power, anchorHz * Ratio(coarse + (i - kFineSteps) * kFineStep));
+        if (fine[i] > fine[finest])
+            finest = i;
+    }
+    double fineOffset = 0.0;
+    if (finest > 0 && finest < 2 * kFineSteps) {
+        const double curvature = fine[finest - 1] - 2.0 * fine[finest] + fine[finest + 1];
+        if (curvature < 0.0)
+            fineOffset = 0.5 * (fine[finest - 1] - fine[finest + 1]) / curvature;
+    }
+    const double refined = coarse + (finest - kFineSteps + fineOffset) * kFineStep;
+    return std::clamp(refined, lowest, highest);
 }
 
 BlockPitch FrameTrack::Follow(std::span<const double, kBlockSamples> samples, double anchorHz) {
@@ -203,8 +255,8 @@ void FrameTrack::MeasureVibrato(int kept, BlockPitch& pitch) const {
     // Turning points of the swing lie half a cycle apart, whatever the vibrato's shape, and so
     // do its crossings of its centre (taken as the frames' mean, which a block holding less than
     // a cycle misplaces); a turning point must stand out of the frames' jitter.
-    std::array<double, kTrackFrames> turns{}, crossings{};
-    int turnCount = 0, crossingCount = 0;
+    std::array<double, kTrackFrames> crossings{};
+    int crossingCount = 0;
     for (int i = 0; i + 1 < kept; ++i) {
         const double a = swing[i], b = swing[i + 1];
         if ((a < 0.0) != (b < 0.0) && a != b)
@@ -223,15 +275,17 @@ void FrameTrack::MeasureVibrato(int kept, BlockPitch& pitch) const {
             curvature != 0.0 ? std::clamp(0.5 * (a - c) / curvature, -0.5, 0.5) : 0.0;
         const double dt = offset >= 0.0 ? keptSeconds_[i + 1] - keptSeconds_[i]
                                         : keptSeconds_[i] - keptSeconds_[i - 1];
-        turns[turnCount++] = keptSeconds_[i] + offset * dt;
+        pitch.turns[pitch.turnCount++] = {keptSeconds_[i] + offset * dt, top};
     }
+    const auto& turns = pitch.turns;
+    const int turnCount = pitch.turnCount;
     double rate = 0.0;
     if (turnCount >= 2)
-        rate = (turnCount - 1) / (2.0 * (turns[turnCount - 1] - turns[0]));
+        rate = (turnCount - 1) / (2.0 * (turns[turnCount - 1].seconds - turns[0].seconds));
     else if (crossingCount >= 2)
         rate = (crossingCount - 1) / (2.0 * (crossings[crossingCount - 1] - crossings[0]));
     else if (turnCount == 1 && crossingCount == 1)
-        rate = 1.0 / (4.0 * std::abs(turns[0] - crossings[0]));
+        rate = 1.0 / (4.0 * std::abs(turns[0].seconds - crossings[0]));
     if (rate >= kLowestRate && rate <= kHighestRate)
         pitch.rateHz = rate;
 }

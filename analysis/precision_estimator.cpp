@@ -13,6 +13,7 @@ namespace {
 
 constexpr double kBinsPerHz = static_cast<double>(kTransformSize) / kSampleRate;
 constexpr double kGlideReachHz = 40.0;  // how far the partial's top may lie from its bin
+constexpr double kLowestVibratoHz = 2.0, kHighestVibratoHz = 12.0;  // of a player's vibrato
 
 }  // namespace
 
@@ -29,6 +30,7 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
     reading.hasPitch = partial && voicing_.HearsNote(pass.bins, peak.bin, partial->magnitude);
     if (!reading.hasPitch) {
         previous_ = {};
+        turns_.Forget();
         return 0.0;
     }
 
@@ -45,6 +47,10 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
     BlockPitch heard = pitch;
     heard.highestCents += fromNote;
     heard.lowestCents += fromNote;
+    if (!goesOn)
+        turns_.Forget();
+    if (pitch.vibrato)
+        turns_.Add(pass.startSeconds, std::span(pitch.turns).first(pitch.turnCount));
     if (pitch.vibrato) {
         reading.vibratoWidthCents = pitch.widthCents;
         if (goesOn)
@@ -56,6 +62,10 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
         if (goesOn && previous_.rateHz > 0.0)
             reading.vibratoRateHz =
                 pitch.rateHz > 0.0 ? 0.5 * (pitch.rateHz + previous_.rateHz) : previous_.rateHz;
+        // Once the note has shown two turning points, their spacing is the better measure.
+        if (const double rate = turns_.RateHz();
+            rate >= kLowestVibratoHz && rate <= kHighestVibratoHz)
+            reading.vibratoRateHz = rate;
     }
     previous_ = heard;
     previousNote_ = note;

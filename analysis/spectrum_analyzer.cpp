@@ -102,8 +102,9 @@ void SpectrumAnalyzer::Core::RunPass(std::span<const double, kBlockSamples> samp
     working.hasPitch = true;
     working.vibratoRateHz = 0.0;
     working.vibratoWidthCents = 0.0;
-    const double f0 =
-        estimator.EstimateFundamental(*notes, {bins, magnitude, EstimatorWindow}, working);
+    const double f0 = estimator.EstimateFundamental(
+        *notes, {bins, magnitude, EstimatorWindow, static_cast<double>(firstSample) / kSampleRate},
+        working);
     if (passMode == AnalysisMode::Precision && !working.hasPitch)
         LearnFloor();
     std::shift_left(working.history.begin(), working.history.end(), 1);
@@ -210,8 +211,9 @@ AnalysisHandoff& SpectrumAnalyzer::Handoff() {
     return core_->handoff;
 }
 
-void SpectrumAnalyzer::RunPass(std::span<const double, kBlockSamples> samples) {
-    core_->RunPass(samples, core_->nextSample.load());
+void SpectrumAnalyzer::RunPass(std::span<const double, kBlockSamples> samples,
+                               std::optional<std::uint64_t> firstSample) {
+    core_->RunPass(samples, firstSample.value_or(core_->nextSample.load()));
 }
 
 PassBus& SpectrumAnalyzer::Passes() {

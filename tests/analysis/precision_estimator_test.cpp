@@ -144,8 +144,8 @@ TEST(PrecisionAnalysis, VibratoReadsTheBlockMeanWithRateAndWidth) {
     struct Case {
         double hz, rate, bend;
     };
-    for (const Case& c : {Case{196.0, 5.0, 0.0}, Case{294.0, 5.5, 0.25}, Case{660.0, 6.0, 0.0},
-                          Case{1320.0, 7.0, 0.25}}) {
+    for (const Case& c : {Case{196.0, 5.0, 0.0}, Case{294.0, 5.5, 0.25}, Case{392.0, 4.0, 0.0},
+                          Case{660.0, 6.0, 0.0}, Case{1320.0, 7.0, 0.25}}) {
         const PlayedNote note{.hz = c.hz,
                               .partials = {0.55, 1.0, 0.75, 0.5, 0.4},
                               .vibratoHz = c.rate,
@@ -166,9 +166,12 @@ TEST(PrecisionAnalysis, VibratoReadsTheBlockMeanWithRateAndWidth) {
             EXPECT_NEAR(CentsOff(h), 0.0, 2.0) << c.hz;
             if (b == 0)
                 continue;  // the first block of a note has no other to fill in from
-            // Less than a cycle per block: the rate is an estimate, read for display.
-            EXPECT_NEAR(h.reading.vibratoRateHz, c.rate, 0.35 * c.rate) << c.hz << " block " << b;
             EXPECT_NEAR(h.reading.vibratoWidthCents, width, 0.2 * width) << c.hz << " block " << b;
+            // A block holds less than a cycle: until the note has shown two turning points the
+            // rate is an estimate; from then on it is measured between them.
+            const double tolerance = b == 1 ? 0.35 : 0.05;
+            EXPECT_NEAR(h.reading.vibratoRateHz, c.rate, tolerance * c.rate)
+                << c.hz << " block " << b;
         }
     }
 }

@@ -30,7 +30,7 @@ class BlockAnalysis {
 
     // One reading per whole block of samples (16-bit mono at 44100 Hz), in order. A trailing
     // partial block is not analysed, as capture never delivers one. A later call goes on from
-    // the noise floor and history the earlier ones left.
+    // the noise floor and history the earlier ones left, its samples following theirs.
     std::vector<PitchReading> AnalyseBlocks(std::span<const std::int16_t> samples);
     // One reading per window of 8192 samples starting every `hop` samples (1 or more) from
     // the first, overlapping where hop < 8192; the floor learns from pass to pass as above.
@@ -40,6 +40,7 @@ class BlockAnalysis {
     PitchReference reference_;
     SpectrumAnalyzer analyzer_;
     std::unique_ptr<std::array<double, kBlockSamples>> block_;
+    std::uint64_t consumed_ = 0;  // samples handed over by the earlier calls
 };
 
 // A fresh analysis of the samples, one reading per whole block.

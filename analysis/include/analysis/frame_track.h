@@ -13,6 +13,7 @@
 // turning points and crossings, the width from its extremes.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -23,6 +24,13 @@ namespace tonvara {
 
 inline constexpr int kTrackFrames = 13;
 
+// A turning point of a vibrato's swing: when, in seconds from the block's middle, and whether
+// it is a top or a bottom.
+struct VibratoTurn {
+    double seconds = 0.0;
+    bool top = false;
+};
+
 struct BlockPitch {
     double meanCents = 0.0;   // the block's time-weighted mean, in cents from the anchor
     bool vibrato = false;     // the frames swing more than 12 cents about the line through them
@@ -30,6 +38,9 @@ struct BlockPitch {
     double widthCents = 0.0;  // either side of the mean swing; 0 without vibrato
     // The vibrato's highest and lowest frame, in cents from the anchor.
     double highestCents = 0.0, lowestCents = 0.0;
+    // The turning points found in the block, in time order.
+    std::array<VibratoTurn, kTrackFrames> turns{};
+    int turnCount = 0;
 };
 
 class FrameTrack {
@@ -47,6 +58,9 @@ class FrameTrack {
 
   private:
     static double HarmonicSum(std::span<const double, kShortBins> power, double hz);
+    // The same sum, each harmonic's power interpolated on its logarithm.
+    double LogHarmonicSum(std::span<const double, kShortBins> power, double hz);
+    double LogPower(std::span<const double, kShortBins> power, int bin);
     // Cents from anchorHz where the frame's harmonic sum peaks, within reachCents of
     // fromCents and kAnchorCents of the anchor; NaN for a silent frame.
     double FramePitch(const double* frame, double anchorHz, double fromCents, double reachCents);
@@ -62,6 +76,10 @@ class FrameTrack {
     std::array<double, kTrackFrames> strengths_{};  // each frame's harmonic sum at its pitch
     double strength_ = 0.0;                         // of the last FramePitch()
     std::array<double, kTrackFrames> keptCents_{}, keptSeconds_{};
+    // The logarithms of the current frame's power, each worked out once when first needed.
+    std::array<double, kShortBins> logPower_{};
+    std::array<std::uint32_t, kShortBins> logStamp_{};
+    std::uint32_t frameStamp_ = 0;
 };
 
 }  // namespace tonvara

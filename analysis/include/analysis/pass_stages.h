@@ -29,6 +29,7 @@ struct PassSpectrum {
     TransformBins bins;                                // the block's transform
     std::span<const double, kSpectrumBins> magnitude;  // in sample units, noise floor removed
     std::span<const double, kBlockSamples> samples;    // the block itself
+    double startSeconds = 0.0;  // where the block starts in the sound analysed
 };
 
 class FundamentalEstimator {

@@ -9,13 +9,15 @@
 //  3. A comb relative to the partial decides which of harmonics 1..8 it is (HarmonicOrder).
 //  4. The note is followed through 13 short frames, each anchored to it; the reading is the
 //     time-weighted mean of its instantaneous fundamental over the block, and a vibrato's rate
-//     and width are reported beside it (FrameTrack).
+//     and width are reported beside it (FrameTrack), the rate from the turning points of the
+//     note's last second once there are two (VibratoTurns).
 // Runs on the analysis worker, against the one whole note table it is given for the pass;
 // allocates nothing per pass.
 
 #include "analysis/frame_track.h"
 #include "analysis/note_voicing.h"
 #include "analysis/pass_stages.h"
+#include "analysis/vibrato_turns.h"
 #include "analysis/windowed_partial.h"
 
 namespace tonvara {
@@ -32,6 +34,7 @@ class PrecisionEstimator final : public FundamentalEstimator {
     FrameTrack track_;
     BlockPitch previous_;  // the previous pass's own, and its note
     int previousNote_ = kNoNote;
+    VibratoTurns turns_;  // of the note's vibrato so far
 };
 
 }  // namespace tonvara

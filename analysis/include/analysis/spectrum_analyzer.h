@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <thread>
 
@@ -62,9 +63,10 @@ class SpectrumAnalyzer {
     AnalysisHandoff& Handoff();
 
     // Runs one whole pass on the calling thread (tests, headless analysis); only while the
-    // worker is not running. Samples are 16-bit sample values as doubles; the block counts as
-    // the one after the previous pass's.
-    void RunPass(std::span<const double, kBlockSamples> samples);
+    // worker is not running. Samples are 16-bit sample values as doubles; the block starts at
+    // `firstSample` of the sound analysed, by default where the previous pass's block ended.
+    void RunPass(std::span<const double, kBlockSamples> samples,
+                 std::optional<std::uint64_t> firstSample = {});
     // The worker's step, on the calling thread: waits up to `wait` for a block published to
     // Handoff() and runs a pass on it. False when none came. Only while the worker is not running.
     bool RunPendingPass(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
