@@ -98,6 +98,22 @@ INSTANTIATE_TEST_SUITE_P(
                  48}),
     [](const auto& info) { return info.param.name; });
 
+TEST(PrecisionAnalysis, ALoneSineReadsWithinAThirdOfACent) {
+    // A reference tone has no harmonics to even out where its one partial falls between the
+    // frames' bins: interpolating the power there once read G3 2.5 cents flat.
+    for (int semitones = -14; semitones <= 19; ++semitones) {
+        const double hz = 440.0 * std::exp2((semitones + 0.033) / 12.0);
+        std::vector<std::int16_t> samples(4 * kBlockSamples);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<std::int16_t>(
+                10000.0 * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / 44100.0));
+        for (const PitchReading& reading : Readings(samples)) {
+            ASSERT_TRUE(reading.hasPitch) << hz;
+            EXPECT_NEAR(CentsBetween(reading.Current(), hz), 0.0, 0.35) << hz;
+        }
+    }
+}
+
 TEST(PrecisionAnalysis, WeakFundamentalIsRefinedFromItsHarmonics) {
     // At 1 % of the strongest partial and under 20 dB of noise, the fundamental on its own is
     // several cents off in some blocks; its harmonics put the reading within a cent.
