@@ -160,8 +160,6 @@ constexpr std::array kRows{
             QT_TRANSLATE_NOOP3("Tonvara", "This session", "PracticeSessionTab")},
     TextRow{TextId::PracticeHistoryTab,
             QT_TRANSLATE_NOOP3("Tonvara", "History", "PracticeHistoryTab")},
-    TextRow{TextId::PracticeNotation,
-            QT_TRANSLATE_NOOP3("Tonvara", "Notation", "PracticeNotation")},
     TextRow{TextId::PracticeExport, QT_TRANSLATE_NOOP3("Tonvara", "Export", "PracticeExport")},
     TextRow{TextId::PracticeExportDegrees,
             QT_TRANSLATE_NOOP3("Tonvara", "Degrees per session (CSV)...", "PracticeExportDegrees")},

@@ -90,6 +90,7 @@ class Fixture {
     }
 
     QTemporaryDir dir_;
+    NotationChoice notation_;
     PracticeHistory history_;
     std::int64_t now_ = QDateTime(QDate(2026, 12, 15), QTime(20, 0)).toMSecsSinceEpoch();
     std::uint64_t number_ = 0;
@@ -112,13 +113,26 @@ class PracticeWindowTest : public QObject {
     void SessionBarsShowTheDegreesInTheirColours() {
         Fixture f;
         f.PlayScale();
-        PracticeWindow window(f.recorder_, UiLanguage::English, nullptr,
+        PracticeWindow window(f.recorder_, UiLanguage::English, f.notation_, nullptr,
                               {.nowMs = [&f] { return f.now_; }});
         const QImage picture = window.RenderSession({760, 460}, 1.0);
         // In tune (D4, twice), nearly (E4) and out of tune (F#4) all have their bars.
         QVERIFY(PixelsLike(picture, DeviationColour(0.0)) > 400);
         QVERIFY(PixelsLike(picture, DeviationColour(8.0)) > 400);
         QVERIFY(PixelsLike(picture, DeviationColour(20.0)) > 400);
+        // The bars' figures, written in the graph's notation as it changes.
+        const std::vector<DegreeBar> bars = window.SessionBars();
+        QCOMPARE(bars.size(), std::size_t{4});
+        const int counts[] = {2, 1, 1, 1};
+        const double means[] = {0.5, 8.5, 20.5, -2.5};
+        for (std::size_t i = 0; i < bars.size(); ++i) {
+            QCOMPARE(bars[i].count, counts[i]);
+            QVERIFY2(std::abs(bars[i].meanCents - means[i]) < 0.6,
+                     qPrintable(QString::number(bars[i].meanCents)));
+        }
+        QCOMPARE(bars[1].label, QString("2"));
+        f.notation_.Set(Notation::Letters);
+        QCOMPARE(window.SessionBars()[1].label, QString("d"));
         QCOMPARE(DegreeLabel(6, Notation::Numbered), QString("#4"));
         QCOMPARE(DegreeLabel(10, Notation::Solfege), QString("bsi"));
         // Sharp on a screen of twice the density: the picture is drawn at its full size.
@@ -127,7 +141,7 @@ class PracticeWindowTest : public QObject {
 
     void BeforeAnyNoteTheSessionSaysWhatToDo() {
         Fixture f;
-        PracticeWindow window(f.recorder_, UiLanguage::English, nullptr,
+        PracticeWindow window(f.recorder_, UiLanguage::English, f.notation_, nullptr,
                               {.nowMs = [&f] { return f.now_; }});
         const QImage nothing = window.RenderSession({760, 460}, 1.0);
         Keep(nothing, "practice-session-empty");
@@ -147,7 +161,7 @@ class PracticeWindowTest : public QObject {
         for (const auto& [language, code] : languages) {
             QElapsedTimer opening;
             opening.start();
-            PracticeWindow window(f.recorder_, language, nullptr,
+            PracticeWindow window(f.recorder_, language, f.notation_, nullptr,
                                   {.nowMs = [&f] { return f.now_; }});
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -159,7 +173,7 @@ class PracticeWindowTest : public QObject {
             QVERIFY(PixelsLike(history, QColor(40, 40, 40)) > 500);  // the daily mean's line
             Keep(window.RenderSession({760, 460}, 1.0), QString("practice-session-") + code);
             Keep(history, QString("practice-history-") + code);
-            window.SetNotation(Notation::Solfege);
+            f.notation_.Set(Notation::Solfege);
             Keep(window.RenderSession({760, 460}, 1.0),
                  QString("practice-session-solfege-") + code);
             Keep(window.grab().toImage(), QString("practice-window-") + code);
@@ -173,7 +187,7 @@ class PracticeWindowTest : public QObject {
         bool answer = false;
         int asked = 0;
         QStringList warnings;
-        PracticeWindow window(f.recorder_, UiLanguage::English, nullptr,
+        PracticeWindow window(f.recorder_, UiLanguage::English, f.notation_, nullptr,
                               {.nowMs = [&f] { return f.now_; },
                                .confirm =
                                    [&](QWidget*, const QString&) {
@@ -216,7 +230,7 @@ class PracticeWindowTest : public QObject {
         Fixture f("/proc/tonvara-no-history/practice.sqlite");
         QVERIFY(!f.history_.Available());
         f.PlayScale();
-        PracticeWindow window(f.recorder_, UiLanguage::English, nullptr,
+        PracticeWindow window(f.recorder_, UiLanguage::English, f.notation_, nullptr,
                               {.nowMs = [&f] { return f.now_; }});
         QVERIFY(!window.findChild<QPushButton*>("resetButton")->isEnabled());
         QTemporaryDir out;

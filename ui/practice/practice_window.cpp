@@ -1,11 +1,9 @@
 #include "ui/practice_window.h"
 
-#include <QComboBox>
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -58,13 +56,22 @@ PracticeWindow::Hooks WithDefaults(PracticeWindow::Hooks hooks) {
 
 }  // namespace
 
-PracticeWindow::PracticeWindow(PracticeRecorder& recorder, UiLanguage language, QWidget* parent,
-                               Hooks hooks)
-    : QDialog(parent), recorder_(recorder), language_(language), hooks_(WithDefaults(hooks)) {
+PracticeWindow::PracticeWindow(PracticeRecorder& recorder, UiLanguage language,
+                               const NotationChoice& notation, QWidget* parent, Hooks hooks)
+    : QDialog(parent),
+      recorder_(recorder),
+      language_(language),
+      hooks_(WithDefaults(hooks)),
+      notation_(notation) {
+    setObjectName("practiceWindow");
     setWindowTitle(Tr(TextId::PracticeCaption, language_));
     setAttribute(Qt::WA_DeleteOnClose);
     BuildControls();
     recorder_.SetChangeListener([this] { session_->update(); });
+    connect(&notation_, &NotationChoice::Changed, this, [this] {
+        session_->update();
+        history_->update();
+    });
     Refresh();
     resize(760, 520);
 }
@@ -76,13 +83,13 @@ PracticeWindow::~PracticeWindow() {
 void PracticeWindow::BuildControls() {
     session_ = new PracticeCanvas(
         [this](QPainter& p, const QRectF& area) {
-            PaintSession(p, area, recorder_.Session(), recorder_.HearsPrecision(), notation_,
+            PaintSession(p, area, recorder_.Session(), recorder_.HearsPrecision(), notation_.Get(),
                          language_);
         },
         this);
     history_ = new PracticeCanvas(
         [this](QPainter& p, const QRectF& area) {
-            PaintHistory(p, area, days_, firstDay_, lastDay_, notation_, language_);
+            PaintHistory(p, area, days_, firstDay_, lastDay_, notation_.Get(), language_);
         },
         this);
     tabs_ = new QTabWidget(this);
@@ -92,19 +99,6 @@ void PracticeWindow::BuildControls() {
         if (tab == 1)
             Refresh();
     });
-
-    notationBox_ = new QComboBox(this);
-    notationBox_->setObjectName("notationBox");
-    for (int n = 0; n < kNotationCount; ++n) {
-        const std::string_view one = DegreeName(1, NotationAt(n));
-        const std::string_view two = DegreeName(2, NotationAt(n));
-        const std::string_view three = DegreeName(3, NotationAt(n));
-        notationBox_->addItem(QString::fromUtf8(one.data(), one.size()) + " " +
-                              QString::fromUtf8(two.data(), two.size()) + " " +
-                              QString::fromUtf8(three.data(), three.size()));
-    }
-    connect(notationBox_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { SetNotation(NotationAt(index)); });
 
     auto* exportButton = new QPushButton(Tr(TextId::PracticeExport, language_), this);
     exportButton->setObjectName("exportButton");
@@ -124,8 +118,6 @@ void PracticeWindow::BuildControls() {
     connect(resetButton, &QPushButton::clicked, this, [this] { ResetHistory(); });
 
     auto* controls = new QHBoxLayout;
-    controls->addWidget(new QLabel(Tr(TextId::PracticeNotation, language_), this));
-    controls->addWidget(notationBox_);
     controls->addStretch();
     controls->addWidget(exportButton);
     controls->addWidget(resetButton);
@@ -156,13 +148,6 @@ void PracticeWindow::Refresh() {
 
 void PracticeWindow::ShowHistory(bool history) {
     tabs_->setCurrentIndex(history ? 1 : 0);
-}
-
-void PracticeWindow::SetNotation(Notation notation) {
-    notation_ = notation;
-    notationBox_->setCurrentIndex(static_cast<int>(notation));
-    session_->update();
-    history_->update();
 }
 
 bool PracticeWindow::WriteFile(const QString& path, const std::string& bytes) {
@@ -234,6 +219,12 @@ void PracticeWindow::ResetHistory() {
     Refresh();
 }
 
+std::vector<DegreeBar> PracticeWindow::SessionBars() const {
+    const PracticeSession* session = recorder_.Session();
+    return session != nullptr ? tonvara::SessionBars(*session, notation_.Get())
+                              : std::vector<DegreeBar>{};
+}
+
 QImage PracticeWindow::RenderSession(QSize size, qreal pixelRatio) const {
     return session_->Render(size, pixelRatio);
 }
@@ -243,9 +234,9 @@ QImage PracticeWindow::RenderHistory(QSize size, qreal pixelRatio) const {
 }
 
 void OpenPracticeWindow(QPointer<PracticeWindow>& slot, PracticeRecorder& recorder,
-                        UiLanguage language, QWidget* parent) {
+                        UiLanguage language, const NotationChoice& notation, QWidget* parent) {
     if (slot.isNull())
-        slot = new PracticeWindow(recorder, language, parent);
+        slot = new PracticeWindow(recorder, language, notation, parent);
     slot->show();
     slot->raise();
     slot->activateWindow();

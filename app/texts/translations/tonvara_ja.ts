@@ -400,11 +400,6 @@ Please set a shorter record time.</source>
         <translation>履歴</translation>
     </message>
     <message>
-        <source>Notation</source>
-        <comment>PracticeNotation</comment>
-        <translation>表記</translation>
-    </message>
-    <message>
         <source>Export</source>
         <comment>PracticeExport</comment>
         <translation>書き出し</translation>

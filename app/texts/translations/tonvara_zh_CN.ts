@@ -400,11 +400,6 @@ Please set a shorter record time.</source>
         <translation>历史</translation>
     </message>
     <message>
-        <source>Notation</source>
-        <comment>PracticeNotation</comment>
-        <translation>记谱</translation>
-    </message>
-    <message>
         <source>Export</source>
         <comment>PracticeExport</comment>
         <translation>导出</translation>

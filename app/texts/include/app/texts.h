@@ -126,7 +126,6 @@ enum class TextId {
     PracticeCaption,
     PracticeSessionTab,
     PracticeHistoryTab,
-    PracticeNotation,
     PracticeExport,
     PracticeExportDegrees,
     PracticeExportNotes,
