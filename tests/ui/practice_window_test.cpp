@@ -180,6 +180,24 @@ class PracticeWindowTest : public QObject {
         }
     }
 
+    // A first day of practice is one point: the daily mean is drawn there all the same.
+    void TheDailyMeanOfASingleDayIsDrawn() {
+        const std::int64_t today = QDate(2026, 12, 16).toJulianDay();
+        DayFigures day{.day = today, .meanByStep = {}, .meanAbsCents = 20.0, .trainingCents = {}};
+        auto paint = [&](const DayFigures& figures) {
+            QImage image(760, 460, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&image);
+            PaintHistory(painter, QRectF(0, 0, 760, 460), {figures}, today - 55, today,
+                         Notation::Numbered, UiLanguage::English);
+            return image;
+        };
+        const QImage drawn = paint(day);
+        day.meanAbsCents.reset();
+        day.meanByStep[0] = 1.0;  // something else that day, so the view is not empty
+        QVERIFY(PixelsLike(drawn, QColor(40, 40, 40)) >
+                PixelsLike(paint(day), QColor(40, 40, 40)) + 20);
+    }
+
     void ExportsReadBackAndTheResetAsksFirst() {
         Fixture f;
         f.KeepYear(3);

@@ -259,15 +259,20 @@ void PaintHistory(QPainter& p, const QRectF& area, const std::vector<DayFigures>
         p.setPen(QPen(StepColour(step), 1.5));
         p.drawPath(line);
     }
+    // A dot on each day as well as the line, so that a first day of practice has its mean too.
     QPainterPath mean;
     bool started = false;
+    p.setPen(Qt::NoPen);
+    p.setBrush(kInk);
     for (const DayFigures& d : days) {
         if (!d.meanAbsCents || d.day < firstDay || d.day > lastDay)
             continue;
         const QPointF at(x(d.day), axis.Y(*d.meanAbsCents));
         started ? mean.lineTo(at) : mean.moveTo(at);
         started = true;
+        p.drawEllipse(at, 3.5, 3.5);
     }
+    p.setBrush(Qt::NoBrush);
     p.setPen(QPen(kInk, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(mean);
     for (const DayFigures& d : days) {
