@@ -215,7 +215,7 @@ bool PracticeWindow::ExportPicture(const QString& path) {
 void PracticeWindow::ResetHistory() {
     if (!hooks_.confirm(this, Tr(TextId::PracticeResetQuestion, language_)))
         return;
-    recorder_.History().Reset();
+    recorder_.ResetHistory();
     Refresh();
 }
 
