@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -242,6 +243,30 @@ class PracticeWindowTest : public QObject {
         window.ResetHistory();
         QCOMPARE(asked, 2);
         QVERIFY(f.history_.Sessions(0, f.now_ + 1).empty());
+    }
+
+    // Each export proposes a dated name of its kind; a name typed without a suffix gets one.
+    void TheExportMenuNamesItsFilesAndAddsTheSuffix() {
+        Fixture f;
+        f.PlayScale();
+        QStringList proposed;
+        const QString folder = f.dir_.path();
+        PracticeWindow window(f.recorder_, UiLanguage::English, f.notation_, nullptr,
+                              {.nowMs = [&f] { return f.now_; },
+                               .saveAs =
+                                   [&](QWidget*, const QString&, const QString& name) {
+                                       proposed << name;
+                                       return folder + "/typed" + QString::number(proposed.size());
+                                   }});
+        for (QAction* action : window.findChild<QPushButton*>("exportButton")->menu()->actions())
+            action->trigger();
+        QCOMPARE(proposed,
+                 QStringList({"tonvara-degrees-2026-12-15.csv", "tonvara-notes-2026-12-15.csv",
+                              "tonvara-practice-2026-12-15.png"}));
+        QVERIFY(QFile::exists(folder + "/typed1.csv"));
+        QVERIFY(QFile::exists(folder + "/typed2.csv"));
+        QVERIFY(!QImage(folder + "/typed3.png").isNull());
+        QVERIFY(!QFile::exists(folder + "/typed1"));
     }
 
     void WithoutAHistoryTheSessionIsStillShownAndExported() {

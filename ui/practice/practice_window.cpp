@@ -1,13 +1,16 @@
 #include "ui/practice_window.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <sstream>
@@ -42,8 +45,11 @@ PracticeWindow::Hooks WithDefaults(PracticeWindow::Hooks hooks) {
         };
     }
     if (!hooks.saveAs) {
-        hooks.saveAs = [](QWidget* parent, const QString& filter) {
-            return QFileDialog::getSaveFileName(parent, parent->windowTitle(), QString(), filter);
+        hooks.saveAs = [](QWidget* parent, const QString& filter, const QString& proposed) {
+            const QString documents =
+                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            return QFileDialog::getSaveFileName(parent, parent->windowTitle(),
+                                                QDir(documents).filePath(proposed), filter);
         };
     }
     if (!hooks.warn) {
@@ -103,14 +109,12 @@ void PracticeWindow::BuildControls() {
     auto* exportButton = new QPushButton(Tr(TextId::PracticeExport, language_), this);
     exportButton->setObjectName("exportButton");
     auto* menu = new QMenu(exportButton);
-    const QString csv = QStringLiteral("CSV (*.csv)");
     menu->addAction(Tr(TextId::PracticeExportDegrees, language_), this,
-                    [this, csv] { Save(csv, &PracticeWindow::ExportDegrees); });
+                    [this] { Save("degrees", "csv", &PracticeWindow::ExportDegrees); });
     menu->addAction(Tr(TextId::PracticeExportNotes, language_), this,
-                    [this, csv] { Save(csv, &PracticeWindow::ExportNotes); });
-    menu->addAction(Tr(TextId::PracticeExportPicture, language_), this, [this] {
-        Save(QStringLiteral("PNG (*.png)"), &PracticeWindow::ExportPicture);
-    });
+                    [this] { Save("notes", "csv", &PracticeWindow::ExportNotes); });
+    menu->addAction(Tr(TextId::PracticeExportPicture, language_), this,
+                    [this] { Save("practice", "png", &PracticeWindow::ExportPicture); });
     exportButton->setMenu(menu);
     auto* resetButton = new QPushButton(Tr(TextId::PracticeReset, language_), this);
     resetButton->setObjectName("resetButton");
@@ -162,10 +166,19 @@ bool PracticeWindow::WriteFile(const QString& path, const std::string& bytes) {
     return written;
 }
 
-void PracticeWindow::Save(const QString& filter, bool (PracticeWindow::*write)(const QString&)) {
-    const QString path = hooks_.saveAs(this, filter);
-    if (!path.isEmpty())
-        (this->*write)(path);
+void PracticeWindow::Save(const QString& what, const QString& suffix,
+                          bool (PracticeWindow::*write)(const QString&)) {
+    // "tonvara-degrees-2026-12-16.csv": what it is and when, for a teacher's folder of them.
+    const QString day = QDateTime::fromMSecsSinceEpoch(hooks_.nowMs()).date().toString(Qt::ISODate);
+    const QString proposed = QStringLiteral("tonvara-%1-%2.%3").arg(what, day, suffix);
+    QString path =
+        hooks_.saveAs(this, QStringLiteral("%1 (*.%2)").arg(suffix.toUpper(), suffix), proposed);
+    if (path.isEmpty())
+        return;
+    // Save dialogs leave a name typed without its suffix as it is; nothing would open it.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += "." + suffix;
+    (this->*write)(path);
 }
 
 bool PracticeWindow::ExportDegrees(const QString& path) {

@@ -31,8 +31,10 @@ struct PracticeWindowHooks {
     std::function<std::int64_t()> nowMs = {};
     // Asks whether to forget the history; a message box unless a test says otherwise.
     std::function<bool(QWidget* parent, const QString& question)> confirm = {};
-    // Asks where to save, with a file-name filter; empty: the player cancelled.
-    std::function<QString(QWidget* parent, const QString& filter)> saveAs = {};
+    // Asks where to save: a file-name filter and the name proposed, in the documents folder
+    // unless a test says otherwise. Empty: the player cancelled.
+    std::function<QString(QWidget* parent, const QString& filter, const QString& proposed)> saveAs =
+        {};
     // Says that an export failed; a message box unless a test says otherwise.
     std::function<void(QWidget* parent, const QString& text)> warn = {};
 };
@@ -69,7 +71,9 @@ class PracticeWindow : public QDialog {
   private:
     void BuildControls();
     bool WriteFile(const QString& path, const std::string& bytes);
-    void Save(const QString& filter, bool (PracticeWindow::*write)(const QString&));
+    // Asks where, then writes; a name typed without a suffix gets `suffix`.
+    void Save(const QString& what, const QString& suffix,
+              bool (PracticeWindow::*write)(const QString&));
 
     PracticeRecorder& recorder_;
     UiLanguage language_;
