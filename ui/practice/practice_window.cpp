@@ -46,10 +46,13 @@ PracticeWindow::Hooks WithDefaults(PracticeWindow::Hooks hooks) {
     }
     if (!hooks.saveAs) {
         hooks.saveAs = [](QWidget* parent, const QString& filter, const QString& proposed) {
+            // Not every home has a documents folder; the dialog would open where the program
+            // was started.
             const QString documents =
                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            const QDir folder(QDir(documents).exists() ? documents : QDir::homePath());
             return QFileDialog::getSaveFileName(parent, parent->windowTitle(),
-                                                QDir(documents).filePath(proposed), filter);
+                                                folder.filePath(proposed), filter);
         };
     }
     if (!hooks.warn) {
