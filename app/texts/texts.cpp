@@ -173,6 +173,10 @@ constexpr std::array kRows{
             QT_TRANSLATE_NOOP3("Tonvara",
                                "Forget every practice session and scale-training run kept so far?",
                                "PracticeResetQuestion")},
+    TextRow{TextId::PracticeResetAnswer,
+            QT_TRANSLATE_NOOP3("Tonvara", "Forget", "PracticeResetAnswer")},
+    TextRow{TextId::PracticeKeepAnswer,
+            QT_TRANSLATE_NOOP3("Tonvara", "Keep", "PracticeKeepAnswer")},
     TextRow{
         TextId::PracticeNoNotes,
         QT_TRANSLATE_NOOP3("Tonvara", "Play a note and hold it: each steady note is counted here.",

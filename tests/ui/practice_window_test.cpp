@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <array>
 #include <cmath>
@@ -267,6 +269,35 @@ class PracticeWindowTest : public QObject {
         QVERIFY(QFile::exists(folder + "/typed2.csv"));
         QVERIFY(!QImage(folder + "/typed3.png").isNull());
         QVERIFY(!QFile::exists(folder + "/typed1"));
+    }
+
+    // The question of the reset, as the player sees it: its answers in the window's language,
+    // keeping everything unless "forget" is the one chosen.
+    void TheResetQuestionAnswersInTheWindowsLanguage() {
+        Fixture f;
+        f.KeepYear(2);
+        PracticeWindow window(f.recorder_, UiLanguage::Chinese, f.notation_, nullptr,
+                              {.nowMs = [&f] { return f.now_; }});
+        QStringList answers;
+        auto answer = [&](int chosen) {
+            QTimer::singleShot(0, [&answers, chosen] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    auto* box = qobject_cast<QMessageBox*>(w);
+                    if (box == nullptr || box->objectName() != "resetQuestion")
+                        continue;
+                    answers.clear();
+                    for (QAbstractButton* b : box->buttons())
+                        answers << b->text();
+                    box->buttons().value(chosen)->click();
+                }
+            });
+            window.findChild<QPushButton*>("resetButton")->click();
+        };
+        answer(1);
+        QCOMPARE(answers, QStringList({"删除", "保留"}));
+        QVERIFY(!f.history_.Sessions(0, f.now_ + 1).empty());
+        answer(0);
+        QVERIFY(f.history_.Sessions(0, f.now_ + 1).empty());
     }
 
     void WithoutAHistoryTheSessionIsStillShownAndExported() {

@@ -34,14 +34,21 @@ std::int64_t DayOf(std::int64_t ms) {
 
 constexpr std::int64_t kEverything = std::numeric_limits<std::int64_t>::max();
 
-PracticeWindow::Hooks WithDefaults(PracticeWindow::Hooks hooks) {
+PracticeWindow::Hooks WithDefaults(PracticeWindow::Hooks hooks, UiLanguage language) {
     if (!hooks.nowMs)
         hooks.nowMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
     if (!hooks.confirm) {
-        hooks.confirm = [](QWidget* parent, const QString& question) {
-            return QMessageBox::question(parent, parent->windowTitle(), question,
-                                         QMessageBox::Yes | QMessageBox::No,
-                                         QMessageBox::No) == QMessageBox::Yes;
+        // Answers in the player's language, keeping everything unless the player says otherwise.
+        hooks.confirm = [language](QWidget* parent, const QString& question) {
+            QMessageBox box(QMessageBox::Question, parent->windowTitle(), question,
+                            QMessageBox::NoButton, parent);
+            box.setObjectName("resetQuestion");
+            const QPushButton* forget =
+                box.addButton(Tr(TextId::PracticeResetAnswer, language), QMessageBox::AcceptRole);
+            box.setDefaultButton(
+                box.addButton(Tr(TextId::PracticeKeepAnswer, language), QMessageBox::RejectRole));
+            box.exec();
+            return box.clickedButton() == forget;
         };
     }
     if (!hooks.saveAs) {
@@ -70,7 +77,7 @@ PracticeWindow::PracticeWindow(PracticeRecorder& recorder, UiLanguage language,
     : QDialog(parent),
       recorder_(recorder),
       language_(language),
-      hooks_(WithDefaults(hooks)),
+      hooks_(WithDefaults(hooks, language)),
       notation_(notation) {
     setObjectName("practiceWindow");
     setWindowTitle(Tr(TextId::PracticeCaption, language_));

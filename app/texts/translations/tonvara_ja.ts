@@ -430,6 +430,16 @@ Please set a shorter record time.</source>
         <translation>これまでに保存したすべての練習と音階訓練の記録を消去しますか?</translation>
     </message>
     <message>
+        <source>Forget</source>
+        <comment>PracticeResetAnswer</comment>
+        <translation>消去</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <comment>PracticeKeepAnswer</comment>
+        <translation>残す</translation>
+    </message>
+    <message>
         <source>Play a note and hold it: each steady note is counted here.</source>
         <comment>PracticeNoNotes</comment>
         <translation>音を弾いて伸ばしてください。安定した音がここに数えられます。</translation>

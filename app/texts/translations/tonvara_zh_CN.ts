@@ -430,6 +430,16 @@ Please set a shorter record time.</source>
         <translation>要删除至今保存的所有练习和音阶训练记录吗?</translation>
     </message>
     <message>
+        <source>Forget</source>
+        <comment>PracticeResetAnswer</comment>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <comment>PracticeKeepAnswer</comment>
+        <translation>保留</translation>
+    </message>
+    <message>
         <source>Play a note and hold it: each steady note is counted here.</source>
         <comment>PracticeNoNotes</comment>
         <translation>请拉一个音并保持住:每个稳定的音都会在这里统计。</translation>
