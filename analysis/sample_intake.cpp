@@ -27,8 +27,10 @@ void SampleIntake::IntakeFragment(std::span<const std::int16_t, kFragmentSamples
     const bool fileSounds = playerFeed_.FilePlayerActive.load();
     const bool recordingSounds =
         !fileSounds && playback_ && playback_->IsOpen() && playback_->IsPlayingRecording();
-    const bool everyFragment = !fileSounds && !recordingSounds && mode_ &&
-                               mode_() == AnalysisMode::Precision && microphone_.Full();
+    // The recording played back changes block by block; the microphone and the file (whose
+    // snippet follows the playing position ten times a second) are worth a look in between.
+    const bool everyFragment =
+        !recordingSounds && mode_ && mode_() == AnalysisMode::Precision && microphone_.Full();
     if (!blockDone && !everyFragment)
         return;
     if (fileSounds) {

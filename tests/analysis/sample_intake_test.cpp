@@ -124,7 +124,7 @@ TEST_F(IntakeFixture, PlaybackIsFollowedBlockByBlock) {
 struct FragmentCase {
     std::string name;
     AnalysisMode mode;
-    bool fileActive;
+    bool fileActive, playingRecording;
     // For each of five fragments: the window's first sample and start, or nothing.
     std::vector<std::optional<std::pair<double, std::uint64_t>>> analysed;
 };
@@ -135,6 +135,7 @@ TEST_P(IntakeFragments, WholeBlocksAreStoredAndOverlappingWindowsReadOnlyWhereTh
     const FragmentCase& c = GetParam();
     mode = c.mode;
     feed.FilePlayerActive = c.fileActive;
+    playback.open = playback.recording = c.playingRecording;
     recorder.on = true;
     std::vector<std::optional<std::pair<double, std::uint64_t>>> analysed;
     for (std::int16_t n = 1; n <= 5; ++n) {
@@ -158,18 +159,27 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FragmentCase{"ClassicReadsBlocks",
                                  AnalysisMode::Classic,
                                  false,
+                                 false,
                                  {std::nullopt, std::pair(1.0, 0u), std::nullopt,
                                   std::pair(3.0, 8192u), std::nullopt}},
                     FragmentCase{"PrecisionReadsEveryWindowOnceTheFirstIsWhole",
                                  AnalysisMode::Precision,
                                  false,
+                                 false,
                                  {std::nullopt, std::pair(1.0, 0u), std::pair(2.0, 4096u),
                                   std::pair(3.0, 8192u), std::pair(4.0, 12288u)}},
-                    FragmentCase{"PrecisionReadsAFileOncePerBlock",
+                    FragmentCase{"PrecisionReadsThePlayingFileAsOften",
                                  AnalysisMode::Precision,
                                  true,
-                                 {std::nullopt, std::pair(31.0, 0u), std::nullopt,
-                                  std::pair(31.0, 8192u), std::nullopt}}),
+                                 false,
+                                 {std::nullopt, std::pair(31.0, 0u), std::pair(31.0, 4096u),
+                                  std::pair(31.0, 8192u), std::pair(31.0, 12288u)}},
+                    FragmentCase{"PrecisionReadsARecordingPlayedBackOncePerBlock",
+                                 AnalysisMode::Precision,
+                                 false,
+                                 true,
+                                 {std::nullopt, std::pair(21.0, 0u), std::nullopt,
+                                  std::pair(21.0, 8192u), std::nullopt}}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

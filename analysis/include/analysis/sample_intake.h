@@ -2,10 +2,10 @@
 // Sample intake: for every block the microphone returns, picks what the analysis looks at next (the
 // file being played, else the recording being played back, else the microphone), converts it to
 // doubles, feeds the raw microphone block to the recording store and wakes the analysis worker.
-// The microphone comes in fragments of half a block; while the precision analysis reads it, the
-// window of its newest 8192 samples goes to the analysis after every fragment, so a new note is
-// read twice as soon and twice as often. The file and the recording being played sound whole
-// blocks of their own and are read once per block.
+// The microphone comes in fragments of half a block; while the precision analysis reads it (or
+// the file being played), the newest 8192 samples go to the analysis after every fragment, so a
+// new note is read twice as soon and twice as often. The recording being played back changes
+// block by block and is read once per block.
 // Runs on the UI thread; blocks only for one copy under a mutex.
 
 #include <array>
