@@ -64,6 +64,19 @@ void PracticeRecorder::Finish() {
     finished_ = true;
 }
 
+bool PracticeRecorder::ResetHistory() {
+    if (!history_.Reset())
+        return false;
+    // The session going was forgotten with the rest; the next pass begins another, and the
+    // deleted one is never written to again.
+    session_.reset();
+    storedId_ = 0;
+    finished_ = true;
+    if (changed_)
+        changed_();
+    return true;
+}
+
 void PracticeRecorder::RecordTrainingRun(const TrainingRunRecord& run) {
     history_.RecordTrainingRun(run);
     if (changed_)

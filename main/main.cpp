@@ -2,7 +2,6 @@
 // windowed tuner.
 
 #include <QApplication>
-#include <QDateTime>
 #include <QPointer>
 #include <cstdio>
 #include <cstdlib>
@@ -33,8 +32,6 @@
 #include "headless/listen_mode.h"
 #include "headless/practice_report.h"
 #include "history/history_path.h"
-#include "history/practice_history.h"
-#include "history/practice_recorder.h"
 #include "platform/pulse_audio_device.h"
 #include "player/audio_file_loader.h"
 #include "ui/control_panel.h"
@@ -44,9 +41,8 @@
 #include "ui/panel_resources.h"
 #include "ui/parameter_dialog.h"
 #include "ui/player_dialog.h"
-#include "ui/practice_window.h"
+#include "ui/practice_run.h"
 #include "ui/scale_layer.h"
-#include "ui/scale_training_dialog.h"
 
 namespace {
 
@@ -137,65 +133,6 @@ void SetToolOpeners(AppContext& context, AudioEngine& engine) {
     });
 }
 
-// A scale-training run as the practice history keeps it.
-TrainingRunRecord TrainingRecordOf(const ExerciseRun& run, std::int64_t endedMs) {
-    TrainingRunRecord record{
-        endedMs, run.key, run.kind == ScaleKind::FiveNotes ? "five" : "seven", std::nullopt, {}};
-    if (run.averageCents)
-        record.averageCents = *run.averageCents;
-    for (std::size_t i = 0; i < run.targets.size(); ++i)
-        record.notes.push_back({run.targets[i], run.cents[i]});
-    return record;
-}
-
-// The practice window, and scale training, whose runs are kept and whose notes count as
-// training while it runs. The engine, the recorder and the context outlive the openers.
-void SetPracticeOpeners(AppContext& context, AudioEngine& engine, PracticeRecorder& recorder,
-                        std::shared_ptr<QPointer<ScaleTrainingDialog>> scaleTraining) {
-    context.tools.Set(Tool::ScaleTraining, [scaleTraining, &engine, &context,
-                                            &recorder](QWidget* parent) {
-        ScaleTrainingDialog* dialog = OpenScaleTraining(
-            *scaleTraining, engine.Tones(),
-            [&engine] { return engine.Analyzer().ReadPitchReading(); }, context.language, parent,
-            {.openStringOffset = [&engine] { return engine.Options().openStringOffset; },
-             .settings = &context.settings});
-        dialog->SetRunListener([&recorder](const ExerciseRun& run) {
-            recorder.RecordTrainingRun(TrainingRecordOf(run, QDateTime::currentMSecsSinceEpoch()));
-        });
-    });
-    auto practiceWindow = std::make_shared<QPointer<PracticeWindow>>();
-    context.tools.Set(Tool::Practice, [practiceWindow, &recorder, &context](QWidget* parent) {
-        OpenPracticeWindow(*practiceWindow, recorder, context.language, WindowOf(parent));
-    });
-}
-
-// What the practice history's troubles say, in the player's language, each once.
-PracticeHistory::NoticeListener HistoryNotices(MessageSink& messages, UiLanguage language) {
-    return [&messages, language](const HistoryNotice& notice) {
-        TextId id = TextId::HistoryFailed;
-        switch (notice.kind) {
-            case HistoryNoticeKind::SetAside:
-                id = TextId::HistorySetAside;
-                break;
-            case HistoryNoticeKind::Unavailable:
-                id = TextId::HistoryUnavailable;
-                break;
-            case HistoryNoticeKind::Newer:
-                id = TextId::HistoryNewer;
-                break;
-            case HistoryNoticeKind::Failed:
-                break;
-        }
-        std::string text(Text(id, language));
-        for (const std::string& path : {notice.path, notice.setAsidePath}) {
-            const std::size_t at = text.find("%s");
-            if (at != std::string::npos)
-                text.replace(at, 2, path);
-        }
-        messages.Warning(text);
-    };
-}
-
 // The key the window keeps for its graph, for a report that names none.
 int StoredKey() {
     ProfileStore store;
@@ -215,13 +152,14 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     PresentToDesktop();
     InitPanelResources();
     InitGraphResources();
-    // The application context: the settings, read here once, the message boxes, the language
-    // and, once the engine is there, the tool openers. It outlives everything below.
+    // The application context: the settings, read here once, the message boxes, the language,
+    // the notation of degrees and, once the engine is there, the tool openers. It outlives
+    // everything below.
     MessageBoxSink boxes;
     ProfileStore store;
     Settings settings(store);
-    AppContext context{
-        settings, boxes, ResolveUiLanguage(line.languageOverride), {}, OpenUserGuide};
+    AppContext context{settings, boxes,         ResolveUiLanguage(line.languageOverride),
+                       {},       OpenUserGuide, {}};
 
     // Device notices reach the UI thread through this, so it outlives the devices and the engine.
     UiNoticeLoop deviceNotices;
@@ -239,29 +177,11 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     engine.Analyzer().SetAnalysisMode(settings.GetAnalysisMode());
     GraphOptions graphOptions;
     SetToolOpeners(context, engine);
-    // The practice history and the run's sessions on the analysis passes, under the graph's key
-    // and the engine's A4 and tuning; what is heard during a scale-training run counts as
-    // training, what the file player plays as the file's.
+    // The practice history and the run's sessions, and the openers of the practice window and
+    // scale training.
     const std::optional<std::filesystem::path> historyPath =
         HistoryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    PracticeHistory history(historyPath.value_or(std::filesystem::path()),
-                            HistoryNotices(boxes, context.language));
-    PracticeRecorder recorder(history, [] { return QDateTime::currentMSecsSinceEpoch(); });
-    auto scaleTraining = std::make_shared<QPointer<ScaleTrainingDialog>>();
-    const PassSubscription practicePasses = engine.Analyzer().Passes().Subscribe(
-        [&recorder, &engine, &settings, scaleTraining](const AnalysisPass& pass) {
-            PracticeSource source = PracticeSource::Microphone;
-            if (*scaleTraining && (*scaleTraining)->Running())
-                source = PracticeSource::Training;
-            else if (engine.PlayerFeed().FilePlayerActive)
-                source = PracticeSource::File;
-            recorder.Hear(pass, {.key = settings.MusicKey(),
-                                 .freqOfA4 = engine.Reference().FreqOfA4(),
-                                 .tuning = engine.Options().openStringOffset,
-                                 .source = source,
-                                 .profile = settings.Profile()});
-        });
-    SetPracticeOpeners(context, engine, recorder, scaleTraining);
+    PracticeRun practice(engine, context, historyPath.value_or(std::filesystem::path()));
     int status = 0;
     {
         TonvaraApp app(line, WindowHooks(devices, engine, graphOptions, context), context,
@@ -299,7 +219,7 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     // goes last.
     engine.Stop();
     // No pass comes any more: the note still held ends the session.
-    recorder.Finish();
+    practice.Finish();
     return status;
 }
 

@@ -1,18 +1,19 @@
-// The window program with the precision analysis hears tones played into the private server's
+// The window program with the precision analysis hears notes the private server plays into its
 // sink under 1 = D; after it exits, its practice history holds the session with each degree
-// played and its deviation.
+// played once and its deviation within a cent, however loaded the machine.
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "history/practice_history.h"
 #include "music/note_table.h"
-#include "tests/e2e/tone_in_sink.h"
+#include "tests/e2e/sample_in_sink.h"
 
 using namespace tonvara;
 
@@ -42,12 +43,12 @@ class PracticeE2eTest : public QObject {
         std::this_thread::sleep_for(std::chrono::seconds(3));
         // D4 in tune, F#4 15 cents flat, A4 5 cents sharp.
         const std::pair<int, double> played[] = {{41, 0.0}, {45, -15.0}, {48, 5.0}};
-        for (const auto& [note, cents] : played) {
-            ToneInSink tone(ShiftByCents(EqualTemperedFrequency(440.0, note), cents));
-            QVERIFY(tone.Opened());
-            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::vector<test::PlayedNote> notes;
+        for (const auto& [note, cents] : played)
+            notes.push_back(test::NoteOff(note, cents, 2.5));
+        const test::SampleInSink sound(notes);
+        QVERIFY(sound.Play());
+        std::this_thread::sleep_for(std::chrono::duration<double>(sound.Seconds() + 0.5));
         program.terminate();
         QVERIFY(program.waitForFinished(15000));
         QCOMPARE(program.exitCode(), 0);
@@ -60,14 +61,17 @@ class PracticeE2eTest : public QObject {
         QCOMPARE(sessions.size(), std::size_t{1});
         QCOMPARE(sessions[0].record.key, 2);
         QCOMPARE(sessions[0].record.source, PracticeSource::Microphone);
+        for (const StoredNote& n : history.Notes(sessions[0].id))
+            qInfo("note %d step %d at %.3f s for %.3f s: %+.2f cents", n.event.note,
+                  n.event.slot.step, n.event.startSeconds, n.event.seconds, n.event.meanCents);
         std::map<int, StoredDegree> byStep;
         for (const StoredDegree& d : history.Degrees(0, INT64_MAX))
             byStep[d.slot.step] = d;
         for (const auto& [note, cents] : played) {
             const int step = SlotOfNote(2, note).step;
             QVERIFY2(byStep.contains(step), qPrintable(QString("step %1").arg(step)));
-            QVERIFY(byStep[step].count >= 1);
-            QVERIFY2(std::abs(byStep[step].meanCents - cents) < 2.0,
+            QCOMPARE(byStep[step].count, 1);
+            QVERIFY2(std::abs(byStep[step].meanCents - cents) < 1.0,
                      qPrintable(QString("step %1: %2").arg(step).arg(byStep[step].meanCents)));
         }
     }

@@ -22,7 +22,8 @@ constexpr std::int64_t kStart = 1'800'000'000'000;
 class RecorderTest : public testing::Test {
   protected:
     RecorderTest()
-        : history_(std::string(dir_.path().toStdString()) + "/practice.sqlite", {}),
+        : history_(std::string(dir_.path().toStdString()) + "/practice.sqlite",
+                   [this](const HistoryNotice& n) { notices_.push_back(n.kind); }),
           recorder_(history_, [this] { return now_; }) {}
 
     // `passes` passes of one block each, of a note `cents` off, or silence for note -1.
@@ -42,6 +43,7 @@ class RecorderTest : public testing::Test {
     }
 
     QTemporaryDir dir_;
+    std::vector<HistoryNoticeKind> notices_;
     PracticeHistory history_;
     std::int64_t now_ = kStart;
     std::uint64_t number_ = 0;
@@ -106,6 +108,27 @@ TEST_F(RecorderTest, AProfileMeasuresTheDegreesAndNamesTheSession) {
     ASSERT_EQ(degrees.size(), 2u);
     EXPECT_NEAR(degrees[0].meanCents, -15.0 + 13.686, 0.01);
     EXPECT_NEAR(degrees[1].meanCents, -15.0, 0.01);
+}
+
+// The session going is forgotten with the rest; what is played after the reset is kept as a
+// new session, and the history stays on.
+TEST_F(RecorderTest, AResetInTheMiddleOfASessionStartsAnother) {
+    const PracticeSetting inD{.key = 2};
+    Play(41, 4.0, 8, inD);
+    Play(-1, 0.0, 1, inD);
+    ASSERT_EQ(history_.Sessions(0, kStart * 2).size(), 1u);
+    EXPECT_TRUE(recorder_.ResetHistory());
+    EXPECT_TRUE(history_.Sessions(0, kStart * 2).empty());
+    EXPECT_TRUE(recorder_.Session() == nullptr || recorder_.Session()->Notes().empty());
+    Play(43, -6.0, 8, inD);
+    Play(-1, 0.0, 1, inD);
+    recorder_.Finish();
+    const auto sessions = history_.Sessions(0, kStart * 2);
+    ASSERT_EQ(sessions.size(), 1u);
+    ASSERT_EQ(history_.Notes(sessions[0].id).size(), 1u);
+    EXPECT_EQ(history_.Notes(sessions[0].id)[0].event.note, 43);
+    EXPECT_TRUE(notices_.empty());
+    EXPECT_TRUE(history_.Available());
 }
 
 TEST_F(RecorderTest, ASilentRunLeavesNothing) {

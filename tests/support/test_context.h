@@ -21,7 +21,7 @@ class TestContext {
                          const QString& storePath = {})
         : store_(storePath.isEmpty() ? dir_.filePath("Tonvara.ini") : storePath),
           settings_(Prepared(store_, storedBefore)),
-          context_{settings_, messages, language, {}, {}} {}
+          context_{settings_, messages, language, {}, {}, {}} {}
     TestContext(const TestContext&) = delete;
     TestContext& operator=(const TestContext&) = delete;
 

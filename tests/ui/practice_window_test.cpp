@@ -4,8 +4,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <array>
 #include <cmath>
@@ -90,6 +93,7 @@ class Fixture {
     }
 
     QTemporaryDir dir_;
+    NotationChoice notation_;
     PracticeHistory history_;
     std::int64_t now_ = QDateTime(QDate(2026, 12, 15), QTime(20, 0)).toMSecsSinceEpoch();
     std::uint64_t number_ = 0;
@@ -112,13 +116,26 @@ class PracticeWindowTest : public QObject {
     void SessionBarsShowTheDegreesInTheirColours() {
         Fixture f;
         f.PlayScale();
-        PracticeWindow window(f.recorder_, UiLanguage::English, nullptr,
+        PracticeWindow window(f.recorder_, UiLanguage::English, f.notation_, nullptr,
                               {.nowMs = [&f] { return f.now_; }});
         const QImage picture = window.RenderSession({760, 460}, 1.0);
         // In tune (D4, twice), nearly (E4) and out of tune (F#4) all have their bars.
         QVERIFY(PixelsLike(picture, DeviationColour(0.0)) > 400);
         QVERIFY(PixelsLike(picture, DeviationColour(8.0)) > 400);
         QVERIFY(PixelsLike(picture, DeviationColour(20.0)) > 400);
+        // The bars' figures, written in the graph's notation as it changes.
+        const std::vector<DegreeBar> bars = window.SessionBars();
+        QCOMPARE(bars.size(), std::size_t{4});
+        const int counts[] = {2, 1, 1, 1};
+        const double means[] = {0.5, 8.5, 20.5, -2.5};
+        for (std::size_t i = 0; i < bars.size(); ++i) {
+            QCOMPARE(bars[i].count, counts[i]);
+            QVERIFY2(std::abs(bars[i].meanCents - means[i]) < 0.6,
+                     qPrintable(QString::number(bars[i].meanCents)));
+        }
+        QCOMPARE(bars[1].label, QString("2"));
+        f.notation_.Set(Notation::Letters);
+        QCOMPARE(window.SessionBars()[1].label, QString("d"));
         QCOMPARE(DegreeLabel(6, Notation::Numbered), QString("#4"));
         QCOMPARE(DegreeLabel(10, Notation::Solfege), QString("bsi"));
         // Sharp on a screen of twice the density: the picture is drawn at its full size.
@@ -127,7 +144,7 @@ class PracticeWindowTest : public QObject {
 
     void BeforeAnyNoteTheSessionSaysWhatToDo() {
         Fixture f;
-        PracticeWindow window(f.recorder_, UiLanguage::English, nullptr,
+        PracticeWindow window(f.recorder_, UiLanguage::English, f.notation_, nullptr,
                               {.nowMs = [&f] { return f.now_; }});
         const QImage nothing = window.RenderSession({760, 460}, 1.0);
         Keep(nothing, "practice-session-empty");
@@ -147,7 +164,7 @@ class PracticeWindowTest : public QObject {
         for (const auto& [language, code] : languages) {
             QElapsedTimer opening;
             opening.start();
-            PracticeWindow window(f.recorder_, language, nullptr,
+            PracticeWindow window(f.recorder_, language, f.notation_, nullptr,
                                   {.nowMs = [&f] { return f.now_; }});
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -159,11 +176,29 @@ class PracticeWindowTest : public QObject {
             QVERIFY(PixelsLike(history, QColor(40, 40, 40)) > 500);  // the daily mean's line
             Keep(window.RenderSession({760, 460}, 1.0), QString("practice-session-") + code);
             Keep(history, QString("practice-history-") + code);
-            window.SetNotation(Notation::Solfege);
+            f.notation_.Set(Notation::Solfege);
             Keep(window.RenderSession({760, 460}, 1.0),
                  QString("practice-session-solfege-") + code);
             Keep(window.grab().toImage(), QString("practice-window-") + code);
         }
+    }
+
+    // A first day of practice is one point: the daily mean is drawn there all the same.
+    void TheDailyMeanOfASingleDayIsDrawn() {
+        const std::int64_t today = QDate(2026, 12, 16).toJulianDay();
+        DayFigures day{.day = today, .meanByStep = {}, .meanAbsCents = 20.0, .trainingCents = {}};
+        auto paint = [&](const DayFigures& figures) {
+            QImage image(760, 460, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&image);
+            PaintHistory(painter, QRectF(0, 0, 760, 460), {figures}, today - 55, today,
+                         Notation::Numbered, UiLanguage::English);
+            return image;
+        };
+        const QImage drawn = paint(day);
+        day.meanAbsCents.reset();
+        day.meanByStep[0] = 1.0;  // something else that day, so the view is not empty
+        QVERIFY(PixelsLike(drawn, QColor(40, 40, 40)) >
+                PixelsLike(paint(day), QColor(40, 40, 40)) + 20);
     }
 
     void ExportsReadBackAndTheResetAsksFirst() {
@@ -173,7 +208,7 @@ class PracticeWindowTest : public QObject {
         bool answer = false;
         int asked = 0;
         QStringList warnings;
-        PracticeWindow window(f.recorder_, UiLanguage::English, nullptr,
+        PracticeWindow window(f.recorder_, UiLanguage::English, f.notation_, nullptr,
                               {.nowMs = [&f] { return f.now_; },
                                .confirm =
                                    [&](QWidget*, const QString&) {
@@ -212,11 +247,64 @@ class PracticeWindowTest : public QObject {
         QVERIFY(f.history_.Sessions(0, f.now_ + 1).empty());
     }
 
+    // Each export proposes a dated name of its kind; a name typed without a suffix gets one.
+    void TheExportMenuNamesItsFilesAndAddsTheSuffix() {
+        Fixture f;
+        f.PlayScale();
+        QStringList proposed;
+        const QString folder = f.dir_.path();
+        PracticeWindow window(f.recorder_, UiLanguage::English, f.notation_, nullptr,
+                              {.nowMs = [&f] { return f.now_; },
+                               .saveAs =
+                                   [&](QWidget*, const QString&, const QString& name) {
+                                       proposed << name;
+                                       return folder + "/typed" + QString::number(proposed.size());
+                                   }});
+        for (QAction* action : window.findChild<QPushButton*>("exportButton")->menu()->actions())
+            action->trigger();
+        QCOMPARE(proposed,
+                 QStringList({"tonvara-degrees-2026-12-15.csv", "tonvara-notes-2026-12-15.csv",
+                              "tonvara-practice-2026-12-15.png"}));
+        QVERIFY(QFile::exists(folder + "/typed1.csv"));
+        QVERIFY(QFile::exists(folder + "/typed2.csv"));
+        QVERIFY(!QImage(folder + "/typed3.png").isNull());
+        QVERIFY(!QFile::exists(folder + "/typed1"));
+    }
+
+    // The question of the reset, as the player sees it: its answers in the window's language,
+    // keeping everything unless "forget" is the one chosen.
+    void TheResetQuestionAnswersInTheWindowsLanguage() {
+        Fixture f;
+        f.KeepYear(2);
+        PracticeWindow window(f.recorder_, UiLanguage::Chinese, f.notation_, nullptr,
+                              {.nowMs = [&f] { return f.now_; }});
+        QStringList answers;
+        auto answer = [&](int chosen) {
+            QTimer::singleShot(0, [&answers, chosen] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    auto* box = qobject_cast<QMessageBox*>(w);
+                    if (box == nullptr || box->objectName() != "resetQuestion")
+                        continue;
+                    answers.clear();
+                    for (QAbstractButton* b : box->buttons())
+                        answers << b->text();
+                    box->buttons().value(chosen)->click();
+                }
+            });
+            window.findChild<QPushButton*>("resetButton")->click();
+        };
+        answer(1);
+        QCOMPARE(answers, QStringList({"删除", "保留"}));
+        QVERIFY(!f.history_.Sessions(0, f.now_ + 1).empty());
+        answer(0);
+        QVERIFY(f.history_.Sessions(0, f.now_ + 1).empty());
+    }
+
     void WithoutAHistoryTheSessionIsStillShownAndExported() {
         Fixture f("/proc/tonvara-no-history/practice.sqlite");
         QVERIFY(!f.history_.Available());
         f.PlayScale();
-        PracticeWindow window(f.recorder_, UiLanguage::English, nullptr,
+        PracticeWindow window(f.recorder_, UiLanguage::English, f.notation_, nullptr,
                               {.nowMs = [&f] { return f.now_; }});
         QVERIFY(!window.findChild<QPushButton*>("resetButton")->isEnabled());
         QTemporaryDir out;

@@ -113,8 +113,12 @@ void GraphView::SetAmplitudeIndex(int index) {
     amplitudeIndex_ = ClampVerticalRatioKey(index);
 }
 
+int GraphView::Notation() const {
+    return static_cast<int>(context_.notation.Get());
+}
+
 void GraphView::SetNotation(int kind) {
-    notationKind_ = static_cast<int>(NotationAt(kind));
+    context_.notation.Set(NotationAt(kind));
 }
 
 QPoint GraphView::ScrollPosition() const {
@@ -161,7 +165,7 @@ void GraphView::UpdateScrollBars() {
 ScaleLayerParams GraphView::CurrentScaleParams() const {
     ScaleLayerParams params;
     params.musicKey = musicKey_;
-    params.notationKind = notationKind_;
+    params.notationKind = Notation();
     params.amplitudeIndex = amplitudeIndex_;
     params.threeD = threeD_;
     params.openStringOffset = OpenStringOffset();

@@ -76,22 +76,22 @@ void Caption(QPainter& p, const QRectF& area, const QString& text) {
     p.drawText(area, Qt::AlignLeft | Qt::AlignTop, text);
 }
 
-void PaintBars(QPainter& p, const QRectF& area, const std::map<int, DegreeStatistics>& bySteps,
-               Notation notation, UiLanguage language) {
+void PaintBars(QPainter& p, const QRectF& area, const std::vector<DegreeBar>& bars,
+               UiLanguage language) {
     const CentsAxis axis{area.adjusted(60, 6, -kMargin, -40), kSessionRangeCents};
     axis.Draw(p, 10.0, Tr(TextId::PracticeCents, language));
-    const double column = axis.plot.width() / static_cast<double>(bySteps.size());
+    const double column = axis.plot.width() / static_cast<double>(bars.size());
     const double barWidth = std::min(48.0, column * 0.5);
     int i = 0;
-    for (const auto& [step, stats] : bySteps) {
+    for (const DegreeBar& bar : bars) {
         const double x = axis.plot.left() + column * (i++ + 0.5);
-        const double mean = stats.MeanCents();
+        const double mean = bar.meanCents;
         const QColor colour = DeviationColour(mean);
         const double top = std::min(axis.Y(0.0), axis.Y(mean));
         const double bottom = std::max(axis.Y(0.0), axis.Y(mean));
         p.fillRect(QRectF(x - barWidth / 2, top, barWidth, std::max(bottom - top, 2.0)), colour);
         // The spread: mean plus and minus one standard deviation.
-        const double sd = stats.SdCents();
+        const double sd = bar.sdCents;
         p.setPen(QPen(kInk, 1.5));
         p.drawLine(QPointF(x, axis.Y(mean - sd)), QPointF(x, axis.Y(mean + sd)));
         for (const double c : {mean - sd, mean + sd})
@@ -102,10 +102,10 @@ void PaintBars(QPainter& p, const QRectF& area, const std::map<int, DegreeStatis
                    (mean > 0 ? "+" : "") + QString::number(mean, 'f', 1));
         p.setFont(PictureFont(15, true));
         p.drawText(QRectF(x - column / 2, axis.plot.bottom() + 4, column, 18), Qt::AlignCenter,
-                   DegreeLabel(step, notation));
+                   bar.label);
         p.setFont(PictureFont(11));
         p.drawText(QRectF(x - column / 2, axis.plot.bottom() + 22, column, 14), Qt::AlignCenter,
-                   QStringLiteral("n=%1").arg(stats.Count()));
+                   QStringLiteral("n=%1").arg(bar.count));
     }
 }
 
@@ -151,6 +151,14 @@ QString DegreeLabel(int step, Notation notation) {
     return prefix + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
+std::vector<DegreeBar> SessionBars(const PracticeSession& session, Notation notation) {
+    std::vector<DegreeBar> bars;
+    for (const auto& [step, stats] : DegreesByStep(session.Degrees()))
+        bars.push_back(
+            {step, DegreeLabel(step, notation), stats.Count(), stats.MeanCents(), stats.SdCents()});
+    return bars;
+}
+
 void PaintSession(QPainter& p, const QRectF& area, const PracticeSession* session, bool precision,
                   Notation notation, UiLanguage language) {
     p.save();
@@ -168,7 +176,7 @@ void PaintSession(QPainter& p, const QRectF& area, const PracticeSession* sessio
     const QRectF bars(area.left(), area.top() + kMargin, area.width(), area.height() * 0.6);
     const QRectF timeline(area.left(), bars.bottom() + kMargin, area.width(),
                           area.bottom() - bars.bottom() - 2 * kMargin);
-    PaintBars(p, bars, DegreesByStep(session->Degrees()), notation, language);
+    PaintBars(p, bars, SessionBars(*session, notation), language);
     PaintTimeline(p, timeline, *session, language);
     p.restore();
 }
@@ -251,15 +259,20 @@ void PaintHistory(QPainter& p, const QRectF& area, const std::vector<DayFigures>
         p.setPen(QPen(StepColour(step), 1.5));
         p.drawPath(line);
     }
+    // A dot on each day as well as the line, so that a first day of practice has its mean too.
     QPainterPath mean;
     bool started = false;
+    p.setPen(Qt::NoPen);
+    p.setBrush(kInk);
     for (const DayFigures& d : days) {
         if (!d.meanAbsCents || d.day < firstDay || d.day > lastDay)
             continue;
         const QPointF at(x(d.day), axis.Y(*d.meanAbsCents));
         started ? mean.lineTo(at) : mean.moveTo(at);
         started = true;
+        p.drawEllipse(at, 3.5, 3.5);
     }
+    p.setBrush(Qt::NoBrush);
     p.setPen(QPen(kInk, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(mean);
     for (const DayFigures& d : days) {

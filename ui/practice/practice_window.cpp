@@ -1,15 +1,16 @@
 #include "ui/practice_window.h"
 
-#include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <sstream>
@@ -33,19 +34,32 @@ std::int64_t DayOf(std::int64_t ms) {
 
 constexpr std::int64_t kEverything = std::numeric_limits<std::int64_t>::max();
 
-PracticeWindow::Hooks WithDefaults(PracticeWindow::Hooks hooks) {
+PracticeWindow::Hooks WithDefaults(PracticeWindow::Hooks hooks, UiLanguage language) {
     if (!hooks.nowMs)
         hooks.nowMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
     if (!hooks.confirm) {
-        hooks.confirm = [](QWidget* parent, const QString& question) {
-            return QMessageBox::question(parent, parent->windowTitle(), question,
-                                         QMessageBox::Yes | QMessageBox::No,
-                                         QMessageBox::No) == QMessageBox::Yes;
+        // Answers in the player's language, keeping everything unless the player says otherwise.
+        hooks.confirm = [language](QWidget* parent, const QString& question) {
+            QMessageBox box(QMessageBox::Question, parent->windowTitle(), question,
+                            QMessageBox::NoButton, parent);
+            box.setObjectName("resetQuestion");
+            const QPushButton* forget =
+                box.addButton(Tr(TextId::PracticeResetAnswer, language), QMessageBox::AcceptRole);
+            box.setDefaultButton(
+                box.addButton(Tr(TextId::PracticeKeepAnswer, language), QMessageBox::RejectRole));
+            box.exec();
+            return box.clickedButton() == forget;
         };
     }
     if (!hooks.saveAs) {
-        hooks.saveAs = [](QWidget* parent, const QString& filter) {
-            return QFileDialog::getSaveFileName(parent, parent->windowTitle(), QString(), filter);
+        hooks.saveAs = [](QWidget* parent, const QString& filter, const QString& proposed) {
+            // Not every home has a documents folder; the dialog would open where the program
+            // was started.
+            const QString documents =
+                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            const QDir folder(QDir(documents).exists() ? documents : QDir::homePath());
+            return QFileDialog::getSaveFileName(parent, parent->windowTitle(),
+                                                folder.filePath(proposed), filter);
         };
     }
     if (!hooks.warn) {
@@ -58,13 +72,22 @@ PracticeWindow::Hooks WithDefaults(PracticeWindow::Hooks hooks) {
 
 }  // namespace
 
-PracticeWindow::PracticeWindow(PracticeRecorder& recorder, UiLanguage language, QWidget* parent,
-                               Hooks hooks)
-    : QDialog(parent), recorder_(recorder), language_(language), hooks_(WithDefaults(hooks)) {
+PracticeWindow::PracticeWindow(PracticeRecorder& recorder, UiLanguage language,
+                               const NotationChoice& notation, QWidget* parent, Hooks hooks)
+    : QDialog(parent),
+      recorder_(recorder),
+      language_(language),
+      hooks_(WithDefaults(hooks, language)),
+      notation_(notation) {
+    setObjectName("practiceWindow");
     setWindowTitle(Tr(TextId::PracticeCaption, language_));
     setAttribute(Qt::WA_DeleteOnClose);
     BuildControls();
     recorder_.SetChangeListener([this] { session_->update(); });
+    connect(&notation_, &NotationChoice::Changed, this, [this] {
+        session_->update();
+        history_->update();
+    });
     Refresh();
     resize(760, 520);
 }
@@ -76,13 +99,13 @@ PracticeWindow::~PracticeWindow() {
 void PracticeWindow::BuildControls() {
     session_ = new PracticeCanvas(
         [this](QPainter& p, const QRectF& area) {
-            PaintSession(p, area, recorder_.Session(), recorder_.HearsPrecision(), notation_,
+            PaintSession(p, area, recorder_.Session(), recorder_.HearsPrecision(), notation_.Get(),
                          language_);
         },
         this);
     history_ = new PracticeCanvas(
         [this](QPainter& p, const QRectF& area) {
-            PaintHistory(p, area, days_, firstDay_, lastDay_, notation_, language_);
+            PaintHistory(p, area, days_, firstDay_, lastDay_, notation_.Get(), language_);
         },
         this);
     tabs_ = new QTabWidget(this);
@@ -93,30 +116,15 @@ void PracticeWindow::BuildControls() {
             Refresh();
     });
 
-    notationBox_ = new QComboBox(this);
-    notationBox_->setObjectName("notationBox");
-    for (int n = 0; n < kNotationCount; ++n) {
-        const std::string_view one = DegreeName(1, NotationAt(n));
-        const std::string_view two = DegreeName(2, NotationAt(n));
-        const std::string_view three = DegreeName(3, NotationAt(n));
-        notationBox_->addItem(QString::fromUtf8(one.data(), one.size()) + " " +
-                              QString::fromUtf8(two.data(), two.size()) + " " +
-                              QString::fromUtf8(three.data(), three.size()));
-    }
-    connect(notationBox_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { SetNotation(NotationAt(index)); });
-
     auto* exportButton = new QPushButton(Tr(TextId::PracticeExport, language_), this);
     exportButton->setObjectName("exportButton");
     auto* menu = new QMenu(exportButton);
-    const QString csv = QStringLiteral("CSV (*.csv)");
     menu->addAction(Tr(TextId::PracticeExportDegrees, language_), this,
-                    [this, csv] { Save(csv, &PracticeWindow::ExportDegrees); });
+                    [this] { Save("degrees", "csv", &PracticeWindow::ExportDegrees); });
     menu->addAction(Tr(TextId::PracticeExportNotes, language_), this,
-                    [this, csv] { Save(csv, &PracticeWindow::ExportNotes); });
-    menu->addAction(Tr(TextId::PracticeExportPicture, language_), this, [this] {
-        Save(QStringLiteral("PNG (*.png)"), &PracticeWindow::ExportPicture);
-    });
+                    [this] { Save("notes", "csv", &PracticeWindow::ExportNotes); });
+    menu->addAction(Tr(TextId::PracticeExportPicture, language_), this,
+                    [this] { Save("practice", "png", &PracticeWindow::ExportPicture); });
     exportButton->setMenu(menu);
     auto* resetButton = new QPushButton(Tr(TextId::PracticeReset, language_), this);
     resetButton->setObjectName("resetButton");
@@ -124,8 +132,6 @@ void PracticeWindow::BuildControls() {
     connect(resetButton, &QPushButton::clicked, this, [this] { ResetHistory(); });
 
     auto* controls = new QHBoxLayout;
-    controls->addWidget(new QLabel(Tr(TextId::PracticeNotation, language_), this));
-    controls->addWidget(notationBox_);
     controls->addStretch();
     controls->addWidget(exportButton);
     controls->addWidget(resetButton);
@@ -158,13 +164,6 @@ void PracticeWindow::ShowHistory(bool history) {
     tabs_->setCurrentIndex(history ? 1 : 0);
 }
 
-void PracticeWindow::SetNotation(Notation notation) {
-    notation_ = notation;
-    notationBox_->setCurrentIndex(static_cast<int>(notation));
-    session_->update();
-    history_->update();
-}
-
 bool PracticeWindow::WriteFile(const QString& path, const std::string& bytes) {
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) &&
@@ -177,10 +176,19 @@ bool PracticeWindow::WriteFile(const QString& path, const std::string& bytes) {
     return written;
 }
 
-void PracticeWindow::Save(const QString& filter, bool (PracticeWindow::*write)(const QString&)) {
-    const QString path = hooks_.saveAs(this, filter);
-    if (!path.isEmpty())
-        (this->*write)(path);
+void PracticeWindow::Save(const QString& what, const QString& suffix,
+                          bool (PracticeWindow::*write)(const QString&)) {
+    // "tonvara-degrees-2026-12-16.csv": what it is and when, for a teacher's folder of them.
+    const QString day = QDateTime::fromMSecsSinceEpoch(hooks_.nowMs()).date().toString(Qt::ISODate);
+    const QString proposed = QStringLiteral("tonvara-%1-%2.%3").arg(what, day, suffix);
+    QString path =
+        hooks_.saveAs(this, QStringLiteral("%1 (*.%2)").arg(suffix.toUpper(), suffix), proposed);
+    if (path.isEmpty())
+        return;
+    // Save dialogs leave a name typed without its suffix as it is; nothing would open it.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += "." + suffix;
+    (this->*write)(path);
 }
 
 bool PracticeWindow::ExportDegrees(const QString& path) {
@@ -230,8 +238,14 @@ bool PracticeWindow::ExportPicture(const QString& path) {
 void PracticeWindow::ResetHistory() {
     if (!hooks_.confirm(this, Tr(TextId::PracticeResetQuestion, language_)))
         return;
-    recorder_.History().Reset();
+    recorder_.ResetHistory();
     Refresh();
+}
+
+std::vector<DegreeBar> PracticeWindow::SessionBars() const {
+    const PracticeSession* session = recorder_.Session();
+    return session != nullptr ? tonvara::SessionBars(*session, notation_.Get())
+                              : std::vector<DegreeBar>{};
 }
 
 QImage PracticeWindow::RenderSession(QSize size, qreal pixelRatio) const {
@@ -243,9 +257,9 @@ QImage PracticeWindow::RenderHistory(QSize size, qreal pixelRatio) const {
 }
 
 void OpenPracticeWindow(QPointer<PracticeWindow>& slot, PracticeRecorder& recorder,
-                        UiLanguage language, QWidget* parent) {
+                        UiLanguage language, const NotationChoice& notation, QWidget* parent) {
     if (slot.isNull())
-        slot = new PracticeWindow(recorder, language, parent);
+        slot = new PracticeWindow(recorder, language, notation, parent);
     slot->show();
     slot->raise();
     slot->activateWindow();

@@ -400,11 +400,6 @@ Please set a shorter record time.</source>
         <translation>履歴</translation>
     </message>
     <message>
-        <source>Notation</source>
-        <comment>PracticeNotation</comment>
-        <translation>表記</translation>
-    </message>
-    <message>
         <source>Export</source>
         <comment>PracticeExport</comment>
         <translation>書き出し</translation>
@@ -433,6 +428,16 @@ Please set a shorter record time.</source>
         <source>Forget every practice session and scale-training run kept so far?</source>
         <comment>PracticeResetQuestion</comment>
         <translation>これまでに保存したすべての練習と音階訓練の記録を消去しますか?</translation>
+    </message>
+    <message>
+        <source>Forget</source>
+        <comment>PracticeResetAnswer</comment>
+        <translation>消去</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <comment>PracticeKeepAnswer</comment>
+        <translation>残す</translation>
     </message>
     <message>
         <source>Play a note and hold it: each steady note is counted here.</source>

@@ -400,11 +400,6 @@ Please set a shorter record time.</source>
         <translation>历史</translation>
     </message>
     <message>
-        <source>Notation</source>
-        <comment>PracticeNotation</comment>
-        <translation>记谱</translation>
-    </message>
-    <message>
         <source>Export</source>
         <comment>PracticeExport</comment>
         <translation>导出</translation>
@@ -433,6 +428,16 @@ Please set a shorter record time.</source>
         <source>Forget every practice session and scale-training run kept so far?</source>
         <comment>PracticeResetQuestion</comment>
         <translation>要删除至今保存的所有练习和音阶训练记录吗?</translation>
+    </message>
+    <message>
+        <source>Forget</source>
+        <comment>PracticeResetAnswer</comment>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <comment>PracticeKeepAnswer</comment>
+        <translation>保留</translation>
     </message>
     <message>
         <source>Play a note and hold it: each steady note is counted here.</source>

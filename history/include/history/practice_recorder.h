@@ -45,6 +45,9 @@ class PracticeRecorder {
     void Hear(const AnalysisPass& pass, const PracticeSetting& setting);
     // Ends the session going (its note still held counts, if long enough).
     void Finish();
+    // Forgets the history, the session going included: what is played next starts a new one,
+    // written afresh. False when the history could not be reset.
+    bool ResetHistory();
     // A scale-training run that reached its end.
     void RecordTrainingRun(const TrainingRunRecord& run);
     // Told after every steady note, every new session and every training run.

@@ -2,13 +2,14 @@
 // What the windows of one run share, built by the program's entry point and handed down by
 // reference to every window that needs it: the settings (read once at start, every change
 // written through them), where messages go, the language every text is shown in, the openers
-// of the tool windows and the user guide's opener. Nothing of it lives anywhere else; a test
-// builds its own. UI thread only.
+// of the tool windows, the user guide's opener and the notation degrees are written in. Nothing
+// of it lives anywhere else; a test builds its own. UI thread only.
 
 #include <array>
 #include <cstddef>
 #include <functional>
 
+#include "app/notation_choice.h"
 #include "app/settings.h"
 #include "app/ui_language.h"
 #include "platform/message_sink.h"
@@ -45,6 +46,8 @@ struct AppContext {
     ToolOpeners tools;
     // Opens the user guide; nothing when unset. Called only when the user asks for the guide.
     std::function<void()> openUserGuide;
+    // How the graph and the practice window write degrees.
+    NotationChoice notation;
 
     void OpenUserGuide() const {
         if (openUserGuide) {

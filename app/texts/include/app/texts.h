@@ -126,13 +126,14 @@ enum class TextId {
     PracticeCaption,
     PracticeSessionTab,
     PracticeHistoryTab,
-    PracticeNotation,
     PracticeExport,
     PracticeExportDegrees,
     PracticeExportNotes,
     PracticeExportPicture,
     PracticeReset,
     PracticeResetQuestion,
+    PracticeResetAnswer,     // the question's button that forgets
+    PracticeKeepAnswer,      // the question's button that keeps everything
     PracticeNoNotes,         // the session view before the first steady note
     PracticeNeedsPrecision,  // the session view while the classic analysis runs
     PracticeNoHistory,       // the history view with nothing kept

@@ -71,7 +71,8 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     void SetMusicKey(int key) override;
     int AmplitudeIndex() const override { return amplitudeIndex_; }
     void SetAmplitudeIndex(int index) override;
-    int Notation() const override { return notationKind_; }
+    // The run's notation, shared with the practice window through the context.
+    int Notation() const override;
     void SetNotation(int kind) override;
     bool Is3DMode() const override { return threeD_; }
     void Set3DMode(bool on) override { threeD_ = on; }
@@ -123,7 +124,6 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     PassSubscription passes_;
     int musicKey_ = 0;
     int hoverNote_ = -1;
-    int notationKind_ = 0;
     int amplitudeIndex_ = 3;
     int dragNote_ = -1;
     int innerHarmonicShift_ = 0;

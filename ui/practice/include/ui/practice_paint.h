@@ -20,6 +20,18 @@ QColor DeviationColour(double cents);
 // A step above the tonic in a notation: "3", "#4", "mi", "#fa", "b7", "bsi"...
 QString DegreeLabel(int step, Notation notation);
 
+// One bar of the session view: a degree of the scale, its octaves together.
+struct DegreeBar {
+    int step = 0;  // semitones above the tonic
+    QString label;
+    int count = 0;
+    double meanCents = 0.0;
+    double sdCents = 0.0;
+};
+
+// The session's bars, from the tonic up.
+std::vector<DegreeBar> SessionBars(const PracticeSession& session, Notation notation);
+
 // A bar per degree heard (mean, and mean +- standard deviation as a whisker, the count under
 // it), and below them each steady note as a line at its deviation along the session's time.
 // Without notes, what to do to have some: play, or first choose the precision analysis.

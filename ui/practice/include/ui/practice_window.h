@@ -2,19 +2,21 @@
 // The practice window: this session's degrees (a bar each, mean and spread, coloured by how far
 // off, the count under it) and its notes along its time; the history of the last weeks by day
 // with the scale-training averages; export of the history as CSV and of the picture as PNG, and
-// a reset of the history after a question. It follows the recorder as notes end. UI thread.
+// a reset of the history after a question. It follows the recorder as notes end, and writes the
+// degrees in the notation the graph shows. UI thread.
 
 #include <QDialog>
 #include <QPointer>
 #include <cstdint>
 #include <functional>
 
+#include "app/notation_choice.h"
 #include "app/ui_language.h"
 #include "history/history_days.h"
 #include "history/practice_recorder.h"
 #include "music/degree.h"
+#include "ui/practice_paint.h"
 
-class QComboBox;
 class QTabWidget;
 
 namespace tonvara {
@@ -29,8 +31,10 @@ struct PracticeWindowHooks {
     std::function<std::int64_t()> nowMs = {};
     // Asks whether to forget the history; a message box unless a test says otherwise.
     std::function<bool(QWidget* parent, const QString& question)> confirm = {};
-    // Asks where to save, with a file-name filter; empty: the player cancelled.
-    std::function<QString(QWidget* parent, const QString& filter)> saveAs = {};
+    // Asks where to save: a file-name filter and the name proposed, in the documents folder
+    // unless a test says otherwise. Empty: the player cancelled.
+    std::function<QString(QWidget* parent, const QString& filter, const QString& proposed)> saveAs =
+        {};
     // Says that an export failed; a message box unless a test says otherwise.
     std::function<void(QWidget* parent, const QString& text)> warn = {};
 };
@@ -39,14 +43,14 @@ class PracticeWindow : public QDialog {
   public:
     using Hooks = PracticeWindowHooks;
 
-    PracticeWindow(PracticeRecorder& recorder, UiLanguage language, QWidget* parent,
-                   Hooks hooks = {});
+    // notation: the graph's, followed as it changes; it outlives the window.
+    PracticeWindow(PracticeRecorder& recorder, UiLanguage language, const NotationChoice& notation,
+                   QWidget* parent, Hooks hooks = {});
     ~PracticeWindow() override;
 
     // Reads the history again and redraws.
     void Refresh();
     void ShowHistory(bool history);
-    void SetNotation(Notation notation);
 
     // The whole history (or, without one, this session) as CSV; false when it could not be
     // written, which the window says.
@@ -57,29 +61,34 @@ class PracticeWindow : public QDialog {
     // Asks, then forgets the history.
     void ResetHistory();
 
+    // What the views show: the session's bars (none before its first note) and the history's
+    // days.
+    std::vector<DegreeBar> SessionBars() const;
+    const std::vector<DayFigures>& HistoryDays() const { return days_; }
     QImage RenderSession(QSize size, qreal pixelRatio) const;
     QImage RenderHistory(QSize size, qreal pixelRatio) const;
 
   private:
     void BuildControls();
     bool WriteFile(const QString& path, const std::string& bytes);
-    void Save(const QString& filter, bool (PracticeWindow::*write)(const QString&));
+    // Asks where, then writes; a name typed without a suffix gets `suffix`.
+    void Save(const QString& what, const QString& suffix,
+              bool (PracticeWindow::*write)(const QString&));
 
     PracticeRecorder& recorder_;
     UiLanguage language_;
     Hooks hooks_;
-    Notation notation_ = Notation::Numbered;
+    const NotationChoice& notation_;
     std::vector<DayFigures> days_;
     std::int64_t firstDay_ = 0;
     std::int64_t lastDay_ = 0;
     QTabWidget* tabs_ = nullptr;
-    QComboBox* notationBox_ = nullptr;
     PracticeCanvas* session_ = nullptr;
     PracticeCanvas* history_ = nullptr;
 };
 
 // Opens the window in `slot`, or brings forward the one open there.
 void OpenPracticeWindow(QPointer<PracticeWindow>& slot, PracticeRecorder& recorder,
-                        UiLanguage language, QWidget* parent);
+                        UiLanguage language, const NotationChoice& notation, QWidget* parent);
 
 }  // namespace tonvara

@@ -1,0 +1,12 @@
+#include "app/notation_choice.h"
+
+namespace tonvara {
+
+void NotationChoice::Set(Notation notation) {
+    if (notation == notation_)
+        return;
+    notation_ = notation;
+    emit Changed(notation);
+}
+
+}  // namespace tonvara

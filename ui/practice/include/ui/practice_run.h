@@ -1,0 +1,50 @@
+#pragma once
+// The run's practice as the windowed program keeps it: the history, whose troubles are said once
+// through the context's messages; the recorder on the engine's analysis passes, under the
+// graph's key and intonation profile and the engine's A4 and tuning, what is heard during a
+// scale-training run counting as training and what the file player plays as the file's; and
+// the openers of scale training, whose finished runs are kept, and of the practice window. The
+// engine and the context outlive it. UI thread only.
+
+#include <QPointer>
+#include <filesystem>
+#include <memory>
+
+#include "analysis/pass_bus.h"
+#include "app/app_context.h"
+#include "history/practice_history.h"
+#include "history/practice_recorder.h"
+
+namespace tonvara {
+
+class AudioEngine;
+class PracticeWindow;
+class ScaleTrainingDialog;
+
+class PracticeRun {
+  public:
+    // historyPath: the history's file; an empty path keeps no history.
+    PracticeRun(AudioEngine& engine, AppContext& context, const std::filesystem::path& historyPath);
+    // Takes the openers back from the context.
+    ~PracticeRun();
+    PracticeRun(const PracticeRun&) = delete;
+    PracticeRun& operator=(const PracticeRun&) = delete;
+
+    // No pass comes any more: the note still held ends the session.
+    void Finish() { recorder_.Finish(); }
+
+    PracticeHistory& History() { return history_; }
+    PracticeRecorder& Recorder() { return recorder_; }
+    // The practice window, while it is open.
+    PracticeWindow* Window() const;
+
+  private:
+    AppContext& context_;
+    PracticeHistory history_;
+    PracticeRecorder recorder_;
+    std::shared_ptr<QPointer<ScaleTrainingDialog>> scaleTraining_;
+    std::shared_ptr<QPointer<PracticeWindow>> window_;
+    PassSubscription passes_;
+};
+
+}  // namespace tonvara

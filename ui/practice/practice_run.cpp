@@ -1,0 +1,111 @@
+#include "ui/practice_run.h"
+
+#include <QDateTime>
+#include <QWidget>
+#include <string>
+
+#include "app/texts.h"
+#include "audio/audio_engine.h"
+#include "ui/practice_window.h"
+#include "ui/scale_training_dialog.h"
+
+namespace tonvara {
+namespace {
+
+std::int64_t NowMs() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+// A scale-training run as the practice history keeps it.
+TrainingRunRecord TrainingRecordOf(const ExerciseRun& run, std::int64_t endedMs) {
+    TrainingRunRecord record{
+        endedMs, run.key, run.kind == ScaleKind::FiveNotes ? "five" : "seven", std::nullopt, {}};
+    if (run.averageCents)
+        record.averageCents = *run.averageCents;
+    for (std::size_t i = 0; i < run.targets.size(); ++i)
+        record.notes.push_back({run.targets[i], run.cents[i]});
+    return record;
+}
+
+// What the practice history's troubles say, in the player's language, each once.
+PracticeHistory::NoticeListener HistoryNotices(MessageSink& messages, UiLanguage language) {
+    return [&messages, language](const HistoryNotice& notice) {
+        TextId id = TextId::HistoryFailed;
+        switch (notice.kind) {
+            case HistoryNoticeKind::SetAside:
+                id = TextId::HistorySetAside;
+                break;
+            case HistoryNoticeKind::Unavailable:
+                id = TextId::HistoryUnavailable;
+                break;
+            case HistoryNoticeKind::Newer:
+                id = TextId::HistoryNewer;
+                break;
+            case HistoryNoticeKind::Failed:
+                break;
+        }
+        std::string text(Text(id, language));
+        for (const std::string& path : {notice.path, notice.setAsidePath}) {
+            const std::size_t at = text.find("%s");
+            if (at != std::string::npos)
+                text.replace(at, 2, path);
+        }
+        messages.Warning(text);
+    };
+}
+
+QWidget* WindowOf(QWidget* widget) {
+    return widget != nullptr ? widget->window() : nullptr;
+}
+
+}  // namespace
+
+PracticeRun::PracticeRun(AudioEngine& engine, AppContext& context,
+                         const std::filesystem::path& historyPath)
+    : context_(context),
+      history_(historyPath, HistoryNotices(context.messages, context.language)),
+      recorder_(history_, NowMs),
+      scaleTraining_(std::make_shared<QPointer<ScaleTrainingDialog>>()),
+      window_(std::make_shared<QPointer<PracticeWindow>>()) {
+    passes_ = engine.Analyzer().Passes().Subscribe(
+        [this, &engine, &settings = context.settings](const AnalysisPass& pass) {
+            PracticeSource source = PracticeSource::Microphone;
+            if (*scaleTraining_ && (*scaleTraining_)->Running())
+                source = PracticeSource::Training;
+            else if (engine.PlayerFeed().FilePlayerActive)
+                source = PracticeSource::File;
+            recorder_.Hear(pass, {.key = settings.MusicKey(),
+                                  .freqOfA4 = engine.Reference().FreqOfA4(),
+                                  .tuning = engine.Options().openStringOffset,
+                                  .source = source,
+                                  .profile = settings.Profile()});
+        });
+    context.tools.Set(Tool::ScaleTraining, [this, &engine, &context](QWidget* parent) {
+        ScaleTrainingDialog* dialog = OpenScaleTraining(
+            *scaleTraining_, engine.Tones(),
+            [&engine] { return engine.Analyzer().ReadPitchReading(); }, context.language, parent,
+            {.openStringOffset = [&engine] { return engine.Options().openStringOffset; },
+             .settings = &context.settings});
+        dialog->SetRunListener([this](const ExerciseRun& run) {
+            recorder_.RecordTrainingRun(TrainingRecordOf(run, NowMs()));
+        });
+    });
+    context.tools.Set(Tool::Practice, [this, &context](QWidget* parent) {
+        OpenPracticeWindow(*window_, recorder_, context.language, context.notation,
+                           WindowOf(parent));
+    });
+}
+
+PracticeWindow* PracticeRun::Window() const {
+    return window_->data();
+}
+
+PracticeRun::~PracticeRun() {
+    context_.tools.Set(Tool::ScaleTraining, {});
+    context_.tools.Set(Tool::Practice, {});
+    // Either may still be open without a parent (a test's); both hold on to the recorder.
+    delete window_->data();
+    delete scaleTraining_->data();
+}
+
+}  // namespace tonvara
