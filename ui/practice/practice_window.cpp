@@ -124,7 +124,9 @@ void PracticeWindow::BuildControls() {
     connect(resetButton, &QPushButton::clicked, this, [this] { ResetHistory(); });
 
     auto* controls = new QHBoxLayout;
-    controls->addWidget(new QLabel(Tr(TextId::PracticeNotation, language_), this));
+    auto* notationLabel = new QLabel(Tr(TextId::PracticeNotation, language_), this);
+    notationLabel->setBuddy(notationBox_);  // names the box for a screen reader
+    controls->addWidget(notationLabel);
     controls->addWidget(notationBox_);
     controls->addStretch();
     controls->addWidget(exportButton);
