@@ -1,6 +1,7 @@
 #include "analysis/sample_intake.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tonvara {
 namespace {
@@ -13,23 +14,39 @@ void Convert(std::span<const std::int16_t, kBlockSamples> samples,
 
 }  // namespace
 
-SampleIntake::SampleIntake(AnalysisHandoff& handoff, FilePlayerFeed& playerFeed)
-    : handoff_(handoff), playerFeed_(playerFeed) {}
+SampleIntake::SampleIntake(AnalysisHandoff& handoff, FilePlayerFeed& playerFeed,
+                           std::function<AnalysisMode()> mode)
+    : handoff_(handoff), playerFeed_(playerFeed), mode_(std::move(mode)) {}
 
-void SampleIntake::IntakeBlock(std::span<const std::int16_t, kBlockSamples> microphone) {
-    if (playerFeed_.FilePlayerActive.load()) {
+void SampleIntake::IntakeFragment(std::span<const std::int16_t, kFragmentSamples> microphone) {
+    const bool blockDone = microphone_.Add(microphone);
+    // The store always receives the microphone, whatever the analysis follows.
+    if (blockDone && recorder_ && recorder_->RecordingOn())
+        recorder_->AppendCaptureBlock(microphone_.Samples());
+
+    const bool fileSounds = playerFeed_.FilePlayerActive.load();
+    const bool recordingSounds =
+        !fileSounds && playback_ && playback_->IsOpen() && playback_->IsPlayingRecording();
+    // The recording played back changes block by block; the microphone and the file (whose
+    // snippet follows the playing position ten times a second) are worth a look in between.
+    const bool everyFragment =
+        !recordingSounds && mode_ && mode_() == AnalysisMode::Precision && microphone_.Full();
+    if (!blockDone && !everyFragment)
+        return;
+    if (fileSounds) {
         std::lock_guard lock(playerFeed_.PlayerBlockMutex);
         Convert(playerFeed_.PlayerAnalysisBlock, staging_);
-    } else if (playback_ && playback_->IsOpen() && playback_->IsPlayingRecording()) {
+    } else if (recordingSounds) {
         Convert(playback_->PlaybackBlock(playback_->LastFilledBlock()), staging_);
     } else {
-        Convert(microphone, staging_);
+        Convert(microphone_.Samples(), staging_);
     }
-    // The store always receives the microphone, whatever the analysis follows.
-    if (recorder_ && recorder_->RecordingOn())
-        recorder_->AppendCaptureBlock(microphone);
-    handoff_.Publish(staging_, nextSample_);
-    nextSample_ += kBlockSamples;
+    handoff_.Publish(staging_, microphone_.Start());
+}
+
+void SampleIntake::IntakeBlock(std::span<const std::int16_t, kBlockSamples> microphone) {
+    IntakeFragment(microphone.first<kFragmentSamples>());
+    IntakeFragment(microphone.last<kFragmentSamples>());
 }
 
 }  // namespace tonvara

@@ -10,10 +10,10 @@ AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, Not
       analyzer_(reference_, uiLoop_),
       store_(options_),
       player_(devices, messages_, store_, options_, reference_, uiLoop_),
-      intake_(analyzer_.Handoff(), playerFeed_),
+      intake_(analyzer_.Handoff(), playerFeed_, [this] { return analyzer_.Mode(); }),
       capture_(devices, messages_, uiLoop_,
-               [this](int, std::span<const std::int16_t, kBlockSamples> block) {
-                   intake_.IntakeBlock(block);
+               [this](std::span<const std::int16_t, kFragmentSamples> fragment) {
+                   intake_.IntakeFragment(fragment);
                }),
       tones_(devices, messages_, reference_, uiLoop_),
       drone_(devices, messages_, uiLoop_),

@@ -5,11 +5,14 @@
 namespace tonvara {
 
 WaveCapture::WaveCapture(AudioDeviceFactory& devices, MessageSink& messages, NoticeExecutor post,
-                         CaptureBlockHandler onBlock)
-    : devices_(devices), messages_(messages), onBlock_(std::move(onBlock)), post_(std::move(post)) {
-    for (int i = 0; i < 2; ++i) {
-        headers_[i].data = reinterpret_cast<std::uint8_t*>(blocks_[i].data());
-        headers_[i].length = sizeof blocks_[i];
+                         CaptureFragmentHandler onFragment)
+    : devices_(devices),
+      messages_(messages),
+      onFragment_(std::move(onFragment)),
+      post_(std::move(post)) {
+    for (int i = 0; i < kCaptureFragments; ++i) {
+        headers_[i].data = reinterpret_cast<std::uint8_t*>(fragments_[i].data());
+        headers_[i].length = sizeof fragments_[i];
     }
 }
 
@@ -19,8 +22,8 @@ WaveCapture::~WaveCapture() {
 
 void WaveCapture::Init(std::function<void()> afterRequeue) {
     afterRequeue_ = std::move(afterRequeue);
-    for (auto& block : blocks_) {
-        block.fill(0);
+    for (auto& fragment : fragments_) {
+        fragment.fill(0);
     }
 }
 
@@ -54,6 +57,7 @@ AudioStatus WaveCapture::Open(bool reportRefusal) {
     for (auto& header : headers_) {
         device_->AddBuffer(header);
     }
+    nextFragment_ = 0;
     device_->Start();
     open_ = true;
     if (onOpened_) {
@@ -64,10 +68,10 @@ AudioStatus WaveCapture::Open(bool reportRefusal) {
 
 AudioStatus WaveCapture::OpenDevice(const std::string& sourceName) {
     device_ = devices_.CreateSourceInput(sourceName);
-    // Without a loop to run them on, notices are dropped and capture stops after two blocks.
+    // Without a loop to run them on, notices are dropped and capture stops after one round.
     NoticeExecutor post = post_ ? post_ : [](std::function<void()>) {};
     return device_->Open(kAnalysisFormat, std::move(post), [this](AudioBuffer&) {
-        RequeueCaptureBlocks();
+        RequeueCaptureFragments();
         if (afterRequeue_) {
             afterRequeue_();
         }
@@ -80,17 +84,16 @@ AudioStatus WaveCapture::ReopenCapture(std::string sourceName) {
     return OpenCapture();
 }
 
-void WaveCapture::RequeueCaptureBlocks() {
-    if (!open_) {
-        return;
-    }
-    // Both blocks are examined whatever the notice was for: one notice may find both done, and
-    // the next then finds none.
-    for (int i = 0; i < 2; ++i) {
-        if (!headers_[i].IsDone()) {
-            continue;
-        }
-        onBlock_(i, blocks_[i]);
+void WaveCapture::RequeueCaptureFragments() {
+    // Every filled fragment is taken whatever the notice was for: one notice may find several
+    // done, and the next then finds none.
+    while (open_ && headers_[nextFragment_].IsDone()) {
+        const int i = std::exchange(nextFragment_, (nextFragment_ + 1) % kCaptureFragments);
+        const AudioInput* device = device_.get();
+        onFragment_(fragments_[i]);
+        // A handler that closed or reopened capture has queued what the open needs.
+        if (!open_ || device_.get() != device)
+            return;
         device_->AddBuffer(headers_[i]);
     }
 }

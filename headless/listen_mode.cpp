@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/block_analysis.h"
+#include "analysis/capture_window.h"
 #include "audio/wave_capture.h"
 #include "headless/analysis_tsv.h"
 #include "platform/message_sink.h"
@@ -64,11 +65,14 @@ int RunListenMode(AudioDeviceFactory& devices, const std::string& sourceName,
     // line.
     BlockAnalysis analysis(options);
     std::size_t block = 0;
+    CaptureWindow window;
     NoticeQueue loop;
     auto capture = std::make_unique<WaveCapture>(
         devices, messages, loop.Executor(),
-        [&](int, std::span<const std::int16_t, kBlockSamples> samples) {
-            const PitchReading reading = analysis.AnalyseBlocks(samples).front();
+        [&](std::span<const std::int16_t, kFragmentSamples> fragment) {
+            if (!window.Add(fragment))
+                return;
+            const PitchReading reading = analysis.AnalyseBlocks(window.Samples()).front();
             if (options.mode == AnalysisMode::Precision)
                 WritePrecisionTsvLine(out, block, block * kBlockSamples, reading);
             else

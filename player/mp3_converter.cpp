@@ -17,9 +17,11 @@ using Handle = std::unique_ptr<mpg123_handle, HandleDeleter>;
 
 // The decoder's input is read in pieces of this size, so the file is never held whole.
 constexpr std::size_t kFeedPiece = 1 << 16;
-// Decoded sound is gathered in pieces of this size and joined once at the end: a growing
-// vector would hold up to three times the sound while it moves.
+// Decoded sound is gathered in pieces of at most this size and joined once at the end: a
+// growing vector would hold up to three times the sound while it moves. The pieces start small
+// and grow with the sound, so a short file does not pay for megabytes it never fills.
 constexpr std::size_t kPcmPiece = 4 << 20;
+constexpr std::size_t kFirstPcmPiece = 1 << 16;
 
 // A decoder that delivers 16-bit samples at the rate and channel count the frames give.
 // Never a rate of our choosing: resampling makes the decoder step through every frame an
@@ -77,11 +79,12 @@ class PcmPieces {
     std::uint64_t Size() const { return size_; }
     void Append(const unsigned char* data, std::size_t length) {
         while (length > 0) {
-            if (pieces_.empty() || pieces_.back().size() == kPcmPiece) {
-                pieces_.emplace_back().reserve(kPcmPiece);
+            if (pieces_.empty() || pieces_.back().size() == pieces_.back().capacity()) {
+                pieces_.emplace_back().reserve(static_cast<std::size_t>(
+                    std::clamp<std::uint64_t>(size_, kFirstPcmPiece, kPcmPiece)));
             }
             std::vector<std::uint8_t>& piece = pieces_.back();
-            const std::size_t n = std::min(length, kPcmPiece - piece.size());
+            const std::size_t n = std::min(length, piece.capacity() - piece.size());
             piece.insert(piece.end(), data, data + n);
             data += n;
             length -= n;

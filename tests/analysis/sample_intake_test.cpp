@@ -43,7 +43,7 @@ class PlaybackStub : public RecordingPlaybackState {
 };
 
 struct IntakeFixture : testing::Test {
-    IntakeFixture() : intake(handoff, feed) {
+    IntakeFixture() : intake(handoff, feed, [this] { return mode; }) {
         intake.SetRecorder(&recorder);
         intake.SetRecordingPlayback(&playback);
         feed.PlayerAnalysisBlock = Filled(31);
@@ -56,6 +56,7 @@ struct IntakeFixture : testing::Test {
         handoff.Take(*window);
         return (*window)[0];
     }
+    AnalysisMode mode = AnalysisMode::Classic;
     AnalysisHandoff handoff;
     FilePlayerFeed feed;
     std::array<Samples, 2> capture{Filled(11), Filled(12)};
@@ -116,6 +117,70 @@ TEST_F(IntakeFixture, PlaybackIsFollowedBlockByBlock) {
         EXPECT_EQ(Analysed(), 21.0 + last);
     }
 }
+
+// Fragments 1, 2, 3, ... of half a block each, every sample of a fragment its number: what each
+// one makes intake hand to the analysis (the window's first sample and where it starts), and
+// what it stores.
+struct FragmentCase {
+    std::string name;
+    AnalysisMode mode;
+    bool fileActive, playingRecording;
+    // For each of five fragments: the window's first sample and start, or nothing.
+    std::vector<std::optional<std::pair<double, std::uint64_t>>> analysed;
+};
+
+class IntakeFragments : public IntakeFixture, public testing::WithParamInterface<FragmentCase> {};
+
+TEST_P(IntakeFragments, WholeBlocksAreStoredAndOverlappingWindowsReadOnlyWhereTheyHelp) {
+    const FragmentCase& c = GetParam();
+    mode = c.mode;
+    feed.FilePlayerActive = c.fileActive;
+    playback.open = playback.recording = c.playingRecording;
+    recorder.on = true;
+    std::vector<std::optional<std::pair<double, std::uint64_t>>> analysed;
+    for (std::int16_t n = 1; n <= 5; ++n) {
+        std::array<std::int16_t, kFragmentSamples> fragment;
+        fragment.fill(n);
+        intake.IntakeFragment(fragment);
+        if (!handoff.WaitForBlock(std::chrono::milliseconds(0))) {
+            analysed.emplace_back();
+            continue;
+        }
+        auto window = std::make_unique<std::array<double, kBlockSamples>>();
+        const std::uint64_t start = handoff.Take(*window);
+        analysed.emplace_back(std::pair((*window)[0], start));
+    }
+    EXPECT_EQ(analysed, c.analysed);
+    EXPECT_EQ(recorder.appended, (std::vector<std::int16_t>{1, 3}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, IntakeFragments,
+    testing::Values(FragmentCase{"ClassicReadsBlocks",
+                                 AnalysisMode::Classic,
+                                 false,
+                                 false,
+                                 {std::nullopt, std::pair(1.0, 0u), std::nullopt,
+                                  std::pair(3.0, 8192u), std::nullopt}},
+                    FragmentCase{"PrecisionReadsEveryWindowOnceTheFirstIsWhole",
+                                 AnalysisMode::Precision,
+                                 false,
+                                 false,
+                                 {std::nullopt, std::pair(1.0, 0u), std::pair(2.0, 4096u),
+                                  std::pair(3.0, 8192u), std::pair(4.0, 12288u)}},
+                    FragmentCase{"PrecisionReadsThePlayingFileAsOften",
+                                 AnalysisMode::Precision,
+                                 true,
+                                 false,
+                                 {std::nullopt, std::pair(31.0, 0u), std::pair(31.0, 4096u),
+                                  std::pair(31.0, 8192u), std::pair(31.0, 12288u)}},
+                    FragmentCase{"PrecisionReadsARecordingPlayedBackOncePerBlock",
+                                 AnalysisMode::Precision,
+                                 false,
+                                 true,
+                                 {std::nullopt, std::pair(21.0, 0u), std::nullopt,
+                                  std::pair(21.0, 8192u), std::nullopt}}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tonvara

@@ -14,19 +14,18 @@
 namespace tonvara {
 namespace {
 
-std::vector<std::int16_t> BlockOf(std::int16_t value) {
-    return std::vector<std::int16_t>(kBlockSamples, value);
+std::vector<std::int16_t> FragmentOf(std::int16_t value) {
+    return std::vector<std::int16_t>(kFragmentSamples, value);
 }
 
-// Capture on a virtual microphone, its handler keeping the index and first sample of every
-// block it is handed, in order.
+// Capture on a virtual microphone, its handler keeping the first sample of every fragment it is
+// handed, in order.
 class WaveCaptureTest : public ::testing::Test {
   protected:
     WaveCaptureTest()
         : capture(devices, messages, loop.Executor(),
-                  [this](int index, std::span<const std::int16_t, kBlockSamples> block) {
-                      intakeOrder.push_back(index);
-                      handed.push_back(block.front());
+                  [this](std::span<const std::int16_t, kFragmentSamples> fragment) {
+                      handed.push_back(fragment.front());
                   }) {
         capture.Init();
     }
@@ -36,59 +35,61 @@ class WaveCaptureTest : public ::testing::Test {
     }
 
     void Hear(std::int16_t value) {
-        const auto block = BlockOf(value);
-        devices.LastInput()->Inject(block.data(), block.size());
+        const auto fragment = FragmentOf(value);
+        devices.LastInput()->Inject(fragment.data(), fragment.size());
     }
 
     VirtualAudioDevices devices;
     test::RecordedMessages messages;
     NoticeQueue loop;
     WaveCapture capture;
-    std::vector<int> intakeOrder;
-    std::vector<std::int16_t> handed;  // first sample of each block handed on
+    std::vector<std::int16_t> handed;  // first sample of each fragment handed on
 };
 
-TEST_F(WaveCaptureTest, OpensTheDefaultSourceInTheAnalysisFormatWithBothBlocksQueued) {
+TEST_F(WaveCaptureTest, OpensTheDefaultSourceInTheAnalysisFormatWithEveryFragmentQueued) {
     ASSERT_TRUE(capture.OpenCapture().ok());
     EXPECT_TRUE(capture.OpenCapture().ok());
     ASSERT_EQ(devices.Inputs().size(), 1u) << "a second open does nothing";
     VirtualAudioInput* mic = devices.LastInput();
     EXPECT_EQ(mic->Format(), kAnalysisFormat);
-    EXPECT_EQ(mic->QueuedBuffers(), 2u);
+    EXPECT_EQ(mic->QueuedBuffers(), std::size_t(kCaptureFragments));
     EXPECT_TRUE(mic->IsStarted());
 }
 
-TEST_F(WaveCaptureTest, BlocksReachIntakeOnceEachInTheOrderCapturedAndAreRequeued) {
+TEST_F(WaveCaptureTest, FragmentsReachIntakeOnceEachInTheOrderCapturedAndAreRequeued) {
     ASSERT_TRUE(capture.OpenCapture().ok());
-    for (std::int16_t value = 1; value <= 5; ++value) {
+    for (std::int16_t value = 1; value <= 6; ++value) {
         Hear(value);
         loop.RunPending();
     }
-    EXPECT_EQ(intakeOrder, (std::vector<int>{0, 1, 0, 1, 0}));
-    EXPECT_EQ(handed, (std::vector<std::int16_t>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(devices.LastInput()->QueuedBuffers(), 2u);
+    EXPECT_EQ(handed, (std::vector<std::int16_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(devices.LastInput()->QueuedBuffers(), std::size_t(kCaptureFragments));
 }
 
-TEST_F(WaveCaptureTest, OneNoticeConsumesBothDoneBlocksInIndexOrderAndTheNextFindsNone) {
+TEST_F(WaveCaptureTest, OneNoticeTakesEveryFilledFragmentOldestFirstAndTheNextFindsNone) {
     ASSERT_TRUE(capture.OpenCapture().ok());
+    Hear(1);
+    loop.RunPending();
+    // Three filled at once, the last of them in the first slot again.
     Hear(-32768);
     Hear(7);
-    EXPECT_TRUE(capture.IsBlockDone(0));
-    EXPECT_TRUE(capture.IsBlockDone(1));
-    ASSERT_EQ(loop.Pending(), 2u);
+    Hear(8);
+    Hear(9);
+    for (int i = 0; i < kCaptureFragments; ++i)
+        EXPECT_TRUE(capture.IsFragmentDone(i));
+    ASSERT_EQ(loop.Pending(), 4u);
 
     ASSERT_TRUE(loop.RunOne(std::chrono::milliseconds(0)));
-    EXPECT_EQ(intakeOrder, (std::vector<int>{0, 1}));
-    EXPECT_FALSE(capture.IsBlockDone(0));
-    EXPECT_FALSE(capture.IsBlockDone(1));
-    EXPECT_EQ(devices.LastInput()->QueuedBuffers(), 2u);
+    EXPECT_EQ(handed, (std::vector<std::int16_t>{1, -32768, 7, 8, 9}));
+    for (int i = 0; i < kCaptureFragments; ++i)
+        EXPECT_FALSE(capture.IsFragmentDone(i));
+    EXPECT_EQ(devices.LastInput()->QueuedBuffers(), std::size_t(kCaptureFragments));
 
     loop.RunPending();
-    EXPECT_EQ(intakeOrder, (std::vector<int>{0, 1}));
-    EXPECT_EQ(handed, (std::vector<std::int16_t>{-32768, 7}));
+    EXPECT_EQ(handed.size(), 5u);
 }
 
-TEST_F(WaveCaptureTest, CloseResetsAndClosesTheDeviceOnceAndItsReturnedBlocksAreNotTaken) {
+TEST_F(WaveCaptureTest, CloseResetsAndClosesTheDeviceOnceAndItsReturnedFragmentsAreNotTaken) {
     ASSERT_TRUE(capture.OpenCapture().ok());
     Hear(3);
     loop.RunPending();
@@ -99,10 +100,9 @@ TEST_F(WaveCaptureTest, CloseResetsAndClosesTheDeviceOnceAndItsReturnedBlocksAre
     EXPECT_FALSE(capture.IsOpen());
     EXPECT_EQ(mic->ResetCount(), 1);
     EXPECT_EQ(mic->CloseCount(), 1);
-    EXPECT_TRUE(capture.IsBlockDone(0));
-    EXPECT_TRUE(capture.IsBlockDone(1));
-    EXPECT_EQ(loop.RunPending(), 2u) << "the reset hands back both blocks with notices";
-    EXPECT_EQ(intakeOrder, (std::vector<int>{0}));
+    for (int i = 0; i < kCaptureFragments; ++i)
+        EXPECT_TRUE(capture.IsFragmentDone(i));
+    EXPECT_EQ(loop.RunPending(), 4u) << "the reset hands back every fragment with a notice";
     EXPECT_EQ(handed, (std::vector<std::int16_t>{3}));
 }
 
@@ -113,9 +113,9 @@ TEST_F(WaveCaptureTest, RefusedOpenShowsTheDeviceErrorAndLeavesCaptureClosed) {
     EXPECT_EQ(messages.errors, (std::vector<std::string>{
                                    "Error = 0x00000002, : The sound server has no default audio "
                                    "device."}));
-    capture.RequeueCaptureBlocks();
+    capture.RequeueCaptureFragments();
     capture.CloseCapture();
-    EXPECT_TRUE(intakeOrder.empty());
+    EXPECT_TRUE(handed.empty());
 }
 
 // Started before the server, capture once stayed off for good.
@@ -163,25 +163,25 @@ TEST_F(WaveCaptureTest, NamedSourceOpensAndAVanishedOneGivesWayToTheDefaultWitho
     EXPECT_EQ(messages.errors.size(), 1u);
 }
 
-TEST_F(WaveCaptureTest, ReopeningOnAnotherSourceCarriesOnFromBlockZero) {
+TEST_F(WaveCaptureTest, ReopeningOnAnotherSourceStartsAfreshWithEveryFragmentQueued) {
     devices.AddCaptureSource("USB Clip-on", kFullRecordingLevel, "usb-clip");
     ASSERT_TRUE(capture.OpenCapture().ok());
     VirtualAudioInput* first = devices.LastInput();
     Hear(1);
     loop.RunPending();
-    // Half a block heard by the old source when it is closed must not reach intake.
-    const auto half = BlockOf(9);
+    // Half a fragment heard by the old source when it is closed must not reach intake.
+    const auto half = FragmentOf(9);
     first->Inject(half.data(), half.size() / 2);
 
     ASSERT_TRUE(capture.ReopenCapture("usb-clip").ok());
     // The old input is closed and handed back to the factory, never reused.
     EXPECT_EQ(devices.Inputs().size(), 1u);
     EXPECT_EQ(devices.LastInput()->SourceName(), "usb-clip");
-    EXPECT_EQ(devices.LastInput()->QueuedBuffers(), 2u);
+    EXPECT_EQ(devices.LastInput()->QueuedBuffers(), std::size_t(kCaptureFragments));
     Hear(2);
+    Hear(3);
     loop.RunPending();
-    EXPECT_EQ(intakeOrder, (std::vector<int>{0, 0})) << "the new source starts at block 0";
-    EXPECT_EQ(handed, (std::vector<std::int16_t>{1, 2}));
+    EXPECT_EQ(handed, (std::vector<std::int16_t>{1, 2, 3}));
 }
 
 }  // namespace

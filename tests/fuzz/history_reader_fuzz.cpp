@@ -28,8 +28,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // The SQLite driver is a plugin, which only an application object loads. It lives until the
     // process ends: destroyed among the exit handlers, it would outlive Qt's own statics.
     new QCoreApplication(*argc, *argv);
-    char pattern[] = "/tmp/tonvara-history-fuzz-XXXXXX";
-    folder = mkdtemp(pattern);
+    // In memory where the system has it: each run writes a new database, and syncing it to a
+    // disk would make a run take tens of milliseconds.
+    char pattern[] = "/dev/shm/tonvara-history-fuzz-XXXXXX";
+    char fallback[] = "/tmp/tonvara-history-fuzz-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    folder = made ? made : mkdtemp(fallback);
     std::atexit([] { std::filesystem::remove_all(folder); });
     return 0;
 }

@@ -1,11 +1,13 @@
 // The control panel brought up with the program's audio engine on virtual devices: a D4 tone
-// reaching the "microphone" ends up as the note name and the meter's needle.
+// reaching the "microphone" ends up as the note name and the meter's needle; in the precision
+// analysis a new note is shown within 300 ms and a held one holds still.
 #include <QLabel>
 #include <QtTest>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
+#include "analysis/analysis_mode.h"
 #include "app/ui_language.h"
 #include "app/ui_loop.h"
 #include "audio/audio_engine.h"
@@ -29,6 +31,27 @@ std::vector<std::int16_t> D4Tone(std::size_t count) {
         samples[i] =
             static_cast<std::int16_t>(12000.0 * (0.6 * std::sin(w * t) + 0.3 * std::sin(2 * w * t) +
                                                  0.1 * std::sin(3 * w * t)));
+    }
+    return samples;
+}
+
+// A bowed-string-like tone at `fromHz`, then at `toHz` from sample `change` on, with the same
+// harmonics as D4Tone and a vibrato of `vibratoCents` either side at 5.5 Hz whose swing lingers
+// at its top (so its centre is not the middle of its extremes), its phase running on.
+std::vector<std::int16_t> NoteChange(double fromHz, double toHz, std::size_t change,
+                                     std::size_t count, double vibratoCents) {
+    std::vector<std::int16_t> samples(count);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / 44100.0;
+        const double swing = std::sin(2.0 * std::numbers::pi * 5.5 * t);
+        const double cents =
+            vibratoCents * (0.8 * swing + 0.2 * std::sin(4.0 * std::numbers::pi * 5.5 * t));
+        const double hz = (i < change ? fromHz : toHz) * std::exp2(cents / 1200.0);
+        phase += 2.0 * std::numbers::pi * hz / 44100.0;
+        samples[i] =
+            static_cast<std::int16_t>(12000.0 * (0.6 * std::sin(phase) + 0.3 * std::sin(2 * phase) +
+                                                 0.1 * std::sin(3 * phase)));
     }
     return samples;
 }
@@ -74,6 +97,83 @@ class ControlPanelCaptureTest : public QObject {
         panel.StopAudio();
         QVERIFY(!engine_.Capture().IsOpen());
         panel.StopAudio();  // a second stop does nothing
+    }
+
+    void precisionFollowsANewNoteWithin300MsAndHoldsAHeldOneStill_data() {
+        QTest::addColumn<double>("vibratoCents");
+        QTest::addColumn<double>("heldTolerance");
+        QTest::newRow("steady") << 0.0 << 1.0;
+        QTest::newRow("vibrato") << 20.0 << 2.0;
+    }
+
+    // D4 in tune, then E4 10 cents sharp from 1234 samples into a fragment: after each fragment
+    // the microphone hands on, what the panel shows.
+    void precisionFollowsANewNoteWithin300MsAndHoldsAHeldOneStill() {
+        QFETCH(double, vibratoCents);
+        QFETCH(double, heldTolerance);
+        VirtualAudioDevices devices;
+        AudioEngine engine(devices, messages_, PostToUiLoop);
+        engine.Analyzer().SetAnalysisMode(AnalysisMode::Precision);
+        ControlPanel panel(engine, *context_);
+        panel.resize(215, 480);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        VirtualAudioInput* mic = devices.LastInput();
+        QVERIFY(mic && mic->IsStarted());
+
+        constexpr std::size_t kChange = 14 * kFragmentSamples + 1234;
+        constexpr std::size_t kFragments = 28;
+        const double e4 = 329.628 * std::exp2(10.0 / 1200.0);
+        const std::vector<std::int16_t> sound =
+            NoteChange(293.665, e4, kChange, kFragments * kFragmentSamples, vibratoCents);
+        struct Shown {
+            double seconds;  // from the change to the end of the fragment
+            QString note;
+            double cents;
+        };
+        std::vector<Shown> shown;
+        for (std::size_t f = 0; f < kFragments; ++f) {
+            const std::uint64_t passes = engine.Analyzer().PassCount();
+            QCOMPARE(mic->Inject(sound.data() + f * kFragmentSamples, kFragmentSamples),
+                     std::size_t(kFragmentSamples));
+            // The first window is whole after the second fragment; from then on, one each.
+            if (f == 0)
+                continue;
+            QTRY_VERIFY_WITH_TIMEOUT(engine.Analyzer().PassCount() > passes, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                engine.Analyzer().Passes().LatestNumber() == engine.Analyzer().PassCount(), 5000);
+            QTest::qWait(10);
+            panel.Meter()->repaint();
+            const double end = static_cast<double>((f + 1) * kFragmentSamples);
+            shown.push_back({(end - kChange) / 44100.0, panel.NoteName()->text(),
+                             panel.Meter()->SmoothedDeviation()});
+        }
+        panel.StopAudio();
+
+        // Held D4 from 0.3 s after the start, then E4 from the first fragment after which every
+        // one shows it within 3 cents of where it is.
+        double follow = -1.0;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const Shown& s = shown[i];
+            if (s.seconds < 0.0 && s.seconds + kChange / 44100.0 >= 0.3) {
+                QCOMPARE(s.note, QString("D4"));
+                QVERIFY2(std::abs(s.cents) <= heldTolerance, qPrintable(QString::number(s.cents)));
+            }
+            const bool onE4 = s.note == QString("E4") && std::abs(s.cents - 10.0) <= 3.0;
+            if (s.seconds >= 0.0 && onE4 && follow < 0.0)
+                follow = s.seconds;
+            if (follow >= 0.0) {
+                QVERIFY2(
+                    onE4,
+                    qPrintable(QString("%1 %2 at %3 s").arg(s.note).arg(s.cents).arg(s.seconds)));
+                if (s.seconds >= follow + 0.2)
+                    QVERIFY2(std::abs(s.cents - 10.0) <= heldTolerance,
+                             qPrintable(QString::number(s.cents)));
+            }
+        }
+        qInfo("E4 shown within 3 cents %.0f ms after the change", 1000.0 * follow);
+        QVERIFY(follow >= 0.0);
+        QVERIFY2(follow <= 0.3, qPrintable(QString::number(follow)));
     }
 };
 

@@ -215,9 +215,10 @@ class ControlPanelTest : public QObject {
         QCOMPARE(panel_->Meter()->SmoothedDeviation(), 0.0);
     }
 
-    // A precision reading is smoothed once per block: a new note shows at once, a held one as
-    // the mean of its last two readings; the name's colour, the needle and the figure all show
-    // that one value, however often the meter paints.
+    // A precision reading is smoothed once per pass: a new note shows at once, and so does its
+    // second reading (the first may still have heard the note before), a held one from then on
+    // as the mean of its last two readings; the name's colour, the needle and the figure all
+    // show that one value, however often the meter paints.
     void precisionReadingColoursTheNameByWhatTheMeterShows() {
         reading_.mode = AnalysisMode::Precision;
         const QColor green(0, 128, 0), orange(196, 96, 0), red(255, 0, 0);
@@ -225,10 +226,8 @@ class ControlPanelTest : public QObject {
             int note;
             double cents, shown;
             QColor colour;
-        } blocks[] = {{41, 40.0, 40.0, red},
-                      {41, 10.0, 25.0, orange},
-                      {41, 10.0, 10.0, green},
-                      {43, -36.0, -36.0, red}};
+        } blocks[] = {{41, -50.0, -50.0, red}, {41, 40.0, 40.0, red},   {41, 10.0, 25.0, orange},
+                      {41, 10.0, 10.0, green}, {43, -36.0, -36.0, red}, {43, 4.0, 4.0, green}};
         for (const auto& block : blocks) {
             reading_.noteIndex = block.note;
             reading_.deviationCents = block.cents;

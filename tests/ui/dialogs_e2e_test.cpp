@@ -169,8 +169,8 @@ class DialogsE2eTest : public QObject {
         Pactl({"set-source-volume", "vmic2", "100%"});
         std::vector<double> heard;
         WaveCapture capture(devices_, messages_, PostToUiLoop,
-                            [&heard](int, std::span<const std::int16_t, kBlockSamples> block) {
-                                heard.push_back(Rms(block));
+                            [&heard](std::span<const std::int16_t, kFragmentSamples> fragment) {
+                                heard.push_back(Rms(fragment));
                             });
         capture.Init();
         QVERIFY(capture.OpenCapture().ok());
@@ -193,7 +193,7 @@ class DialogsE2eTest : public QObject {
         QCOMPARE(capture.SourceName(), std::string("vmic2"));
         QVERIFY(capture.IsOpen());
 
-        // Blocks after the first few, once the tone has filled them.
+        // Fragments after the first few, once the tone has filled them.
         const auto listen = [&heard](const char* sink) {
             ToneInto tone(sink, 440.0);
             if (!tone.Opened()) {
@@ -201,7 +201,7 @@ class DialogsE2eTest : public QObject {
             }
             heard.clear();
             QTest::qWait(2500);
-            return std::vector<double>(heard.begin() + std::min<std::size_t>(4, heard.size()),
+            return std::vector<double>(heard.begin() + std::min<std::size_t>(8, heard.size()),
                                        heard.end());
         };
         const std::vector<double> fromOwnSink = listen("tsink2");

@@ -43,17 +43,20 @@ void ReadingDisplay::Take(const PitchReading& heard) {
     PitchReading reading = heard;
     if (reading.hasPitch)
         reading.deviationCents -= profile_.OffsetCents(PitchClass(reading.noteIndex) - key_);
-    // A precision reading is already the block's mean pitch: a new note is shown at once, and
+    // A precision reading is already the window's mean pitch: a new note is shown at once, and
     // a held one as the mean of its last two readings, which evens out where in its cycle
-    // each block caught a vibrato.
+    // each window caught a vibrato. The first window of a new note may still hold the end of
+    // the last one, so the note's second reading replaces it instead of being averaged with it.
     const bool sameNote = reading_.hasPitch && reading.hasPitch && Precise(reading_) &&
                           reading_.noteIndex == reading.noteIndex;
+    const bool settled = sameNote && readingsOfNote_ >= 2;
+    readingsOfNote_ = sameNote ? readingsOfNote_ + 1 : 1;
     const double previous = reading_.deviationCents;
     reading_ = reading;
     if (!reading.hasPitch)
         smoothed_ = 0.0;
     else if (Precise(reading))
-        smoothed_ = sameNote ? 0.5 * (previous + reading.deviationCents) : reading.deviationCents;
+        smoothed_ = settled ? 0.5 * (previous + reading.deviationCents) : reading.deviationCents;
 }
 
 QString ReadingDisplay::NoteText() const {

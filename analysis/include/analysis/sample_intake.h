@@ -2,14 +2,21 @@
 // Sample intake: for every block the microphone returns, picks what the analysis looks at next (the
 // file being played, else the recording being played back, else the microphone), converts it to
 // doubles, feeds the raw microphone block to the recording store and wakes the analysis worker.
+// The microphone comes in fragments of half a block; while the precision analysis reads it (or
+// the file being played), the newest 8192 samples go to the analysis after every fragment, so a
+// new note is read twice as soon and twice as often. The recording being played back changes
+// block by block and is read once per block.
 // Runs on the UI thread; blocks only for one copy under a mutex.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "analysis/analysis_handoff.h"
+#include "analysis/analysis_mode.h"
 #include "analysis/analysis_sizes.h"
+#include "analysis/capture_window.h"
 #include "analysis/file_player_feed.h"
 
 namespace tonvara {
@@ -42,14 +49,19 @@ class RecordingPlaybackState {
 
 class SampleIntake {
   public:
-    SampleIntake(AnalysisHandoff& handoff, FilePlayerFeed& playerFeed);
+    // `mode` tells which analysis reads the passes (classic without it); any thread may change
+    // what it answers.
+    SampleIntake(AnalysisHandoff& handoff, FilePlayerFeed& playerFeed,
+                 std::function<AnalysisMode()> mode = {});
 
     // Seams plugged in by the audio side; nullptr (the default) means no store / no player.
     void SetRecorder(CaptureRecorder* recorder) { recorder_ = recorder; }
     void SetRecordingPlayback(const RecordingPlaybackState* playback) { playback_ = playback; }
 
-    // UI thread: the microphone has just handed back this block, which stays untouched until
-    // this returns.
+    // UI thread: the microphone has just handed back this fragment, which stays untouched
+    // until this returns.
+    void IntakeFragment(std::span<const std::int16_t, kFragmentSamples> microphone);
+    // A whole block from the microphone: its two fragments in order.
     void IntakeBlock(std::span<const std::int16_t, kBlockSamples> microphone);
 
   private:
@@ -57,8 +69,9 @@ class SampleIntake {
     FilePlayerFeed& playerFeed_;
     CaptureRecorder* recorder_ = nullptr;
     const RecordingPlaybackState* playback_ = nullptr;
+    std::function<AnalysisMode()> mode_;
+    CaptureWindow microphone_;
     std::array<double, kBlockSamples> staging_{};
-    std::uint64_t nextSample_ = 0;  // where the next block starts in the audio taken in
 };
 
 }  // namespace tonvara

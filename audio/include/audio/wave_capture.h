@@ -1,9 +1,10 @@
 #pragma once
 // Microphone capture: the chosen source (the server's default unless the player picked one),
-// opened when the control panel is first shown and kept running with two alternating blocks of
-// 8192 samples until the main window closes; reopened only when the player picks another
-// source. Each filled block is handed to the owner's block handler (sample intake, in the program)
-// on the UI thread and queued again.
+// opened when the control panel is first shown and kept running until the main window closes;
+// reopened only when the player picks another source. It keeps four fragments of half a block
+// (4096 samples) queued in turn, so the sound reaches the analysis every 92.9 ms; each filled
+// fragment is handed, in the order captured, to the owner's handler (sample intake, in the
+// program) on the UI thread and queued again.
 //
 // UI thread only; the device's notices run on the loop it is built with (the UI loop).
 
@@ -21,22 +22,24 @@
 
 namespace tonvara {
 
-// Receives each filled block: its index (0 or 1) and its samples, valid during the call.
-using CaptureBlockHandler =
-    std::function<void(int index, std::span<const std::int16_t, kBlockSamples> block)>;
+// Receives each filled fragment, in the order captured; its samples are valid during the call.
+using CaptureFragmentHandler =
+    std::function<void(std::span<const std::int16_t, kFragmentSamples> fragment)>;
+
+inline constexpr int kCaptureFragments = 4;
 
 class WaveCapture {
   public:
     // Captures from an input of `devices`, which must outlive it, as must `messages`, where a
-    // refused open is said; device notices run through `post`; each filled block goes to
-    // `onBlock`.
+    // refused open is said; device notices run through `post`; each filled fragment goes to
+    // `onFragment`.
     WaveCapture(AudioDeviceFactory& devices, MessageSink& messages, NoticeExecutor post,
-                CaptureBlockHandler onBlock);
+                CaptureFragmentHandler onFragment);
     ~WaveCapture();
     WaveCapture(const WaveCapture&) = delete;
     WaveCapture& operator=(const WaveCapture&) = delete;
 
-    // Once, before OpenCapture: zeroes both blocks. `afterRequeue`, if given, runs after each
+    // Once, before OpenCapture: zeroes the fragments. `afterRequeue`, if given, runs after each
     // notice has been handled (the panel refreshes its note display).
     void Init(std::function<void()> afterRequeue = {});
 
@@ -51,7 +54,7 @@ class WaveCapture {
         onOpened_ = std::move(listener);
     }
 
-    // Opens the source in 16-bit mono 44100 Hz, queues block 0 then block 1 and starts. A named
+    // Opens the source in 16-bit mono 44100 Hz, queues the fragments in turn and starts. A named
     // source that no longer exists, or whose name the server refuses, gives way to the default
     // source without a word (OnDefaultInstead tells it). Nothing if
     // already open. A refused open is shown with ShowWaveInError and leaves capture closed (and
@@ -59,15 +62,15 @@ class WaveCapture {
     // capture waits for one (KeepConnected).
     AudioStatus OpenCapture();
 
-    // Closes capture if open and opens it on `sourceName`. The blocks' handler and whatever it
-    // feeds (intake, the recording store) carry on as they are.
+    // Closes capture if open and opens it on `sourceName`. The fragments' handler and whatever
+    // it feeds (intake, the recording store) carry on as they are.
     AudioStatus ReopenCapture(std::string sourceName);
 
-    // The body of one capture notice: for block 0 then block 1, each whose done flag is set,
-    // hands it to the block handler and queues it again. Nothing while closed.
-    void RequeueCaptureBlocks();
+    // The body of one capture notice: hands every filled fragment to the handler, oldest first,
+    // and queues it again. Nothing while closed.
+    void RequeueCaptureFragments();
 
-    // Stops the device (queued blocks come back; their notices find capture closed) and closes
+    // Stops the device (queued fragments come back; their notices find capture closed) and closes
     // it. Nothing if not open, so a second call does nothing. Capture waiting for its server
     // stops waiting.
     void CloseCapture();
@@ -83,8 +86,7 @@ class WaveCapture {
     bool IsOpen() const { return open_; }
     // The last open took the default source in place of the named one.
     bool OnDefaultInstead() const { return onDefaultInstead_; }
-    std::span<const std::int16_t, kBlockSamples> Block(int i) const { return blocks_[i]; }
-    bool IsBlockDone(int i) const { return headers_[i].IsDone(); }
+    bool IsFragmentDone(int i) const { return headers_[i].IsDone(); }
 
   private:
     // Makes and opens device_ on the source; the device stays even if the open failed.
@@ -94,11 +96,12 @@ class WaveCapture {
 
     AudioDeviceFactory& devices_;
     MessageSink& messages_;
-    CaptureBlockHandler onBlock_;
+    CaptureFragmentHandler onFragment_;
     NoticeExecutor post_;
     std::function<void()> afterRequeue_;
-    std::array<std::array<std::int16_t, kBlockSamples>, 2> blocks_{};
-    std::array<AudioBuffer, 2> headers_;
+    std::array<std::array<std::int16_t, kFragmentSamples>, kCaptureFragments> fragments_{};
+    std::array<AudioBuffer, kCaptureFragments> headers_;
+    int nextFragment_ = 0;  // the oldest queued: the device fills them in the order queued
     std::string sourceName_;
     std::function<void(const std::string&)> onOpened_;
     std::unique_ptr<AudioInput> device_;

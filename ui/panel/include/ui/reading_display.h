@@ -1,12 +1,13 @@
 #pragma once
 // What the control panel shows of the analysis: the note's name in its colour, and what the
 // meter draws. Fed with the reading of every analysis pass the panel is told of (one per
-// captured block), a cleared one included.
+// captured block, or per half block while the precision analysis reads the microphone), a
+// cleared one included.
 //
 // A classic reading is shown as it comes: the name is coloured by its deviation and the meter
 // smooths it a quarter step per paint. A precision reading is smoothed here, once per pass (a
-// new note at once, a held one as the mean of its last two readings), and that one value
-// colours the name and is what the meter's needle and figure show, so the three never
+// new note at once, its second reading as it comes, then the mean of its last two), and that
+// one value colours the name and is what the meter's needle and figure show, so the three never
 // disagree; the meter shows its vibrato too. A reading without a pitch shows a grey "--" and a
 // resting meter without a figure.
 //
@@ -42,7 +43,8 @@ class ReadingDisplay {
 
   private:
     PitchReading reading_;
-    double smoothed_ = 0.0;  // precision readings only
+    double smoothed_ = 0.0;   // precision readings only
+    int readingsOfNote_ = 0;  // of the note shown, this one included
     int key_ = 0;
     IntonationProfile profile_;
     QString caption_;

@@ -1,0 +1,14 @@
+#include "analysis/capture_window.h"
+
+#include <algorithm>
+
+namespace tonvara {
+
+bool CaptureWindow::Add(std::span<const std::int16_t, kFragmentSamples> fragment) {
+    std::copy(samples_.begin() + kFragmentSamples, samples_.end(), samples_.begin());
+    std::ranges::copy(fragment, samples_.begin() + kFragmentSamples);
+    ++fragments_;
+    return fragments_ % 2 == 0;
+}
+
+}  // namespace tonvara

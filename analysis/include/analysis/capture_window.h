@@ -1,0 +1,33 @@
+#pragma once
+// The newest 8192 samples capture has handed on, slid on by each fragment of 4096: after every
+// second fragment it holds exactly one block (where the recording and the classic analysis take
+// theirs), after the others the overlapping window that straddles two blocks, which the
+// precision analysis reads as well to follow a new note sooner.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "format/audio_format.h"
+
+namespace tonvara {
+
+class CaptureWindow {
+  public:
+    // Slides the window on by one fragment. True when the fragment completes a block.
+    bool Add(std::span<const std::int16_t, kFragmentSamples> fragment);
+
+    std::span<const std::int16_t, kBlockSamples> Samples() const { return samples_; }
+    // The window holds heard sound only: at least two fragments have come.
+    bool Full() const { return fragments_ >= 2; }
+    // Where the window starts in the sound heard, in samples; only once Full().
+    std::uint64_t Start() const { return (fragments_ - 2) * kFragmentSamples; }
+    // Where the sound heard so far ends, in samples.
+    std::uint64_t End() const { return fragments_ * kFragmentSamples; }
+
+  private:
+    std::array<std::int16_t, kBlockSamples> samples_{};
+    std::uint64_t fragments_ = 0;
+};
+
+}  // namespace tonvara
