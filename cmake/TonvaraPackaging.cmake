@@ -5,7 +5,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tonvara)
 set(CPACK_PACKAGE_VENDOR Quillark)
-set(CPACK_PACKAGE_CONTACT "Quillark <support@tonvara.app>")
+set(CPACK_PACKAGE_CONTACT "Quillark <maintainer@quillark.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tuner and practice companion for erhu and zhonghu")
 # The one description of what the program does, which the metainfo and the manual page share.
 file(READ ${CMAKE_SOURCE_DIR}/desktop/description.txt CPACK_PACKAGE_DESCRIPTION)

@@ -10,6 +10,12 @@ namespace {
 // buffer is reported played soon after it was.
 constexpr pa_usec_t kTargetLatencyUsec = 100000;
 constexpr pa_usec_t kTickUsec = 10000;
+// A stream that starts from empty while its sink runs is mixed in from a point the sink has
+// already rendered: the server rewinds the sink by up to its latency. The sink's monitor cannot
+// take back what it already passed on, so whoever records it would lose the sound's first
+// milliseconds. The stream therefore opens with silence at least as long as that rewind: the
+// sink's share of the target latency (the server gives it 30 ms of the 100).
+constexpr pa_usec_t kLeadInUsec = 30000;
 
 }  // namespace
 
@@ -36,6 +42,10 @@ AudioStatus PulseAudioOutput::Open(const DeviceFormat& format, NoticeExecutor po
             writeIndex_ = writeOffset_ = 0;
             written_ = headStart_ = lastPlayed_ = 0;
             paused_ = dryTriggered_ = false;
+            // Unsigned 8-bit samples are silent at their middle, the signed ones at zero.
+            leadIn_.assign(pa_usec_to_bytes(kLeadInUsec, &spec),
+                           spec.format == PA_SAMPLE_U8 ? 0x80 : 0);
+            leadInDue_ = true;
             return pa_stream_connect_playback(stream, nullptr, &attr, flags, nullptr, nullptr);
         });
     if (status.ok()) {
@@ -100,6 +110,7 @@ void PulseAudioOutput::Reset() {
     writeIndex_ = writeOffset_ = 0;
     written_ = headStart_ = lastPlayed_ = 0;
     dryTriggered_ = false;
+    leadInDue_ = true;
 }
 
 void PulseAudioOutput::Close() {
@@ -140,6 +151,14 @@ void PulseAudioOutput::OnTick(pa_mainloop_api*, pa_time_event* event, const stru
 }
 
 void PulseAudioOutput::FeedServer(std::size_t bytes) {
+    if (leadInDue_ && writeIndex_ < queue_.Size()) {
+        // Not counted as written: the owner's bytes are heard only after it.
+        if (pa_stream_write(stream_, leadIn_.data(), leadIn_.size(), nullptr, 0, PA_SEEK_RELATIVE) <
+            0) {
+            return;
+        }
+        leadInDue_ = false;
+    }
     bool wrote = false;
     while (bytes > 0 && writeIndex_ < queue_.Size()) {
         AudioBuffer& buffer = *queue_.At(writeIndex_);

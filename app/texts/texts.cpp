@@ -218,6 +218,23 @@ constexpr std::array kRows{
                                "The practice history %s could not be written. The tuner works on "
                                "without keeping practice until the next start.",
                                "HistoryFailed")},
+    TextRow{TextId::MeterName, QT_TRANSLATE_NOOP3("Tonvara", "Tuning Meter", "MeterName")},
+    TextRow{TextId::MeterDescription,
+            QT_TRANSLATE_NOOP3(
+                "Tonvara",
+                "Shows how many cents the note played is off its pitch; click it for the version",
+                "MeterDescription")},
+    TextRow{TextId::GraphName, QT_TRANSLATE_NOOP3("Tonvara", "Scale Graph", "GraphName")},
+    TextRow{
+        TextId::GraphDescription,
+        QT_TRANSLATE_NOOP3(
+            "Tonvara", "The notes of the key and the pitch being played; click a note to hear it",
+            "GraphDescription")},
+    TextRow{TextId::DroneNote, QT_TRANSLATE_NOOP3("Tonvara", "Drone Note", "DroneNote")},
+    TextRow{TextId::TrainingNoteList,
+            QT_TRANSLATE_NOOP3("Tonvara", "Notes to Play", "TrainingNoteList")},
+    TextRow{TextId::PlayerPosition,
+            QT_TRANSLATE_NOOP3("Tonvara", "Playing Position", "PlayerPosition")},
 };
 
 // Row i must describe id i, so a lookup is one index and a missing or misplaced row fails

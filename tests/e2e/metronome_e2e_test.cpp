@@ -163,10 +163,8 @@ TEST(MetronomeOnTheServer, KeepsTimeAcrossTheLoopsEndAndFollowsATempoChange) {
     std::filesystem::remove_all(dir);
     ASSERT_GT(recorded.size(), std::size_t(15 * kRate));
 
-    // The server's monitor misses the first milliseconds of a new stream (the sink had already
-    // passed them on when the stream joined it), so the two are aligned on the second beat, the
-    // first soft click, and compared from 50 ms on.
-    constexpr std::size_t kMissedAtStart = 2205;
+    // The two are aligned on the second beat, the first soft click, and compared from the first
+    // sample on.
     const auto isSoft = [](const Onset& o) { return o.peak < 5000; };
     const auto loopBeats = FindOnsets(loop120, 0, loop120.size());
     const auto heard = FindOnsets(recorded, 0, recorded.size());
@@ -183,9 +181,7 @@ TEST(MetronomeOnTheServer, KeepsTimeAcrossTheLoopsEndAndFollowsATempoChange) {
 
     // Sample for sample the loop, round its end, then the rebuilt loop from where the read
     // position was: no gap and no click at any buffer boundary.
-    EXPECT_EQ(
-        FirstDifference(recorded, offset, loop120, kMissedAtStart, kMissedAtStart, newLoopFrom),
-        -1);
+    EXPECT_EQ(FirstDifference(recorded, offset, loop120, 0, 0, newLoopFrom), -1);
     EXPECT_EQ(FirstDifference(recorded, offset, loop90, newLoopStart, newLoopFrom, heardAtStop),
               -1);
 
@@ -211,6 +207,82 @@ TEST(MetronomeOnTheServer, KeepsTimeAcrossTheLoopsEndAndFollowsATempoChange) {
     ASSERT_GE(after.size(), 2u);
     for (std::size_t k = 1; k < after.size(); ++k) {
         EXPECT_NEAR(double(after[k].at - after[k - 1].at), 29400.0, kOneMs) << "beat " << k;
+    }
+}
+
+// Where each click starts: the first sample that is not silence after at least 100 ms of it.
+// The sink is silent between clicks to the last bit, so a whole click starts at its own first
+// sample and a cut one at the first sample left of it.
+std::vector<std::size_t> ClickStarts(const Samples& x) {
+    constexpr std::size_t kQuiet = 4410;
+    std::vector<std::size_t> starts;
+    std::size_t silent = kQuiet;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (x[i] == 0) {
+            ++silent;
+            continue;
+        }
+        if (silent >= kQuiet) {
+            starts.push_back(i);
+        }
+        silent = 0;
+    }
+    return starts;
+}
+
+TEST(MetronomeOnTheServer, FirstClickAfterStartIsWhole) {
+    char pattern[] = "/tmp/tonvara-metronome-e2e-XXXXXX";
+    const std::filesystem::path dir = ::mkdtemp(pattern);
+    test::RecordedMessages messages;
+    PulseAudioDevices devices(messages);
+    NoticeQueue loop;
+    // Every beat of the one-beat meter at full strength: all clicks are the same samples.
+    MetronomeOptions options{120, 0};
+    MetronomeEngine engine(devices, messages, options);
+    engine.Init(loop.Executor());
+
+    // A few starts in a row: whether the head is lost depends on where the sink is in its
+    // cycle when the stream joins it.
+    test::MonitorRecorder recorder(dir / "monitor.raw");
+    ASSERT_TRUE(recorder.Started());
+    std::this_thread::sleep_for(500ms);
+    constexpr int kStarts = 4;
+    for (int k = 0; k < kStarts; ++k) {
+        engine.Start();
+        ASSERT_TRUE(engine.IsPlaying()) << (messages.errors.empty() ? "" : messages.errors[0]);
+        const auto end = std::chrono::steady_clock::now() + 1200ms;
+        while (std::chrono::steady_clock::now() < end) {
+            loop.RunOne(20ms);
+        }
+        engine.Stop();
+        loop.RunPending();
+        std::this_thread::sleep_for(400ms);
+    }
+    // An idle monitor delivers late: the last clicks may still be on their way.
+    std::this_thread::sleep_for(1500ms);
+    recorder.Stop();
+    const Samples recorded = test::ReadRawSamples(dir / "monitor.raw");
+    std::filesystem::remove_all(dir);
+
+    // Each start plays three clicks, 500 ms apart: the first is compared with the second.
+    const auto starts = ClickStarts(recorded);
+    ASSERT_EQ(starts.size(), std::size_t(3 * kStarts));
+    for (int k = 0; k < kStarts; ++k) {
+        const std::size_t first = starts[3 * k];
+        const std::size_t later = starts[3 * k + 1];
+        ASSERT_LE(later + kClickSamples, recorded.size());
+        int worst = 0;
+        std::size_t worstAt = 0;
+        for (std::size_t i = 0; i < std::size_t(kClickSamples); ++i) {
+            const int d = std::abs(int{recorded[first + i]} - int{recorded[later + i]});
+            if (d > worst) {
+                worst = d;
+                worstAt = i;
+            }
+        }
+        EXPECT_LE(worst, 1) << "start " << k << ": the first click begins " << recorded[first]
+                            << ", ..., and differs by " << worst << " at sample " << worstAt;
+        EXPECT_EQ(recorded[first], kClickSound[0]) << "start " << k;
     }
 }
 

@@ -408,14 +408,14 @@ class ControlPanelTest : public QObject {
         QCOMPARE(engine_->Store().Count(), 0);
     }
 
-    void enterAndSpaceDoNotPressButtons() {
-        for (QPushButton* button : {static_cast<QPushButton*>(panel_->RecordButton()),
+    void enterAndSpacePressTheFocusedButton() {
+        for (QPushButton* button : {static_cast<QPushButton*>(panel_->StopButton()),
                                     static_cast<QPushButton*>(panel_->Meter())}) {
             QSignalSpy clicks(button, &QPushButton::clicked);
             for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
                 QTest::keyClick(button, key);
             }
-            QCOMPARE(clicks.count(), 0);
+            QCOMPARE(clicks.count(), 3);
         }
     }
 

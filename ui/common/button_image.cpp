@@ -6,6 +6,7 @@
 
 #include "music/note_table.h"
 #include "music/open_strings.h"
+#include "ui/focus_frame.h"
 #include "ui/panel_resources.h"
 #include "ui/ui_text.h"
 
@@ -17,7 +18,6 @@ constexpr int kPictureLeft = 2;
 constexpr int kPictureTop = 1;
 constexpr int kPictureBox = 51;
 constexpr int kCaptionCellHeight = 12;
-constexpr int kFocusInset = 3;
 
 const QColor kCaptionFringe(0, 160, 0);
 const QColor kCaptionText(255, 255, 255);
@@ -119,14 +119,8 @@ void ButtonImage::paintEvent(QPaintEvent*) {
         painter.drawText(work.translated(1, 0), flags, caption);
     }
 
-    if (hasFocus()) {
-        QPen dots(Qt::black, 0);
-        dots.setDashPattern({1.0, 1.0});
-        painter.setPen(dots);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(
-            item.adjusted(kFocusInset, kFocusInset, -kFocusInset - 1, -kFocusInset - 1));
-    }
+    if (hasFocus())
+        DrawFocusFrame(painter, item);
     painter.end();
 
     QPainter window(this);

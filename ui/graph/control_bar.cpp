@@ -97,6 +97,10 @@ ControlBar::ControlBar(GraphViewControl* view, AppContext& context, QWidget* par
     QLabel* keyLabel = makeLabel(TextId::BarKey, "keyLabel");
     QLabel* amplitudeLabel = makeLabel(TextId::BarAmplitude, "amplitudeLabel");
     QLabel* notationLabel = makeLabel(TextId::BarNotation, "notationLabel");
+    // Each label names its box for a screen reader.
+    keyLabel->setBuddy(keyBox_);
+    amplitudeLabel->setBuddy(amplitudeBox_);
+    notationLabel->setBuddy(notationBox_);
 
     auto makeButton = [this](const QString& text, const char* name) {
         auto* button = new QPushButton(text, this);

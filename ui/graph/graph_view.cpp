@@ -52,6 +52,8 @@ GraphView::GraphView(AudioEngine& engine, GraphOptions& options, AppContext& con
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
     horizontalScrollBar()->setSingleStep(kPixelsPerSemitone);
+    setAccessibleName(UiText(TextId::GraphName, context_.language));
+    setAccessibleDescription(UiText(TextId::GraphDescription, context_.language));
 }
 
 GraphView::~GraphView() {

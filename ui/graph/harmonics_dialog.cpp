@@ -66,6 +66,8 @@ HarmonicsDialog::HarmonicsDialog(GraphViewControl& view, HarmonicString string, 
     downButton_->setObjectName("stepDown");
     upButton_->setObjectName("stepUp");
     noteBox_->setObjectName("noteBox");
+    // The box is what the window's title asks for.
+    noteBox_->setAccessibleName(windowTitle());
     noteBox_->setMaxVisibleItems(20);
     // List index equals note index.
     for (int note = kFirstNamedNote; note <= kLastNamedNote; ++note) {

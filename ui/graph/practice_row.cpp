@@ -81,17 +81,25 @@ PracticeRow::PracticeRow(GraphViewControl* view, AppContext& context, DroneHooks
         text->setForegroundRole(QPalette::WindowText);
         return text;
     };
+    // Each label names the control after it for a screen reader; the drone's note has no label
+    // on the screen, where the Drone button before it says what it is.
+    auto labelFor = [&](TextId id, QWidget* control) {
+        QLabel* text = label(id);
+        text->setBuddy(control);
+        return text;
+    };
+    droneSource_->setAccessibleName(UiText(TextId::DroneNote, context.language));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(label(TextId::BarProfile));
+    layout->addWidget(labelFor(TextId::BarProfile, profileBox_));
     layout->addWidget(profileBox_);
     layout->addWidget(editCustom_);
     layout->addSpacing(12);
     layout->addWidget(droneButton_);
     layout->addWidget(droneSource_);
-    layout->addWidget(label(TextId::DroneOctave));
+    layout->addWidget(labelFor(TextId::DroneOctave, droneOctave_));
     layout->addWidget(droneOctave_);
-    layout->addWidget(label(TextId::DroneVolume));
+    layout->addWidget(labelFor(TextId::DroneVolume, droneVolume_));
     layout->addWidget(droneVolume_);
     layout->addStretch(1);
 

@@ -1,5 +1,6 @@
 #include "ui/control_panel.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -49,8 +50,8 @@ std::optional<std::string> ChooseWavPath(QWidget* owner) {
     return dialog.selectedFiles().constFirst().toStdString();
 }
 
-bool IsActivationKey(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+bool IsEnterKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 void StartEngine(AudioEngine& engine, UiLanguage language, ControlPanel& panel) {
@@ -172,6 +173,8 @@ void ControlPanel::SetToolTips() {
         tip.button->setAccessibleName(text);
         tip.button->setAccessibleDescription(text);
     }
+    meter_->setAccessibleName(UiText(TextId::MeterName, context_.language));
+    meter_->setAccessibleDescription(UiText(TextId::MeterDescription, context_.language));
 }
 
 void ControlPanel::showEvent(QShowEvent* event) {
@@ -197,10 +200,13 @@ void ControlPanel::paintEvent(QPaintEvent*) {
 }
 
 bool ControlPanel::eventFilter(QObject* watched, QEvent* event) {
-    // Enter and Space never press a focused button of the panel.
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        if (IsActivationKey(static_cast<QKeyEvent*>(event)->key()))
+    // Space presses a focused button of its own; Enter, which a push button outside a dialog
+    // ignores, presses it too.
+    if (event->type() == QEvent::KeyPress && IsEnterKey(static_cast<QKeyEvent*>(event)->key())) {
+        if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
+            button->click();
             return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 
+#include "ui/focus_frame.h"
 #include "ui/panel_resources.h"
 
 namespace tonvara {
@@ -104,6 +105,8 @@ void TuningMeter::paintEvent(QPaintEvent*) {
     QPainter frame(&frame_);
     frame.drawPixmap(0, 0, background_);
     DrawNeedleAndText(frame, item);
+    if (hasFocus())
+        DrawFocusFrame(frame, item);
     frame.end();
 
     QPainter window(this);

@@ -94,6 +94,9 @@ MetronomeDialog::MetronomeDialog(MetronomeEngine& engine, NoticeExecutor post, A
     tempoSlider_->setRange(kMinTempo, kMaxTempo);
     tempoSlider_->setPageStep(kSliderPage);
     tempoSlider_->setValue(options.tempo);
+    // The frame's caption names the tempo's field and slider for a screen reader.
+    for (QWidget* tempo : {static_cast<QWidget*>(tempoField_), static_cast<QWidget*>(tempoSlider_)})
+        tempo->setAccessibleName(UiText(TextId::MetronomeTempo, context_.language));
 
     // Three rows of three columns, in meter order.
     constexpr int kColumns[] = {15, 57, 100};

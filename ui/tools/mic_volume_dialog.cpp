@@ -25,6 +25,9 @@ MicVolumeDialog::MicVolumeDialog(std::unique_ptr<CaptureMixer> mixer, UiLanguage
     deviceBox_->setObjectName("deviceBox");
     PlaceDropDown(*deviceBox_, units.Rect(7, 7, 213, 57));
     slider_->setObjectName("levelSlider");
+    // Names for a screen reader: the list is the input chosen, the slider what the window sets.
+    deviceBox_->setAccessibleName(UiText(TextId::ParameterInput, language));
+    slider_->setAccessibleName(windowTitle());
     slider_->setGeometry(units.Rect(7, 30, 213, 24));
 
     mic_->EnumerateCaptureMixers();

@@ -144,6 +144,14 @@ void ParameterDialog::BuildControls() {
     input_ = new QComboBox(this);
     input_->setObjectName("input");
     PlaceDropDown(*input_, units.Rect(18, 150, 223, 80));
+    // Each frame's caption names the control inside it for a screen reader.
+    for (const auto& [control, caption] :
+         {std::pair<QWidget*, TextId>{a4_, TextId::ParameterFrequencyOfA4},
+          {strings_, TextId::ParameterOpenStringTuning},
+          {recordTime_, TextId::ParameterRecordTime},
+          {input_, TextId::ParameterInput}}) {
+        control->setAccessibleName(UiText(caption, language_));
+    }
 }
 
 void ParameterDialog::FillLists() {

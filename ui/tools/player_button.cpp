@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include "ui/focus_frame.h"
+
 static void InitPlayerQrc() {
     Q_INIT_RESOURCE(player);
 }
@@ -101,7 +103,10 @@ void PlayerButton::paintEvent(QPaintEvent*) {
     const ButtonFace face = !isEnabled() ? ButtonFace::kDisabled
                             : isDown()   ? ButtonFace::kPressed
                                          : ButtonFace::kNormal;
-    QPainter(this).drawPixmap(0, 0, faces_[static_cast<int>(face)]);
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, faces_[static_cast<int>(face)]);
+    if (hasFocus())
+        DrawFocusFrame(painter, rect());
 }
 
 }  // namespace tonvara

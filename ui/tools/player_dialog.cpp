@@ -91,6 +91,7 @@ PlayerDialog::PlayerDialog(FilePlayControl& playback, AppContext& context, QWidg
     pauseButton_->setObjectName("pauseButton");
     stopButton_->setObjectName("stopButton");
     slider_->setObjectName("positionSlider");
+    slider_->setAccessibleName(UiText(TextId::PlayerPosition, context_.language));
     time_->setObjectName("timeText");
     // The pictures' names for a screen reader are their tooltips, the same in every language.
     for (const auto& [button, tip] :

@@ -73,6 +73,11 @@ ScaleTrainingDialog::ScaleTrainingDialog(TonePlayer& tones, PitchSource readPitc
         noteLength_->addItem(entry, seconds);
     }
     auto* lengthLabel = new QLabel(UiText(TextId::TrainingNoteLength, language), this);
+    // Each label names its box for a screen reader.
+    keyLabel->setBuddy(keyBox_);
+    scaleLabel->setBuddy(scaleBox_);
+    lengthLabel->setBuddy(noteLength_);
+    noteList_->setAccessibleName(UiText(TextId::TrainingNoteList, language));
 
     const DialogUnits du(fontMetrics());
     strings_->setGeometry(du.Rect(7, 7, 48, 377));

@@ -499,5 +499,40 @@ Please set a shorter record time.</source>
         <comment>HistoryFailed</comment>
         <translation>練習記録 %s に書き込めませんでした。次に起動するまで、チューナーは練習を記録せずに動作を続けます。</translation>
     </message>
+    <message>
+        <source>Tuning Meter</source>
+        <comment>MeterName</comment>
+        <translation>チューニングメーター</translation>
+    </message>
+    <message>
+        <source>Shows how many cents the note played is off its pitch; click it for the version</source>
+        <comment>MeterDescription</comment>
+        <translation>演奏中の音の正しい音高からのずれをセントで示します。クリックするとバージョンを表示します</translation>
+    </message>
+    <message>
+        <source>Scale Graph</source>
+        <comment>GraphName</comment>
+        <translation>音階グラフ</translation>
+    </message>
+    <message>
+        <source>The notes of the key and the pitch being played; click a note to hear it</source>
+        <comment>GraphDescription</comment>
+        <translation>調の各音と演奏中の音高。音符をクリックするとその音が鳴ります</translation>
+    </message>
+    <message>
+        <source>Drone Note</source>
+        <comment>DroneNote</comment>
+        <translation>ドローンの音</translation>
+    </message>
+    <message>
+        <source>Notes to Play</source>
+        <comment>TrainingNoteList</comment>
+        <translation>演奏する音</translation>
+    </message>
+    <message>
+        <source>Playing Position</source>
+        <comment>PlayerPosition</comment>
+        <translation>再生位置</translation>
+    </message>
 </context>
 </TS>

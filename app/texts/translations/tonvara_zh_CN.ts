@@ -499,5 +499,40 @@ Please set a shorter record time.</source>
         <comment>HistoryFailed</comment>
         <translation>无法写入练习记录 %s。在下次启动之前,调音器照常工作但不保存练习记录。</translation>
     </message>
+    <message>
+        <source>Tuning Meter</source>
+        <comment>MeterName</comment>
+        <translation>音准表</translation>
+    </message>
+    <message>
+        <source>Shows how many cents the note played is off its pitch; click it for the version</source>
+        <comment>MeterDescription</comment>
+        <translation>显示所奏音偏离准确音高的音分数；点击可查看版本</translation>
+    </message>
+    <message>
+        <source>Scale Graph</source>
+        <comment>GraphName</comment>
+        <translation>音阶图</translation>
+    </message>
+    <message>
+        <source>The notes of the key and the pitch being played; click a note to hear it</source>
+        <comment>GraphDescription</comment>
+        <translation>调内各音与正在演奏的音高；点击音符可听其声音</translation>
+    </message>
+    <message>
+        <source>Drone Note</source>
+        <comment>DroneNote</comment>
+        <translation>持续音的音名</translation>
+    </message>
+    <message>
+        <source>Notes to Play</source>
+        <comment>TrainingNoteList</comment>
+        <translation>要演奏的音</translation>
+    </message>
+    <message>
+        <source>Playing Position</source>
+        <comment>PlayerPosition</comment>
+        <translation>播放位置</translation>
+    </message>
 </context>
 </TS>

@@ -4,10 +4,12 @@
 // The server's clock trails the data by the sink's latency, so once everything queued has been
 // written the device also asks the server to report when it has run dry, and then hands back
 // what was written: otherwise the last buffer before a pause in the writing would never come
-// back.
+// back. A stream that starts from empty, after the open or a reset, starts with 30 ms of silence
+// ahead of the owner's data, so that the sink's rewind for a joining stream cuts only silence.
 // Internal to the platform library; reach it through PulseAudioDevices.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/audio_device.h"
 #include "platform/pulse_stream.h"
@@ -60,6 +62,8 @@ class PulseAudioOutput final : public AudioOutput, private PulseStream {
     mutable std::uint64_t lastPlayed_ = 0;
     bool dryTriggered_ = false;  // playback was started for the data written so far
     bool paused_ = false;
+    std::vector<std::uint8_t> leadIn_;  // silence in the stream's format, made at the open
+    bool leadInDue_ = false;            // the stream is empty: the lead-in goes first
 };
 
 }  // namespace tonvara

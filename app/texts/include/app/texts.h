@@ -149,6 +149,15 @@ enum class TextId {
     HistoryNewer,
     HistoryFailed,
 
+    // Names and descriptions a screen reader says for controls without a text of their own.
+    MeterName,  // the tuning meter, for screen readers
+    MeterDescription,
+    GraphName,  // the scale graph, for screen readers
+    GraphDescription,
+    DroneNote,         // the list of the drone's note
+    TrainingNoteList,  // scale training's list of target notes
+    PlayerPosition,    // the file player's position slider
+
     Count
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The player window's four picture buttons: 20 x 20 pictures of our own, each with a normal,
-// a pressed and a disabled face. UI thread only.
+// a pressed and a disabled face, and the dotted focus rectangle while it has the keyboard focus.
+// UI thread only.
 
 #include <QAbstractButton>
 #include <QPixmap>

@@ -1,0 +1,371 @@
+// Every window of the program as a keyboard and screen-reader user meets it, in each language:
+// each control that takes the focus has a name a screen reader can say, in the window's
+// language, and Tab, pressed again and again, reaches every enabled one.
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateTime>
+#include <QPointer>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+
+#include "app/about_dialog.h"
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "app/texts.h"
+#include "app/ui_language.h"
+#include "app/ui_loop.h"
+#include "audio/audio_engine.h"
+#include "history/practice_history.h"
+#include "history/practice_recorder.h"
+#include "platform/virtual_audio_device.h"
+#include "tests/support/test_context.h"
+#include "tests/ui/fake_graph_view.h"
+#include "ui/button_image.h"
+#include "ui/control_bar.h"
+#include "ui/control_panel.h"
+#include "ui/custom_profile_dialog.h"
+#include "ui/engine_parameter_hooks.h"
+#include "ui/fingerboard_view.h"
+#include "ui/full_screen_dialog.h"
+#include "ui/graph_view.h"
+#include "ui/harmonics_dialog.h"
+#include "ui/metronome_dialog.h"
+#include "ui/mic_volume_dialog.h"
+#include "ui/parameter_dialog.h"
+#include "ui/player_dialog.h"
+#include "ui/practice_window.h"
+#include "ui/scale_training_dialog.h"
+#include "ui/ui_text.h"
+
+namespace tonvara {
+namespace {
+
+QString Describe(const QWidget* widget) {
+    const QString name = widget->objectName();
+    return QString::fromLatin1(widget->metaObject()->className()) +
+           (name.isEmpty() ? QString() : " \"" + name + "\"");
+}
+
+// The widgets of `window` itself (not of windows it opened) that Tab should stop at.
+QList<QWidget*> FocusableControls(QWidget* window) {
+    QList<QWidget*> controls;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (widget->window() == window && widget->isVisible() && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy()) {
+            controls.push_back(widget);
+        }
+    }
+    return controls;
+}
+
+// The English text of every id whose translation into `language` reads differently: a name
+// that is one of these was left untranslated.
+QSet<QString> EnglishOnlyTexts(UiLanguage language) {
+    QSet<QString> english;
+    if (language == UiLanguage::English)
+        return english;
+    for (int id = 0; id < static_cast<int>(TextId::Count); ++id) {
+        const QString source = UiText(static_cast<TextId>(id), UiLanguage::English);
+        if (source != UiText(static_cast<TextId>(id), language))
+            english.insert(source);
+    }
+    return english;
+}
+
+// What a screen reader would say for the widget, and what it labels it with.
+QStringList NameProblems(QWidget* widget, UiLanguage language) {
+    QStringList problems;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    const QString name = face ? face->text(QAccessible::Name).trimmed() : QString();
+    if (name.isEmpty()) {
+        problems << Describe(widget) + " has no accessible name";
+        return problems;
+    }
+    // Boxes, sliders and fields say their value; what they are for is their label's text,
+    // related to them as their buddy, or a name of their own.
+    // A button says its text; a tab bar its tabs' titles.
+    const bool saysItsOwnName =
+        qobject_cast<QAbstractButton*>(widget) != nullptr || qobject_cast<QTabBar*>(widget);
+    if (!saysItsOwnName && widget->accessibleName().isEmpty() &&
+        face->relations(QAccessible::Label).isEmpty()) {
+        problems << Describe(widget) + " (\"" + name + "\") has no label and no name";
+    }
+    if (EnglishOnlyTexts(language).contains(widget->accessibleName()))
+        problems << Describe(widget) + " is named in English: " + widget->accessibleName();
+    return problems;
+}
+
+// The buttons of the exclusive group `widget` belongs to (radio buttons, the metronome's
+// meters), or none. Such a group is one Tab stop, its checked button; the arrow keys move inside.
+QList<QAbstractButton*> ExclusiveGroupOf(QWidget* widget) {
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    QList<QAbstractButton*> group;
+    if (!button)
+        return group;
+    if (button->group() && button->group()->exclusive())
+        return button->group()->buttons();
+    if (qobject_cast<QRadioButton*>(button) && button->autoExclusive()) {
+        for (QRadioButton* sibling :
+             button->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+            group.push_back(sibling);
+    }
+    return group;
+}
+
+// Controls a keyboard user works that Tab skips altogether. The scale-training fingerboard is a
+// picture that does nothing when pressed.
+QStringList FocusPolicyProblems(QWidget* window) {
+    QStringList problems;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        const bool control =
+            qobject_cast<QAbstractButton*>(widget) || qobject_cast<QAbstractSlider*>(widget) ||
+            qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget);
+        if (control && widget->window() == window && widget->isVisible() && widget->isEnabled() &&
+            !(widget->focusPolicy() & Qt::TabFocus) && !qobject_cast<FingerboardView*>(widget) &&
+            ExclusiveGroupOf(widget).isEmpty() && !qobject_cast<QScrollBar*>(widget)) {
+            problems << Describe(widget) + " cannot take the focus";
+        }
+    }
+    return problems;
+}
+
+// Presses Tab from the first control until the focus comes round again, and lists the controls
+// it never reached; `order` receives the focus's stops in turn.
+QStringList TabProblems(QWidget* window, const QList<QWidget*>& controls, QList<QWidget*>& order) {
+    QStringList problems;
+    if (controls.isEmpty())
+        return problems;
+    QApplication::setActiveWindow(window);
+    controls.front()->setFocus(Qt::TabFocusReason);
+    QSet<QWidget*> reached;
+    QWidget* start = QApplication::focusWidget();
+    if (!start)
+        return {"nothing in " + Describe(window) + " takes the focus"};
+    for (int presses = 0; presses < 4 * controls.size() + 4; ++presses) {
+        QWidget* focused = QApplication::focusWidget();
+        order.push_back(focused);
+        // A box's line edit holds the focus for the box.
+        for (QWidget* w = focused; w && w != window; w = w->parentWidget())
+            reached.insert(w);
+        QTest::keyClick(focused, Qt::Key_Tab);
+        if (QApplication::focusWidget() == start)
+            break;
+        if (QApplication::focusWidget() == focused) {
+            problems << "Tab stays in " + Describe(focused);
+            break;
+        }
+    }
+    const auto groupReached = [&reached](QWidget* control) {
+        const QList<QAbstractButton*> group = ExclusiveGroupOf(control);
+        return std::any_of(group.begin(), group.end(),
+                           [&reached](QAbstractButton* b) { return reached.contains(b); });
+    };
+    for (QWidget* control : controls) {
+        if (!reached.contains(control) && !groupReached(control))
+            problems << "Tab never reaches " + Describe(control);
+    }
+    return problems;
+}
+
+QStringList WalkProblems(QWidget* window, UiLanguage language,
+                         QList<QWidget*>* tabOrder = nullptr) {
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return {Describe(window) + " was not shown"};
+    const QList<QWidget*> controls = FocusableControls(window);
+    QStringList problems;
+    for (QWidget* control : controls)
+        problems << NameProblems(control, language);
+    QList<QWidget*> order;
+    problems << TabProblems(window, controls, order);
+    problems << FocusPolicyProblems(window);
+    if (tabOrder)
+        *tabOrder = order;
+    for (QString& problem : problems)
+        problem = Describe(window) + ": " + problem;
+    return problems;
+}
+
+}  // namespace
+
+class AccessibilityWalkTest : public QObject {
+    Q_OBJECT
+
+    VirtualAudioDevices devices_;
+    GraphOptions graphOptions_;
+
+    // One language's program: its context with every tool openable, its engine.
+    struct Program {
+        explicit Program(UiLanguage language, VirtualAudioDevices& devices)
+            : context(language), engine(devices, context.messages, PostToUiLoop) {
+            for (Tool tool :
+                 {Tool::About, Tool::Metronome, Tool::Player, Tool::ScaleTraining, Tool::Practice})
+                context->tools.Set(tool, [](QWidget*) {});
+        }
+        test::TestContext context;
+        AudioEngine engine;
+    };
+
+  private slots:
+    void initTestCase() {
+        // The level dialog shows only with a device to set.
+        devices_.AddCaptureSource("Built-in Audio", 30000, "alsa_input.pci");
+    }
+
+    void everyWindow_data() {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << int(UiLanguage::English);
+        QTest::newRow("Chinese") << int(UiLanguage::Chinese);
+        QTest::newRow("Japanese") << int(UiLanguage::Japanese);
+    }
+    void everyWindow() {
+        QFETCH(int, language);
+        const auto lang = static_cast<UiLanguage>(language);
+        Program program(lang, devices_);
+        AppContext& context = *program.context;
+        AudioEngine& engine = program.engine;
+        QStringList problems;
+
+        // The main window: the control panel and the scale graph.
+        {
+            MainFramePanes panes;
+            panes.makeControlPanel = [&](QWidget* parent) -> QWidget* {
+                PanelHooks hooks;
+                hooks.startAudio = [](ControlPanel&) {};
+                return new ControlPanel(engine, context, parent, hooks);
+            };
+            panes.makeGraphView = [&](QWidget* parent) -> QWidget* {
+                return new GraphView(engine, graphOptions_, context, parent);
+            };
+            panes.stopAudio = [] {};
+            MainWindow frame(panes, context);
+            frame.resize(900, 500);
+            QList<QWidget*> order;
+            problems << WalkProblems(&frame, lang, &order);
+            auto* panel = qobject_cast<ControlPanel*>(frame.ControlPanel());
+            QVERIFY(panel);
+            // Tab goes through the panel from the top as it reads, then on to the graph.
+            const QList<QWidget*> panelOrder{
+                panel->Meter(),           panel->InnerStringButton(), panel->OuterStringButton(),
+                panel->MetronomeButton(), panel->ParametersButton(),  panel->RecordButton(),
+                panel->PlayButton(),      panel->StopButton(),        panel->SaveButton(),
+                panel->HelpButton(),      frame.GraphView()};
+            const qsizetype meterAt = order.indexOf(panel->Meter());
+            QVERIFY(meterAt >= 0);
+            const QList<QWidget*> fromMeter = order.mid(meterAt) + order.mid(0, meterAt);
+            QCOMPARE(fromMeter.mid(0, panelOrder.size()), panelOrder);
+            // The picture buttons say what their tooltips say.
+            for (ButtonImage* button : {panel->RecordButton(), panel->HelpButton()})
+                QCOMPARE(button->accessibleName(), button->toolTip());
+        }
+        // The control bar over the graph, with the profile and drone row.
+        {
+            FakeGraphView view;
+            view.show();
+            DroneHooks drone{[](double) {}, [] {}, [](double) {},
+                             [&]() -> const NoteTable& { return engine.Reference().Table(); }};
+            auto* bar = new ControlBar(&view, context, &view, drone);
+            bar->Synchronise();
+            bar->setGeometry(0, 0, view.width(), 80);
+            bar->show();
+            problems << WalkProblems(&view, lang);
+            FullScreenDialog full(view.CompositeImage(), view.VisibleCanvasRect());
+            problems << WalkProblems(&full, lang);
+            QPointer<HarmonicsDialog> harmonics;
+            OpenHarmonicsDialog(harmonics, view, HarmonicString::Inner, lang);
+            problems << WalkProblems(harmonics, lang);
+            delete harmonics;
+            CustomProfileDialog custom(StepOffsets{}, lang, nullptr);
+            problems << WalkProblems(&custom, lang);
+        }
+        // The tools.
+        {
+            ParameterDialog parameters(engine.Options(), devices_,
+                                       EngineParameterHooks(engine, context, [] {}), lang);
+            problems << WalkProblems(&parameters, lang);
+            MicVolumeDialog level(devices_.CreateMixer(), lang);
+            problems << WalkProblems(&level, lang);
+            QPointer<MetronomeDialog> metronome;
+            OpenMetronomeDialog(metronome, engine.Metronome(), PostToUiLoop, context, nullptr);
+            problems << WalkProblems(metronome, lang);
+            delete metronome;
+            QPointer<ScaleTrainingDialog> training;
+            OpenScaleTraining(
+                training, engine.Tones(), [] { return PitchReading{}; }, lang, nullptr);
+            problems << WalkProblems(training, lang);
+            delete training;
+            QPointer<PlayerDialog> player;
+            OpenPlayerWindow(player, engine.PlayThread(), context, nullptr);
+            problems << WalkProblems(player, lang);
+            delete player;
+            AboutDialog about(context);
+            problems << WalkProblems(&about, lang);
+        }
+        // The practice window.
+        {
+            QTemporaryDir dir;
+            PracticeHistory history((dir.path() + "/history.db").toStdString(), {});
+            PracticeRecorder recorder(history, [] { return QDateTime::currentMSecsSinceEpoch(); });
+            PracticeWindow practice(recorder, lang, nullptr);
+            problems << WalkProblems(&practice, lang);
+        }
+        for (const QString& problem : problems)
+            qWarning().noquote() << problem;
+        QVERIFY2(problems.isEmpty(),
+                 qPrintable(QString("%1 problems, listed above").arg(problems.size())));
+    }
+
+    // Each button that paints itself shows where the keyboard focus is.
+    void customDrawnButtonsShowTheFocus() {
+        Program program(UiLanguage::English, devices_);
+        PanelHooks hooks;
+        hooks.startAudio = [](ControlPanel&) {};
+        ControlPanel panel(program.engine, *program.context, nullptr, hooks);
+        panel.resize(215, 480);
+        QPointer<PlayerDialog> player;
+        OpenPlayerWindow(player, program.engine.PlayThread(), *program.context, nullptr);
+        auto* playerOpen = player->findChild<QAbstractButton*>("openButton");
+        QVERIFY(playerOpen);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+                 panel.PlayButton(), panel.Meter(), playerOpen}) {
+            QApplication::setActiveWindow(button->window());
+            panel.setFocus();
+            button->clearFocus();
+            const QImage plain = button->grab().toImage();
+            button->setFocus(Qt::TabFocusReason);
+            QVERIFY(button->hasFocus());
+            QVERIFY2(button->grab().toImage() != plain, qPrintable(Describe(button)));
+        }
+        delete player;
+
+        QApplication::setActiveWindow(&panel);
+        panel.PlayButton()->setFocus(Qt::TabFocusReason);
+        const QString folder = qEnvironmentVariable("TONVARA_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            panel.grab().save(folder + "/control_panel_focus.png");
+            panel.Meter()->setFocus(Qt::TabFocusReason);
+            panel.grab().save(folder + "/control_panel_meter_focus.png");
+        }
+    }
+};
+
+}  // namespace tonvara
+
+QTEST_MAIN(tonvara::AccessibilityWalkTest)
+#include "accessibility_walk_test.moc"
