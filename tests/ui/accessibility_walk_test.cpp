@@ -24,6 +24,7 @@
 
 #include "app/about_dialog.h"
 #include "app/main_window.h"
+#include "app/notation_choice.h"
 #include "app/settings.h"
 #include "app/texts.h"
 #include "app/ui_language.h"
@@ -320,7 +321,8 @@ class AccessibilityWalkTest : public QObject {
             QTemporaryDir dir;
             PracticeHistory history((dir.path() + "/history.db").toStdString(), {});
             PracticeRecorder recorder(history, [] { return QDateTime::currentMSecsSinceEpoch(); });
-            PracticeWindow practice(recorder, lang, nullptr);
+            NotationChoice notation;
+            PracticeWindow practice(recorder, lang, notation, nullptr);
             problems << WalkProblems(&practice, lang);
         }
         for (const QString& problem : problems)
