@@ -4,7 +4,8 @@
 
 namespace tonvara {
 
-bool CaptureWindow::Add(std::span<const std::int16_t, kFragmentSamples> fragment) {
+bool CaptureWindow::Add(std::span<const std::int16_t, kFragmentSamples> fragment, bool followsGap) {
+    sinceGap_ = followsGap ? 1 : sinceGap_ + 1;
     std::copy(samples_.begin() + kFragmentSamples, samples_.end(), samples_.begin());
     std::ranges::copy(fragment, samples_.begin() + kFragmentSamples);
     ++fragments_;

@@ -18,8 +18,9 @@ SampleIntake::SampleIntake(AnalysisHandoff& handoff, FilePlayerFeed& playerFeed,
                            std::function<AnalysisMode()> mode)
     : handoff_(handoff), playerFeed_(playerFeed), mode_(std::move(mode)) {}
 
-void SampleIntake::IntakeFragment(std::span<const std::int16_t, kFragmentSamples> microphone) {
-    const bool blockDone = microphone_.Add(microphone);
+void SampleIntake::IntakeFragment(std::span<const std::int16_t, kFragmentSamples> microphone,
+                                  bool followsGap) {
+    const bool blockDone = microphone_.Add(microphone, followsGap);
     // The store always receives the microphone, whatever the analysis follows.
     if (blockDone && recorder_ && recorder_->RecordingOn())
         recorder_->AppendCaptureBlock(microphone_.Samples());
@@ -29,9 +30,12 @@ void SampleIntake::IntakeFragment(std::span<const std::int16_t, kFragmentSamples
         !fileSounds && playback_ && playback_->IsOpen() && playback_->IsPlayingRecording();
     // The recording played back changes block by block; the microphone and the file (whose
     // snippet follows the playing position ten times a second) are worth a look in between.
-    const bool everyFragment =
-        !recordingSounds && mode_ && mode_() == AnalysisMode::Precision && microphone_.Full();
-    if (!blockDone && !everyFragment)
+    // A microphone window across lost sound would read a note nobody played.
+    const bool precise = mode_ && mode_() == AnalysisMode::Precision;
+    bool analyse = blockDone;
+    if (precise && !recordingSounds)
+        analyse = fileSounds ? microphone_.Full() : microphone_.Unbroken();
+    if (!analyse)
         return;
     if (fileSounds) {
         std::lock_guard lock(playerFeed_.PlayerBlockMutex);

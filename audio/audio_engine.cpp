@@ -12,8 +12,8 @@ AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, Not
       player_(devices, messages_, store_, options_, reference_, uiLoop_),
       intake_(analyzer_.Handoff(), playerFeed_, [this] { return analyzer_.Mode(); }),
       capture_(devices, messages_, uiLoop_,
-               [this](std::span<const std::int16_t, kFragmentSamples> fragment) {
-                   intake_.IntakeFragment(fragment);
+               [this](std::span<const std::int16_t, kFragmentSamples> fragment, bool followsGap) {
+                   intake_.IntakeFragment(fragment, followsGap);
                }),
       tones_(devices, messages_, reference_, uiLoop_),
       drone_(devices, messages_, uiLoop_),

@@ -90,7 +90,7 @@ void WaveCapture::RequeueCaptureFragments() {
     while (open_ && headers_[nextFragment_].IsDone()) {
         const int i = std::exchange(nextFragment_, (nextFragment_ + 1) % kCaptureFragments);
         const AudioInput* device = device_.get();
-        onFragment_(fragments_[i]);
+        onFragment_(fragments_[i], headers_[i].followsGap);
         // A handler that closed or reopened capture has queued what the open needs.
         if (!open_ || device_.get() != device)
             return;

@@ -69,8 +69,8 @@ int RunListenMode(AudioDeviceFactory& devices, const std::string& sourceName,
     NoticeQueue loop;
     auto capture = std::make_unique<WaveCapture>(
         devices, messages, loop.Executor(),
-        [&](std::span<const std::int16_t, kFragmentSamples> fragment) {
-            if (!window.Add(fragment))
+        [&](std::span<const std::int16_t, kFragmentSamples> fragment, bool followsGap) {
+            if (!window.Add(fragment, followsGap))
                 return;
             const PitchReading reading = analysis.AnalyseBlocks(window.Samples()).front();
             if (options.mode == AnalysisMode::Precision)

@@ -46,6 +46,7 @@ BufferCompletion::~BufferCompletion() {
 
 void BufferCompletion::Queue(AudioBuffer& buffer) const {
     buffer.bytesRecorded = 0;
+    buffer.followsGap = false;
     buffer.done.store(false, std::memory_order_release);
 }
 

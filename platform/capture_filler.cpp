@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace tonvara {
 
@@ -11,6 +12,8 @@ std::size_t FillCaptureBuffers(BufferRing& queue, const BufferCompletion& comple
     std::size_t taken = 0;
     while (taken < bytes && !queue.Empty()) {
         AudioBuffer& buffer = *queue.At(0);
+        if (buffer.bytesRecorded == 0)
+            buffer.followsGap = std::exchange(queue.soundLost, false);
         const std::size_t room = buffer.length - buffer.bytesRecorded;
         const std::size_t n = std::min(bytes - taken, room - room % frameBytes);
         if (data) {
@@ -25,6 +28,8 @@ std::size_t FillCaptureBuffers(BufferRing& queue, const BufferCompletion& comple
             completion.Complete(buffer);
         }
     }
+    if (taken < bytes)
+        queue.soundLost = true;
     return taken;
 }
 

@@ -119,6 +119,8 @@ void LoopedCaptureInput::Deliver(std::size_t count) {
         count -= taken;
     }
     // With no buffer queued the samples pass unheard, as they would from a microphone.
+    if (count > 0)
+        queue_.soundLost = true;
     position_ = (position_ + count) % samples.size();
 }
 

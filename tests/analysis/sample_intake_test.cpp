@@ -182,5 +182,20 @@ INSTANTIATE_TEST_SUITE_P(
                                   std::pair(21.0, 8192u), std::nullopt}}),
     [](const auto& info) { return info.param.name; });
 
+TEST_F(IntakeFixture, PrecisionReadsNoWindowAcrossLostSoundButTheStoreKeepsEveryBlock) {
+    mode = AnalysisMode::Precision;
+    recorder.on = true;
+    std::array<std::int16_t, kFragmentSamples> fragment;
+    std::vector<bool> analysed;
+    // Fragments 1 to 6, sound lost before the third.
+    for (std::int16_t n = 1; n <= 6; ++n) {
+        fragment.fill(n);
+        intake.IntakeFragment(fragment, n == 3);
+        analysed.push_back(Analysed().has_value());
+    }
+    EXPECT_EQ(analysed, (std::vector<bool>{false, true, false, true, true, true}));
+    EXPECT_EQ(recorder.appended, (std::vector<std::int16_t>{1, 3, 5}));
+}
+
 }  // namespace
 }  // namespace tonvara

@@ -23,10 +23,12 @@ std::vector<std::int16_t> FragmentOf(std::int16_t value) {
 class WaveCaptureTest : public ::testing::Test {
   protected:
     WaveCaptureTest()
-        : capture(devices, messages, loop.Executor(),
-                  [this](std::span<const std::int16_t, kFragmentSamples> fragment) {
-                      handed.push_back(fragment.front());
-                  }) {
+        : capture(
+              devices, messages, loop.Executor(),
+              [this](std::span<const std::int16_t, kFragmentSamples> fragment, bool followsGap) {
+                  handed.push_back(fragment.front());
+                  afterGap.push_back(followsGap);
+              }) {
         capture.Init();
     }
     ~WaveCaptureTest() override {
@@ -44,6 +46,7 @@ class WaveCaptureTest : public ::testing::Test {
     NoticeQueue loop;
     WaveCapture capture;
     std::vector<std::int16_t> handed;  // first sample of each fragment handed on
+    std::vector<bool> afterGap;        // whether each followed lost sound
 };
 
 TEST_F(WaveCaptureTest, OpensTheDefaultSourceInTheAnalysisFormatWithEveryFragmentQueued) {
@@ -63,7 +66,21 @@ TEST_F(WaveCaptureTest, FragmentsReachIntakeOnceEachInTheOrderCapturedAndAreRequ
         loop.RunPending();
     }
     EXPECT_EQ(handed, (std::vector<std::int16_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(afterGap, std::vector<bool>(6, false));
     EXPECT_EQ(devices.LastInput()->QueuedBuffers(), std::size_t(kCaptureFragments));
+}
+
+TEST_F(WaveCaptureTest, AFragmentAfterSoundNoFragmentCouldTakeSaysSo) {
+    ASSERT_TRUE(capture.OpenCapture().ok());
+    // Five fragments' worth before the notices run: the fifth finds nothing queued.
+    for (std::int16_t value = 1; value <= 5; ++value)
+        Hear(value);
+    loop.RunPending();
+    Hear(6);
+    Hear(7);
+    loop.RunPending();
+    EXPECT_EQ(handed, (std::vector<std::int16_t>{1, 2, 3, 4, 6, 7}));
+    EXPECT_EQ(afterGap, (std::vector<bool>{false, false, false, false, true, false}));
 }
 
 TEST_F(WaveCaptureTest, OneNoticeTakesEveryFilledFragmentOldestFirstAndTheNextFindsNone) {

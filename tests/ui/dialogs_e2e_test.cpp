@@ -169,9 +169,8 @@ class DialogsE2eTest : public QObject {
         Pactl({"set-source-volume", "vmic2", "100%"});
         std::vector<double> heard;
         WaveCapture capture(devices_, messages_, PostToUiLoop,
-                            [&heard](std::span<const std::int16_t, kFragmentSamples> fragment) {
-                                heard.push_back(Rms(fragment));
-                            });
+                            [&heard](std::span<const std::int16_t, kFragmentSamples> fragment,
+                                     bool) { heard.push_back(Rms(fragment)); });
         capture.Init();
         QVERIFY(capture.OpenCapture().ok());
 

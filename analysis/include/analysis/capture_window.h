@@ -14,12 +14,16 @@ namespace tonvara {
 
 class CaptureWindow {
   public:
-    // Slides the window on by one fragment. True when the fragment completes a block.
-    bool Add(std::span<const std::int16_t, kFragmentSamples> fragment);
+    // Slides the window on by one fragment, which follows lost sound if `followsGap`. True when
+    // the fragment completes a block.
+    bool Add(std::span<const std::int16_t, kFragmentSamples> fragment, bool followsGap = false);
 
     std::span<const std::int16_t, kBlockSamples> Samples() const { return samples_; }
     // The window holds heard sound only: at least two fragments have come.
     bool Full() const { return fragments_ >= 2; }
+    // The window holds heard sound with no gap in it: a window across one joins two moments
+    // that never followed each other.
+    bool Unbroken() const { return sinceGap_ >= 2; }
     // Where the window starts in the sound heard, in samples; only once Full().
     std::uint64_t Start() const { return (fragments_ - 2) * kFragmentSamples; }
     // Where the sound heard so far ends, in samples.
@@ -28,6 +32,7 @@ class CaptureWindow {
   private:
     std::array<std::int16_t, kBlockSamples> samples_{};
     std::uint64_t fragments_ = 0;
+    std::uint64_t sinceGap_ = 0;  // fragments since the last gap, the first after it included
 };
 
 }  // namespace tonvara

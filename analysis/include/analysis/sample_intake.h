@@ -59,8 +59,9 @@ class SampleIntake {
     void SetRecordingPlayback(const RecordingPlaybackState* playback) { playback_ = playback; }
 
     // UI thread: the microphone has just handed back this fragment, which stays untouched
-    // until this returns.
-    void IntakeFragment(std::span<const std::int16_t, kFragmentSamples> microphone);
+    // until this returns; `followsGap` if sound was lost just before it.
+    void IntakeFragment(std::span<const std::int16_t, kFragmentSamples> microphone,
+                        bool followsGap = false);
     // A whole block from the microphone: its two fragments in order.
     void IntakeBlock(std::span<const std::int16_t, kBlockSamples> microphone);
 

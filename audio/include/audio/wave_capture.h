@@ -23,8 +23,9 @@
 namespace tonvara {
 
 // Receives each filled fragment, in the order captured; its samples are valid during the call.
+// `followsGap`: sound was lost just before it, so it does not continue the fragment before.
 using CaptureFragmentHandler =
-    std::function<void(std::span<const std::int16_t, kFragmentSamples> fragment)>;
+    std::function<void(std::span<const std::int16_t, kFragmentSamples> fragment, bool followsGap)>;
 
 inline constexpr int kCaptureFragments = 4;
 

@@ -53,6 +53,9 @@ struct AudioBuffer {
     std::uint8_t* data = nullptr;
     std::size_t length = 0;         // bytes; a whole number of frames
     std::size_t bytesRecorded = 0;  // input only: bytes the device filled, set when done
+    // Input only, set when done: sound was lost just before this buffer (none was queued to take
+    // it), so it does not continue the buffer before it.
+    bool followsGap = false;
 
     // Set by the device when the buffer comes back; cleared when it is queued again. Safe to read
     // from any thread; once it reads true, data and bytesRecorded are complete.

@@ -32,6 +32,10 @@ class BufferRing {
     std::size_t Size() const { return count_; }
     bool Empty() const { return count_ == 0; }
 
+    // Capture only: sound found no buffer queued since the last one was filled, so the next one
+    // does not continue it.
+    bool soundLost = false;
+
   private:
     std::array<AudioBuffer*, kCapacity> slots_{};
     std::size_t first_ = 0;
