@@ -126,7 +126,8 @@ class PlayerE2eTest : public QObject {
         QTRY_VERIFY(thread.State().playing);
         // The end of the clip stops the thread and returns the slider to the start.
         QTRY_VERIFY_WITH_TIMEOUT(!thread.State().playing, 10000);
-        QCOMPARE(window->findChild<QSlider*>("positionSlider")->value(), 0);
+        // The end is told to the window as a report of its own, which may come a moment later.
+        QTRY_COMPARE(window->findChild<QSlider*>("positionSlider")->value(), 0);
         QTest::qWait(300);
         recorder.Stop();
         window->close();
