@@ -49,9 +49,8 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
     heard.lowestCents += fromNote;
     if (!goesOn)
         turns_.Forget();
-    if (pitch.vibrato)
-        turns_.Add(pass.startSeconds, std::span(pitch.turns).first(pitch.turnCount));
     if (pitch.vibrato) {
+        turns_.Add(pass.startSeconds, std::span(pitch.turns).first(pitch.turnCount));
         reading.vibratoWidthCents = pitch.widthCents;
         if (goesOn)
             reading.vibratoWidthCents =

@@ -108,6 +108,14 @@ std::vector<Onset> FindOnsets(const Samples& x, std::size_t from, std::size_t to
     return onsets;
 }
 
+// Runs the device notices as they come for `span`.
+void RunFor(NoticeQueue& loop, std::chrono::milliseconds span) {
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end) {
+        loop.RunOne(20ms);
+    }
+}
+
 // Index of the first sample where x[offset + i] differs from the loop played round from
 // `loopStart`, for i in [from, to); -1 if none does.
 long FirstDifference(const Samples& x, std::size_t offset, const Samples& loop,
@@ -131,27 +139,20 @@ TEST(MetronomeOnTheServer, KeepsTimeAcrossTheLoopsEndAndFollowsATempoChange) {
     engine.Init(loop.Executor());
     const Samples loop120(engine.Loop().begin(), engine.Loop().end());
 
-    const auto runFor = [&loop](std::chrono::milliseconds span) {
-        const auto end = std::chrono::steady_clock::now() + span;
-        while (std::chrono::steady_clock::now() < end) {
-            loop.RunOne(20ms);
-        }
-    };
-
     test::MonitorRecorder recorder(dir / "monitor.raw");
     ASSERT_TRUE(recorder.Started());
     std::this_thread::sleep_for(500ms);
     engine.Start();
     ASSERT_TRUE(engine.IsPlaying()) << (messages.errors.empty() ? "" : messages.errors[0]);
     // Past the 12-second loop's end, so its wrap is heard before the change.
-    runFor(12300ms);
+    RunFor(loop, 12300ms);
     const std::size_t heardAtChange = devices.last->BytesPlayed() / 2;
     const std::size_t newLoopFrom = devices.last->Written();
     options.tempo = 90;
     engine.Rebuild();
     const std::size_t newLoopStart = engine.ReadPosition();
     const Samples loop90(engine.Loop().begin(), engine.Loop().end());
-    runFor(2200ms);
+    RunFor(loop, 2200ms);
     // Less a margin for the server's estimate of what reached the sink.
     const std::size_t heardAtStop = devices.last->BytesPlayed() / 2 - 4410;
     engine.Stop();
@@ -250,10 +251,7 @@ TEST(MetronomeOnTheServer, FirstClickAfterStartIsWhole) {
     for (int k = 0; k < kStarts; ++k) {
         engine.Start();
         ASSERT_TRUE(engine.IsPlaying()) << (messages.errors.empty() ? "" : messages.errors[0]);
-        const auto end = std::chrono::steady_clock::now() + 1200ms;
-        while (std::chrono::steady_clock::now() < end) {
-            loop.RunOne(20ms);
-        }
+        RunFor(loop, 1200ms);
         engine.Stop();
         loop.RunPending();
         std::this_thread::sleep_for(400ms);

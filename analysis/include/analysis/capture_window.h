@@ -26,8 +26,6 @@ class CaptureWindow {
     bool Unbroken() const { return sinceGap_ >= 2; }
     // Where the window starts in the sound heard, in samples; only once Full().
     std::uint64_t Start() const { return (fragments_ - 2) * kFragmentSamples; }
-    // Where the sound heard so far ends, in samples.
-    std::uint64_t End() const { return fragments_ * kFragmentSamples; }
 
   private:
     std::array<std::int16_t, kBlockSamples> samples_{};
