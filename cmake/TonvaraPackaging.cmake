@@ -15,9 +15,11 @@ set(CPACK_STRIP_FILES ON)
 # too; done on every stripping install, `cmake --install --strip` as well as the package's.
 install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
-        execute_process(COMMAND ${CMAKE_STRIP} --remove-section=.comment --remove-section=.note
-            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tonvara\"
-            COMMAND_ERROR_IS_FATAL ANY)
+        foreach(program ${CMAKE_INSTALL_BINDIR}/tonvara ${CMAKE_INSTALL_LIBEXECDIR}/tonvara/tonvara-window)
+            execute_process(COMMAND ${CMAKE_STRIP} --remove-section=.comment --remove-section=.note
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\"
+                COMMAND_ERROR_IS_FATAL ANY)
+        endforeach()
     endif()")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,137 +1,27 @@
-// Entry point: the headless modes run without any window system; everything else is the
-// windowed tuner.
+// Entry point: the terminal modes run here, on the core libraries alone; the windowed tuner is a
+// program of its own that this one hands over to.
 
-#include <QApplication>
-#include <QPointer>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/fftw_wisdom.h"
-#include "app/about_dialog.h"
-#include "app/app_context.h"
 #include "app/command_line.h"
-#include "app/display_check.h"
-#include "app/message_box_sink.h"
 #include "app/profile_store.h"
-#include "app/remembered_level.h"
 #include "app/settings.h"
-#include "app/termination_signals.h"
-#include "app/texts.h"
-#include "app/tonvara_app.h"
-#include "app/ui_loop.h"
-#include "app/ui_notice_loop.h"
-#include "app/user_guide.h"
-#include "audio/audio_engine.h"
-#include "desktop/desktop_identity.h"
 #include "headless/analyze_mode.h"
 #include "headless/listen_mode.h"
 #include "headless/practice_report.h"
-#include "history/history_path.h"
 #include "platform/pulse_audio_device.h"
-#include "player/audio_file_loader.h"
-#include "ui/control_panel.h"
-#include "ui/engine_parameter_hooks.h"
-#include "ui/graph_view.h"
-#include "ui/metronome_dialog.h"
-#include "ui/panel_resources.h"
-#include "ui/parameter_dialog.h"
-#include "ui/player_dialog.h"
-#include "ui/practice_run.h"
-#include "ui/scale_layer.h"
+#include "player/input_file_samples.h"
+#include "window_program.h"
 
 namespace {
 
 using namespace tonvara;
-
-// --input-file: the samples capture hears, looped, instead of the microphone; none without the
-// option. Nothing (with one line on stderr) when the file cannot be used.
-std::optional<std::vector<std::int16_t>> InputFileSamples(const std::string& path) {
-    if (path.empty()) {
-        return std::vector<std::int16_t>{};
-    }
-    std::string error;
-    std::string note;
-    std::optional<std::vector<std::int16_t>> samples =
-        ReadAudioFileAsAnalysisSamples(path, error, note);
-    if (!note.empty()) {
-        std::fprintf(stderr, "tonvara: %s: %s\n", path.c_str(), note.c_str());
-    }
-    if (!samples || samples->empty()) {
-        std::fprintf(stderr, "tonvara: %s: %s\n", path.c_str(),
-                     samples ? "no samples" : error.c_str());
-        return std::nullopt;
-    }
-    return samples;
-}
-
-// The panes of the main window, the parameter dialog the panel runs, and the audio stop and
-// start-up level around them. The engine, the graph options and the context outlive the hooks.
-AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, GraphOptions& graphOptions,
-                     AppContext& context) {
-    // Both panes live as long as the frame, which the hooks never outlive.
-    auto panel = std::make_shared<QPointer<ControlPanel>>();
-    auto graphView = std::make_shared<QPointer<GraphView>>();
-    AppHooks hooks;
-    hooks.panes.makeControlPanel = [panel, graphView, &devices, &engine,
-                                    &context](QWidget* parent) {
-        PanelHooks panelHooks;
-        const auto scaleChanged = [graphView] {
-            if (*graphView) {
-                (*graphView)->MarkScaleDirty();
-            }
-        };
-        panelHooks.scaleChanged = scaleChanged;
-        panelHooks.runParameterDialog = [panel, scaleChanged, &devices, &engine, &context] {
-            return RunParameterDialog(engine.Options(), devices,
-                                      EngineParameterHooks(engine, context, scaleChanged),
-                                      context.language, *panel);
-        };
-        *panel = new ControlPanel(engine, context, parent, std::move(panelHooks));
-        return panel->data();
-    };
-    hooks.panes.makeGraphView = [panel, graphView, &engine, &graphOptions,
-                                 &context](QWidget* parent) {
-        auto* graph = new GraphView(engine, graphOptions, context, parent);
-        *graphView = graph;
-        graph->SetNoteClickListener([panel] {
-            if (*panel) {
-                (*panel)->OnNoteClickStarts();
-            }
-        });
-        return graph;
-    };
-    hooks.panes.stopAudio = [panel] {
-        if (*panel) {
-            (*panel)->StopAudio();
-        }
-    };
-    return hooks;
-}
-
-QWidget* WindowOf(QWidget* widget) {
-    return widget != nullptr ? widget->window() : nullptr;
-}
-
-// The tool windows, on the engine's players, metronome and analysis. Each keeps its one window in
-// a pointer of its own, emptied when the window goes. The engine outlives the openers.
-void SetToolOpeners(AppContext& context, AudioEngine& engine) {
-    context.tools.Set(Tool::About,
-                      [&context](QWidget* parent) { RunAboutDialog(context, parent); });
-    auto metronomeWindow = std::make_shared<QPointer<MetronomeDialog>>();
-    context.tools.Set(Tool::Metronome, [metronomeWindow, &engine, &context](QWidget* parent) {
-        OpenMetronomeDialog(*metronomeWindow, engine.Metronome(), engine.UiLoop(), context,
-                            WindowOf(parent));
-    });
-    auto playerWindow = std::make_shared<QPointer<PlayerDialog>>();
-    context.tools.Set(Tool::Player, [playerWindow, &engine, &context](QWidget* parent) {
-        OpenPlayerWindow(*playerWindow, engine.PlayThread(), context, parent);
-    });
-}
 
 // The key the window keeps for its graph, for a report that names none.
 int StoredKey() {
@@ -139,88 +29,26 @@ int StoredKey() {
     return Settings(store).MusicKey();
 }
 
-int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdom) {
-    if (!DisplayAvailable()) {
-        std::fprintf(stderr, "%s\n", kNoDisplayMessage);
-        return 1;
+int RunHeadless(const CommandLine& line) {
+    // Loaded before any transform is planned. The terminal modes plan as they start and a
+    // short analysis would wait longer for measuring than it gains: only the window measures.
+    RunWisdom wisdom(WisdomPath(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")));
+    if (line.mode == RunMode::Analyze) {
+        const int key = line.key ? *line.key : line.report ? StoredKey() : 0;
+        if (line.report) {
+            return RunReportMode(line.analyzePath, key, line.a4, line.profile);
+        }
+        return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode, line.hop,
+                              {.profile = line.profile, .key = key});
     }
     std::optional<std::vector<std::int16_t>> inputSamples = InputFileSamples(line.inputFile);
     if (!inputSamples) {
         return 1;
     }
-    QApplication qtApp(argc, argv);
-    PresentToDesktop();
-    InitPanelResources();
-    InitGraphResources();
-    // The application context: the settings, read here once, the message boxes, the language,
-    // the notation of degrees and, once the engine is there, the tool openers. It outlives
-    // everything below.
-    MessageBoxSink boxes;
-    ProfileStore store;
-    Settings settings(store);
-    AppContext context{settings, boxes,         ResolveUiLanguage(line.languageOverride),
-                       {},       OpenUserGuide, {}};
-
-    // Device notices reach the UI thread through this, so it outlives the devices and the engine.
-    UiNoticeLoop deviceNotices;
-    // The sound server's devices (a lost server is reported from the UI thread, whichever
-    // thread notices it), the one audio engine on them, and what the windows keep beside it; the
-    // windows get them by reference and go first.
-    PulseAudioDevices devices(boxes, PostToUiLoop, std::move(*inputSamples));
-    AudioEngine engine(devices, boxes, deviceNotices.Executor());
-    // The user's levels are theirs: only one set in the program's own dialog comes back, when
-    // its device is used.
-    engine.Capture().SetOpenedListener([&settings, &devices](const std::string& source) {
-        ApplyRememberedLevel(settings, devices, source);
-    });
-    wisdom.MeasureForNextRun();  // the engine's transforms are planned
-    engine.Analyzer().SetAnalysisMode(settings.GetAnalysisMode());
-    GraphOptions graphOptions;
-    SetToolOpeners(context, engine);
-    // The practice history and the run's sessions, and the openers of the practice window and
-    // scale training.
-    const std::optional<std::filesystem::path> historyPath =
-        HistoryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    PracticeRun practice(engine, context, historyPath.value_or(std::filesystem::path()));
-    int status = 0;
-    {
-        TonvaraApp app(line, WindowHooks(devices, engine, graphOptions, context), context,
-                       AppSettings{&engine.Reference(), &engine.Options(), &graphOptions});
-        // In place before start-up. A signal may arrive while a message box of start-up waits
-        // for an answer (no sound server, say): it is dismissed, and the loop never starts.
-        bool terminated = false;
-        const TerminationSignals closeOnSignal([&app, &terminated] {
-            terminated = true;
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (window->isModal() && window->isVisible()) {
-                    window->close();
-                }
-            }
-            if (app.MainFrame() != nullptr) {
-                app.MainFrame()->close();
-            }
-        });
-        if (app.InitInstance() && !terminated) {
-            // A Scala file chosen in an earlier run that cannot be read now: said once, and
-            // equal temperament is measured against meanwhile.
-            if (!settings.ProfileProblem().empty()) {
-                boxes.Warning(std::string(Text(TextId::ProfileCannotBeUsed, context.language)) +
-                              "\n" + settings.ProfileProblem());
-            }
-            QApplication::exec();
-        }
-        status = app.ExitInstance();
-    }
-    // Teardown, in this order, all before QApplication goes: the windows have gone with the
-    // application object (capture and playback stopped as the main window closed, the settings
-    // saved); the engine stops whatever still runs (capture, playback thread, players,
-    // metronome) and its analysis worker, then it is freed, waiting for the playback thread;
-    // device notices still queued are dropped with the application's event queue; the context
-    // goes last.
-    engine.Stop();
-    // No pass comes any more: the note still held ends the session.
-    practice.Finish();
-    return status;
+    StreamMessageSink errors(std::cerr);
+    PulseAudioDevices devices(errors, {}, std::move(*inputSamples));
+    return RunListenMode(devices, line.device, line.listenSeconds, std::cout, std::cerr,
+                         {.freqOfA4 = line.a4, .mode = line.analysisMode});
 }
 
 }  // namespace
@@ -231,10 +59,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tonvara: %s (see tonvara --help)\n", line.error.c_str());
         return 2;
     }
-    // Loaded before any transform is planned. The headless modes plan as they start and a
-    // short analysis would wait longer for measuring than it gains: only the window measures,
-    // once its own transforms are planned.
-    RunWisdom wisdom(WisdomPath(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")));
     switch (line.mode) {
         case RunMode::Help:
             std::fputs(HelpText().c_str(), stdout);
@@ -242,27 +66,11 @@ int main(int argc, char** argv) {
         case RunMode::Version:
             std::printf("%s\n", VersionText().c_str());
             return 0;
-        case RunMode::Analyze: {
-            const int key = line.key ? *line.key : line.report ? StoredKey() : 0;
-            if (line.report) {
-                return RunReportMode(line.analyzePath, key, line.a4, line.profile);
-            }
-            return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode, line.hop,
-                                  {.profile = line.profile, .key = key});
-        }
-        case RunMode::Listen: {
-            std::optional<std::vector<std::int16_t>> inputSamples =
-                InputFileSamples(line.inputFile);
-            if (!inputSamples) {
-                return 1;
-            }
-            StreamMessageSink errors(std::cerr);
-            PulseAudioDevices devices(errors, {}, std::move(*inputSamples));
-            return RunListenMode(devices, line.device, line.listenSeconds, std::cout, std::cerr,
-                                 {.freqOfA4 = line.a4, .mode = line.analysisMode});
-        }
+        case RunMode::Analyze:
+        case RunMode::Listen:
+            return RunHeadless(line);
         case RunMode::Gui:
             break;
     }
-    return RunWindowed(argc, argv, line, wisdom);
+    return RunWindowProgram(argv);
 }

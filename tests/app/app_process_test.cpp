@@ -157,6 +157,25 @@ class AppProcessTest : public QObject {
         QCOMPARE(message.count('\n'), 1);
         QVERIFY(message.contains("no display available"));
     }
+
+    // A copy of the program without its window program (a broken install) says so in one line
+    // instead of failing in the dark; the terminal modes still run.
+    void missingWindowProgramIsSaid() {
+        QTemporaryDir alone;
+        const QString copy = alone.filePath("tonvara");
+        QVERIFY(QFile::copy(TONVARA_BINARY, copy));
+        QProcess process;
+        process.start(copy, {});
+        QVERIFY(process.waitForFinished(5000));
+        QCOMPARE(process.exitCode(), 1);
+        const QByteArray message = process.readAllStandardError();
+        QCOMPARE(message.count('\n'), 1);
+        QVERIFY(message.contains("window program is missing"));
+
+        process.start(copy, {"--version"});
+        QVERIFY(process.waitForFinished(5000));
+        QCOMPARE(process.exitCode(), 0);
+    }
 };
 
 }  // namespace tonvara

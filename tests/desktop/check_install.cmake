@@ -27,3 +27,13 @@ execute_process(COMMAND ${STAGING}/usr/bin/tonvara --version
 if(NOT status EQUAL 0 OR NOT version MATCHES "^Tonvara [0-9]")
     message(FATAL_ERROR "the staged program does not run: status ${status}, '${version}'")
 endif()
+
+# The staged program finds its window program where it was installed: without a display, the
+# window program itself answers.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                        --unset=QT_QPA_PLATFORM ${STAGING}/usr/bin/tonvara
+    ERROR_VARIABLE window_error RESULT_VARIABLE status)
+if(NOT status EQUAL 1 OR NOT window_error MATCHES "no display available")
+    message(FATAL_ERROR "the staged program does not reach its window program: "
+                        "status ${status}, '${window_error}'")
+endif()

@@ -1,6 +1,6 @@
 # Packs the build with cpack, as scripts/package does, and checks the package the way Debian
 # does: lintian at every level, pedantic included, says nothing (but what the overrides in
-# desktop/lintian-overrides justify), and hardening-check finds every protection in the program
+# desktop/lintian-overrides justify), and hardening-check finds every protection in the programs
 # it installs. The package's version is the one its changelog names.
 #
 # The build of the test suite is packed rather than a second build: its install rules, and so
@@ -58,9 +58,11 @@ endif()
 
 file(MAKE_DIRECTORY ${WORK}/root)
 execute_process(COMMAND ${dpkg_deb} -x ${package} ${WORK}/root RESULT_VARIABLE status)
-execute_process(COMMAND ${hardening_check} ${skip} ${WORK}/root/usr/bin/tonvara
-    OUTPUT_VARIABLE report ERROR_VARIABLE report RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "hardening-check ${skip} usr/bin/tonvara (status ${status}):\n${report}")
-endif()
-message("${report}")
+foreach(program usr/bin/tonvara usr/libexec/tonvara/tonvara-window)
+    execute_process(COMMAND ${hardening_check} ${skip} ${WORK}/root/${program}
+        OUTPUT_VARIABLE report ERROR_VARIABLE report RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "hardening-check ${skip} ${program} (status ${status}):\n${report}")
+    endif()
+    message("${report}")
+endforeach()

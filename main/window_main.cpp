@@ -1,0 +1,209 @@
+// The windowed tuner, a program of its own that `tonvara` hands over to, so that the terminal
+// modes never load the window system's libraries.
+
+#include <QApplication>
+#include <QPointer>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/fftw_wisdom.h"
+#include "app/about_dialog.h"
+#include "app/app_context.h"
+#include "app/command_line.h"
+#include "app/display_check.h"
+#include "app/message_box_sink.h"
+#include "app/profile_store.h"
+#include "app/remembered_level.h"
+#include "app/settings.h"
+#include "app/termination_signals.h"
+#include "app/texts.h"
+#include "app/tonvara_app.h"
+#include "app/ui_loop.h"
+#include "app/ui_notice_loop.h"
+#include "app/user_guide.h"
+#include "audio/audio_engine.h"
+#include "desktop/desktop_identity.h"
+#include "history/history_path.h"
+#include "platform/pulse_audio_device.h"
+#include "player/input_file_samples.h"
+#include "ui/control_panel.h"
+#include "ui/engine_parameter_hooks.h"
+#include "ui/graph_view.h"
+#include "ui/metronome_dialog.h"
+#include "ui/panel_resources.h"
+#include "ui/parameter_dialog.h"
+#include "ui/player_dialog.h"
+#include "ui/practice_run.h"
+#include "ui/scale_layer.h"
+
+namespace {
+
+using namespace tonvara;
+
+// The panes of the main window, the parameter dialog the panel runs, and the audio stop and
+// start-up level around them. The engine, the graph options and the context outlive the hooks.
+AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, GraphOptions& graphOptions,
+                     AppContext& context) {
+    // Both panes live as long as the frame, which the hooks never outlive.
+    auto panel = std::make_shared<QPointer<ControlPanel>>();
+    auto graphView = std::make_shared<QPointer<GraphView>>();
+    AppHooks hooks;
+    hooks.panes.makeControlPanel = [panel, graphView, &devices, &engine,
+                                    &context](QWidget* parent) {
+        PanelHooks panelHooks;
+        const auto scaleChanged = [graphView] {
+            if (*graphView) {
+                (*graphView)->MarkScaleDirty();
+            }
+        };
+        panelHooks.scaleChanged = scaleChanged;
+        panelHooks.runParameterDialog = [panel, scaleChanged, &devices, &engine, &context] {
+            return RunParameterDialog(engine.Options(), devices,
+                                      EngineParameterHooks(engine, context, scaleChanged),
+                                      context.language, *panel);
+        };
+        *panel = new ControlPanel(engine, context, parent, std::move(panelHooks));
+        return panel->data();
+    };
+    hooks.panes.makeGraphView = [panel, graphView, &engine, &graphOptions,
+                                 &context](QWidget* parent) {
+        auto* graph = new GraphView(engine, graphOptions, context, parent);
+        *graphView = graph;
+        graph->SetNoteClickListener([panel] {
+            if (*panel) {
+                (*panel)->OnNoteClickStarts();
+            }
+        });
+        return graph;
+    };
+    hooks.panes.stopAudio = [panel] {
+        if (*panel) {
+            (*panel)->StopAudio();
+        }
+    };
+    return hooks;
+}
+
+QWidget* WindowOf(QWidget* widget) {
+    return widget != nullptr ? widget->window() : nullptr;
+}
+
+// The tool windows, on the engine's players, metronome and analysis. Each keeps its one window in
+// a pointer of its own, emptied when the window goes. The engine outlives the openers.
+void SetToolOpeners(AppContext& context, AudioEngine& engine) {
+    context.tools.Set(Tool::About,
+                      [&context](QWidget* parent) { RunAboutDialog(context, parent); });
+    auto metronomeWindow = std::make_shared<QPointer<MetronomeDialog>>();
+    context.tools.Set(Tool::Metronome, [metronomeWindow, &engine, &context](QWidget* parent) {
+        OpenMetronomeDialog(*metronomeWindow, engine.Metronome(), engine.UiLoop(), context,
+                            WindowOf(parent));
+    });
+    auto playerWindow = std::make_shared<QPointer<PlayerDialog>>();
+    context.tools.Set(Tool::Player, [playerWindow, &engine, &context](QWidget* parent) {
+        OpenPlayerWindow(*playerWindow, engine.PlayThread(), context, parent);
+    });
+}
+
+int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdom) {
+    if (!DisplayAvailable()) {
+        std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+        return 1;
+    }
+    std::optional<std::vector<std::int16_t>> inputSamples = InputFileSamples(line.inputFile);
+    if (!inputSamples) {
+        return 1;
+    }
+    QApplication qtApp(argc, argv);
+    PresentToDesktop();
+    InitPanelResources();
+    InitGraphResources();
+    // The application context: the settings, read here once, the message boxes, the language,
+    // the notation of degrees and, once the engine is there, the tool openers. It outlives
+    // everything below.
+    MessageBoxSink boxes;
+    ProfileStore store;
+    Settings settings(store);
+    AppContext context{settings, boxes,         ResolveUiLanguage(line.languageOverride),
+                       {},       OpenUserGuide, {}};
+
+    // Device notices reach the UI thread through this, so it outlives the devices and the engine.
+    UiNoticeLoop deviceNotices;
+    // The sound server's devices (a lost server is reported from the UI thread, whichever
+    // thread notices it), the one audio engine on them, and what the windows keep beside it; the
+    // windows get them by reference and go first.
+    PulseAudioDevices devices(boxes, PostToUiLoop, std::move(*inputSamples));
+    AudioEngine engine(devices, boxes, deviceNotices.Executor());
+    // The user's levels are theirs: only one set in the program's own dialog comes back, when
+    // its device is used.
+    engine.Capture().SetOpenedListener([&settings, &devices](const std::string& source) {
+        ApplyRememberedLevel(settings, devices, source);
+    });
+    wisdom.MeasureForNextRun();  // the engine's transforms are planned
+    engine.Analyzer().SetAnalysisMode(settings.GetAnalysisMode());
+    GraphOptions graphOptions;
+    SetToolOpeners(context, engine);
+    // The practice history and the run's sessions, and the openers of the practice window and
+    // scale training.
+    const std::optional<std::filesystem::path> historyPath =
+        HistoryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    PracticeRun practice(engine, context, historyPath.value_or(std::filesystem::path()));
+    int status = 0;
+    {
+        TonvaraApp app(line, WindowHooks(devices, engine, graphOptions, context), context,
+                       AppSettings{&engine.Reference(), &engine.Options(), &graphOptions});
+        // In place before start-up. A signal may arrive while a message box of start-up waits
+        // for an answer (no sound server, say): it is dismissed, and the loop never starts.
+        bool terminated = false;
+        const TerminationSignals closeOnSignal([&app, &terminated] {
+            terminated = true;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->isModal() && window->isVisible()) {
+                    window->close();
+                }
+            }
+            if (app.MainFrame() != nullptr) {
+                app.MainFrame()->close();
+            }
+        });
+        if (app.InitInstance() && !terminated) {
+            // A Scala file chosen in an earlier run that cannot be read now: said once, and
+            // equal temperament is measured against meanwhile.
+            if (!settings.ProfileProblem().empty()) {
+                boxes.Warning(std::string(Text(TextId::ProfileCannotBeUsed, context.language)) +
+                              "\n" + settings.ProfileProblem());
+            }
+            QApplication::exec();
+        }
+        status = app.ExitInstance();
+    }
+    // Teardown, in this order, all before QApplication goes: the windows have gone with the
+    // application object (capture and playback stopped as the main window closed, the settings
+    // saved); the engine stops whatever still runs (capture, playback thread, players,
+    // metronome) and its analysis worker, then it is freed, waiting for the playback thread;
+    // device notices still queued are dropped with the application's event queue; the context
+    // goes last.
+    engine.Stop();
+    // No pass comes any more: the note still held ends the session.
+    practice.Finish();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!line.error.empty() || line.mode != RunMode::Gui) {
+        std::fprintf(stderr, "tonvara: the window takes no terminal mode (see tonvara --help)\n");
+        return 2;
+    }
+    // The name the window system and the desktop know the program by, whichever file runs it.
+    QCoreApplication::setApplicationName(QStringLiteral("tonvara"));
+    // Loaded before any transform is planned; measuring for the next run starts once the
+    // engine's own transforms are planned.
+    RunWisdom wisdom(WisdomPath(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")));
+    return RunWindowed(argc, argv, line, wisdom);
+}
