@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "analysis/harmonic_order.h"
 #include "analysis/pitch_estimator.h"
@@ -21,6 +22,8 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
                                                PitchReading& reading) {
     reading.vibratoRateHz = 0.0;
     reading.vibratoWidthCents = 0.0;
+    reading.hasVibratoCentre = false;
+    reading.vibratoCentreCents = 0.0;
     reading.deviationCents = 0.0;
     const int first = static_cast<int>(notes.NoteFrequency(24) * kBinsPerHz);
     const int last = static_cast<int>(notes.NoteFrequency(87) * kBinsPerHz);
@@ -31,6 +34,7 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
     if (!reading.hasPitch) {
         previous_ = {};
         turns_.Forget();
+        centre_.Forget();
         return 0.0;
     }
 
@@ -47,10 +51,13 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
     BlockPitch heard = pitch;
     heard.highestCents += fromNote;
     heard.lowestCents += fromNote;
-    if (!goesOn)
+    if (!goesOn) {
         turns_.Forget();
+        centre_.Forget();
+    }
     if (pitch.vibrato) {
         turns_.Add(pass.startSeconds, std::span(pitch.turns).first(pitch.turnCount));
+        centre_.Add(pass.startSeconds, track_.KeptSeconds(), track_.KeptCents(), fromNote);
         reading.vibratoWidthCents = pitch.widthCents;
         if (goesOn)
             reading.vibratoWidthCents =
@@ -65,6 +72,24 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
         if (const double rate = turns_.RateHz();
             rate >= kLowestVibratoHz && rate <= kHighestVibratoHz)
             reading.vibratoRateHz = rate;
+        // The last cycle from top to top and the one from bottom to bottom: each turning
+        // point is placed to a few milliseconds, and two cycles half a cycle apart halve what
+        // that costs.
+        double sum = 0.0;
+        int cycles = 0;
+        for (const bool top : {true, false}) {
+            double from = 0.0, to = 0.0;
+            if (!turns_.LastCycle(top, from, to))
+                continue;
+            if (const std::optional<double> centre = centre_.MeanCents(from, to)) {
+                sum += *centre;
+                ++cycles;
+            }
+        }
+        if (cycles > 0) {
+            reading.hasVibratoCentre = true;
+            reading.vibratoCentreCents = sum / cycles;
+        }
     }
     previous_ = heard;
     previousNote_ = note;
