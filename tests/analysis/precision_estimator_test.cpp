@@ -249,6 +249,27 @@ TEST(PrecisionAnalysis, VibratoCentreOverAWholeCycleLeansNowhere) {
     }
 }
 
+TEST(PrecisionAnalysis, SlowNarrowVibratoOutlastsAWindowThatLooksLikeAGlide) {
+    // Less than a cycle of 4 Hz, 10 cents either side, can lie close to a line; such a window
+    // does not drop the vibrato (its band and rate) from the meter.
+    const PlayedNote note{.hz = 293.66,
+                          .partials = {0.55, 1.0, 0.75, 0.5, 0.4},
+                          .vibratoHz = 4.0,
+                          .vibratoCents = 10.0,
+                          .seconds = 3.0};
+    const std::vector<PitchReading> readings =
+        BlockAnalysis({.mode = AnalysisMode::Precision})
+            .AnalyseHops(test::Play(note, 0.0, 0.0, 1.0, 2).samples, kFragmentSamples);
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        const double ready =
+            static_cast<double>(i * kFragmentSamples + kBlockSamples) / kSampleRate;
+        if (ready < 0.75)
+            continue;  // two turning points of a kind are known from about here on
+        EXPECT_NEAR(readings[i].vibratoRateHz, 4.0, 0.2) << ready << " s";
+        EXPECT_NEAR(readings[i].vibratoWidthCents, 10.0, 2.0) << ready << " s";
+    }
+}
+
 TEST(PrecisionAnalysis, VibratoWidthThatGrowsIsFollowed) {
     // From 10 to 50 cents either side over four seconds.
     const PlayedNote note{.hz = 392.0,

@@ -32,12 +32,17 @@ class PrecisionEstimator final : public FundamentalEstimator {
                                PitchReading& reading) override;
 
   private:
+    // The centre over the note's last whole cycle, once one is known.
+    void MeasureCentre(PitchReading& reading) const;
+
     NoteVoicing voicing_;
     FrameTrack track_;
     BlockPitch previous_;  // the previous pass's own, and its note
     int previousNote_ = kNoNote;
-    VibratoTurns turns_;    // of the note's vibrato so far
-    VibratoCentre centre_;  // its frames
+    VibratoTurns turns_;     // of the note's vibrato so far
+    VibratoCentre centre_;   // its frames
+    bool bridging_ = false;  // the last window held the note's vibrato over a seeming glide
+    double shownWidthCents_ = 0.0, shownRateHz_ = 0.0;  // the vibrato last reported
 };
 
 }  // namespace tonvara
