@@ -15,6 +15,8 @@ namespace {
 constexpr double kBinsPerHz = static_cast<double>(kTransformSize) / kSampleRate;
 constexpr double kGlideReachHz = 40.0;  // how far the partial's top may lie from its bin
 constexpr double kLowestVibratoHz = 2.0, kHighestVibratoHz = 12.0;  // of a player's vibrato
+constexpr double kCycleLengthSlack = 0.15;  // share of a cycle by which one may differ
+constexpr double kCyclesAgreeCents = 2.0;   // between the centres of the last two cycles
 
 }  // namespace
 
@@ -98,21 +100,27 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
 void PrecisionEstimator::MeasureCentre(PitchReading& reading) const {
     // The last cycle from top to top and the one from bottom to bottom: each turning point is
     // placed to a few milliseconds, and two cycles half a cycle apart halve what that costs.
-    double sum = 0.0;
-    int cycles = 0;
+    // A real bow's swing is irregular: a turning point missed or found in the jitter makes a
+    // "cycle" of the wrong length, and the two cycles then disagree; the centre is given only
+    // when both last about as long as the rate says and agree.
+    const double rate = turns_.RateHz();
+    if (rate < kLowestVibratoHz || rate > kHighestVibratoHz)
+        return;
+    std::array<double, 2> centres{};
     for (const bool top : {true, false}) {
         double from = 0.0, to = 0.0;
-        if (!turns_.LastCycle(top, from, to))
-            continue;
-        if (const std::optional<double> centre = centre_.MeanCents(from, to)) {
-            sum += *centre;
-            ++cycles;
-        }
+        if (!turns_.LastCycle(top, from, to) ||
+            std::abs((to - from) * rate - 1.0) > kCycleLengthSlack)
+            return;
+        const std::optional<double> centre = centre_.MeanCents(from, to);
+        if (!centre)
+            return;
+        centres[top ? 0 : 1] = *centre;
     }
-    if (cycles > 0) {
-        reading.hasVibratoCentre = true;
-        reading.vibratoCentreCents = sum / cycles;
-    }
+    if (std::abs(centres[0] - centres[1]) > kCyclesAgreeCents)
+        return;
+    reading.hasVibratoCentre = true;
+    reading.vibratoCentreCents = 0.5 * (centres[0] + centres[1]);
 }
 
 }  // namespace tonvara

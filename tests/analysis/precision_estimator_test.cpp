@@ -228,9 +228,9 @@ TEST(PrecisionAnalysis, VibratoCentreOverAWholeCycleLeansNowhere) {
                 static_cast<double>(i * kFragmentSamples + kBlockSamples) / kSampleRate;
             ASSERT_TRUE(r.hasPitch);
             leanest = std::max(leanest, std::abs(CentsBetween(r.Current(), centreHz)));
-            // Two tops or two bottoms have been seen once two cycles have passed, whatever the
-            // phase the note began in.
-            if (ready < 2.0 / c.rate + 0.05)
+            // Two tops and two bottoms have been seen once two and a half cycles have passed,
+            // whatever the phase the note began in.
+            if (ready < 2.5 / c.rate + 0.05)
                 continue;
             ASSERT_TRUE(r.hasVibratoCentre) << c.rate << " Hz at " << ready << " s";
             ++centres;
