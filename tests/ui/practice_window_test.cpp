@@ -201,6 +201,26 @@ class PracticeWindowTest : public QObject {
                 PixelsLike(paint(day), QColor(40, 40, 40)) + 20);
     }
 
+    // The history tab on show follows the run without a switch of tabs: today's notes, a
+    // training run and a reset each show at once.
+    void TheHistoryOnShowFollowsWhatIsRecorded() {
+        Fixture f;
+        f.KeepYear(3);
+        PracticeWindow window(f.recorder_, UiLanguage::English, f.notation_, nullptr,
+                              {.nowMs = [&f] { return f.now_; }});
+        window.ShowHistory(true);
+        QCOMPARE(window.HistoryDays().size(), std::size_t{3});
+        f.PlayScale();
+        QCOMPARE(window.HistoryDays().size(), std::size_t{4});
+        const DayFigures& today = window.HistoryDays().back();
+        QVERIFY(today.meanAbsCents.has_value());
+        QVERIFY(!today.trainingCents.has_value());
+        f.recorder_.RecordTrainingRun({f.now_, 2, "seven", 4.0, {}});
+        QCOMPARE(window.HistoryDays().back().trainingCents.value_or(0.0), 4.0);
+        QVERIFY(f.recorder_.ResetHistory());
+        QVERIFY(window.HistoryDays().empty());
+    }
+
     void ExportsReadBackAndTheResetAsksFirst() {
         Fixture f;
         f.KeepYear(3);

@@ -83,7 +83,14 @@ PracticeWindow::PracticeWindow(PracticeRecorder& recorder, UiLanguage language,
     setWindowTitle(Tr(TextId::PracticeCaption, language_));
     setAttribute(Qt::WA_DeleteOnClose);
     BuildControls();
-    recorder_.SetChangeListener([this] { session_->update(); });
+    // The history on show follows what is recorded (a note ended, a training run, a reset); one
+    // not on show is read again when its tab is chosen.
+    recorder_.SetChangeListener([this] {
+        if (tabs_->currentIndex() == 1)
+            Refresh();
+        else
+            session_->update();
+    });
     connect(&notation_, &NotationChoice::Changed, this, [this] {
         session_->update();
         history_->update();
@@ -239,7 +246,6 @@ void PracticeWindow::ResetHistory() {
     if (!hooks_.confirm(this, Tr(TextId::PracticeResetQuestion, language_)))
         return;
     recorder_.ResetHistory();
-    Refresh();
 }
 
 std::vector<DegreeBar> PracticeWindow::SessionBars() const {

@@ -2,8 +2,9 @@
 // The practice window: this session's degrees (a bar each, mean and spread, coloured by how far
 // off, the count under it) and its notes along its time; the history of the last weeks by day
 // with the scale-training averages; export of the history as CSV and of the picture as PNG, and
-// a reset of the history after a question. It follows the recorder as notes end, and writes the
-// degrees in the notation the graph shows. UI thread.
+// a reset of the history after a question. Both views follow the recorder as notes end,
+// training runs are kept and the history is reset, and write the degrees in the notation the
+// graph shows. UI thread.
 
 #include <QDialog>
 #include <QPointer>
