@@ -157,6 +157,7 @@ BlockPitch FrameTrack::Follow(std::span<const double, kBlockSamples> samples, do
 
     BlockPitch pitch;
     const int kept = KeptInOrder();
+    kept_ = kept;
     if (kept == 0)
         return pitch;
     pitch.meanCents = TimeWeightedMean(kept);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "analysis/harmonic_order.h"
 #include "analysis/pitch_estimator.h"
@@ -21,6 +22,8 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
                                                PitchReading& reading) {
     reading.vibratoRateHz = 0.0;
     reading.vibratoWidthCents = 0.0;
+    reading.hasVibratoCentre = false;
+    reading.vibratoCentreCents = 0.0;
     reading.deviationCents = 0.0;
     const int first = static_cast<int>(notes.NoteFrequency(24) * kBinsPerHz);
     const int last = static_cast<int>(notes.NoteFrequency(87) * kBinsPerHz);
@@ -30,7 +33,9 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
     reading.hasPitch = partial && voicing_.HearsNote(pass.bins, peak.bin, partial->magnitude);
     if (!reading.hasPitch) {
         previous_ = {};
+        bridging_ = false;
         turns_.Forget();
+        centre_.Forget();
         return 0.0;
     }
 
@@ -40,15 +45,21 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
     const double hz = noteHz * std::exp2(pitch.meanCents / 1200.0);
     const int note = ClampNoteIndex(notes.FrequencyToNoteIndex(hz));
     // A block holds less than a cycle of a slow vibrato, so it may miss one of its extremes or
-    // its turning points: the previous pass of the same vibrato note fills in.
-    const bool goesOn = pitch.vibrato && previous_.vibrato && previousNote_ == note;
+    // its turning points: the previous pass of the same vibrato note fills in. Less than a
+    // cycle of a slow, narrow vibrato may also lie close to a line and pass for a glide: the
+    // note's vibrato is held over one such window.
+    const bool sameVibratoNote = previous_.vibrato && previousNote_ == note;
+    const bool bridged = !pitch.vibrato && sameVibratoNote && !bridging_;
+    const bool goesOn = (pitch.vibrato || bridged) && sameVibratoNote;
     // The extremes in cents from the note, to meet those of the previous pass.
     const double fromNote = CentsBetween(noteHz, notes.NoteFrequency(note));
     BlockPitch heard = pitch;
     heard.highestCents += fromNote;
     heard.lowestCents += fromNote;
-    if (!goesOn)
+    if (!goesOn) {
         turns_.Forget();
+        centre_.Forget();
+    }
     if (pitch.vibrato) {
         turns_.Add(pass.startSeconds, std::span(pitch.turns).first(pitch.turnCount));
         reading.vibratoWidthCents = pitch.widthCents;
@@ -61,15 +72,47 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
         if (goesOn && previous_.rateHz > 0.0)
             reading.vibratoRateHz =
                 pitch.rateHz > 0.0 ? 0.5 * (pitch.rateHz + previous_.rateHz) : previous_.rateHz;
+    } else if (bridged) {
+        reading.vibratoWidthCents = shownWidthCents_;
+        reading.vibratoRateHz = shownRateHz_;
+    }
+    if (pitch.vibrato || bridged) {
+        centre_.Add(pass.startSeconds, track_.KeptSeconds(), track_.KeptCents(), fromNote);
         // Once the note has shown two turning points, their spacing is the better measure.
         if (const double rate = turns_.RateHz();
             rate >= kLowestVibratoHz && rate <= kHighestVibratoHz)
             reading.vibratoRateHz = rate;
+        MeasureCentre(reading);
+        shownWidthCents_ = reading.vibratoWidthCents;
+        shownRateHz_ = reading.vibratoRateHz;
     }
-    previous_ = heard;
+    bridging_ = bridged;
+    // A bridged window's own frames have no extremes to meet: the last vibrato window's stay.
+    if (!bridged)
+        previous_ = heard;
     previousNote_ = note;
     reading.deviationCents = CentsBetween(hz, notes.NoteFrequency(note));
     return hz;
+}
+
+void PrecisionEstimator::MeasureCentre(PitchReading& reading) const {
+    // The last cycle from top to top and the one from bottom to bottom: each turning point is
+    // placed to a few milliseconds, and two cycles half a cycle apart halve what that costs.
+    double sum = 0.0;
+    int cycles = 0;
+    for (const bool top : {true, false}) {
+        double from = 0.0, to = 0.0;
+        if (!turns_.LastCycle(top, from, to))
+            continue;
+        if (const std::optional<double> centre = centre_.MeanCents(from, to)) {
+            sum += *centre;
+            ++cycles;
+        }
+    }
+    if (cycles > 0) {
+        reading.hasVibratoCentre = true;
+        reading.vibratoCentreCents = sum / cycles;
+    }
 }
 
 }  // namespace tonvara

@@ -69,4 +69,19 @@ double VibratoTurns::RateHz() const {
     return span > 0.0 ? halfCycles / (2.0 * span) : 0.0;
 }
 
+bool VibratoTurns::LastCycle(bool top, double& from, double& to) const {
+    int later = -1;
+    for (int i = count_ - 1; i >= 0; --i) {
+        if (kept_[i].top != top)
+            continue;
+        if (later >= 0) {
+            from = kept_[i].seconds;
+            to = kept_[later].seconds;
+            return true;
+        }
+        later = i;
+    }
+    return false;
+}
+
 }  // namespace tonvara

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -189,6 +190,83 @@ TEST(PrecisionAnalysis, VibratoReadsTheBlockMeanWithRateAndWidth) {
             EXPECT_NEAR(h.reading.vibratoRateHz, c.rate, tolerance * c.rate)
                 << c.hz << " block " << b;
         }
+    }
+}
+
+TEST(PrecisionAnalysis, VibratoCentreOverAWholeCycleLeansNowhere) {
+    // Windows 93 ms apart, as the microphone is read. Each window's mean leans toward the part
+    // of a slow or fast wide vibrato it caught; the centre over the last whole cycle does not,
+    // lopsided or not.
+    struct Case {
+        double rate, cents, bend;
+    };
+    for (const Case& c : {Case{4.0, 30.0, 0.0}, Case{4.0, 30.0, 0.25}, Case{5.5, 20.0, 0.25},
+                          Case{7.0, 40.0, 0.0}, Case{3.0, 40.0, 0.25}}) {
+        const PlayedNote note{.hz = 293.66,
+                              .partials = {0.55, 1.0, 0.75, 0.5, 0.4},
+                              .vibratoHz = c.rate,
+                              .vibratoCents = c.cents,
+                              .vibratoBend = c.bend,
+                              .seconds = 3.0};
+        // The pitch heard over a cycle: the mean of its frequency.
+        double ratios = 0.0;
+        constexpr int kSteps = 10000;
+        for (int i = 0; i < kSteps; ++i) {
+            const double phase = 2.0 * std::numbers::pi * i / kSteps;
+            ratios += std::exp2(c.cents * (std::sin(phase) + c.bend * std::sin(2.0 * phase + 1.0)) /
+                                1200.0);
+        }
+        const double centreHz = note.hz * ratios / kSteps;
+        const std::vector<PitchReading> readings =
+            BlockAnalysis({.mode = AnalysisMode::Precision})
+                .AnalyseHops(test::Play(note, 0.0, 0.0, 1.0, 2).samples, kFragmentSamples);
+        double leanest = 0.0, worst = 0.0;
+        int centres = 0;
+        for (std::size_t i = 0; i < readings.size(); ++i) {
+            const PitchReading& r = readings[i];
+            const double ready =
+                static_cast<double>(i * kFragmentSamples + kBlockSamples) / kSampleRate;
+            ASSERT_TRUE(r.hasPitch);
+            leanest = std::max(leanest, std::abs(CentsBetween(r.Current(), centreHz)));
+            // Two tops or two bottoms have been seen once two cycles have passed, whatever the
+            // phase the note began in.
+            if (ready < 2.0 / c.rate + 0.05)
+                continue;
+            ASSERT_TRUE(r.hasVibratoCentre) << c.rate << " Hz at " << ready << " s";
+            ++centres;
+            const double shownHz =
+                r.Current() * std::exp2((r.vibratoCentreCents - r.deviationCents) / 1200.0);
+            worst = std::max(worst, std::abs(CentsBetween(shownHz, centreHz)));
+            EXPECT_NEAR(CentsBetween(shownHz, centreHz), 0.0, 1.0)
+                << c.rate << " Hz, " << c.cents << " cents, bend " << c.bend << " at " << ready
+                << " s";
+        }
+        EXPECT_GT(centres, 20);
+        std::printf(
+            "%.1f Hz +-%.0f cents, bend %.2f: windows lean up to %.2f cents, centres "
+            "up to %.2f\n",
+            c.rate, c.cents, c.bend, leanest, worst);
+    }
+}
+
+TEST(PrecisionAnalysis, SlowNarrowVibratoOutlastsAWindowThatLooksLikeAGlide) {
+    // Less than a cycle of 4 Hz, 10 cents either side, can lie close to a line; such a window
+    // does not drop the vibrato (its band and rate) from the meter.
+    const PlayedNote note{.hz = 293.66,
+                          .partials = {0.55, 1.0, 0.75, 0.5, 0.4},
+                          .vibratoHz = 4.0,
+                          .vibratoCents = 10.0,
+                          .seconds = 3.0};
+    const std::vector<PitchReading> readings =
+        BlockAnalysis({.mode = AnalysisMode::Precision})
+            .AnalyseHops(test::Play(note, 0.0, 0.0, 1.0, 2).samples, kFragmentSamples);
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        const double ready =
+            static_cast<double>(i * kFragmentSamples + kBlockSamples) / kSampleRate;
+        if (ready < 0.75)
+            continue;  // two turning points of a kind are known from about here on
+        EXPECT_NEAR(readings[i].vibratoRateHz, 4.0, 0.2) << ready << " s";
+        EXPECT_NEAR(readings[i].vibratoWidthCents, 10.0, 2.0) << ready << " s";
     }
 }
 

@@ -41,12 +41,17 @@ void ReadingDisplay::SetProfile(int key, const IntonationProfile& profile, const
 
 void ReadingDisplay::Take(const PitchReading& heard) {
     PitchReading reading = heard;
-    if (reading.hasPitch)
-        reading.deviationCents -= profile_.OffsetCents(PitchClass(reading.noteIndex) - key_);
+    if (reading.hasPitch) {
+        const double offset = profile_.OffsetCents(PitchClass(reading.noteIndex) - key_);
+        reading.deviationCents -= offset;
+        reading.vibratoCentreCents -= offset;
+    }
     // A precision reading is already the window's mean pitch: a new note is shown at once, and
     // a held one as the mean of its last two readings, which evens out where in its cycle
-    // each window caught a vibrato. The first window of a new note may still hold the end of
-    // the last one, so the note's second reading replaces it instead of being averaged with it.
+    // each window caught a vibrato; once a whole cycle of the vibrato is known, as its centre
+    // over that cycle, which nothing leans. The first window of a new note may still hold the
+    // end of the last one, so the note's second reading replaces it instead of being averaged
+    // with it.
     const bool sameNote = reading_.hasPitch && reading.hasPitch && Precise(reading_) &&
                           reading_.noteIndex == reading.noteIndex;
     const bool settled = sameNote && readingsOfNote_ >= 2;
@@ -55,6 +60,8 @@ void ReadingDisplay::Take(const PitchReading& heard) {
     reading_ = reading;
     if (!reading.hasPitch)
         smoothed_ = 0.0;
+    else if (Precise(reading) && settled && reading.hasVibratoCentre)
+        smoothed_ = reading.vibratoCentreCents;
     else if (Precise(reading))
         smoothed_ = settled ? 0.5 * (previous + reading.deviationCents) : reading.deviationCents;
 }

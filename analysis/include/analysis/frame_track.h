@@ -51,10 +51,10 @@ class FrameTrack {
     // 50 cents from the others is left out.
     BlockPitch Follow(std::span<const double, kBlockSamples> samples, double anchorHz);
 
-    // The frames' fundamentals from the last Follow(), in cents from its anchorHz.
-    const std::array<double, kTrackFrames>& FrameCents() const { return cents_; }
-    // When each of those frequencies sounded, in seconds from the block's middle.
-    const std::array<double, kTrackFrames>& FrameSeconds() const { return seconds_; }
+    // The frames the last Follow() kept, in time order: when each sounded, in seconds from the
+    // block's middle, and its fundamental in cents from that call's anchorHz.
+    std::span<const double> KeptSeconds() const { return std::span(keptSeconds_).first(kept_); }
+    std::span<const double> KeptCents() const { return std::span(keptCents_).first(kept_); }
 
   private:
     static double HarmonicSum(std::span<const double, kShortBins> power, double hz);
@@ -76,6 +76,7 @@ class FrameTrack {
     std::array<double, kTrackFrames> strengths_{};  // each frame's harmonic sum at its pitch
     double strength_ = 0.0;                         // of the last FramePitch()
     std::array<double, kTrackFrames> keptCents_{}, keptSeconds_{};
+    int kept_ = 0;
     // The logarithms of the current frame's power, each worked out once when first needed.
     std::array<double, kShortBins> logPower_{};
     std::array<std::uint32_t, kShortBins> logStamp_{};

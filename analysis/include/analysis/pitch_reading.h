@@ -28,6 +28,11 @@ struct PitchReading {
     // its width in cents either side of the centre, which is the reading.
     double vibratoRateHz = 0.0;
     double vibratoWidthCents = 0.0;
+    // Once a held vibrato note has shown a whole cycle: the note's mean pitch over its last
+    // cycle, in cents from the reference note like the deviation. The deviation is the window's
+    // own mean, which leans toward the part of a slow cycle the window caught.
+    bool hasVibratoCentre = false;
+    double vibratoCentreCents = 0.0;
     // The analysis that made this reading.
     AnalysisMode mode = AnalysisMode::Classic;
 

@@ -10,13 +10,15 @@
 //  4. The note is followed through 13 short frames, each anchored to it; the reading is the
 //     time-weighted mean of its instantaneous fundamental over the block, and a vibrato's rate
 //     and width are reported beside it (FrameTrack), the rate from the turning points of the
-//     note's last second once there are two (VibratoTurns).
+//     note's last second once there are two (VibratoTurns), and its centre over its last
+//     whole cycle (VibratoCentre).
 // Runs on the analysis worker, against the one whole note table it is given for the pass;
 // allocates nothing per pass.
 
 #include "analysis/frame_track.h"
 #include "analysis/note_voicing.h"
 #include "analysis/pass_stages.h"
+#include "analysis/vibrato_centre.h"
 #include "analysis/vibrato_turns.h"
 #include "analysis/windowed_partial.h"
 
@@ -30,11 +32,17 @@ class PrecisionEstimator final : public FundamentalEstimator {
                                PitchReading& reading) override;
 
   private:
+    // The centre over the note's last whole cycle, once one is known.
+    void MeasureCentre(PitchReading& reading) const;
+
     NoteVoicing voicing_;
     FrameTrack track_;
     BlockPitch previous_;  // the previous pass's own, and its note
     int previousNote_ = kNoNote;
-    VibratoTurns turns_;  // of the note's vibrato so far
+    VibratoTurns turns_;     // of the note's vibrato so far
+    VibratoCentre centre_;   // its frames
+    bool bridging_ = false;  // the last window held the note's vibrato over a seeming glide
+    double shownWidthCents_ = 0.0, shownRateHz_ = 0.0;  // the vibrato last reported
 };
 
 }  // namespace tonvara

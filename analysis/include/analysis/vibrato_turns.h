@@ -23,6 +23,9 @@ class VibratoTurns {
     // Half-cycles between the first and last turning point known, over twice that time; 0 when
     // fewer than two are known.
     double RateHz() const;
+    // The last whole cycle known between turning points of one kind (tops when `top`), in
+    // seconds of the sound; false while there is none.
+    bool LastCycle(bool top, double& from, double& to) const;
 
   private:
     struct Kept {

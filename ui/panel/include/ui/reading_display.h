@@ -6,7 +6,8 @@
 //
 // A classic reading is shown as it comes: the name is coloured by its deviation and the meter
 // smooths it a quarter step per paint. A precision reading is smoothed here, once per pass (a
-// new note at once, its second reading as it comes, then the mean of its last two), and that
+// new note at once, its second reading as it comes, then the mean of its last two, or a
+// vibrato's centre over its last whole cycle once the analysis knows one), and that
 // one value colours the name and is what the meter's needle and figure show, so the three never
 // disagree; the meter shows its vibrato too. A reading without a pitch shows a grey "--" and a
 // resting meter without a figure.
