@@ -17,6 +17,7 @@
 #include "app/display_check.h"
 #include "app/message_box_sink.h"
 #include "app/profile_store.h"
+#include "app/qt_translations.h"
 #include "app/remembered_level.h"
 #include "app/settings.h"
 #include "app/termination_signals.h"
@@ -129,6 +130,8 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     Settings settings(store);
     AppContext context{settings, boxes,         ResolveUiLanguage(line.languageOverride),
                        {},       OpenUserGuide, {}};
+    // Qt's own buttons, file dialogs and menus in the same language, while the windows live.
+    const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslations(context.language);
 
     // Device notices reach the UI thread through this, so it outlives the devices and the engine.
     UiNoticeLoop deviceNotices;

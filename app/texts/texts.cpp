@@ -198,6 +198,8 @@ constexpr std::array kRows{
     TextRow{TextId::PracticeCents, QT_TRANSLATE_NOOP3("Tonvara", "cents", "PracticeCents")},
     TextRow{TextId::PracticeExportFailed,
             QT_TRANSLATE_NOOP3("Tonvara", "%s could not be written.", "PracticeExportFailed")},
+    TextRow{TextId::PracticeDateRange,
+            QT_TRANSLATE_NOOP3("Tonvara", "%s to %s", "PracticeDateRange")},
     TextRow{TextId::HistorySetAside,
             QT_TRANSLATE_NOOP3("Tonvara",
                                "The practice history %s could not be read. It was kept as %s, and "

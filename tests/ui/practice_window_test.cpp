@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -16,6 +17,7 @@
 #include "analysis/analysis_sizes.h"
 #include "history/practice_recorder.h"
 #include "music/note_table.h"
+#include "ui/practice_caption.h"
 #include "ui/practice_paint.h"
 #include "ui/practice_window.h"
 
@@ -201,6 +203,26 @@ class PracticeWindowTest : public QObject {
                 PixelsLike(paint(day), QColor(40, 40, 40)) + 20);
     }
 
+    // The history tab on show follows the run without a switch of tabs: today's notes, a
+    // training run and a reset each show at once.
+    void TheHistoryOnShowFollowsWhatIsRecorded() {
+        Fixture f;
+        f.KeepYear(3);
+        PracticeWindow window(f.recorder_, UiLanguage::English, f.notation_, nullptr,
+                              {.nowMs = [&f] { return f.now_; }});
+        window.ShowHistory(true);
+        QCOMPARE(window.HistoryDays().size(), std::size_t{3});
+        f.PlayScale();
+        QCOMPARE(window.HistoryDays().size(), std::size_t{4});
+        const DayFigures& today = window.HistoryDays().back();
+        QVERIFY(today.meanAbsCents.has_value());
+        QVERIFY(!today.trainingCents.has_value());
+        f.recorder_.RecordTrainingRun({f.now_, 2, "seven", 4.0, {}});
+        QCOMPARE(window.HistoryDays().back().trainingCents.value_or(0.0), 4.0);
+        QVERIFY(f.recorder_.ResetHistory());
+        QVERIFY(window.HistoryDays().empty());
+    }
+
     void ExportsReadBackAndTheResetAsksFirst() {
         Fixture f;
         f.KeepYear(3);
@@ -245,6 +267,81 @@ class PracticeWindowTest : public QObject {
         window.ResetHistory();
         QCOMPARE(asked, 2);
         QVERIFY(f.history_.Sessions(0, f.now_ + 1).empty());
+    }
+
+    // An exported picture says what it shows: key, intonation, and its day or days.
+    void ThePictureCaptionSaysKeyIntonationAndDays() {
+        const QDate first(2026, 10, 21);
+        const QDate last(2026, 12, 15);
+        const ShownPractice oneDay{{2}, {IntonationProfile()}, last, last};
+        const ShownPractice weeks{
+            {2, 7},
+            {IntonationProfile::Just(), IntonationProfile::Scala("/home/p/scales/erhu.scl", {})},
+            first,
+            last};
+        const ShownPractice nothing{{}, {}, first, last};
+        const struct {
+            const ShownPractice& shown;
+            UiLanguage language;
+            QString caption;
+        } cases[] = {
+            {oneDay, UiLanguage::English, "1 = D · Equal · 2026-12-15"},
+            {oneDay, UiLanguage::Chinese, "1 = D · 十二平均律 · 2026-12-15"},
+            {weeks, UiLanguage::English,
+             "1 = D, 1 = G · Just, erhu.scl · 2026-10-21 to 2026-12-15"},
+            {weeks, UiLanguage::Chinese,
+             "1 = D, 1 = G · 纯律, erhu.scl · 2026-10-21 至 2026-12-15"},
+            {weeks, UiLanguage::Japanese,
+             "1 = D, 1 = G · 純正律, erhu.scl · 2026-10-21 ～ 2026-12-15"},
+            {nothing, UiLanguage::English, "2026-10-21 to 2026-12-15"},
+        };
+        for (const auto& c : cases)
+            QCOMPARE(PracticeCaption(c.shown, c.language), c.caption);
+        // The history's names of profiles lead back to the profiles they name.
+        for (const std::string record : {"equal", "pythagorean", "just", "custom", "/x/y.scl"})
+            QCOMPARE(ProfileRecordName(ProfileOfRecord(record)), record);
+        ShownPractice listed;
+        for (const int key : {2, 7, 2})
+            AddShownKey(listed, key);
+        for (const IntonationProfile& p :
+             {IntonationProfile(), IntonationProfile::Just(), IntonationProfile()})
+            AddShownProfile(listed, p);
+        QCOMPARE(listed.keys, std::vector<int>({2, 7}));
+        QCOMPARE(listed.profiles.size(), std::size_t{2});
+    }
+
+    // The exported picture is the view on show under its caption, in each language.
+    void TheExportedPictureCarriesItsCaption() {
+        Fixture f;
+        f.KeepYear(60);
+        f.PlayScale();
+        const std::pair<UiLanguage, const char*> languages[] = {
+            {UiLanguage::English, "en"}, {UiLanguage::Chinese, "zh"}, {UiLanguage::Japanese, "ja"}};
+        for (const auto& [language, code] : languages) {
+            PracticeWindow window(f.recorder_, language, f.notation_, nullptr,
+                                  {.nowMs = [&f] { return f.now_; }});
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            for (const bool history : {false, true}) {
+                window.ShowHistory(history);
+                const QWidget* canvas = window.findChild<QTabWidget*>()->currentWidget();
+                const QString path = f.dir_.path() + "/picture.png";
+                QVERIFY(window.ExportPicture(path));
+                const QImage picture(path);
+                const int caption = static_cast<int>(kPictureCaptionHeight);
+                QCOMPARE(picture.size(), QSize(canvas->width(), canvas->height() + caption) * 2);
+                QVERIFY(PixelsLike(picture.copy(0, 0, picture.width(), caption * 2),
+                                   QColor(40, 40, 40)) > 30);
+                Keep(picture,
+                     QString("practice-export-%1-%2").arg(history ? "history" : "session", code));
+            }
+            if (language == UiLanguage::English) {
+                QCOMPARE(window.PictureCaption(),
+                         QString("1 = D · Equal · 2026-10-21 to 2026-12-15"));
+                window.ShowHistory(false);
+                QCOMPARE(window.PictureCaption(), QString("1 = D · Equal · 2026-12-15"));
+            }
+        }
     }
 
     // Each export proposes a dated name of its kind; a name typed without a suffix gets one.

@@ -282,4 +282,19 @@ void PaintHistory(QPainter& p, const QRectF& area, const std::vector<DayFigures>
     p.restore();
 }
 
+void PaintPictureCaption(QPainter& p, const QRectF& area, const QString& caption) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(area, kPaper);
+    p.setPen(kGrid);
+    p.drawLine(QPointF(area.left(), area.bottom() - 0.5),
+               QPointF(area.right(), area.bottom() - 0.5));
+    p.setPen(kInk);
+    p.setFont(PictureFont(13));
+    const QRectF line = area.adjusted(10, 0, -10, 0);
+    p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetricsF(p.font()).elidedText(caption, Qt::ElideRight, line.width()));
+    p.restore();
+}
+
 }  // namespace tonvara

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -83,7 +84,14 @@ PracticeWindow::PracticeWindow(PracticeRecorder& recorder, UiLanguage language,
     setWindowTitle(Tr(TextId::PracticeCaption, language_));
     setAttribute(Qt::WA_DeleteOnClose);
     BuildControls();
-    recorder_.SetChangeListener([this] { session_->update(); });
+    // The history on show follows what is recorded (a note ended, a training run, a reset); one
+    // not on show is read again when its tab is chosen.
+    recorder_.SetChangeListener([this] {
+        if (tabs_->currentIndex() == 1)
+            Refresh();
+        else
+            session_->update();
+    });
     connect(&notation_, &NotationChoice::Changed, this, [this] {
         session_->update();
         history_->update();
@@ -146,15 +154,25 @@ void PracticeWindow::Refresh() {
     firstDay_ = lastDay_ - kHistoryDays + 1;
     const std::int64_t from =
         QDateTime(QDate::fromJulianDay(firstDay_), QTime(0, 0)).toMSecsSinceEpoch();
+    shownHistory_ = {.keys = {},
+                     .profiles = {},
+                     .first = QDate::fromJulianDay(firstDay_),
+                     .last = QDate::fromJulianDay(lastDay_)};
     PracticeHistory& history = recorder_.History();
     if (history.Available()) {
-        days_ =
-            FiguresByDay(history.Sessions(from, kEverything), history.Degrees(from, kEverything),
-                         history.TrainingRuns(from, kEverything), DayOf);
+        const std::vector<StoredSession> sessions = history.Sessions(from, kEverything);
+        for (const StoredSession& s : sessions) {
+            AddShownKey(shownHistory_, s.record.key);
+            AddShownProfile(shownHistory_, ProfileOfRecord(s.record.profile));
+        }
+        days_ = FiguresByDay(sessions, history.Degrees(from, kEverything),
+                             history.TrainingRuns(from, kEverything), DayOf);
     } else if (const PracticeSession* session = recorder_.Session()) {
         const std::int64_t started = recorder_.SessionStartedMs();
         days_ = FiguresByDay({StoredFrom(*session, 1, started, now)},
                              StoredDegreesFrom(*session, 1), {}, DayOf);
+        AddShownKey(shownHistory_, session->Setup().key);
+        AddShownProfile(shownHistory_, session->Setup().profile);
     }
     session_->update();
     history_->update();
@@ -226,10 +244,37 @@ bool PracticeWindow::ExportNotes(const QString& path) {
     return WriteFile(path, out.str());
 }
 
-bool PracticeWindow::ExportPicture(const QString& path) {
+QString PracticeWindow::PictureCaption() const {
+    if (tabs_->currentIndex() == 1)
+        return PracticeCaption(shownHistory_, language_);
+    ShownPractice shown;
+    const PracticeSession* session = recorder_.Session();
+    shown.first = shown.last =
+        QDateTime::fromMSecsSinceEpoch(session ? recorder_.SessionStartedMs() : hooks_.nowMs())
+            .date();
+    if (session) {
+        AddShownKey(shown, session->Setup().key);
+        AddShownProfile(shown, session->Setup().profile);
+    }
+    return PracticeCaption(shown, language_);
+}
+
+QImage PracticeWindow::ExportedPicture() const {
+    constexpr qreal kPixelRatio = 2.0;
     const PracticeCanvas* shown = tabs_->currentIndex() == 1 ? history_ : session_;
-    const QImage image = shown->Render(shown->size(), 2.0);
-    if (image.save(path, "PNG"))
+    const QImage picture = shown->Render(shown->size(), kPixelRatio);
+    const QSizeF size(shown->width(), shown->height() + kPictureCaptionHeight);
+    QImage image((size * kPixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(kPixelRatio);
+    QPainter painter(&image);
+    PaintPictureCaption(painter, QRectF(0, 0, size.width(), kPictureCaptionHeight),
+                        PictureCaption());
+    painter.drawImage(QPointF(0, kPictureCaptionHeight), picture);
+    return image;
+}
+
+bool PracticeWindow::ExportPicture(const QString& path) {
+    if (ExportedPicture().save(path, "PNG"))
         return true;
     hooks_.warn(this, Tr(TextId::PracticeExportFailed, language_).replace("%s", path));
     return false;
@@ -239,7 +284,6 @@ void PracticeWindow::ResetHistory() {
     if (!hooks_.confirm(this, Tr(TextId::PracticeResetQuestion, language_)))
         return;
     recorder_.ResetHistory();
-    Refresh();
 }
 
 std::vector<DegreeBar> PracticeWindow::SessionBars() const {

@@ -534,5 +534,10 @@ Please set a shorter record time.</source>
         <comment>PlayerPosition</comment>
         <translation>再生位置</translation>
     </message>
+    <message>
+        <source>%s to %s</source>
+        <comment>PracticeDateRange</comment>
+        <translation>%s ～ %s</translation>
+    </message>
 </context>
 </TS>

@@ -534,5 +534,10 @@ Please set a shorter record time.</source>
         <comment>PlayerPosition</comment>
         <translation>播放位置</translation>
     </message>
+    <message>
+        <source>%s to %s</source>
+        <comment>PracticeDateRange</comment>
+        <translation>%s 至 %s</translation>
+    </message>
 </context>
 </TS>

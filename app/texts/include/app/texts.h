@@ -142,6 +142,7 @@ enum class TextId {
     PracticeTrainingMean,    // the history view's points: scale-training averages
     PracticeCents,           // axis unit
     PracticeExportFailed,    // printf format with one %s: the file
+    PracticeDateRange,       // an exported picture's days: the first %s and the last %s
 
     // Practice history notices, each a printf format whose %s is the history file.
     HistorySetAside,  // with a second %s: where the old file was kept

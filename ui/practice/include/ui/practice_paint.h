@@ -44,4 +44,8 @@ void PaintHistory(QPainter& painter, const QRectF& area, const std::vector<DayFi
                   std::int64_t firstDay, std::int64_t lastDay, Notation notation,
                   UiLanguage language);
 
+// The line an exported picture carries above it, saying what it shows, this tall.
+inline constexpr double kPictureCaptionHeight = 28.0;
+void PaintPictureCaption(QPainter& painter, const QRectF& area, const QString& caption);
+
 }  // namespace tonvara

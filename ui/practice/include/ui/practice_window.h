@@ -2,8 +2,9 @@
 // The practice window: this session's degrees (a bar each, mean and spread, coloured by how far
 // off, the count under it) and its notes along its time; the history of the last weeks by day
 // with the scale-training averages; export of the history as CSV and of the picture as PNG, and
-// a reset of the history after a question. It follows the recorder as notes end, and writes the
-// degrees in the notation the graph shows. UI thread.
+// a reset of the history after a question. Both views follow the recorder as notes end,
+// training runs are kept and the history is reset, and write the degrees in the notation the
+// graph shows. UI thread.
 
 #include <QDialog>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include "history/history_days.h"
 #include "history/practice_recorder.h"
 #include "music/degree.h"
+#include "ui/practice_caption.h"
 #include "ui/practice_paint.h"
 
 class QTabWidget;
@@ -56,8 +58,10 @@ class PracticeWindow : public QDialog {
     // written, which the window says.
     bool ExportDegrees(const QString& path);
     bool ExportNotes(const QString& path);
-    // The picture on show, at twice its size on screen.
+    // The picture on show, at twice its size on screen, under a line saying what it shows.
     bool ExportPicture(const QString& path);
+    // That line: the key, intonation and days of the view on show.
+    QString PictureCaption() const;
     // Asks, then forgets the history.
     void ResetHistory();
 
@@ -70,6 +74,7 @@ class PracticeWindow : public QDialog {
 
   private:
     void BuildControls();
+    QImage ExportedPicture() const;
     bool WriteFile(const QString& path, const std::string& bytes);
     // Asks where, then writes; a name typed without a suffix gets `suffix`.
     void Save(const QString& what, const QString& suffix,
@@ -82,6 +87,7 @@ class PracticeWindow : public QDialog {
     std::vector<DayFigures> days_;
     std::int64_t firstDay_ = 0;
     std::int64_t lastDay_ = 0;
+    ShownPractice shownHistory_;
     QTabWidget* tabs_ = nullptr;
     PracticeCanvas* session_ = nullptr;
     PracticeCanvas* history_ = nullptr;

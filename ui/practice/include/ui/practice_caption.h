@@ -1,0 +1,34 @@
+#pragma once
+// What an exported practice picture says of itself, so that a saved picture can be told apart
+// later: the key, the intonation and the day or days it shows, in the player's language.
+
+#include <QDate>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "app/ui_language.h"
+#include "music/intonation_profile.h"
+
+namespace tonvara {
+
+struct ShownPractice {
+    std::vector<int> keys;  // as in music/key.h, each once, in the order first played
+    std::vector<IntonationProfile> profiles;  // likewise
+    QDate first;
+    QDate last;  // first again for a single day
+};
+
+// "1 = D · Equal · 2026-12-15"; several keys or profiles listed, a range of days as
+// "2026-10-21 to 2026-12-15"; nothing played: the days alone.
+QString PracticeCaption(const ShownPractice& shown, UiLanguage language);
+
+// Adds a key or profile to a list of them unless it is there already.
+void AddShownKey(ShownPractice& shown, int key);
+void AddShownProfile(ShownPractice& shown, const IntonationProfile& profile);
+
+// The profile a history names by its record name ("equal", "just", ..., a Scala file's path);
+// its offsets are not kept there, only what names it.
+IntonationProfile ProfileOfRecord(const std::string& record);
+
+}  // namespace tonvara
