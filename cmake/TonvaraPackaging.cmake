@@ -30,7 +30,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # the displays are drawn in, and one with Chinese and Japanese.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, libqt6sql6-sqlite, fonts-liberation, fonts-wqy-microhei")
-# A sound server to listen through, Wayland windows, and an opener for the user guide.
+# A sound server to listen through, Wayland windows, an opener for the user guide, and Qt's own
+# texts (buttons, file dialogs) in Chinese and Japanese.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, qt6-wayland, xdg-utils, qt6-translations-l10n")
 
 include(CPack)
