@@ -1,7 +1,5 @@
 #include "player/analysis_snippet.h"
 
-#include <algorithm>
-
 namespace tonvara {
 namespace {
 
@@ -39,16 +37,6 @@ std::size_t CutAnalysisSnippet(const PcmClip& clip, std::size_t position,
     }
     const std::size_t a = f.blockAlign;
     const std::size_t base = position / a * a;
-    // The recorder's own format, and the commonest: every frame in turn, as it stands. A long
-    // file to analyse spends more time here than in the analysis otherwise.
-    if (f.samplesPerSec == kAnalysisRate && f.channels == 1 && f.bitsPerSample == 16 && a == 2) {
-        const std::size_t frames = base < clip.data.size() ? (clip.data.size() - base) / 2 : 0;
-        const std::size_t count = std::min(out.size(), frames);
-        const std::uint8_t* p = clip.data.data() + base;
-        for (std::size_t i = 0; i < count; ++i)
-            out[i] = static_cast<std::int16_t>(p[2 * i] | p[2 * i + 1] << 8);
-        return count;
-    }
     const double framesPerStep = f.samplesPerSec / kAnalysisRate;
     // Entry i comes from the frame nearest below i / 44100 s after the base.
     for (std::size_t i = 0; i < out.size(); ++i) {
