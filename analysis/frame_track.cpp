@@ -22,7 +22,6 @@ constexpr double kStrayCents = 50.0;     // from the frames' median: another not
 constexpr double kVibratoSpread = 12.0;  // cents between the highest and lowest swing
 constexpr double kGlideResidual = 1.5;   // cents rms: a line this close is a glide
 constexpr double kLowestRate = 2.0, kHighestRate = 12.0;  // Hz, of a player's vibrato
-constexpr double kBlockSeconds = static_cast<double>(kBlockSamples) / kSampleRate;
 
 double FrameCentreSeconds(int m) {
     // From the block's centre.

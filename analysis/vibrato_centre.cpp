@@ -8,7 +8,6 @@
 namespace tonvara {
 namespace {
 
-constexpr double kWindowSeconds = static_cast<double>(kBlockSamples) / kSampleRate;
 // Windows read block by block leave 46 ms between the last frame of one and the first of the
 // next; more than that is sound that was not measured.
 constexpr double kLongestGapSeconds = 0.06;
@@ -28,11 +27,10 @@ void VibratoCentre::Forget() {
 
 void VibratoCentre::Add(double startSeconds, std::span<const double> frameSeconds,
                         std::span<const double> frameCents, double centsToNote) {
-    if (lastStart_ >= 0.0 &&
-        (startSeconds < lastStart_ || startSeconds - lastStart_ > kWindowSeconds + 1e-6))
+    if (lastStart_ >= 0.0 && !WindowFollowsOn(lastStart_, startSeconds))
         count_ = 0;
     lastStart_ = startSeconds;
-    const double middle = startSeconds + kWindowSeconds / 2.0;
+    const double middle = startSeconds + kBlockSeconds / 2.0;
     if (count_ == 0)
         since_ = middle;
     for (std::size_t i = 0; i < frameSeconds.size(); ++i) {

@@ -8,7 +8,6 @@
 namespace tonvara {
 namespace {
 
-constexpr double kWindowSeconds = static_cast<double>(kBlockSamples) / kSampleRate;
 // Two estimates of one turning point from overlapping windows differ by a few milliseconds;
 // two turning points of the same kind lie a whole cycle apart, 83 ms at 12 Hz.
 constexpr double kSameTurnSeconds = 0.04;
@@ -22,15 +21,14 @@ void VibratoTurns::Forget() {
 }
 
 void VibratoTurns::Add(double startSeconds, std::span<const VibratoTurn> turns) {
-    if (lastStart_ >= 0.0 &&
-        (startSeconds < lastStart_ || startSeconds - lastStart_ > kWindowSeconds + 1e-6))
+    if (lastStart_ >= 0.0 && !WindowFollowsOn(lastStart_, startSeconds))
         count_ = 0;
     lastStart_ = startSeconds;
-    const double middle = startSeconds + kWindowSeconds / 2.0;
+    const double middle = startSeconds + kBlockSeconds / 2.0;
     for (const VibratoTurn& turn : turns)
         Insert({middle + turn.seconds, std::abs(turn.seconds), turn.top});
     // Only the last second counts: the player may change the vibrato.
-    const double oldest = startSeconds + kWindowSeconds - kKeptSeconds;
+    const double oldest = startSeconds + kBlockSeconds - kKeptSeconds;
     const int stale =
         static_cast<int>(std::find_if(kept_.begin(), kept_.begin() + count_,
                                       [oldest](const Kept& k) { return k.seconds >= oldest; }) -

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace tonvara {
 
@@ -18,6 +19,15 @@ std::string ProfileRecordName(const IntonationProfile& profile) {
     std::ranges::transform(name, name.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return name;
+}
+
+IntonationProfile ProfileOfRecord(const std::string& record) {
+    if (std::optional<IntonationProfile> named = IntonationProfile::Named(record))
+        return *named;
+    const IntonationProfile custom = IntonationProfile::Custom({});
+    if (record == ProfileRecordName(custom))
+        return custom;
+    return IntonationProfile::Scala(record, {});
 }
 
 PracticeRecorder::PracticeRecorder(PracticeHistory& history, Clock nowMs)

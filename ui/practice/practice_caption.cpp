@@ -3,7 +3,6 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "history/practice_recorder.h"
 #include "music/key.h"
 #include "ui/profile_text.h"
 #include "ui/ui_text.h"
@@ -54,16 +53,6 @@ void AddShownProfile(ShownPractice& shown, const IntonationProfile& profile) {
             return SameProfile(p, profile);
         }))
         shown.profiles.push_back(profile);
-}
-
-IntonationProfile ProfileOfRecord(const std::string& record) {
-    for (const IntonationProfile& named :
-         {IntonationProfile(), IntonationProfile::Pythagorean(), IntonationProfile::Just(),
-          IntonationProfile::Custom({})}) {
-        if (ProfileRecordName(named) == record)
-            return named;
-    }
-    return IntonationProfile::Scala(record, {});
 }
 
 }  // namespace tonvara

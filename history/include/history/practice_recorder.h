@@ -31,6 +31,9 @@ struct PracticeSetting {
 // How the history names a profile: "equal", "pythagorean", "just", "custom", or a Scala file's
 // path.
 std::string ProfileRecordName(const IntonationProfile& profile);
+// The profile a history names by its record name; its offsets are not kept there, only what
+// names it.
+IntonationProfile ProfileOfRecord(const std::string& record);
 
 class PracticeRecorder {
   public:

@@ -27,8 +27,4 @@ QString PracticeCaption(const ShownPractice& shown, UiLanguage language);
 void AddShownKey(ShownPractice& shown, int key);
 void AddShownProfile(ShownPractice& shown, const IntonationProfile& profile);
 
-// The profile a history names by its record name ("equal", "just", ..., a Scala file's path);
-// its offsets are not kept there, only what names it.
-IntonationProfile ProfileOfRecord(const std::string& record);
-
 }  // namespace tonvara
