@@ -28,6 +28,29 @@ constexpr double kFloorKept = 0.995;        // share of the old floor kept
 constexpr auto kIdleWait = std::chrono::milliseconds(10);
 constexpr int kWorkerNiceStep = 5;  // below the UI thread, which keeps the default
 
+// Mean square of a part in dB of full scale, never below the silent level.
+float PartLevelDb(double sumOfSquares) {
+    const double meanSquare = sumOfSquares / kLevelPartSamples / (32768.0 * 32768.0);
+    return static_cast<float>(
+        std::max(10.0 * std::log10(meanSquare + 1e-30), static_cast<double>(kSilentLevelDb)));
+}
+
+// Each part's level, and its level after a first difference (the first sample of the block
+// differenced from itself, so the first part's is a little low).
+void MeasureLevels(std::span<const double, kBlockSamples> samples, PitchReading& reading) {
+    for (std::size_t part = 0; part < kLevelParts; ++part) {
+        double squares = 0.0, differenceSquares = 0.0;
+        const std::size_t from = part * kLevelPartSamples;
+        for (std::size_t j = from; j < from + kLevelPartSamples; ++j) {
+            const double difference = samples[j] - samples[j == 0 ? 0 : j - 1];
+            squares += samples[j] * samples[j];
+            differenceSquares += difference * difference;
+        }
+        reading.levelDb[part] = PartLevelDb(squares);
+        reading.brightDb[part] = PartLevelDb(differenceSquares);
+    }
+}
+
 // What a cleared reading shows.
 const std::array<double, kSpectrumBins> kNoSpectrum{};
 
@@ -84,6 +107,7 @@ void SpectrumAnalyzer::Core::RunPass(std::span<const double, kBlockSamples> samp
     std::ranges::copy(samples, EstimatorWindow.begin());
     if (const double drone = droneHz.load(); drone > 0.0)
         droneFilter.Remove(drone, EstimatorWindow);
+    MeasureLevels(EstimatorWindow, working);
     const TransformBins bins = transform->Forward(EstimatorWindow);
 
     for (std::size_t k = 0; k < kSpectrumBins; ++k) {
@@ -102,6 +126,7 @@ void SpectrumAnalyzer::Core::RunPass(std::span<const double, kBlockSamples> samp
     working.hasPitch = true;
     working.vibratoRateHz = 0.0;
     working.vibratoWidthCents = 0.0;
+    working.frameHz.fill(0.0);
     const double f0 = estimator.EstimateFundamental(
         *notes, {bins, magnitude, EstimatorWindow, static_cast<double>(firstSample) / kSampleRate},
         working);
@@ -245,6 +270,8 @@ void SpectrumAnalyzer::ClearReading() {
     core_->clearWorking.store(true);
     PitchReading cleared;
     cleared.hasPitch = false;
+    cleared.levelDb.fill(kSilentLevelDb);
+    cleared.brightDb.fill(kSilentLevelDb);
     core_->bus.Publish(core_->nextSample.load(), kNoSpectrum, cleared);
 }
 
