@@ -43,7 +43,7 @@ ScoreFollower::ScoreFollower(const Performance& performance, const DegreeReferen
     rows_.push_back(std::move(start));
 }
 
-double ScoreFollower::MatchCost(const PlayedNote& played, int scoreNote) const {
+double ScoreFollower::MatchCost(const HeardNote& played, int scoreNote) const {
     const PerformedNote& note = performance_.notes[scoreNote];
     const double cents = reference_.CentsFromNoteReference(played.hz, note.note);
     if (!(std::abs(cents) < kMatchCents)) {
@@ -57,7 +57,7 @@ double ScoreFollower::MatchCost(const PlayedNote& played, int scoreNote) const {
     return cost;
 }
 
-void ScoreFollower::Play(const PlayedNote& note) {
+void ScoreFollower::Play(const HeardNote& note) {
     if (finished_) {
         return;
     }
@@ -108,7 +108,7 @@ void ScoreFollower::Align() {
         const Row& row = rows_[i];
         const std::uint8_t step = i == 0 ? std::uint8_t{kMissed} : row.step[j - row.first];
         if (step == kMatched || step == kWrong) {
-            const PlayedNote& played = played_[i - 1];
+            const HeardNote& played = played_[i - 1];
             ScoredNote& scored = scored_[j - 1];
             if (step == kWrong) {
                 scored.verdict = NoteVerdict::Missed;
@@ -129,7 +129,7 @@ void ScoreFollower::Align() {
             --i;
             --j;
         } else if (step == kExtra) {
-            const PlayedNote& played = played_[i - 1];
+            const HeardNote& played = played_[i - 1];
             extras_.push_back({i - 1, j - 1, played.onset, played.hz});
             --i;
         } else {

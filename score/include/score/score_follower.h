@@ -28,7 +28,7 @@
 namespace tonvara {
 
 // A note the player played, as the note model gives it once it has ended.
-struct PlayedNote {
+struct HeardNote {
     double onset = 0.0;  // seconds in the take
     double end = 0.0;
     double hz = 0.0;  // its centre pitch (a vibrato's centre)
@@ -76,7 +76,7 @@ class ScoreFollower {
                   double firstOnset = 0.0);
 
     // Takes the next played note (in onset order).
-    void Play(const PlayedNote& note);
+    void Play(const HeardNote& note);
     // The take has ended: the notes not reached are missed.
     void Finish();
 
@@ -89,7 +89,7 @@ class ScoreFollower {
     const Performance& Performed() const { return performance_; }
 
   private:
-    double MatchCost(const PlayedNote& played, int scoreNote) const;
+    double MatchCost(const HeardNote& played, int scoreNote) const;
     void Align();
 
     struct Row {
@@ -102,7 +102,7 @@ class ScoreFollower {
     const DegreeReference& reference_;
     FollowMode mode_;
     double firstOnset_;
-    std::vector<PlayedNote> played_;
+    std::vector<HeardNote> played_;
     std::vector<Row> rows_;
     std::vector<ScoredNote> scored_;
     std::vector<ExtraNote> extras_;
