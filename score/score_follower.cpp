@@ -29,10 +29,19 @@ enum Step : std::uint8_t { kMatched, kWrong, kExtra, kMissed };
 ScoreFollower::ScoreFollower(const Performance& performance, const DegreeReference& reference,
                              FollowMode mode, double firstOnset)
     : performance_(performance),
-      reference_(reference),
       mode_(mode),
       firstOnset_(firstOnset),
       scored_(performance.notes.size()) {
+    for (const PerformedNote& note : performance.notes) {
+        std::size_t k = 0;
+        while (k < keyReferences_.size() && keyReferences_[k].Key() != note.key) {
+            ++k;
+        }
+        if (k == keyReferences_.size()) {
+            keyReferences_.emplace_back(reference.Table(), note.key, reference.Profile());
+        }
+        keyOf_.push_back(static_cast<std::uint8_t>(k));
+    }
     // Before a note is played, reaching score position j means passing over j notes.
     Row start;
     const int count = static_cast<int>(performance.notes.size());
@@ -43,9 +52,13 @@ ScoreFollower::ScoreFollower(const Performance& performance, const DegreeReferen
     rows_.push_back(std::move(start));
 }
 
+const DegreeReference& ScoreFollower::ReferenceOf(int scoreNote) const {
+    return keyReferences_[keyOf_[scoreNote]];
+}
+
 double ScoreFollower::MatchCost(const HeardNote& played, int scoreNote) const {
     const PerformedNote& note = performance_.notes[scoreNote];
-    const double cents = reference_.CentsFromNoteReference(played.hz, note.note);
+    const double cents = ReferenceOf(scoreNote).CentsFromNoteReference(played.hz, note.note);
     if (!(std::abs(cents) < kMatchCents)) {
         return kWrongCost;
     }
@@ -118,7 +131,7 @@ void ScoreFollower::Align() {
                 const PerformedNote& note = performance_.notes[j - 1];
                 scored.played = i - 1;
                 scored.onset = played.onset;
-                scored.cents = reference_.CentsFromNoteReference(played.hz, note.note);
+                scored.cents = ReferenceOf(j - 1).CentsFromNoteReference(played.hz, note.note);
                 scored.verdict = scored.cents > kScoreCentsTolerance    ? NoteVerdict::Sharp
                                  : scored.cents < -kScoreCentsTolerance ? NoteVerdict::Flat
                                                                         : NoteVerdict::Ok;

@@ -199,6 +199,20 @@ TEST_F(ScoreFollowerTest, InTimeModeMeasuresEachOnsetAgainstItsBeat) {
     EXPECT_NEAR(follower.Notes()[8].lagSeconds, -0.08, 1e-9);
 }
 
+TEST_F(ScoreFollowerTest, EachNoteIsMeasuredUnderTheKeyItIsWrittenIn) {
+    // The same F#4 is 7 under 1 = G and 3 under 1 = D: just intonation puts the leading note
+    // (15/8 above G) 11.73 cents below equal temperament, the major third (5/4 above D) 13.69.
+    const Score modulating = *ParseJianpuText("1=G\n| 7, - - - |\n1=D\n| 3 - - - |").score;
+    const Performance performance = Perform(modulating);
+    ScoreFollower follower(performance, reference_, FollowMode::Free);
+    const double hz = EqualTemperedFrequency(table_.FreqOfA4(), 45);  // F#4, equal
+    follower.Play({0.0, 3.0, hz});
+    follower.Play({4.0, 7.0, hz});
+    follower.Finish();
+    EXPECT_NEAR(follower.Notes()[0].cents, -RatioCents(15.0 / 8.0) + 1100.0, 1e-9);
+    EXPECT_NEAR(follower.Notes()[1].cents, -RatioCents(5.0 / 4.0) + 400.0, 1e-9);
+}
+
 TEST_F(ScoreFollowerTest, NotesAheadArePendingUntilTheTakeEnds) {
     ScoreFollower follower(performance_, reference_, FollowMode::Free);
     const std::vector<HeardNote> played =

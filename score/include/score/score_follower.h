@@ -71,7 +71,8 @@ struct BarFigures {
 class ScoreFollower {
   public:
     // `firstOnset` is where in the take the performance's time 0 lies ("in time" mode: the
-    // first beat after the count-in); the reference must outlive the follower.
+    // first beat after the count-in). Each note is measured under the key it is written in,
+    // with the reference's A4 and profile; the reference must outlive the follower.
     ScoreFollower(const Performance& performance, const DegreeReference& reference, FollowMode mode,
                   double firstOnset = 0.0);
 
@@ -98,8 +99,12 @@ class ScoreFollower {
         std::vector<std::uint8_t> step;  // how each cell was reached
     };
 
+    // The reference of the key a performed note is written in.
+    const DegreeReference& ReferenceOf(int scoreNote) const;
+
     const Performance& performance_;
-    const DegreeReference& reference_;
+    std::vector<DegreeReference> keyReferences_;  // one a key the performance is written in
+    std::vector<std::uint8_t> keyOf_;              // each performed note's, in keyReferences_
     FollowMode mode_;
     double firstOnset_;
     std::vector<HeardNote> played_;
