@@ -43,8 +43,9 @@ std::string ThreeHundredBarsXml() {
     for (int i = 0; i < kBars; ++i) {
         xml += "<measure number=\"" + std::to_string(i + 1) + "\">";
         if (i == 0) {
-            xml += "<attributes><divisions>4</divisions><key><fifths>2</fifths></key><time>"
-                   "<beats>4</beats><beat-type>4</beat-type></time></attributes>";
+            xml +=
+                "<attributes><divisions>4</divisions><key><fifths>2</fifths></key><time>"
+                "<beats>4</beats><beat-type>4</beat-type></time></attributes>";
         }
         for (int n = 0; n < 8; ++n) {
             xml += "<note><pitch><step>" + std::string(1, "DEFGABCD"[n]) +
@@ -81,7 +82,8 @@ void FollowerTakesANote(benchmark::State& state) {
     const DegreeReference reference(table, score.Key());
     std::vector<HeardNote> played;
     for (const PerformedNote& note : performance.notes) {
-        played.push_back({note.onset, note.onset + note.seconds, reference.NoteReferenceHz(note.note)});
+        played.push_back(
+            {note.onset, note.onset + note.seconds, reference.NoteReferenceHz(note.note)});
     }
     const std::size_t start = played.size() * 3 / 4;
     std::optional<ScoreFollower> follower;

@@ -61,16 +61,16 @@ ScoreLayout LayOutScore(const Score& score, double width, double unit) {
             NoteCell noteCell;
             const double own = CellWidth(note) * unit;
             const double accidental = note.alteration != 0 ? kAccidentalWidth * unit : 0.0;
-            noteCell.digit = QRectF(noteX + accidental + (own - accidental - note.shape.dots *
-                                                                                  kDotWidth * unit -
-                                                          kDigitWidth * unit) / 2,
-                                    digitTop, kDigitWidth * unit, unit);
+            noteCell.digit = QRectF(
+                noteX + accidental +
+                    (own - accidental - note.shape.dots * kDotWidth * unit - kDigitWidth * unit) /
+                        2,
+                digitTop, kDigitWidth * unit, unit);
             noteX += own;
             for (int d = 0; d < note.shape.dashes; ++d) {
                 const double dash = kCellWidth[0] * unit;
-                noteCell.dashes.push_back(
-                    QRectF(noteX + (dash - kDigitWidth * unit) / 2, digitTop, kDigitWidth * unit,
-                           unit));
+                noteCell.dashes.push_back(QRectF(noteX + (dash - kDigitWidth * unit) / 2, digitTop,
+                                                 kDigitWidth * unit, unit));
                 noteX += dash;
             }
             cell.notes.push_back(std::move(noteCell));

@@ -119,8 +119,8 @@ void PaintUnderlines(QPainter& p, const ScoreLayout& layout, const Bar& bar, int
     }
 }
 
-void PaintNote(QPainter& p, const ScoreLayout& layout, const ScoreNote& note,
-               const NoteCell& cell, const NoteMark& mark) {
+void PaintNote(QPainter& p, const ScoreLayout& layout, const ScoreNote& note, const NoteCell& cell,
+               const NoteMark& mark) {
     const double u = layout.unit;
     const QRectF& digit = cell.digit;
     const QColor ink = mark.state == NoteMark::State::Played   ? DeviationColour(mark.cents)
@@ -153,7 +153,8 @@ void PaintNote(QPainter& p, const ScoreLayout& layout, const ScoreNote& note,
     }
     p.setPen(QPen(ink, 0.08 * u, Qt::SolidLine, Qt::FlatCap));
     for (const QRectF& dash : cell.dashes) {
-        p.drawLine(QPointF(dash.left(), dash.center().y()), QPointF(dash.right(), dash.center().y()));
+        p.drawLine(QPointF(dash.left(), dash.center().y()),
+                   QPointF(dash.right(), dash.center().y()));
     }
     // The cents, or a cross for a note missed, under everything else.
     const double under = below + 0.27 * std::max(0, -note.OctaveDots()) * u + 0.05 * u;
@@ -176,8 +177,8 @@ void PaintTie(QPainter& p, const ScoreLayout& layout, const QRectF& from, const 
     const double u = layout.unit;
     const double y = from.top() - 0.15 * u;
     const double start = from.center().x() + 0.1 * u;
-    const double end = to && std::abs(to->top() - from.top()) < 1.0 ? to->center().x() - 0.1 * u
-                                                                      : barBox.right();
+    const double end =
+        to && std::abs(to->top() - from.top()) < 1.0 ? to->center().x() - 0.1 * u : barBox.right();
     QPainterPath arc(QPointF(start, y));
     arc.cubicTo(QPointF(start + 0.3 * (end - start), y - 0.45 * u),
                 QPointF(end - 0.3 * (end - start), y - 0.45 * u), QPointF(end, y));
@@ -203,7 +204,8 @@ void PaintScore(QPainter& p, const ScoreLayout& layout, const Score& score,
     const double u = layout.unit;
     p.setPen(kInk);
     p.setFont(ScoreFont(u * 1.1, true));
-    p.drawText(layout.title, Qt::AlignHCenter | Qt::AlignVCenter, QString::fromStdString(score.title));
+    p.drawText(layout.title, Qt::AlignHCenter | Qt::AlignVCenter,
+               QString::fromStdString(score.title));
     p.setFont(ScoreFont(u * 0.8));
     p.drawText(layout.heading, Qt::AlignLeft | Qt::AlignVCenter, ScoreHeading(score));
 
@@ -241,10 +243,10 @@ void PaintScore(QPainter& p, const ScoreLayout& layout, const Score& score,
         PaintBarLines(p, layout, score, b);
         PaintUnderlines(p, layout, bar, b);
         for (std::size_t n = 0; n < bar.notes.size() && n < cell.notes.size(); ++n) {
-            const NoteMark mark = b < static_cast<int>(marks.notes.size()) &&
-                                          n < marks.notes[b].size()
-                                      ? marks.notes[b][n]
-                                      : NoteMark{};
+            const NoteMark mark =
+                b < static_cast<int>(marks.notes.size()) && n < marks.notes[b].size()
+                    ? marks.notes[b][n]
+                    : NoteMark{};
             PaintNote(p, layout, bar.notes[n], cell.notes[n], mark);
             if (bar.notes[n].tiedToNext) {
                 const QRectF* next = n + 1 < cell.notes.size() ? &cell.notes[n + 1].digit

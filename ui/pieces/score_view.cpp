@@ -66,8 +66,9 @@ void ScoreView::LayOut() {
 }
 
 int ScoreView::heightForWidth(int width) const {
-    return score_ ? static_cast<int>(std::ceil(LayOutScore(*score_, width, kScoreDigitPixels).height))
-                  : 0;
+    return score_
+               ? static_cast<int>(std::ceil(LayOutScore(*score_, width, kScoreDigitPixels).height))
+               : 0;
 }
 
 QSize ScoreView::sizeHint() const {
@@ -180,9 +181,9 @@ void ScoreView::Describe() {
                         QString::number(score_->bars[marks_.loopLast].number)});
     }
     if (marks_.currentBar >= 0 && marks_.currentBar < bars) {
-        said << Format(TextId::PiecesBarOf, language_,
-                       {QString::number(score_->bars[marks_.currentBar].number),
-                        QString::number(bars)});
+        said << Format(
+            TextId::PiecesBarOf, language_,
+            {QString::number(score_->bars[marks_.currentBar].number), QString::number(bars)});
     }
     setAccessibleDescription(said.join(QStringLiteral(", ")));
 }

@@ -104,7 +104,7 @@ class ScoreFollower {
 
     const Performance& performance_;
     std::vector<DegreeReference> keyReferences_;  // one a key the performance is written in
-    std::vector<std::uint8_t> keyOf_;              // each performed note's, in keyReferences_
+    std::vector<std::uint8_t> keyOf_;             // each performed note's, in keyReferences_
     FollowMode mode_;
     double firstOnset_;
     std::vector<HeardNote> played_;

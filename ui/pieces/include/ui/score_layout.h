@@ -13,7 +13,7 @@
 namespace tonvara {
 
 struct NoteCell {
-    QRectF digit;             // the digit's box
+    QRectF digit;                // the digit's box
     std::vector<QRectF> dashes;  // each dash's box after it
 };
 

@@ -21,7 +21,7 @@ struct NoteMark {
 
 struct ScoreMarks {
     std::vector<std::vector<NoteMark>> notes;  // [bar][note], empty for none
-    int currentBar = -1;  // the note the player is at; -1 for none
+    int currentBar = -1;                       // the note the player is at; -1 for none
     int currentNote = -1;
     int loopFirst = -1;  // the bars chosen to loop, both included; -1 for none
     int loopLast = -1;
