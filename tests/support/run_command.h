@@ -1,6 +1,6 @@
 #pragma once
 // Runs the program, or any shell command line, the way a player types it, and keeps what it
-// printed and how it ended.
+// printed and how it ended; none runs past its deadline.
 
 #include <poll.h>
 #include <signal.h>
@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/types.h>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -15,43 +16,31 @@
 
 namespace tonvara::test {
 
-struct CommandRun {
+struct MeasuredRun {
     int status = -1;  // the exit status; -1 when it did not exit normally or could not start
     std::string out;
-};
-
-// stdout is captured; stderr joins it when the line says 2>&1.
-inline CommandRun RunCommand(const std::string& line) {
-    CommandRun run;
-    FILE* pipe = popen(line.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 512> chunk;
-    while (std::fgets(chunk.data(), chunk.size(), pipe))
-        run.out += chunk.data();
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-struct MeasuredRun : CommandRun {
     long peakKiB = 0;       // the program's peak resident size
     bool timedOut = false;  // killed at the deadline
 };
 
-// The same as RunCommand, with the shell replaced by the command (so its peak resident size
-// is the program's own), and killed once `deadline` has passed.
-inline MeasuredRun RunMeasured(const std::string& line, std::chrono::seconds deadline) {
+// The command line run by the shell (or, with `replaceShell`, the command replacing the shell,
+// so its peak resident size is the program's own), stdout captured; stderr joins it when the
+// line says 2>&1. Once `deadline` has passed, it is killed with everything it started, and its
+// output says so.
+inline MeasuredRun RunMeasured(const std::string& line, std::chrono::seconds deadline,
+                               bool replaceShell = true) {
     MeasuredRun run;
     int out[2];
     if (pipe(out) != 0)
         return run;
     const pid_t pid = fork();
     if (pid == 0) {
+        setpgid(0, 0);
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        execl("/bin/sh", "sh", "-c", ("exec " + line).c_str(), static_cast<char*>(nullptr));
+        const std::string command = replaceShell ? "exec " + line : line;
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -62,8 +51,11 @@ inline MeasuredRun RunMeasured(const std::string& line, std::chrono::seconds dea
             end - std::chrono::steady_clock::now());
         pollfd readable{out[0], POLLIN, 0};
         if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) == 0) {
+            kill(-pid, SIGKILL);
             kill(pid, SIGKILL);
             run.timedOut = true;
+            run.out += "\n[still running after " + std::to_string(deadline.count()) +
+                       " s, killed: " + line + "]\n";
             break;
         }
         const ssize_t n = read(out[0], chunk.data(), chunk.size());
@@ -75,9 +67,17 @@ inline MeasuredRun RunMeasured(const std::string& line, std::chrono::seconds dea
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.status = WIFEXITED(status) && !run.timedOut ? WEXITSTATUS(status) : -1;
     run.peakKiB = usage.ru_maxrss;
     return run;
+}
+
+using CommandRun = MeasuredRun;
+
+// The command line as a player types it into a shell; 60 s at most.
+inline CommandRun RunCommand(const std::string& line,
+                             std::chrono::seconds deadline = std::chrono::seconds(60)) {
+    return RunMeasured(line, deadline, false);
 }
 
 // `program arguments` with no display and no sound server reachable, as the terminal modes
