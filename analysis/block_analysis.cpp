@@ -5,12 +5,10 @@
 namespace tonvara {
 
 BlockAnalysis::BlockAnalysis(const AnalysisOptions& options)
-    : reference_(options.freqOfA4),
-      analyzer_(reference_),
-      block_(std::make_unique<std::array<double, kBlockSamples>>()) {
-    analyzer_.SetAnalysisMode(options.mode);
-    analyzer_.SetDroneHz(options.droneHz);
-}
+    : notes_(options.freqOfA4),
+      droneHz_(options.droneHz),
+      pass_(std::make_unique<WindowAnalysis>(options.mode)),
+      window_(std::make_unique<std::array<double, kBlockSamples>>()) {}
 
 std::vector<PitchReading> BlockAnalysis::AnalyseBlocks(std::span<const std::int16_t> samples) {
     return AnalyseHops(samples, kBlockSamples);
@@ -24,9 +22,8 @@ std::vector<PitchReading> BlockAnalysis::AnalyseHops(std::span<const std::int16_
         readings.reserve((samples.size() - kBlockSamples) / hop + 1);
     for (std::size_t at = 0; at + kBlockSamples <= samples.size(); at += hop) {
         // The exact conversion of intake: each double holds the sample's integer value.
-        std::copy_n(samples.begin() + at, kBlockSamples, block_->begin());
-        analyzer_.RunPass(*block_, consumed_ + at);
-        readings.push_back(analyzer_.ReadPitchReading());
+        std::copy_n(samples.begin() + at, kBlockSamples, window_->begin());
+        readings.push_back(pass_->Analyse(*window_, consumed_ + at, notes_, droneHz_).reading);
     }
     consumed_ += samples.size();
     return readings;
