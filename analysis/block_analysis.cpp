@@ -23,13 +23,19 @@ std::vector<PitchReading> BlockAnalysis::AnalyseHops(std::span<const std::int16_
     if (samples.size() >= kBlockSamples)
         readings.reserve((samples.size() - kBlockSamples) / hop + 1);
     for (std::size_t at = 0; at + kBlockSamples <= samples.size(); at += hop) {
-        // The exact conversion of intake: each double holds the sample's integer value.
-        std::copy_n(samples.begin() + at, kBlockSamples, block_->begin());
-        analyzer_.RunPass(*block_, consumed_ + at);
-        readings.push_back(analyzer_.ReadPitchReading());
+        readings.push_back(
+            AnalyseWindow(samples.subspan(at).first<kBlockSamples>(), consumed_ + at));
     }
     consumed_ += samples.size();
     return readings;
+}
+
+PitchReading BlockAnalysis::AnalyseWindow(std::span<const std::int16_t, kBlockSamples> window,
+                                          std::uint64_t position) {
+    // The exact conversion of intake: each double holds the sample's integer value.
+    std::copy(window.begin(), window.end(), block_->begin());
+    analyzer_.RunPass(*block_, position);
+    return analyzer_.ReadPitchReading();
 }
 
 std::vector<PitchReading> AnalyseBlocks(std::span<const std::int16_t> samples,
