@@ -1,9 +1,9 @@
 #pragma once
-// Block-by-block analysis on the calling thread: the pass the live analysis runs, over
-// consecutive non-overlapping blocks of 8192 samples, the noise floor learning from block to
-// block as it does live. What the headless modes and the tests measure pitch with. Plain C++.
+// Block-by-block analysis on the calling thread: the pass the live analysis runs
+// (WindowAnalysis), over consecutive non-overlapping blocks of 8192 samples or windows at any
+// hop, the noise floor learning from pass to pass as it does live. What the headless modes and
+// the tests measure pitch with. Plain C++; no thread and no bus.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -12,9 +12,8 @@
 #include "analysis/analysis_mode.h"
 #include "analysis/analysis_sizes.h"
 #include "analysis/pitch_reading.h"
-#include "analysis/spectrum_analyzer.h"
+#include "analysis/window_analysis.h"
 #include "music/note_table.h"
-#include "music/pitch_reference.h"
 
 namespace tonvara {
 
@@ -42,9 +41,10 @@ class BlockAnalysis {
                                std::uint64_t position);
 
   private:
-    PitchReference reference_;
-    SpectrumAnalyzer analyzer_;
-    std::unique_ptr<std::array<double, kBlockSamples>> block_;
+    NoteTable notes_;
+    double droneHz_;
+    std::unique_ptr<WindowAnalysis> pass_;
+    std::unique_ptr<std::array<double, kBlockSamples>> window_;
     std::uint64_t consumed_ = 0;  // samples handed over by the earlier calls
 };
 
