@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <sys/types.h>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -16,20 +16,28 @@
 
 namespace tonvara::test {
 
-struct MeasuredRun {
+struct CommandRun {
     int status = -1;  // the exit status; -1 when it did not exit normally or could not start
     std::string out;
+};
+
+struct MeasuredRun : CommandRun {
     long peakKiB = 0;       // the program's peak resident size
     bool timedOut = false;  // killed at the deadline
+};
+
+struct EarlyRun : MeasuredRun {
+    bool stoppedEarly = false;  // killed once the output held the lines wanted
 };
 
 // The command line run by the shell (or, with `replaceShell`, the command replacing the shell,
 // so its peak resident size is the program's own), stdout captured; stderr joins it when the
 // line says 2>&1. Once `deadline` has passed, it is killed with everything it started, and its
-// output says so.
-inline MeasuredRun RunMeasured(const std::string& line, std::chrono::seconds deadline,
-                               bool replaceShell = true) {
-    MeasuredRun run;
+// output says so. With `lines` > 0, it is stopped as soon as its output holds that many lines,
+// which tells a program that prints as it goes from one that prints at the end.
+inline EarlyRun RunUntilLines(const std::string& line, std::chrono::seconds deadline,
+                              std::size_t lines, bool replaceShell = true) {
+    EarlyRun run;
     int out[2];
     if (pipe(out) != 0)
         return run;
@@ -62,22 +70,35 @@ inline MeasuredRun RunMeasured(const std::string& line, std::chrono::seconds dea
         if (n <= 0)
             break;
         run.out.append(chunk.data(), static_cast<std::size_t>(n));
+        if (lines > 0 &&
+            static_cast<std::size_t>(std::count(run.out.begin(), run.out.end(), '\n')) >= lines) {
+            kill(-pid, SIGKILL);
+            kill(pid, SIGKILL);
+            run.stoppedEarly = true;
+            break;
+        }
     }
     close(out[0]);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
+    // Killed after its last line but before it could exit on its own: not early after all.
+    run.stoppedEarly = run.stoppedEarly && WIFSIGNALED(status);
     run.status = WIFEXITED(status) && !run.timedOut ? WEXITSTATUS(status) : -1;
     run.peakKiB = usage.ru_maxrss;
     return run;
 }
 
-using CommandRun = MeasuredRun;
+// The command replacing the shell, so its peak resident size is the program's own.
+inline MeasuredRun RunMeasured(const std::string& line, std::chrono::seconds deadline) {
+    return RunUntilLines(line, deadline, 0);
+}
 
 // The command line as a player types it into a shell; 60 s at most.
 inline CommandRun RunCommand(const std::string& line,
                              std::chrono::seconds deadline = std::chrono::seconds(60)) {
-    return RunMeasured(line, deadline, false);
+    const MeasuredRun run = RunUntilLines(line, deadline, 0, false);
+    return {run.status, run.out};
 }
 
 // `program arguments` with no display and no sound server reachable, as the terminal modes
