@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -39,10 +40,15 @@ struct MeasuredRun : CommandRun {
     bool timedOut = false;  // killed at the deadline
 };
 
-// The same as RunCommand, with the shell replaced by the command (so its peak resident size
-// is the program's own), and killed once `deadline` has passed.
-inline MeasuredRun RunMeasured(const std::string& line, std::chrono::seconds deadline) {
-    MeasuredRun run;
+struct EarlyRun : MeasuredRun {
+    bool stoppedEarly = false;  // killed once the output held the lines wanted
+};
+
+// Runs like RunMeasured; with `lines` > 0, stops the program as soon as its output holds that
+// many lines, which tells a program that prints as it goes from one that prints at the end.
+inline EarlyRun RunUntilLines(const std::string& line, std::chrono::seconds deadline,
+                              std::size_t lines) {
+    EarlyRun run;
     int out[2];
     if (pipe(out) != 0)
         return run;
@@ -70,14 +76,28 @@ inline MeasuredRun RunMeasured(const std::string& line, std::chrono::seconds dea
         if (n <= 0)
             break;
         run.out.append(chunk.data(), static_cast<std::size_t>(n));
+        if (lines > 0 &&
+            static_cast<std::size_t>(std::count(run.out.begin(), run.out.end(), '\n')) >= lines) {
+            kill(pid, SIGKILL);
+            run.stoppedEarly = true;
+            break;
+        }
     }
     close(out[0]);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
+    // Killed after its last line but before it could exit on its own: not early after all.
+    run.stoppedEarly = run.stoppedEarly && WIFSIGNALED(status);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.peakKiB = usage.ru_maxrss;
     return run;
+}
+
+// The same as RunCommand, with the shell replaced by the command (so its peak resident size
+// is the program's own), and killed once `deadline` has passed.
+inline MeasuredRun RunMeasured(const std::string& line, std::chrono::seconds deadline) {
+    return RunUntilLines(line, deadline, 0);
 }
 
 // `program arguments` with no display and no sound server reachable, as the terminal modes
