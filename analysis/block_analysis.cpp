@@ -21,12 +21,18 @@ std::vector<PitchReading> BlockAnalysis::AnalyseHops(std::span<const std::int16_
     if (samples.size() >= kBlockSamples)
         readings.reserve((samples.size() - kBlockSamples) / hop + 1);
     for (std::size_t at = 0; at + kBlockSamples <= samples.size(); at += hop) {
-        // The exact conversion of intake: each double holds the sample's integer value.
-        std::copy_n(samples.begin() + at, kBlockSamples, window_->begin());
-        readings.push_back(pass_->Analyse(*window_, consumed_ + at, notes_, droneHz_).reading);
+        readings.push_back(
+            AnalyseWindow(samples.subspan(at).first<kBlockSamples>(), consumed_ + at));
     }
     consumed_ += samples.size();
     return readings;
+}
+
+PitchReading BlockAnalysis::AnalyseWindow(std::span<const std::int16_t, kBlockSamples> window,
+                                          std::uint64_t position) {
+    // The exact conversion of intake: each double holds the sample's integer value.
+    std::copy(window.begin(), window.end(), window_->begin());
+    return pass_->Analyse(*window_, position, notes_, droneHz_).reading;
 }
 
 std::vector<PitchReading> AnalyseBlocks(std::span<const std::int16_t> samples,

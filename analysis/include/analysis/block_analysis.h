@@ -34,6 +34,11 @@ class BlockAnalysis {
     // One reading per window of 8192 samples starting every `hop` samples (1 or more) from
     // the first, overlapping where hop < 8192; the floor learns from pass to pass as above.
     std::vector<PitchReading> AnalyseHops(std::span<const std::int16_t> samples, std::size_t hop);
+    // The reading of one window of 8192 samples whose first sample is `position` samples into
+    // the sound; for callers that keep only a window of a long sound at a time. The floor
+    // learns from window to window as above.
+    PitchReading AnalyseWindow(std::span<const std::int16_t, kBlockSamples> window,
+                               std::uint64_t position);
 
   private:
     NoteTable notes_;
