@@ -159,6 +159,12 @@ enum class TextId {
     TrainingNoteList,  // scale training's list of target notes
     PlayerPosition,    // the file player's position slider
 
+    // The file player's practice controls.
+    PlayerTempo,
+    PlayerTempoDescription,
+    PlayerTranspose,
+    PlayerTransposeDescription,
+
     Count
 };
 
