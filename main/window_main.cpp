@@ -128,8 +128,8 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     MessageBoxSink boxes;
     ProfileStore store;
     Settings settings(store);
-    AppContext context{settings, boxes,         ResolveUiLanguage(line.languageOverride),
-                       {},       OpenUserGuide, {}};
+    AppContext context{settings, boxes, ResolveUiLanguage(line.languageOverride), {}, {}, {}};
+    context.openUserGuide = [&context] { OpenUserGuide(context.messages, context.language); };
     // Qt's own buttons, file dialogs and menus in the same language, while the windows live.
     const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslations(context.language);
 
