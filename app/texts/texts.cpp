@@ -242,6 +242,13 @@ constexpr std::array kRows{
                                "No program to show the user guide was found. The guide is the file "
                                "%s.",
                                "GuideNotShown")},
+    TextRow{TextId::PlayerTempo, QT_TRANSLATE_NOOP3("Tonvara", "Tempo", "PlayerTempo")},
+    TextRow{TextId::PlayerTempoDescription,
+            QT_TRANSLATE_NOOP3("Tonvara", "Speed of the file, its pitch kept",
+                               "PlayerTempoDescription")},
+    TextRow{TextId::PlayerTranspose, QT_TRANSLATE_NOOP3("Tonvara", "Transpose", "PlayerTranspose")},
+    TextRow{TextId::PlayerTransposeDescription,
+            QT_TRANSLATE_NOOP3("Tonvara", "Semitones up or down", "PlayerTransposeDescription")},
 };
 
 // Row i must describe id i, so a lookup is one index and a missing or misplaced row fails

@@ -12,6 +12,7 @@
 #include "app/single_instance.h"
 #include "app/user_guide.h"
 #include "app/ui_language.h"
+#include "tests/support/modal_answer.h"
 #include "tests/support/test_context.h"
 
 namespace tonvara {
@@ -210,13 +211,12 @@ class TonvaraAppTest : public QObject {
         auto* button = new QPushButton(&window);
         window.show();
         QWidget* parent = nullptr;
-        QTimer::singleShot(0, [&parent] {
-            if (auto* dialog = qobject_cast<AboutDialog*>(QApplication::activeModalWidget())) {
-                parent = dialog->parentWidget();
-                dialog->accept();
-            }
+        test::ModalAnswer<AboutDialog> answer([&parent](AboutDialog& dialog) {
+            parent = dialog.parentWidget();
+            dialog.accept();
         });
         RunAboutDialog(*context, button);  // returns once the modal dialog is closed
+        QVERIFY2(answer.InTime(), qPrintable(answer.Failure()));
         QCOMPARE(parent, &window);
     }
 };

@@ -559,5 +559,25 @@ Please set a shorter record time.</source>
         <comment>GuideNotShown</comment>
         <translation>ユーザーガイドを表示するプログラムが見つかりません。ガイドのファイルは %s です。</translation>
     </message>
+    <message>
+        <source>Tempo</source>
+        <comment>PlayerTempo</comment>
+        <translation>テンポ</translation>
+    </message>
+    <message>
+        <source>Speed of the file, its pitch kept</source>
+        <comment>PlayerTempoDescription</comment>
+        <translation>ファイルの再生速度(音の高さはそのまま)</translation>
+    </message>
+    <message>
+        <source>Transpose</source>
+        <comment>PlayerTranspose</comment>
+        <translation>移調</translation>
+    </message>
+    <message>
+        <source>Semitones up or down</source>
+        <comment>PlayerTransposeDescription</comment>
+        <translation>上げ下げする半音の数</translation>
+    </message>
 </context>
 </TS>

@@ -559,5 +559,25 @@ Please set a shorter record time.</source>
         <comment>GuideNotShown</comment>
         <translation>找不到能显示用户指南的程序。指南文件是 %s。</translation>
     </message>
+    <message>
+        <source>Tempo</source>
+        <comment>PlayerTempo</comment>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>Speed of the file, its pitch kept</source>
+        <comment>PlayerTempoDescription</comment>
+        <translation>文件的播放速度,音高不变</translation>
+    </message>
+    <message>
+        <source>Transpose</source>
+        <comment>PlayerTranspose</comment>
+        <translation>移调</translation>
+    </message>
+    <message>
+        <source>Semitones up or down</source>
+        <comment>PlayerTransposeDescription</comment>
+        <translation>升高或降低的半音数</translation>
+    </message>
 </context>
 </TS>

@@ -164,6 +164,11 @@ enum class TextId {
     AboutUserGuide,
     GuideNotInstalled,
     GuideNotShown,  // printf format with one %s: the guide's file
+    // The file player's practice controls.
+    PlayerTempo,
+    PlayerTempoDescription,
+    PlayerTranspose,
+    PlayerTransposeDescription,
 
     Count
 };
