@@ -132,7 +132,8 @@ void NoteTracker::SetListeners(StartedListener started, EndedListener ended) {
 }
 
 void NoteTracker::Hear(const AnalysisPass& pass) {
-    Hear(static_cast<double>(pass.firstSample) / kSampleRate, pass.reading);
+    for (const PrecisionReading& heard : pass.precisionReadings)
+        Hear(static_cast<double>(heard.firstSample) / kSampleRate, heard.reading);
 }
 
 void NoteTracker::Hear(double windowStartSeconds, const PitchReading& reading) {

@@ -58,7 +58,8 @@ class NoteTracker {
     // windows come in order, never earlier than the last. A reading of another analysis than the
     // precision one is heard as silence.
     void Hear(double windowStartSeconds, const PitchReading& reading);
-    // A pass off the bus: its window starts at its first sample.
+    // A pass off the bus: the precision readings it carries, whichever analysis the display
+    // shows, each of the window starting at its first sample.
     void Hear(const AnalysisPass& pass);
     // The end of the sound: the note still sounding ends.
     void Finish();
