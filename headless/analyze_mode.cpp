@@ -82,8 +82,7 @@ int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::o
         BlockAnalysis({.freqOfA4 = a4, .mode = mode})
             .AnalyseHops(input->samples, precision ? hop : kBlockSamples);
     if (!input->profile.IsEqual()) {
-        const NoteTable table(a4);
-        const DegreeReference reference(table, intonation.key, input->profile);
+        const DegreeReference reference(a4, intonation.key, input->profile);
         for (PitchReading& reading : readings) {
             if (reading.hasPitch) {
                 reading.deviationCents =

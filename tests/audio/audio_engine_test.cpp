@@ -70,7 +70,8 @@ class AudioEngineTest : public ::testing::Test {
     test::RecordedMessages messages_;
     VirtualAudioDevices devices_;
     NoticeQueue notices_;
-    AudioEngine engine_{devices_, messages_, notices_.Executor()};
+    PlayerSetup setup_;
+    AudioEngine engine_{devices_, messages_, notices_.Executor(), setup_};
     std::vector<std::int16_t> microphone_ = MarkedBlock(7);
 };
 

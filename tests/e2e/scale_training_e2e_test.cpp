@@ -71,7 +71,8 @@ class ScaleTrainingE2eTest : public QObject {
     void fiveNoteRunScoresEveryNoteInTune() {
         test::AnsweringPlayer player("tsink.monitor", "tsink2");
         PulseAudioDevices devices(messages_, PostToUiLoop);
-        AudioEngine engine(devices, messages_, PostToUiLoop);
+        const PlayerSetup setup;
+        AudioEngine engine(devices, messages_, PostToUiLoop, setup);
         engine.Start("not enough memory");
         QVERIFY2(engine.Capture().IsOpen(),
                  messages_.errors.empty() ? "" : messages_.errors[0].c_str());
