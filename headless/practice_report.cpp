@@ -28,15 +28,16 @@ int RunReportMode(const std::string& path, int key, double a4, std::ostream& out
     if (!input) {
         return 1;
     }
-    const std::vector<PitchReading> readings =
-        BlockAnalysis({.freqOfA4 = a4, .mode = AnalysisMode::Precision})
-            .AnalyseHops(input->samples, kReportHop);
-    if (readings.empty())
-        err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
     PracticeSession session(
         {.reference = {a4, key, input->profile}, .source = PracticeSource::File});
-    for (std::size_t line = 0; line < readings.size(); ++line)
-        session.Hear(static_cast<double>(line * kReportHop) / kSampleRate, readings[line]);
+    BlockAnalysis analysis({.freqOfA4 = a4, .mode = AnalysisMode::Precision});
+    const std::size_t windows =
+        AnalyseEveryHop(PullFrom(input->samples), kReportHop, analysis,
+                        [&](std::size_t, std::uint64_t firstSample, const PitchReading& reading) {
+                            session.Hear(static_cast<double>(firstSample) / kSampleRate, reading);
+                        });
+    if (windows == 0)
+        err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
     session.Finish();
     WritePracticeReport(out, session);
     out.flush();

@@ -120,8 +120,9 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     Settings settings(store);
     PlayerSetup setup(settings.SetupAtStart());
     settings.Follow(setup);
-    AppContext context{settings, setup,         boxes, ResolveUiLanguage(line.languageOverride),
-                       {},       OpenUserGuide, {}};
+    AppContext context{settings, setup, boxes, ResolveUiLanguage(line.languageOverride),
+                       {},       {},    {}};
+    context.openUserGuide = [&context] { OpenUserGuide(context.messages, context.language); };
     // Qt's own buttons, file dialogs and menus in the same language, while the windows live.
     const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslations(context.language);
 

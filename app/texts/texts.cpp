@@ -237,6 +237,16 @@ constexpr std::array kRows{
             QT_TRANSLATE_NOOP3("Tonvara", "Notes to Play", "TrainingNoteList")},
     TextRow{TextId::PlayerPosition,
             QT_TRANSLATE_NOOP3("Tonvara", "Playing Position", "PlayerPosition")},
+    TextRow{TextId::AboutTitle, QT_TRANSLATE_NOOP3("Tonvara", "About Tonvara", "AboutTitle")},
+    TextRow{TextId::AboutVersion, QT_TRANSLATE_NOOP3("Tonvara", "Version %s ", "AboutVersion")},
+    TextRow{TextId::AboutUserGuide, QT_TRANSLATE_NOOP3("Tonvara", "User Guide", "AboutUserGuide")},
+    TextRow{TextId::GuideNotInstalled,
+            QT_TRANSLATE_NOOP3("Tonvara", "The user guide is not installed.", "GuideNotInstalled")},
+    TextRow{TextId::GuideNotShown,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "No program to show the user guide was found. The guide is the file "
+                               "%s.",
+                               "GuideNotShown")},
 };
 
 // Row i must describe id i, so a lookup is one index and a missing or misplaced row fails

@@ -15,9 +15,8 @@
 
 #include "analysis/block_analysis.h"
 #include "analysis/block_transform.h"
-#include "analysis/spectrum_analyzer.h"
+#include "analysis/window_analysis.h"
 #include "music/note_table.h"
-#include "music/pitch_reference.h"
 #include "played_notes.h"
 #include "tests/support/test_signals.h"
 
@@ -333,17 +332,16 @@ TEST(PrecisionAnalysis, SoftNoteHeldForAMinuteKeepsItsOctave) {
     // learns the fundamental away and the reading climbs an octave.
     const test::Block soft = test::HarmonicTone(293.66, {500, 900, 400});
     const int passes = static_cast<int>(60.0 * kSampleRate / kBlockSamples);
-    const PitchReference reference;
+    const NoteTable notes;
     for (AnalysisMode mode : {AnalysisMode::Classic, AnalysisMode::Precision}) {
-        auto analyzer = std::make_unique<SpectrumAnalyzer>(reference);
-        analyzer->SetAnalysisMode(mode);
-        int d4 = 0;
+        auto analysis = std::make_unique<WindowAnalysis>(mode);
+        int d4 = 0, last = kNoNote;
         for (int pass = 0; pass < passes; ++pass) {
-            analyzer->RunPass(soft);
-            d4 += analyzer->ReadPitchReading().noteIndex == 41;
+            last = analysis->Analyse(soft, pass * kBlockSamples, notes).reading.noteIndex;
+            d4 += last == 41;
         }
         if (mode == AnalysisMode::Classic)
-            EXPECT_EQ(analyzer->ReadPitchReading().noteIndex, 53);  // the fixture shows the fault
+            EXPECT_EQ(last, 53);  // the fixture shows the fault
         else
             EXPECT_EQ(d4, passes);
     }

@@ -54,6 +54,7 @@ class AudioEngineTest : public ::testing::Test {
             while (engine_.Analyzer().PassCount() == passes &&
                    std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(1ms);
+            EXPECT_GT(engine_.Analyzer().PassCount(), passes) << "no pass within 2 s";
         }
         notices_.RunPending();
         return engine_.Analyzer().PassCount() - before;

@@ -19,9 +19,8 @@
 #include <vector>
 
 #include "analysis/analysis_sizes.h"
-#include "analysis/spectrum_analyzer.h"
+#include "analysis/window_analysis.h"
 #include "music/note_table.h"
-#include "music/pitch_reference.h"
 
 namespace tonvara::test {
 
@@ -110,8 +109,8 @@ class AnsweringPlayer {
             Fail("listen to " + monitor_, error);
             return;
         }
-        const PitchReference reference;  // A4 = 440 Hz
-        auto analyzer = std::make_unique<SpectrumAnalyzer>(reference);
+        const NoteTable notes;  // A4 = 440 Hz
+        auto analysis = std::make_unique<WindowAnalysis>(AnalysisMode::Classic);
         std::vector<double> window(kBlockSamples, 0.0);
         std::array<std::int16_t, kHop> hop{};
         int candidate = -1;
@@ -134,8 +133,11 @@ class AnsweringPlayer {
                 current = -1;  // the same note sounded again counts as a new one
                 continue;
             }
-            analyzer->RunPass(std::span<const double, kBlockSamples>(window.data(), kBlockSamples));
-            const int note = analyzer->ReadPitchReading().noteIndex;
+            const int note =
+                analysis
+                    ->Analyse(std::span<const double, kBlockSamples>(window.data(), kBlockSamples),
+                              0, notes)
+                    .reading.noteIndex;
             // A note counts once two looks in a row agree, so the tone's onset is not taken.
             if (note == candidate && note != current && heardCount_ < kMaxHeard) {
                 current = note;

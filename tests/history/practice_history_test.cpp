@@ -23,6 +23,7 @@
 
 #include "history/history_path.h"
 #include "music/note_table.h"
+#include "tests/support/skip_aware_run.h"
 
 namespace tonvara {
 namespace {
@@ -433,5 +434,5 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == tonvara::kWriterArgument)
         return tonvara::RunWriter(argv[2]);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return tonvara::test::RunAllTestsReportingSkips();
 }

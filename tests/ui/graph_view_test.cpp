@@ -253,7 +253,8 @@ class GraphViewTest : public QObject {
         Paint();  // relief baseline at 280
         std::thread worker([this] {
             const std::array<double, kBlockSamples> silence{};
-            engine_->Analyzer().RunPass(silence);
+            engine_->Analyzer().Handoff().Publish(silence);
+            engine_->Analyzer().RunPendingPass();
         });
         worker.join();
         QCOMPARE(view_->DrawnPass(), std::uint64_t{0});

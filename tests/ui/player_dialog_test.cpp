@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -19,6 +20,7 @@
 #include "platform/virtual_audio_device.h"
 #include "player/file_play_thread.h"
 #include "player/mp3_decoder.h"
+#include "tests/support/modal_answer.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "tests/support/wav_bytes.h"
@@ -189,20 +191,19 @@ class PlayerDialogTest : public QObject {
         const QString chosen = QDir::tempPath() + "/player_dialog_chosen.mp3";
         test::WriteFile(chosen.toStdString(), {});
         QString filters;
-        // The chooser runs its own loop: answer it from there once it shows.
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, [&] {
-            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (chooser == nullptr || !chooser->isVisible()) {
-                return;
-            }
-            answer.stop();
-            filters = chooser->nameFilters().join(";;");
-            chooser->selectFile(chosen);
-            static_cast<QDialog*>(chooser)->accept();  // the chooser's own accept is protected
+        // The chooser runs its own loop: answer it from there once it shows, as a player would
+        // by typing the file's whole path. (It opens in the folder Qt remembers from the last
+        // chooser, or else the working folder; a name chosen with selectFile() from another
+        // folder is not taken while the name field has the focus.)
+        test::ModalAnswer<QFileDialog> answer([&](QFileDialog& chooser) {
+            filters = chooser.nameFilters().join(";;");
+            auto* name = chooser.findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(name != nullptr);
+            name->setText(chosen);
+            static_cast<QDialog&>(chooser).accept();  // the chooser's own accept is protected
         });
-        answer.start(10);
         Click("openButton");
+        QVERIFY2(answer.InTime(), qPrintable(answer.Failure()));
         QCOMPARE(filters, QString("MP3(*.mp3);;WAV(*.wav);;All Files (*.*)"));
         QCOMPARE(control_->Take(),
                  (std::vector<std::string>{"stop", "open " + chosen.toStdString()}));

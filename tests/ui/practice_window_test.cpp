@@ -17,6 +17,7 @@
 #include "analysis/analysis_sizes.h"
 #include "history/practice_recorder.h"
 #include "music/note_table.h"
+#include "tests/support/modal_answer.h"
 #include "ui/practice_caption.h"
 #include "ui/practice_paint.h"
 #include "ui/practice_window.h"
@@ -381,18 +382,15 @@ class PracticeWindowTest : public QObject {
                               {.nowMs = [&f] { return f.now_; }});
         QStringList answers;
         auto answer = [&](int chosen) {
-            QTimer::singleShot(0, [&answers, chosen] {
-                for (QWidget* w : QApplication::topLevelWidgets()) {
-                    auto* box = qobject_cast<QMessageBox*>(w);
-                    if (box == nullptr || box->objectName() != "resetQuestion")
-                        continue;
-                    answers.clear();
-                    for (QAbstractButton* b : box->buttons())
-                        answers << b->text();
-                    box->buttons().value(chosen)->click();
-                }
+            test::ModalAnswer<QMessageBox> question([&answers, chosen](QMessageBox& box) {
+                QCOMPARE(box.objectName(), QString("resetQuestion"));
+                answers.clear();
+                for (QAbstractButton* b : box.buttons())
+                    answers << b->text();
+                box.buttons().value(chosen)->click();
             });
             window.findChild<QPushButton*>("resetButton")->click();
+            QVERIFY2(question.InTime(), qPrintable(question.Failure()));
         };
         answer(1);
         QCOMPARE(answers, QStringList({"删除", "保留"}));

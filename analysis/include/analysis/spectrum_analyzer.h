@@ -1,11 +1,14 @@
 #pragma once
 // The analysis worker: one background thread that wakes for each block published by sample
-// intake, computes the noise-floor-free magnitude spectrum of the newest 8192 samples, runs the
-// pitch estimator and publishes the pass on its pass bus, whence every listener hears of it.
+// intake, runs the pass of the analysis mode current (WindowAnalysis: transform, noise floor,
+// estimator) on it and publishes the pass on its pass bus, whence every listener hears of it.
+// The worker adds only the thread, the hand-over from intake and the publishing; the pass itself
+// is the same plain function the headless modes call.
 //
 // Reference and mode: each pass takes the whole note table current at its start from the
 // PitchReference it was given, and the analysis mode current at its start, so a change of A4 or of
-// the mode while it runs affects only the next pass.
+// the mode while it runs affects only the next pass. Each mode's pass keeps its own noise floor
+// and history, so a return to a mode goes on from where that mode was left.
 //
 // Publication: each pass goes out whole (number, audio position, spectrum and reading of the
 // same block) on the pass bus, which never makes the worker wait for a listener; a reader on any
@@ -15,7 +18,6 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <thread>
 
@@ -62,11 +64,6 @@ class SpectrumAnalyzer {
     // Where intake publishes blocks for the worker.
     AnalysisHandoff& Handoff();
 
-    // Runs one whole pass on the calling thread (tests, headless analysis); only while the
-    // worker is not running. Samples are 16-bit sample values as doubles; the block starts at
-    // `firstSample` of the sound analysed, by default where the previous pass's block ended.
-    void RunPass(std::span<const double, kBlockSamples> samples,
-                 std::optional<std::uint64_t> firstSample = {});
     // The worker's step, on the calling thread: waits up to `wait` for a block published to
     // Handoff() and runs a pass on it. False when none came. Only while the worker is not running.
     bool RunPendingPass(std::chrono::milliseconds wait = std::chrono::milliseconds(0));

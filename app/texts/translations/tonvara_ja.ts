@@ -539,5 +539,30 @@ Please set a shorter record time.</source>
         <comment>PracticeDateRange</comment>
         <translation>%s ～ %s</translation>
     </message>
+    <message>
+        <source>About Tonvara</source>
+        <comment>AboutTitle</comment>
+        <translation>Tonvara について</translation>
+    </message>
+    <message>
+        <source>Version %s </source>
+        <comment>AboutVersion</comment>
+        <translation>バージョン %s </translation>
+    </message>
+    <message>
+        <source>User Guide</source>
+        <comment>AboutUserGuide</comment>
+        <translation>ユーザーガイド</translation>
+    </message>
+    <message>
+        <source>The user guide is not installed.</source>
+        <comment>GuideNotInstalled</comment>
+        <translation>ユーザーガイドはインストールされていません。</translation>
+    </message>
+    <message>
+        <source>No program to show the user guide was found. The guide is the file %s.</source>
+        <comment>GuideNotShown</comment>
+        <translation>ユーザーガイドを表示するプログラムが見つかりません。ガイドのファイルは %s です。</translation>
+    </message>
 </context>
 </TS>

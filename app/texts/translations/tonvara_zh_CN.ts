@@ -539,5 +539,30 @@ Please set a shorter record time.</source>
         <comment>PracticeDateRange</comment>
         <translation>%s 至 %s</translation>
     </message>
+    <message>
+        <source>About Tonvara</source>
+        <comment>AboutTitle</comment>
+        <translation>关于 Tonvara</translation>
+    </message>
+    <message>
+        <source>Version %s </source>
+        <comment>AboutVersion</comment>
+        <translation>版本 %s </translation>
+    </message>
+    <message>
+        <source>User Guide</source>
+        <comment>AboutUserGuide</comment>
+        <translation>用户指南</translation>
+    </message>
+    <message>
+        <source>The user guide is not installed.</source>
+        <comment>GuideNotInstalled</comment>
+        <translation>未安装用户指南。</translation>
+    </message>
+    <message>
+        <source>No program to show the user guide was found. The guide is the file %s.</source>
+        <comment>GuideNotShown</comment>
+        <translation>找不到能显示用户指南的程序。指南文件是 %s。</translation>
+    </message>
 </context>
 </TS>

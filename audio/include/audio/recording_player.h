@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "analysis/sample_intake.h"
+#include "audio/recording_playback_state.h"
 #include "audio/recording_store.h"
 #include "audio/tone_synth.h"
 #include "audio/two_block_player.h"

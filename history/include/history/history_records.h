@@ -17,7 +17,7 @@ namespace tonvara {
 // A session as the history keeps it; of its profile only the name (history/profile_record.h).
 struct SessionRecord {
     std::int64_t startedMs = 0;
-    SessionSetup setup;
+    SessionSetup setup{};
 };
 
 struct StoredSession {

@@ -30,7 +30,7 @@ std::string_view SourceName(PracticeSource source);
 struct SessionSetup {
     // A4, "1 =" and the profile: where each degree is meant to sound, which deviations are
     // measured from.
-    DegreeReference reference;
+    DegreeReference reference{};
     int tuning = 0;  // the open strings' offset, as music/open_strings.h counts it
     PracticeSource source = PracticeSource::Microphone;
 

@@ -159,6 +159,13 @@ enum class TextId {
     TrainingNoteList,  // scale training's list of target notes
     PlayerPosition,    // the file player's position slider
 
+    // The About dialog.
+    AboutTitle,
+    AboutVersion,  // with one %s: the version number
+    AboutUserGuide,
+    GuideNotInstalled,
+    GuideNotShown,  // printf format with one %s: the guide's file
+
     Count
 };
 

@@ -1,4 +1,4 @@
-#include "analysis/sample_intake.h"
+#include "audio/sample_intake.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +43,9 @@ class PlaybackStub : public RecordingPlaybackState {
 };
 
 struct IntakeFixture : testing::Test {
-    IntakeFixture() : intake(handoff, feed, [this] { return mode; }) {
+    IntakeFixture()
+        : selection(feed, &playback), intake(handoff, selection, [this] { return mode; }) {
         intake.SetRecorder(&recorder);
-        intake.SetRecordingPlayback(&playback);
         feed.PlayerAnalysisBlock = Filled(31);
     }
     // The first sample the worker would take next, or nothing when no block is pending.
@@ -62,6 +62,7 @@ struct IntakeFixture : testing::Test {
     std::array<Samples, 2> capture{Filled(11), Filled(12)};
     RecorderSpy recorder;
     PlaybackStub playback;
+    SourceSelection selection;
     SampleIntake intake;
 };
 
