@@ -144,6 +144,36 @@ enum class TextId {
     PracticeExportFailed,    // printf format with one %s: the file
     PracticeDateRange,       // an exported picture's days: the first %s and the last %s
 
+    // Pieces: the control bar's button, the play-along window, the Practice window's tab.
+    BarPieces,
+    PiecesCaption,
+    PiecesScore,
+    PiecesPiece,
+    PiecesOpen,
+    PiecesOpenFilter,
+    PiecesTempo,
+    PiecesFree,
+    PiecesInTime,
+    PiecesCountIn,
+    PiecesMetronome,
+    PiecesDrone,
+    PiecesGuideTone,
+    PiecesStart,
+    PiecesStop,
+    PiecesWholePiece,
+    PiecesLoopBars,
+    PiecesBarOf,
+    PiecesResult,
+    PiecesWorstBar,
+    PiecesReadPast,
+    PiecesCannotOpen,
+    PiecesNeedsPrecision,
+    PracticePiecesTab,
+    PracticeNoPieces,
+    PracticePieceRuns,
+    PracticeMissedNotes,
+    PracticeWeakestBars,
+
     // Practice history notices, each a printf format whose %s is the history file.
     HistorySetAside,  // with a second %s: where the old file was kept
     HistoryUnavailable,
@@ -165,6 +195,11 @@ enum class TextId {
     AboutUserGuide,
     GuideNotInstalled,
     GuideNotShown,  // printf format with one %s: the guide's file
+    // The file player's practice controls.
+    PlayerTempo,
+    PlayerTempoDescription,
+    PlayerTranspose,
+    PlayerTransposeDescription,
 
     Count
 };
