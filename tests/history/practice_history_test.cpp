@@ -341,8 +341,8 @@ TEST_F(PracticeHistoryTest, AFileOfTheSecondVersionKeepsItsHistoryAndGainsPieces
     EXPECT_TRUE(notices.said.empty());
     const auto sessions = history.Sessions(0, kStart + 1);
     ASSERT_EQ(sessions.size(), 1u);
-    EXPECT_EQ(sessions[0].record.profile, "just");
-    EXPECT_DOUBLE_EQ(sessions[0].record.freqOfA4, 441.0);
+    EXPECT_EQ(sessions[0].record.setup.reference.Profile(), IntonationProfile::Just());
+    EXPECT_DOUBLE_EQ(sessions[0].record.setup.reference.FreqOfA4(), 441.0);
     EXPECT_DOUBLE_EQ(history.Degrees(0, kStart + 1).at(0).meanCents, -12.5);
     ASSERT_EQ(history.Notes(7).size(), 1u);
     EXPECT_DOUBLE_EQ(history.Notes(7)[0].event.meanCents, -12.0);

@@ -203,7 +203,7 @@ TEST_F(ScoreFollowerTest, EachNoteIsMeasuredUnderTheKeyItIsWrittenIn) {
     const Score modulating = *ParseJianpuText("1=G\n| 7, - - - |\n1=D\n| 3 - - - |").score;
     const Performance performance = Perform(modulating);
     ScoreFollower follower(performance, reference_, FollowMode::Free);
-    const double hz = EqualTemperedFrequency(table_.FreqOfA4(), 45);  // F#4, equal
+    const double hz = EqualTemperedFrequency(reference_.FreqOfA4(), 45);  // F#4, equal
     follower.Play({0.0, 3.0, hz});
     follower.Play({4.0, 7.0, hz});
     follower.Finish();

@@ -14,6 +14,9 @@
 
 namespace tonvara {
 
+// The intonation a piece's run is measured against, by the history's name for it.
+inline constexpr char kEqualTemperament[] = "equal";
+
 // A session as the history keeps it; of its profile only the name (history/profile_record.h).
 struct SessionRecord {
     std::int64_t startedMs = 0;

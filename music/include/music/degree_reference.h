@@ -23,7 +23,6 @@ class DegreeReference {
 
     double FreqOfA4() const { return freqOfA4_; }
     int Key() const { return key_; }
-    const NoteTable& Table() const { return table_; }
     const IntonationProfile& Profile() const { return profile_; }
     // The same A4 and profile under another "1 =".
     DegreeReference InKey(int key) const { return {freqOfA4_, key, profile_}; }
