@@ -29,12 +29,6 @@ void PracticeRecorder::Begin(PracticeSource source) {
 void PracticeRecorder::Hear(const AnalysisPass& pass, PracticeSource source) {
     if (finished_ || session_->Setup().source != source)
         Begin(source);
-    const bool precision = pass.reading.mode == AnalysisMode::Precision;
-    if (precision != hearsPrecision_) {
-        hearsPrecision_ = precision;
-        if (changed_)
-            changed_();
-    }
     session_->Hear(pass);
     if (storedId_ != 0) {
         const std::int64_t now = nowMs_();

@@ -39,7 +39,8 @@ class RecorderTest : public testing::Test {
             r.history.back() =
                 note >= 0 ? ShiftByCents(EqualTemperedFrequency(setup_.FreqOfA4(), note), cents)
                           : 0.0;
-            recorder_.Hear({++number_, sample_, spectrum, r}, source);
+            const PrecisionReading precise{sample_, r};
+            recorder_.Hear({++number_, sample_, spectrum, r, std::span(&precise, 1)}, source);
             sample_ += kBlockSamples;
             now_ += 186;
         }
@@ -86,8 +87,7 @@ TEST_F(RecorderTest, SessionsFollowTheSetupAndTheSourceAndNotesAreWrittenAsTheyE
     ASSERT_EQ(history_.Degrees(0, kStart * 2).size(), 4u);
     EXPECT_NEAR(history_.Degrees(0, kStart * 2)[0].meanCents, 4.0, 1e-6);
     EXPECT_EQ(recorder_.Session()->Setup().reference, setup_.Degrees());
-    EXPECT_EQ(changes, 3 + 4 + 1);  // three sessions, four notes, the precision analysis heard
-    EXPECT_TRUE(recorder_.HearsPrecision());
+    EXPECT_EQ(changes, 3 + 4);  // three sessions, four notes
 }
 
 // What a session is measured under begins the next one when it changes, once, and a note held
@@ -121,7 +121,9 @@ TEST_F(RecorderTest, EachChangeOfWhatASessionIsMeasuredUnderBeginsOneSession) {
         const auto hear = [&](int passes) {
             for (int i = 0; i < passes; ++i) {
                 r.history.back() = EqualTemperedFrequency(setup.FreqOfA4(), 45);
-                recorder.Hear({++number_, sample_, spectrum, r}, PracticeSource::Microphone);
+                const PrecisionReading precise{sample_, r};
+                recorder.Hear({++number_, sample_, spectrum, r, std::span(&precise, 1)},
+                              PracticeSource::Microphone);
                 sample_ += kBlockSamples;
             }
         };

@@ -105,8 +105,11 @@ class SetupFollowersTest : public QObject {
             reading.history.back() =
                 ShiftByCents(EqualTemperedFrequency(setup.FreqOfA4(), kPlayedNote), kPlayedCents);
             for (int i = 0; i < passes; ++i) {
-                recorder.Hear({++pass, pass * kBlockSamples, spectrum, reading},
-                              PracticeSource::Microphone);
+                ++pass;
+                const PrecisionReading precise{pass * kBlockSamples, reading};
+                recorder.Hear(
+                    {pass, pass * kBlockSamples, spectrum, reading, std::span(&precise, 1)},
+                    PracticeSource::Microphone);
             }
         };
         for (const Change& change : changes) {
