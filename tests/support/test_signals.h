@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/analysis_sizes.h"
+#include "format/audio_format.h"
 
 namespace tonvara::test {
 
