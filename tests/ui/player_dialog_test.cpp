@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "tests/support/wav_bytes.h"
+#include "ui/dialog_units.h"
 #include "ui/player_button.h"
 #include "ui/player_dialog.h"
 
@@ -53,6 +55,10 @@ class RecordingControl final : public FilePlayControl {
     void Resume() override { requests.push_back("resume"); }
     void Stop(bool forSeek) override { requests.push_back(forSeek ? "seek stop" : "stop"); }
     void Query() override { requests.push_back("query"); }
+    void SetTempo(TempoSetting setting) override {
+        requests.push_back("tempo " + std::to_string(setting.percent) + " " +
+                           std::to_string(setting.semitones));
+    }
     const FilePlaybackState& State() const override { return state; }
 
     // Reports as the thread would, and lets the window handle them.
@@ -333,6 +339,31 @@ class PlayerDialogTest : public QObject {
         OpenPlayerWindow(window_, *control_, *context_, nullptr);
         QCOMPARE(control_->Take(), (std::vector<std::string>{"start"}));
         QVERIFY(!PlayingButtonsEnabled());
+    }
+
+    // The practice controls sit below the original ones, which keep the template's places.
+    void tempoAndTranspositionGoToThePlayback() {
+        LoadClip();
+        const DialogUnits du(window_->fontMetrics());
+        QCOMPARE(Slider()->geometry(), du.Rect(41, 20, 138, 12));
+        auto* tempo = Child<QSpinBox>("tempoBox");
+        auto* transpose = Child<QSpinBox>("transposeBox");
+        QVERIFY(tempo->mapTo(window_, QPoint(0, 0)).y() >= du.Y(35));
+        QCOMPARE(tempo->accessibleName(), QString("Tempo"));
+        QCOMPARE(transpose->accessibleName(), QString("Transpose"));
+        QCOMPARE(tempo->minimum(), 50);
+        QCOMPARE(tempo->maximum(), 150);
+        QCOMPARE(transpose->text(), QString("0"));
+
+        tempo->setFocus();
+        QTest::keyClick(tempo, Qt::Key_Down);
+        QTest::keyClick(tempo, Qt::Key_Down);
+        transpose->setValue(-2);
+        QCOMPARE(transpose->text(), QString("-2"));
+        transpose->setValue(3);
+        QCOMPARE(transpose->text(), QString("+3"));
+        QCOMPARE(control_->Take(), (std::vector<std::string>{"tempo 95 0", "tempo 90 0",
+                                                             "tempo 90 -2", "tempo 90 3"}));
     }
 
     void playsOnTheRealThreadAndLetsTheTunerGoWhenClosed() {
