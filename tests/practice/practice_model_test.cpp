@@ -169,10 +169,11 @@ TEST(SteadyNotes, TheStatedLimitsHoldAtTheirEdges) {
         play.Rest(0.1);
         session.Finish();
         ASSERT_EQ(session.Notes().size(), e.notes) << e.what;
-        if (e.notes == 1)
+        if (e.notes == 1) {
             EXPECT_NEAR(session.Notes()[0].seconds, e.seconds + (e.strayCents != 0.0 ? kHop : 0.0),
                         1e-6)
                 << e.what;
+        }
     }
 }
 
