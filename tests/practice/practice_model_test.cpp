@@ -155,7 +155,7 @@ TEST(SteadyNotes, TheStatedLimitsHoldAtTheirEdges) {
     };
     constexpr double kHop = 0.01;
     for (const Edge& e : edges) {
-        PracticeSession session({.key = 2});
+        PracticeSession session({.reference = {kDefaultFreqOfA4, 2}});
         Readings play(session, kHop);
         play.Rest(0.1);
         if (e.strayCents != 0.0) {
