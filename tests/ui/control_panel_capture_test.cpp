@@ -196,7 +196,7 @@ class ControlPanelCaptureTest : public QObject {
         QFETCH(double, rateHz);
         QFETCH(double, bend);
         VirtualAudioDevices devices;
-        AudioEngine engine(devices, messages_, PostToUiLoop);
+        AudioEngine engine(devices, messages_, PostToUiLoop, context_.Setup());
         engine.Analyzer().SetAnalysisMode(AnalysisMode::Precision);
         ControlPanel panel(engine, *context_);
         panel.resize(215, 480);
