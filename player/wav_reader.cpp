@@ -67,7 +67,7 @@ PcmFormat ParseFormat(const std::array<std::uint8_t, kFormatRecordSize>& record)
 }
 
 ClipReadResult Failure(const char* text) {
-    return {std::nullopt, text, {}};
+    return {std::nullopt, text, {}, {}};
 }
 
 // The message for a chunk that was not found.
@@ -156,7 +156,7 @@ ClipReadResult ReadWav(ByteSource& source, const ClipLimit& limit) {
     if (samples.got < clip.data.size()) {
         return Failure(kWavTruncated);
     }
-    return {std::move(clip), {}, {}};
+    return {std::move(clip), {}, {}, {}};
 }
 
 }  // namespace tonvara

@@ -159,6 +159,10 @@ enum class TextId {
     TrainingNoteList,  // scale training's list of target notes
     PlayerPosition,    // the file player's position slider
 
+    // The file player's notices about a file it plays only in part, printf formats.
+    PlayerDamageSkipped,  // %s the seconds of sound passed over in all, %s where the first was
+    PlayerOtherFormat,    // %s where sound of another format begins
+
     Count
 };
 
