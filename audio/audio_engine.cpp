@@ -10,7 +10,8 @@ AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, Not
       analyzer_(reference_, uiLoop_),
       store_(options_),
       player_(devices, messages_, store_, options_, reference_, uiLoop_),
-      intake_(analyzer_.Handoff(), playerFeed_, [this] { return analyzer_.Mode(); }),
+      selection_(playerFeed_, &player_),
+      intake_(analyzer_.Handoff(), selection_),
       capture_(devices, messages_, uiLoop_,
                [this](std::span<const std::int16_t, kFragmentSamples> fragment, bool followsGap) {
                    intake_.IntakeFragment(fragment, followsGap);
@@ -20,7 +21,6 @@ AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, Not
       metronome_(devices, messages_, metronomeOptions_),
       playThread_(devices, playerFeed_) {
     intake_.SetRecorder(&store_);
-    intake_.SetRecordingPlayback(&player_);
 }
 
 AudioEngine::~AudioEngine() {

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "analysis/capture_window.h"
+#include "audio/capture_window.h"
 #include "analysis/window_analysis.h"
 #include "audio/wave_capture.h"
 #include "headless/analysis_tsv.h"

@@ -152,9 +152,9 @@ class StuckExecutor {
         cv_.notify_all();
         cv_.wait(lock, [this] { return released_; });
     }
-    void WaitEntered() {
+    bool WaitEntered() {
         std::unique_lock lock(mutex_);
-        cv_.wait(lock, [this] { return entered_; });
+        return cv_.wait_for(lock, 5s, [this] { return entered_; });
     }
     void Release() {
         std::lock_guard lock(mutex_);
@@ -175,7 +175,7 @@ TEST(SpectrumAnalyzer, WorkerStuckPastTheLimitIsLeftBehindSafely) {
         SpectrumAnalyzer analyzer(reference, [](std::function<void()>) { executor.Post(); });
         ASSERT_TRUE(analyzer.StartAnalyzer());
         analyzer.Handoff().Publish(test::Sine(440.0, 10000));
-        executor.WaitEntered();
+        ASSERT_TRUE(executor.WaitEntered()) << "the worker posted nothing within 5 s";
         const auto start = std::chrono::steady_clock::now();
         analyzer.StopAnalyzer(50ms);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
@@ -199,7 +199,8 @@ TEST(SpectrumAnalyzer, ReadersSeeOneWholePass) {
     std::thread writer([&] {
         for (int pass = 0; pass < 40; ++pass) {
             analyzer.Handoff().Publish(pass % 2 ? high : low);
-            WaitUntil([&] { return analyzer.PassCount() == pass + 1u; });
+            EXPECT_TRUE(WaitUntil([&] { return analyzer.PassCount() == pass + 1u; }))
+                << "pass " << pass + 1 << " not done within 2 s";
         }
         done = true;
     });
@@ -247,7 +248,8 @@ TEST(SpectrumAnalyzer, ReferenceSteppedWhilePassesRunNeverTearsAPass) {
         const Block silence = test::Constant(0.0);
         for (int pass = 0; pass < 150; ++pass) {
             analyzer.Handoff().Publish(silence);
-            WaitUntil([&] { return analyzer.PassCount() == pass + 1u; });
+            EXPECT_TRUE(WaitUntil([&] { return analyzer.PassCount() == pass + 1u; }))
+                << "pass " << pass + 1 << " not done within 2 s";
         }
         done = true;
     });

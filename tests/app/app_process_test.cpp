@@ -119,7 +119,7 @@ class AppProcessTest : public QObject {
     void startLeavesCaptureLevelsAloneAndAppliesOnlyARememberedOne() {
         const std::optional<QString> source = Pactl({"get-default-source"});
         if (!source || !Pactl({"set-source-volume", *source, "90%"})) {
-            QSKIP("no private sound server");
+            QFAIL("no sound server to set a capture level on: run under scripts/with-pulse");
         }
         const int userLevel = SourceVolume(*source);
         QProcess* app = Start({});

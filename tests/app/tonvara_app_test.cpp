@@ -10,7 +10,9 @@
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/single_instance.h"
+#include "app/user_guide.h"
 #include "app/ui_language.h"
+#include "tests/support/modal_answer.h"
 #include "tests/support/test_context.h"
 
 namespace tonvara {
@@ -146,17 +148,38 @@ class TonvaraAppTest : public QObject {
         QCOMPARE(againRun->Store().GetProfileString("User", "Today", ""), visit);
     }
 
-    void aboutShowsTheVersionAndOpensTheGuideOnlyWhenAsked() {
-        test::TestContext context;
+    void aboutSpeaksThePlayersLanguage_data() {
+        QTest::addColumn<UiLanguage>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("guide");
+        QTest::newRow("en") << UiLanguage::English << "About Tonvara"
+                            << "Version " TONVARA_VERSION " " << "User Guide";
+        QTest::newRow("zh") << UiLanguage::Chinese << QString::fromUtf8("关于 Tonvara")
+                            << QString::fromUtf8("版本 " TONVARA_VERSION " ")
+                            << QString::fromUtf8("用户指南");
+        QTest::newRow("ja") << UiLanguage::Japanese << QString::fromUtf8("Tonvara について")
+                            << QString::fromUtf8("バージョン " TONVARA_VERSION " ")
+                            << QString::fromUtf8("ユーザーガイド");
+    }
+    // The version, its credit and the guide's button in the window's language; the guide opens
+    // only when asked.
+    void aboutSpeaksThePlayersLanguage() {
+        QFETCH(UiLanguage, language);
+        QFETCH(QString, title);
+        QFETCH(QString, version);
+        QFETCH(QString, guide);
+        test::TestContext context(language);
         context->openUserGuide = [this] { ++opened_; };
         AboutDialog about(*context);  // the logo may be missing here; the dialog copes
         about.show();
-        QCOMPARE(about.windowTitle(), QString("About Tonvara"));
-        QCOMPARE(AboutVersionText(), QString("Version " TONVARA_VERSION " "));
-        QVERIFY(!about.findChildren<QLabel*>().isEmpty());
+        QCOMPARE(about.windowTitle(), title);
+        QCOMPARE(AboutVersionText(language), version);
+        QCOMPARE(about.GuideButton()->text(), guide);
+        QCOMPARE(about.OkButton()->text(), QString("OK"));
         bool versionShown = false;
         for (const QLabel* label : about.findChildren<QLabel*>()) {
-            versionShown |= label->text().startsWith(AboutVersionText());
+            versionShown |= label->text().startsWith(version);
         }
         QVERIFY(versionShown);
         QCOMPARE(opened_, 0);
@@ -169,19 +192,31 @@ class TonvaraAppTest : public QObject {
         QCOMPARE(about.result(), int(QDialog::Accepted));
     }
 
+    // Offscreen there is no program to show a page: the player is told where the guide is
+    // rather than nothing happening.
+    void guideThatCannotBeShownIsSaidWithItsFile() {
+        test::RecordedMessages messages;
+        OpenUserGuide(messages, UiLanguage::English);
+        QCOMPARE(messages.warnings.size(), std::size_t{1});
+        const QString path = UserGuidePath(QCoreApplication::applicationDirPath());
+        QVERIFY(!path.isEmpty());  // the source tree's README, for a program in the build tree
+        QCOMPARE(QString::fromStdString(messages.warnings[0]),
+                 "No program to show the user guide was found. The guide is the file " + path +
+                     ".");
+    }
+
     void aboutRunsModallyOverTheWindowItIsAskedFrom() {
         test::TestContext context;
         QWidget window;
         auto* button = new QPushButton(&window);
         window.show();
         QWidget* parent = nullptr;
-        QTimer::singleShot(0, [&parent] {
-            if (auto* dialog = qobject_cast<AboutDialog*>(QApplication::activeModalWidget())) {
-                parent = dialog->parentWidget();
-                dialog->accept();
-            }
+        test::ModalAnswer<AboutDialog> answer([&parent](AboutDialog& dialog) {
+            parent = dialog.parentWidget();
+            dialog.accept();
         });
         RunAboutDialog(*context, button);  // returns once the modal dialog is closed
+        QVERIFY2(answer.InTime(), qPrintable(answer.Failure()));
         QCOMPARE(parent, &window);
     }
 };

@@ -157,6 +157,7 @@ TEST(DroneInTheEngine, APlayedNoteIsReadOverTheDrone) {
             while (engine.Analyzer().PassCount() == passes &&
                    std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(1ms);
+            EXPECT_GT(engine.Analyzer().PassCount(), passes) << "no pass within 2 s of block " << b;
         }
         notices.RunPending();
     };

@@ -15,6 +15,7 @@
 #include "app/ui_language.h"
 #include "fake_graph_view.h"
 #include "music/note_table.h"
+#include "tests/support/modal_answer.h"
 #include "tests/support/test_context.h"
 #include "ui/control_bar.h"
 #include "ui/full_screen_dialog.h"
@@ -193,14 +194,14 @@ class SetBarTest : public QObject {
         view_->visible = QRect(300, 0, 640, 331);
         QRect shownPart;
         bool closedOnKey = false;
-        QTimer::singleShot(0, [&] {
-            auto* open = qobject_cast<FullScreenDialog*>(view_->fullScreen);
-            QVERIFY(open != nullptr);
-            shownPart = open->SourceRect();
-            QTest::keyClick(open, Qt::Key_A);
-            closedOnKey = !open->isVisible();
+        test::ModalAnswer<FullScreenDialog> answer([&](FullScreenDialog& open) {
+            QCOMPARE(&open, view_->fullScreen);
+            shownPart = open.SourceRect();
+            QTest::keyClick(&open, Qt::Key_A);
+            closedOnKey = !open.isVisible();
         });
         QTest::mouseClick(Child<QPushButton>("fullScreenButton"), Qt::LeftButton);
+        QVERIFY2(answer.InTime(), qPrintable(answer.Failure()));
         QCOMPARE(shownPart, QRect(300, 0, 640, 331));
         QVERIFY(closedOnKey);
         QCOMPARE(view_->fullScreen, nullptr);

@@ -2,7 +2,8 @@
 // colour and on the graph's lines under Pythagorean and just intonation; the control bar's
 // profile chooser (a malformed Scala file refused with one message, nothing changed), the custom
 // table and the drone control; and scale training on the zhonghu. With TONVARA_SCREENSHOTS set
-// to a folder, the pictures of these windows are written there in the three languages.
+// to a folder, the meters and lines drawn here are written there (scripts/screenshots; the
+// windows in the three languages come from the intonation_screenshots tool).
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -65,18 +66,6 @@ void Save(const QImage& image, const QString& name) {
         QDir().mkpath(ShotDir());
         QVERIFY(image.save(QDir(ShotDir()).filePath(name + QStringLiteral(".png"))));
     }
-}
-
-const char* LanguageTag(UiLanguage language) {
-    switch (language) {
-        case UiLanguage::Chinese:
-            return "zh";
-        case UiLanguage::Japanese:
-            return "ja";
-        case UiLanguage::English:
-            break;
-    }
-    return "en";
 }
 
 // Columns where the scale layer drew a grey line pixel between two of its horizontal lines
@@ -315,66 +304,6 @@ class IntonationUiTest : public QObject {
         QCOMPARE(dialog.Strings()->Tuning(), kErhuTuning);
         tones.StopTone();
         notices.RunPending();
-    }
-
-    void screenshotsInTheThreeLanguages() {
-        if (ShotDir().isEmpty()) {
-            QSKIP("TONVARA_SCREENSHOTS names no folder");
-        }
-        for (UiLanguage language :
-             {UiLanguage::English, UiLanguage::Chinese, UiLanguage::Japanese}) {
-            const QString tag = QString::fromLatin1(LanguageTag(language));
-            test::TestContext context(language);
-            context->settings.SetProfile(IntonationProfile::Just());
-            context->settings.SetMusicKey(kKeyD);
-            FakeGraphView view;
-            view.resize(900, 331);
-            view.musicKey = kKeyD;
-            view.openStringOffset = kZhonghuTuning;
-            const NoteTable table;
-            DroneHooks hooks{[](double) {}, [] {}, [](double) {},
-                             [&]() -> const NoteTable& { return table; }};
-            auto* bar = new ControlBar(&view, *context, &view, hooks);
-            bar->Synchronise();
-            bar->Practice().findChild<QPushButton*>("droneButton")->setChecked(true);
-            bar->setGeometry(0, 0, view.width(), std::max(80, bar->height()));
-            bar->show();
-            view.show();
-            Save(bar->grab().toImage(), "control_bar_" + tag);
-
-            for (const auto& profile :
-                 {IntonationProfile::Just(), IntonationProfile::Pythagorean()}) {
-                ReadingDisplay display;
-                display.SetProfile(kKeyD, profile, ProfileCaption(profile, kKeyD, language));
-                display.Take(PlayedFSharp());
-                TuningMeter meter;
-                meter.resize(211, 211);
-                meter.SetReadingSource([&] { return display.Meter(); });
-                for (int i = 0; i < 60; ++i) {
-                    meter.grab();
-                }
-                Save(meter.grab().toImage(),
-                     QStringLiteral("meter_%1_%2")
-                         .arg(profile.Kind() == ProfileKind::Just ? "just" : "pythagorean", tag));
-            }
-
-            test::RecordedMessages messages;
-            VirtualAudioDevices devices;
-            NoticeQueue notices;
-            const PitchReference reference;
-            TonePlayer tones(devices, messages, reference, notices.Executor());
-            ScaleTrainingDialog dialog(
-                tones, [] { return PitchReading{}; }, language);
-            dialog.SetSetup({.openStringOffset = [] { return kZhonghuTuning; },
-                             .settings = &context->settings});
-            dialog.show();
-            Save(dialog.grab().toImage(), "training_zhonghu_" + tag);
-            QTest::mousePress(dialog.Strings(), Qt::LeftButton);
-            Save(dialog.Strings()->grab().toImage(), "fingerboard_zhonghu_letters_" + tag);
-            QTest::mouseRelease(dialog.Strings(), Qt::LeftButton);
-            dialog.close();
-            notices.RunPending();
-        }
     }
 };
 

@@ -33,7 +33,8 @@ using namespace tonvara;
 
 namespace {
 
-// Runs `act` on the modal dialog once it is up.
+// Runs `act` on the modal dialog once it is up; `act` closes it. A dialog still up 5 s later is
+// closed, failing the test, rather than left to hang it.
 void WhenModal(std::function<void(ParameterDialog&)> act) {
     QTimer::singleShot(0, [act = std::move(act)] {
         auto* dialog = qobject_cast<ParameterDialog*>(QApplication::activeModalWidget());
@@ -41,6 +42,12 @@ void WhenModal(std::function<void(ParameterDialog&)> act) {
             qFatal("no parameter dialog is up");
         }
         act(*dialog);
+        QTimer::singleShot(5000, [open = QPointer<ParameterDialog>(dialog)] {
+            if (open && open->isVisible()) {
+                open->reject();
+                QFAIL("the parameter dialog was still up 5 s after its answer: closed");
+            }
+        });
     });
 }
 

@@ -17,6 +17,7 @@
 #include "analysis/analysis_sizes.h"
 #include "history/practice_recorder.h"
 #include "music/note_table.h"
+#include "tests/support/modal_answer.h"
 #include "ui/practice_caption.h"
 #include "ui/practice_paint.h"
 #include "ui/practice_window.h"
@@ -67,7 +68,8 @@ class Fixture {
             r.hasPitch = note >= 0;
             r.history.back() =
                 note >= 0 ? ShiftByCents(EqualTemperedFrequency(440.0, note), cents + (i % 2)) : 0;
-            recorder_.Hear({++number_, sample_, spectrum, r}, {.key = 2});
+            const PrecisionReading precise{sample_, r};
+            recorder_.Hear({++number_, sample_, spectrum, r, std::span(&precise, 1)}, {.key = 2});
             sample_ += kBlockSamples;
             now_ += 186;
         }
@@ -153,8 +155,10 @@ class PracticeWindowTest : public QObject {
         f.Pass(-1, 0.0, 1);
         const QImage play = window.RenderSession({760, 460}, 1.0);
         Keep(play, "practice-session-play");
-        QVERIFY(nothing != play);  // "choose the precision analysis", then "play a note"
-        QVERIFY(PixelsLike(play, QColor(40, 40, 40)) > 50);
+        // "Play a note" from the start: both analyses keep practice, so there is nothing to
+        // choose first.
+        QCOMPARE(play, nothing);
+        QVERIFY(PixelsLike(nothing, QColor(40, 40, 40)) > 50);
     }
 
     void AYearOfHistoryOpensAndEveryViewIsDrawnInEachLanguage() {
@@ -377,18 +381,15 @@ class PracticeWindowTest : public QObject {
                               {.nowMs = [&f] { return f.now_; }});
         QStringList answers;
         auto answer = [&](int chosen) {
-            QTimer::singleShot(0, [&answers, chosen] {
-                for (QWidget* w : QApplication::topLevelWidgets()) {
-                    auto* box = qobject_cast<QMessageBox*>(w);
-                    if (box == nullptr || box->objectName() != "resetQuestion")
-                        continue;
-                    answers.clear();
-                    for (QAbstractButton* b : box->buttons())
-                        answers << b->text();
-                    box->buttons().value(chosen)->click();
-                }
+            test::ModalAnswer<QMessageBox> question([&answers, chosen](QMessageBox& box) {
+                QCOMPARE(box.objectName(), QString("resetQuestion"));
+                answers.clear();
+                for (QAbstractButton* b : box.buttons())
+                    answers << b->text();
+                box.buttons().value(chosen)->click();
             });
             window.findChild<QPushButton*>("resetButton")->click();
+            QVERIFY2(question.InTime(), qPrintable(question.Failure()));
         };
         answer(1);
         QCOMPARE(answers, QStringList({"删除", "保留"}));

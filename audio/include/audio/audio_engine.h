@@ -1,14 +1,15 @@
 #pragma once
 // The program's audio engine: the reference A4 and its note table, the audio options, the
-// analysis worker, sample intake, the file player's feed, microphone capture, the loop-recording
-// store, the recording player, the note tone player, the drone, the metronome with its options and
-// the file player's playback thread, built together and wired once.
+// analysis worker, sample intake and its choice of what the analysis hears, the file player's
+// feed, microphone capture, the loop-recording store, the recording player, the note tone player,
+// the drone, the metronome with its options and the file player's playback thread, built
+// together and wired once.
 //
 // The program's entry point builds the one engine and hands it to the windows; tests build
 // their own on virtual devices. Everything is built in the order of the members below:
 //
-//   reference, options  ->  analyser  ->  feed, store, recording player  ->  intake
-//   ->  capture (its blocks go to intake)  ->  tone player, drone  ->  metronome
+//   reference, options  ->  analyser  ->  feed, store, recording player  ->  source selection
+//   ->  intake  ->  capture (its blocks go to intake)  ->  tone player, drone  ->  metronome
 //   ->  playback thread (it feeds intake through the feed)
 //
 // Stop() tears the running parts down in one stated order (capture, playback thread, players,
@@ -21,12 +22,13 @@
 #include <string>
 
 #include "analysis/file_player_feed.h"
-#include "analysis/sample_intake.h"
 #include "analysis/spectrum_analyzer.h"
 #include "audio/audio_options.h"
 #include "audio/drone_player.h"
 #include "audio/recording_player.h"
 #include "audio/recording_store.h"
+#include "audio/sample_intake.h"
+#include "audio/source_selection.h"
 #include "audio/tone_player.h"
 #include "audio/wave_capture.h"
 #include "metronome/metronome_engine.h"
@@ -106,6 +108,7 @@ class AudioEngine {
     FilePlayerFeed playerFeed_;
     RecordingStore store_;
     RecordingPlayer player_;
+    SourceSelection selection_;
     SampleIntake intake_;
     WaveCapture capture_;
     TonePlayer tones_;

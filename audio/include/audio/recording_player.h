@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <span>
 
-#include "analysis/sample_intake.h"
 #include "audio/audio_options.h"
+#include "audio/recording_playback_state.h"
 #include "audio/recording_store.h"
 #include "audio/tone_synth.h"
 #include "audio/two_block_player.h"
