@@ -63,7 +63,8 @@ class VirtualMicrophone {
     VirtualAudioDevices& devices_;
     test::RecordedMessages& messages_;
     NoticeQueue loop_;
-    mutable AudioEngine engine_{devices_, messages_, loop_.Executor()};
+    const PlayerSetup setup_;
+    mutable AudioEngine engine_{devices_, messages_, loop_.Executor(), setup_};
     test::ToneStream tone_{test::Harmonics({12000.0})};
 };
 
