@@ -27,9 +27,12 @@ int RunNotesMode(const std::string& path, int key, double a4, std::ostream& out,
     if (!input) {
         return 1;
     }
-    if (input->samples.size() < kBlockSamples)
+    const TakeNotes take =
+        FindTakeNotes(PullFrom(*input->sound), {.reference = {a4, key, input->profile}});
+    if (!TellHowTheSoundEnded(path, *input->sound, err))
+        return 1;
+    if (take.seconds < kBlockSeconds)
         err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
-    const TakeNotes take = FindTakeNotes(input->samples, {.reference = {a4, key, input->profile}});
     WriteNoteTable(out, take.notes);
     out.flush();
     return out ? 0 : 1;

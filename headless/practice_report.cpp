@@ -28,10 +28,13 @@ int RunReportMode(const std::string& path, int key, double a4, std::ostream& out
     if (!input) {
         return 1;
     }
-    if (input->samples.size() < kBlockSamples)
-        err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
     // The notes --notes prints, counted.
-    const TakeNotes take = FindTakeNotes(input->samples, {.reference = {a4, key, input->profile}});
+    const TakeNotes take =
+        FindTakeNotes(PullFrom(*input->sound), {.reference = {a4, key, input->profile}});
+    if (!TellHowTheSoundEnded(path, *input->sound, err))
+        return 1;
+    if (take.seconds < kBlockSeconds)
+        err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
     PracticeSession session({.reference = take.reference, .source = PracticeSource::File});
     for (std::size_t i = 0; i < take.notes.size(); ++i)
         session.Count(take.notes[i], take.measuredHz[i]);
