@@ -106,7 +106,7 @@ class ControlPanelCaptureTest : public QObject {
         QTest::newRow("vibrato") << 20.0 << 2.0;
     }
 
-    // D4 in tune, then E4 10 cents sharp from 1234 samples into a fragment: after each fragment
+    // D4 in tune, then E4 10 cents sharp from 1234 samples into a block: after each fragment
     // the microphone hands on, what the panel shows.
     void precisionFollowsANewNoteWithin300MsAndHoldsAHeldOneStill() {
         QFETCH(double, vibratoCents);
@@ -121,8 +121,8 @@ class ControlPanelCaptureTest : public QObject {
         VirtualAudioInput* mic = devices.LastInput();
         QVERIFY(mic && mic->IsStarted());
 
-        constexpr std::size_t kChange = 14 * kFragmentSamples + 1234;
-        constexpr std::size_t kFragments = 28;
+        constexpr std::size_t kChange = 7 * kBlockSamples + 1234;
+        constexpr std::size_t kFragments = 14 * kFragmentsPerBlock;
         const double e4 = 329.628 * std::exp2(10.0 / 1200.0);
         const std::vector<std::int16_t> sound =
             NoteChange(293.665, e4, kChange, kFragments * kFragmentSamples, vibratoCents);
@@ -136,8 +136,8 @@ class ControlPanelCaptureTest : public QObject {
             const std::uint64_t passes = engine.Analyzer().PassCount();
             QCOMPARE(mic->Inject(sound.data() + f * kFragmentSamples, kFragmentSamples),
                      std::size_t(kFragmentSamples));
-            // The first window is whole after the second fragment; from then on, one each.
-            if (f == 0)
+            // The first window is whole after a block's fragments; from then on, one each.
+            if (f + 1 < kFragmentsPerBlock)
                 continue;
             QTRY_VERIFY_WITH_TIMEOUT(engine.Analyzer().PassCount() > passes, 5000);
             QTRY_VERIFY_WITH_TIMEOUT(
