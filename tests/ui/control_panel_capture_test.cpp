@@ -190,7 +190,7 @@ class ControlPanelCaptureTest : public QObject {
     // top, so that its centre, the time mean of its frequency, is not the middle of its
     // extremes), recorded from the microphone, then the recording played back. Whenever the
     // meter shows the vibrato's centre, it is within the 3 cents a new note is shown within:
-    // from the microphone's windows (every half block, overlapping) and from the recording's
+    // from the microphone's windows (after every fragment, overlapping) and from the recording's
     // (block by block, with gaps between their frames that the time-weighted mean spans).
     void precisionMeterShowsTheVibratoCentreLiveAndPlayedBack() {
         QFETCH(double, rateHz);
@@ -254,11 +254,12 @@ class ControlPanelCaptureTest : public QObject {
 
         QTest::mouseClick(panel.RecordButton(), Qt::LeftButton);
         QVERIFY(engine.Store().RecordingOn());
-        for (std::size_t f = 0; f < 2 * kBlocks; ++f) {
+        for (std::size_t f = 0; f < kFragmentsPerBlock * kBlocks; ++f) {
             const std::uint64_t passes = engine.Analyzer().PassCount();
             QCOMPARE(mic->Inject(sound.data() + f * kFragmentSamples, kFragmentSamples),
                      std::size_t(kFragmentSamples));
-            if (f > 0)
+            // The first window is whole after a block's fragments; from then on, one each.
+            if (f + 1 >= kFragmentsPerBlock)
                 afterPass(passes);
             if (QTest::currentTestFailed())
                 return;
