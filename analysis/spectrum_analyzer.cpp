@@ -83,7 +83,7 @@ void SpectrumAnalyzer::Core::RunPass(std::span<const double, kBlockSamples> samp
     const AnalysisMode passMode = mode.load();
     std::ranges::copy(samples, EstimatorWindow.begin());
     if (const double drone = droneHz.load(); drone > 0.0)
-        droneFilter.Remove(drone, EstimatorWindow);
+        droneFilter.Remove(drone, firstSample, EstimatorWindow);
     const TransformBins bins = transform->Forward(EstimatorWindow);
 
     for (std::size_t k = 0; k < kSpectrumBins; ++k) {

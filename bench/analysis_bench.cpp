@@ -48,16 +48,24 @@ std::span<const double, kBlockSamples> FirstBlock(const std::vector<double>& sam
     return std::span<const double, kBlockSamples>(samples.data(), kBlockSamples);
 }
 
-void Pass(benchmark::State& state, AnalysisMode mode) {
+// droneHz: the drone the analysis is told of (0: none); the windows overlap by half, as the
+// window's precision analysis reads them.
+void Pass(benchmark::State& state, AnalysisMode mode, double droneHz) {
     const auto tone = Tone(0.2);
     const PitchReference reference;
     SpectrumAnalyzer analyzer(reference);
     analyzer.SetAnalysisMode(mode);
-    for (auto _ : state)
-        analyzer.RunPass(FirstBlock(tone));
+    analyzer.SetDroneHz(droneHz);
+    std::uint64_t at = 0;
+    for (auto _ : state) {
+        analyzer.RunPass(FirstBlock(tone), at);
+        at += kBlockSamples / 2;
+    }
 }
-BENCHMARK_CAPTURE(Pass, Classic, AnalysisMode::Classic)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Pass, Precision, AnalysisMode::Precision)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Pass, Classic, AnalysisMode::Classic, 0.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Pass, Precision, AnalysisMode::Precision, 0.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Pass, PrecisionOverADrone, AnalysisMode::Precision, 220.0)
+    ->Unit(benchmark::kMicrosecond);
 
 // One pass published and delivered to two listeners, as the UI loop would run the delivery.
 void PublishAndDeliver(benchmark::State& state) {

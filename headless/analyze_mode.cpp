@@ -8,6 +8,7 @@
 #include "analysis/block_analysis.h"
 #include "headless/analysis_tsv.h"
 #include "music/degree_reference.h"
+#include "music/drone_note.h"
 #include "music/scala_scale.h"
 #include "player/audio_file_loader.h"
 
@@ -48,6 +49,11 @@ std::optional<IntonationProfile> ChosenProfile(const std::string& name, std::ost
     return scale;
 }
 
+double HeardDroneHz(std::optional<int> droneNote, double a4, const IntonationProfile& profile,
+                    int key) {
+    return droneNote ? DroneFrequencyOfNote(NoteTable(a4), profile, key, *droneNote) : 0.0;
+}
+
 std::optional<AnalyzeInput> PrepareAnalyzeInput(const std::string& path, double a4,
                                                 const std::string& profileName, std::ostream& err) {
     if (!std::isfinite(a4) || a4 < kLowestFreqOfA4 || a4 > kHighestFreqOfA4) {
@@ -71,7 +77,8 @@ std::optional<AnalyzeInput> PrepareAnalyzeInput(const std::string& path, double 
 }
 
 int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::ostream& out,
-                   std::ostream& err, std::size_t hop, const AnalyzeIntonation& intonation) {
+                   std::ostream& err, std::size_t hop, const AnalyzeIntonation& intonation,
+                   std::optional<int> droneNote) {
     const std::optional<AnalyzeInput> input =
         PrepareAnalyzeInput(path, a4, intonation.profile, err);
     if (!input) {
@@ -79,7 +86,9 @@ int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::o
     }
     const bool precision = mode == AnalysisMode::Precision;
     std::vector<PitchReading> readings =
-        BlockAnalysis({.freqOfA4 = a4, .mode = mode})
+        BlockAnalysis({.freqOfA4 = a4,
+                       .mode = mode,
+                       .droneHz = HeardDroneHz(droneNote, a4, input->profile, intonation.key)})
             .AnalyseHops(input->samples, precision ? hop : kBlockSamples);
     if (!input->profile.IsEqual()) {
         const NoteTable table(a4);
@@ -108,8 +117,8 @@ int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::o
 }
 
 int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::size_t hop,
-                   const AnalyzeIntonation& intonation) {
-    return RunAnalyzeMode(path, a4, mode, std::cout, std::cerr, hop, intonation);
+                   const AnalyzeIntonation& intonation, std::optional<int> droneNote) {
+    return RunAnalyzeMode(path, a4, mode, std::cout, std::cerr, hop, intonation, droneNote);
 }
 
 }  // namespace tonvara

@@ -23,13 +23,15 @@ void WritePracticeReport(std::ostream& out, const PracticeSession& session) {
 }
 
 int RunReportMode(const std::string& path, int key, double a4, std::ostream& out, std::ostream& err,
-                  const std::string& profileName) {
+                  const std::string& profileName, std::optional<int> droneNote) {
     const std::optional<AnalyzeInput> input = PrepareAnalyzeInput(path, a4, profileName, err);
     if (!input) {
         return 1;
     }
     const std::vector<PitchReading> readings =
-        BlockAnalysis({.freqOfA4 = a4, .mode = AnalysisMode::Precision})
+        BlockAnalysis({.freqOfA4 = a4,
+                       .mode = AnalysisMode::Precision,
+                       .droneHz = HeardDroneHz(droneNote, a4, input->profile, key)})
             .AnalyseHops(input->samples, kReportHop);
     if (readings.empty())
         err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
@@ -43,8 +45,9 @@ int RunReportMode(const std::string& path, int key, double a4, std::ostream& out
     return out ? 0 : 1;
 }
 
-int RunReportMode(const std::string& path, int key, double a4, const std::string& profile) {
-    return RunReportMode(path, key, a4, std::cout, std::cerr, profile);
+int RunReportMode(const std::string& path, int key, double a4, const std::string& profile,
+                  std::optional<int> droneNote) {
+    return RunReportMode(path, key, a4, std::cout, std::cerr, profile, droneNote);
 }
 
 }  // namespace tonvara
