@@ -51,6 +51,8 @@ double Energy(std::span<const double> x) {
 DroneFilter::DroneFilter() : ring_(kRing), residual_(kBlockSamples) {}
 
 void DroneFilter::Forget() {
+    if (!started_)
+        return;
     started_ = false;
     drift_ = 0.0;
     driftKnown_ = false;

@@ -6,22 +6,21 @@
 
 namespace tonvara {
 
-double DroneFrequency(const NoteTable& table, const IntonationProfile& profile, int key,
-                      int openStringOffset, const DroneChoice& choice) {
-    const int note = DroneNote(choice.source, key, choice.octave, openStringOffset);
+double DroneFrequency(const DegreeReference& degrees, int openStringOffset,
+                      const DroneChoice& choice) {
+    const int note = DroneNote(choice.source, degrees.Key(), choice.octave, openStringOffset);
     if (choice.source == DroneSource::Tonic || choice.source == DroneSource::Fifth) {
-        return DroneFrequencyOfNote(table, profile, key, note);
+        return DroneFrequencyOfNote(degrees, note);
     }
-    return EqualTemperedFrequency(table.FreqOfA4(), note);
+    return EqualTemperedFrequency(degrees.FreqOfA4(), note);
 }
 
-double DroneFrequencyOfNote(const NoteTable& table, const IntonationProfile& profile, int key,
-                            int note) {
-    const int fromTonic = (PitchClass(note) - key + 12) % 12;
+double DroneFrequencyOfNote(const DegreeReference& degrees, int note) {
+    const int fromTonic = (PitchClass(note) - degrees.Key() + 12) % 12;
     if (fromTonic == 0 || fromTonic == 7) {
-        return DegreeReference(table, key, profile).NoteReferenceHz(note);
+        return degrees.NoteReferenceHz(note);
     }
-    return EqualTemperedFrequency(table.FreqOfA4(), note);
+    return EqualTemperedFrequency(degrees.FreqOfA4(), note);
 }
 
 }  // namespace tonvara

@@ -1,9 +1,12 @@
 #include "headless/analyze_mode.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <sstream>
@@ -13,6 +16,7 @@
 #include "music/note_table.h"
 #include "music/pitch_class.h"
 #include "tests/analysis/played_notes.h"
+#include "tests/support/mp3_fixture.h"
 #include "tests/support/room_signals.h"
 #include "tests/support/wav_bytes.h"
 
@@ -193,6 +197,41 @@ TEST(AnalyzeMode, PrecisionLinesComeEveryHopWithTheVibratoColumns) {
         }
     }
     EXPECT_EQ(count, (44100 - 8192) / 2205 + 1);
+}
+
+// 2 KB of random bytes in the middle of a 10-second MP3 once ended the table there, with
+// status 0 and no word, in every one of 13 seeds: the bytes pass for frames of other formats.
+TEST(AnalyzeMode, RandomDamageInAnMp3IsPassedOverToTheEndAndTold) {
+    const std::vector<std::int16_t> tone = test::SineFrames(440, 44100, 1, 10 * 44100);
+    const std::string clean =
+        test::EncodeMp3(testing::TempDir() + "analyze_damage_clean.mp3", tone, 44100, 1);
+    ASSERT_FALSE(clean.empty()) << "lame failed";
+    std::ifstream in(clean, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::ostringstream whole, wholeErr;
+    ASSERT_EQ(RunAnalyzeMode(clean, 440.0, AnalysisMode::Classic, whole, wholeErr), 0);
+    std::string header;
+    const std::size_t blocks = ParseTable(whole.str(), header).size();
+    ASSERT_EQ(blocks, 53u);
+
+    for (std::uint32_t seed = 1; seed <= 13; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string path = test::WriteFile(
+            testing::TempDir() + "analyze_damage.mp3",
+            test::Overwritten(bytes, bytes.size() / 2, test::RandomBytes(2048, seed)));
+        std::ostringstream out, err;
+        ASSERT_EQ(RunAnalyzeMode(path, 440.0, AnalysisMode::Classic, out, err), 0);
+        const std::vector<Row> rows = ParseTable(out.str(), header);
+        // A few frames are lost with the damage; the table runs on to the end.
+        EXPECT_GE(rows.size(), blocks - 1);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.back().name, "A4");
+        // Where the damage lies and about how long it is: 2 KB at 128 kbit/s is 0.13 s, and the
+        // frames it cuts into are lost with it.
+        EXPECT_THAT(err.str(), testing::MatchesRegex("tonvara: " + path +
+                                                     ": Damaged data was skipped: 0\\.1[3-9] s "
+                                                     "at 4\\.9[0-9] s\\.\n"));
+    }
 }
 
 TEST(AnalyzeMode, AFileShorterThanOneBlockSaysSo) {

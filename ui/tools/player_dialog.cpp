@@ -19,6 +19,7 @@
 #include "player/play_time_text.h"
 #include "ui/dialog_units.h"
 #include "ui/player_button.h"
+#include "ui/player_practice_controls.h"
 #include "ui/tool_window.h"
 #include "ui/ui_text.h"
 
@@ -33,6 +34,10 @@ QString FirstDroppedFile(const QMimeData* data) {
         return {};
     }
     return data->urls().first().toLocalFile();
+}
+
+QString Seconds(double seconds) {
+    return QString::number(seconds, 'f', 2);
 }
 
 }  // namespace
@@ -82,7 +87,8 @@ PlayerDialog::PlayerDialog(FilePlayControl& playback, AppContext& context, QWidg
       pauseButton_(new PlayerButton(PlayerButtonKind::kPause, this)),
       stopButton_(new PlayerButton(PlayerButtonKind::kStop, this)),
       slider_(new PlayerSlider(this)),
-      time_(new QLabel(QString::fromLatin1(kPlayTimeZero), this)) {
+      time_(new QLabel(QString::fromLatin1(kPlayTimeZero), this)),
+      practice_(new PlayerPracticeControls(context.language, this)) {
     setObjectName("playerWindow");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(UiText(TextId::PlayerCaption, context_.language));
@@ -112,7 +118,10 @@ PlayerDialog::PlayerDialog(FilePlayControl& playback, AppContext& context, QWidg
     slider_->setRange(0, 100);
     time_->setGeometry(du.Rect(2, 22, 35, 8));
     time_->setAlignment(Qt::AlignCenter);
-    setFixedSize(du.X(183), du.Y(35));
+    // The practice controls below the original ones, which keep their places.
+    const int practiceHeight = practice_->sizeHint().height();
+    practice_->setGeometry(0, du.Y(35), du.X(183), practiceHeight);
+    setFixedSize(du.X(183), du.Y(35) + practiceHeight);
     const QRect area = screen()->availableGeometry();
     move(owner != nullptr ? PlayerPlace(owner->window()->frameGeometry(), frameSize(), area)
                           : area.center() - rect().center());
@@ -126,6 +135,8 @@ PlayerDialog::PlayerDialog(FilePlayControl& playback, AppContext& context, QWidg
     connect(slider_, &PlayerSlider::grabbed, this, [this] { playback_.Stop(true); });
     connect(slider_, &PlayerSlider::letGo, this,
             [this] { time_->setText(TimeText(static_cast<std::uint64_t>(slider_->value()))); });
+    connect(practice_, &PlayerPracticeControls::tempoChanged, this,
+            [this](TempoSetting setting) { playback_.SetTempo(setting); });
 
     EnablePlayingButtons(false);
     setAcceptDrops(true);
@@ -225,6 +236,20 @@ void PlayerDialog::OnStopClicked() {
     time_->setText(QString::fromLatin1(kPlayTimeZero));
 }
 
+void PlayerDialog::TellDamage(const DamageReport& damage) {
+    QStringList lines;
+    if (!damage.stretches.empty()) {
+        lines << UiText(
+            TextId::PlayerDamageSkipped, context_.language,
+            {Seconds(damage.TotalSeconds()), Seconds(damage.stretches.front().atSeconds)});
+    }
+    if (damage.otherFormatFromSeconds >= 0.0) {
+        lines << UiText(TextId::PlayerOtherFormat, context_.language,
+                        {Seconds(damage.otherFormatFromSeconds)});
+    }
+    context_.messages.Warning(lines.join('\n').toStdString());
+}
+
 void PlayerDialog::OnReport(const FilePlayReport& report) {
     if (!reports_) {
         return;  // closed while the report was on its way
@@ -238,6 +263,9 @@ void PlayerDialog::OnReport(const FilePlayReport& report) {
             break;
         case FilePlayReport::Kind::kOpened:
             EnablePlayingButtons(playback_.State().HasFile());
+            break;
+        case FilePlayReport::Kind::kDamaged:
+            TellDamage(report.damage);
             break;
         case FilePlayReport::Kind::kPosition:
             if (static_cast<std::uint64_t>(slider_->maximum()) != report.length) {

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis_mode.h"
 #include "analysis/analysis_sizes.h"
+#include "headless/hop_walk.h"
 #include "music/intonation_profile.h"
 
 namespace tonvara {
@@ -32,6 +34,9 @@ struct AnalyzeInput {
     std::vector<std::int16_t> samples;
     IntonationProfile profile;
 };
+
+// Hands the samples out piece by piece, as a file being read would (headless/hop_walk.h).
+PullSamples PullFrom(std::span<const std::int16_t> samples);
 
 // The fundamental of the drone heard in the file on `droneNote` (a note index), as the window's
 // drone sounds it under the profile in the key; 0 without one.
