@@ -18,6 +18,7 @@
 #include "tests/analysis/played_notes.h"
 #include "tests/support/mp3_fixture.h"
 #include "tests/support/room_signals.h"
+#include "tests/support/test_signals.h"
 #include "tests/support/wav_bytes.h"
 
 namespace tonvara {
@@ -48,13 +49,8 @@ std::vector<Row> ParseTable(const std::string& text, std::string& header) {
 // A sine of `hz` for `seconds`, written at `rate` with `channels` identical channels.
 std::string ToneFile(const std::string& name, double hz, std::uint32_t rate, std::uint16_t channels,
                      double seconds) {
-    const double twoPi = 8.0 * std::atan(1.0);
-    std::vector<std::int16_t> samples;
-    for (int i = 0; i < static_cast<int>(rate * seconds); ++i) {
-        const auto v =
-            static_cast<std::int16_t>(std::lround(10000 * std::sin(twoPi * hz * i / rate)));
-        samples.insert(samples.end(), channels, v);
-    }
+    const std::vector<std::int16_t> samples = test::Interleaved(
+        test::SineSamples(hz, static_cast<std::size_t>(rate * seconds), 10000, rate), channels);
     const auto bytes = test::WavBytes()
                            .RiffHeader()
                            .Format(1, channels, rate, 16, static_cast<std::uint16_t>(2 * channels))
@@ -103,11 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Files, AnalyzeTone,
 
 TEST(AnalyzeMode, PrecisionPrintsNoNoteForSilence) {
     // Two blocks of silence, three of A4, two of silence.
-    std::vector<std::int16_t> samples(7 * 8192, 0);
-    const double twoPi = 8.0 * std::atan(1.0);
-    for (int i = 2 * 8192; i < 5 * 8192; ++i)
-        samples[i] =
-            static_cast<std::int16_t>(std::lround(10000 * std::sin(twoPi * 440.0 * i / 44100)));
+    std::vector<std::int16_t> samples = test::SineSamples(440.0, 7 * 8192, 10000);
+    std::fill(samples.begin(), samples.begin() + 2 * 8192, 0);
+    std::fill(samples.begin() + 5 * 8192, samples.end(), 0);
     const std::string path = test::WriteFile(
         testing::TempDir() + "analyze_silence_tone.wav",
         test::WavBytes().RiffHeader().Format(1, 1, 44100, 16, 2).Data(test::Pcm16(samples)).Done());
@@ -162,11 +156,8 @@ TEST(AnalyzeMode, TheDroneNamedIsTakenOutOfTheFile) {
 
 TEST(AnalyzeMode, PrecisionLinesComeEveryHopWithTheVibratoColumns) {
     // One second: silence, then A4 from sample 22050 on.
-    std::vector<std::int16_t> samples(44100, 0);
-    const double twoPi = 8.0 * std::atan(1.0);
-    for (int i = 22050; i < 44100; ++i)
-        samples[i] =
-            static_cast<std::int16_t>(std::lround(10000 * std::sin(twoPi * 440.0 * i / 44100)));
+    std::vector<std::int16_t> samples = test::SineSamples(440.0, 44100, 10000);
+    std::fill(samples.begin(), samples.begin() + 22050, 0);
     const std::string path = test::WriteFile(
         testing::TempDir() + "analyze_hop.wav",
         test::WavBytes().RiffHeader().Format(1, 1, 44100, 16, 2).Data(test::Pcm16(samples)).Done());

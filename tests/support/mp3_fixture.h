@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_signals.h"
 #include "tests/support/wav_bytes.h"
 
 namespace tonvara::test {
@@ -16,14 +17,8 @@ namespace tonvara::test {
 // `frames` frames of a sine at `hz`, the same in every channel, interleaved.
 inline std::vector<std::int16_t> SineFrames(double hz, int rate, int channels, std::size_t frames,
                                             double amplitude = 10000) {
-    std::vector<std::int16_t> samples;
-    samples.reserve(frames * channels);
-    for (std::size_t i = 0; i < frames; ++i) {
-        const auto v = static_cast<std::int16_t>(
-            std::lround(amplitude * std::sin(2 * std::numbers::pi * hz * i / rate)));
-        samples.insert(samples.end(), channels, v);
-    }
-    return samples;
+    return Interleaved(SineSamples(hz, frames, amplitude, rate),
+                       static_cast<std::size_t>(channels));
 }
 
 inline std::string WriteWav16(const std::string& path, const std::vector<std::int16_t>& samples,

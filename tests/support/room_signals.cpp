@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <numbers>
 #include <random>
 
 #include "analysis/analysis_sizes.h"
+#include "tests/support/test_signals.h"
 
 namespace tonvara::test {
 
@@ -69,14 +69,11 @@ std::vector<double> Convolve(std::span<const double> x, std::span<const double> 
 
 std::vector<double> DroneSound(double hz, std::size_t samples, double peak) {
     constexpr double kFadeSamples = 0.3 * kSampleRate;
+    const std::vector<Partial> partials = Harmonics({0.4 * peak, 0.5 * peak, 0.1 * peak});
     std::vector<double> out(samples);
-    const double step = 2.0 * std::numbers::pi * hz / kSampleRate;
     for (std::size_t n = 0; n < samples; ++n) {
-        const double phase = step * static_cast<double>(n);
         const double gain = std::min(1.0, static_cast<double>(n) / kFadeSamples);
-        out[n] =
-            peak * gain *
-            (0.4 * std::sin(phase) + 0.5 * std::sin(2.0 * phase) + 0.1 * std::sin(3.0 * phase));
+        out[n] = gain * PartialsAt(partials, hz * static_cast<double>(n) / kSampleRate);
     }
     return out;
 }
