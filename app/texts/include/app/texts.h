@@ -170,6 +170,18 @@ enum class TextId {
     PlayerTempoDescription,
     PlayerTranspose,
     PlayerTransposeDescription,
+    PlayerLoop,
+    PlayerLoopDescription,
+    PlayerLoopStart,  // the "A" button, for screen readers
+    PlayerLoopStartDescription,
+    PlayerLoopEnd,  // the "B" button, for screen readers
+    PlayerLoopEndDescription,
+    PlayerLoopRepeats,
+    PlayerLoopRepeatsDescription,
+    PlayerLoopPause,
+    PlayerLoopPauseDescription,
+    PlayerLoopMarkers,
+    PlayerLoopMarkersDescription,
 
     Count
 };
