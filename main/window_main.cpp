@@ -38,6 +38,7 @@
 #include "ui/panel_resources.h"
 #include "ui/parameter_dialog.h"
 #include "ui/player_dialog.h"
+#include "ui/piece_run.h"
 #include "ui/practice_run.h"
 #include "ui/scale_layer.h"
 
@@ -154,6 +155,8 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     const std::optional<std::filesystem::path> historyPath =
         HistoryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     PracticeRun practice(engine, context, historyPath.value_or(std::filesystem::path()));
+    // The pieces played along with, kept in the same history.
+    PieceRun pieces(engine, context, practice.History());
     int status = 0;
     {
         TonvaraApp app(line, WindowHooks(devices, engine, graphOptions, context), context,

@@ -43,7 +43,8 @@ void PracticeSession::Hear(double seconds, const PitchReading& reading) {
 }
 
 void PracticeSession::Hear(const AnalysisPass& pass) {
-    Hear(static_cast<double>(pass.firstSample) / kSampleRate, pass.reading);
+    for (const PrecisionReading& heard : pass.precisionReadings)
+        Hear(static_cast<double>(heard.firstSample) / kSampleRate, heard.reading);
 }
 
 void PracticeSession::Finish() {

@@ -29,10 +29,19 @@ enum Step : std::uint8_t { kMatched, kWrong, kExtra, kMissed };
 ScoreFollower::ScoreFollower(const Performance& performance, const DegreeReference& reference,
                              FollowMode mode, double firstOnset)
     : performance_(performance),
-      reference_(reference),
       mode_(mode),
       firstOnset_(firstOnset),
       scored_(performance.notes.size()) {
+    for (const PerformedNote& note : performance.notes) {
+        std::size_t k = 0;
+        while (k < keyReferences_.size() && keyReferences_[k].Key() != note.key) {
+            ++k;
+        }
+        if (k == keyReferences_.size()) {
+            keyReferences_.emplace_back(reference.Table(), note.key, reference.Profile());
+        }
+        keyOf_.push_back(static_cast<std::uint8_t>(k));
+    }
     // Before a note is played, reaching score position j means passing over j notes.
     Row start;
     const int count = static_cast<int>(performance.notes.size());
@@ -43,9 +52,13 @@ ScoreFollower::ScoreFollower(const Performance& performance, const DegreeReferen
     rows_.push_back(std::move(start));
 }
 
-double ScoreFollower::MatchCost(const PlayedNote& played, int scoreNote) const {
+const DegreeReference& ScoreFollower::ReferenceOf(int scoreNote) const {
+    return keyReferences_[keyOf_[scoreNote]];
+}
+
+double ScoreFollower::MatchCost(const HeardNote& played, int scoreNote) const {
     const PerformedNote& note = performance_.notes[scoreNote];
-    const double cents = reference_.CentsFromNoteReference(played.hz, note.note);
+    const double cents = ReferenceOf(scoreNote).CentsFromNoteReference(played.hz, note.note);
     if (!(std::abs(cents) < kMatchCents)) {
         return kWrongCost;
     }
@@ -57,7 +70,7 @@ double ScoreFollower::MatchCost(const PlayedNote& played, int scoreNote) const {
     return cost;
 }
 
-void ScoreFollower::Play(const PlayedNote& note) {
+void ScoreFollower::Play(const HeardNote& note) {
     if (finished_) {
         return;
     }
@@ -108,7 +121,7 @@ void ScoreFollower::Align() {
         const Row& row = rows_[i];
         const std::uint8_t step = i == 0 ? std::uint8_t{kMissed} : row.step[j - row.first];
         if (step == kMatched || step == kWrong) {
-            const PlayedNote& played = played_[i - 1];
+            const HeardNote& played = played_[i - 1];
             ScoredNote& scored = scored_[j - 1];
             if (step == kWrong) {
                 scored.verdict = NoteVerdict::Missed;
@@ -118,7 +131,7 @@ void ScoreFollower::Align() {
                 const PerformedNote& note = performance_.notes[j - 1];
                 scored.played = i - 1;
                 scored.onset = played.onset;
-                scored.cents = reference_.CentsFromNoteReference(played.hz, note.note);
+                scored.cents = ReferenceOf(j - 1).CentsFromNoteReference(played.hz, note.note);
                 scored.verdict = scored.cents > kScoreCentsTolerance    ? NoteVerdict::Sharp
                                  : scored.cents < -kScoreCentsTolerance ? NoteVerdict::Flat
                                                                         : NoteVerdict::Ok;
@@ -129,7 +142,7 @@ void ScoreFollower::Align() {
             --i;
             --j;
         } else if (step == kExtra) {
-            const PlayedNote& played = played_[i - 1];
+            const HeardNote& played = played_[i - 1];
             extras_.push_back({i - 1, j - 1, played.onset, played.hz});
             --i;
         } else {

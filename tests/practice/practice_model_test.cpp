@@ -131,6 +131,52 @@ TEST(SteadyNotes, HeldNotesCountGlidesAndShortNotesDoNot) {
     EXPECT_EQ(session.Degrees().size(), 3u);
 }
 
+// The rules a player is told, at their edges: a note counts when its pitch is held within 20
+// cents for at least 0.3 s and slides no faster than 30 cents a second. Readings every 10 ms,
+// so that a note's length is exactly its count of readings.
+TEST(SteadyNotes, TheStatedLimitsHoldAtTheirEdges) {
+    struct Edge {
+        const char* what;
+        double seconds;         // held
+        double strayCents;      // one reading this far off, halfway through
+        double centsPerSecond;  // a slide over the whole note
+        std::size_t notes;      // counted
+    };
+    const Edge edges[] = {
+        {"held 0.31 s", 0.31, 0.0, 0.0, 1},
+        {"held 0.29 s", 0.29, 0.0, 0.0, 0},
+        {"one reading 19.5 cents sharp", 1.0, 19.5, 0.0, 1},
+        {"one reading 20.5 cents sharp: two notes", 1.0, 20.5, 0.0, 2},
+        {"one reading 19.5 cents flat", 1.0, -19.5, 0.0, 1},
+        {"one reading 20.5 cents flat: two notes", 1.0, -20.5, 0.0, 2},
+        {"sliding up 28 cents a second", 1.0, 0.0, 28.0, 1},
+        {"sliding up 32 cents a second", 1.0, 0.0, 32.0, 0},
+        {"sliding down 28 cents a second", 1.0, 0.0, -28.0, 1},
+        {"sliding down 32 cents a second", 1.0, 0.0, -32.0, 0},
+    };
+    constexpr double kHop = 0.01;
+    for (const Edge& e : edges) {
+        PracticeSession session({.key = 2});
+        Readings play(session, kHop);
+        play.Rest(0.1);
+        if (e.strayCents != 0.0) {
+            play.Play(kD4, 0.0, e.seconds / 2.0);
+            play.Play(kD4, e.strayCents, kHop);
+            play.Play(kD4, 0.0, e.seconds / 2.0);
+        } else {
+            play.Play(kD4, 0.0, e.seconds, e.centsPerSecond);
+        }
+        play.Rest(0.1);
+        session.Finish();
+        ASSERT_EQ(session.Notes().size(), e.notes) << e.what;
+        if (e.notes == 1) {
+            EXPECT_NEAR(session.Notes()[0].seconds, e.seconds + (e.strayCents != 0.0 ? kHop : 0.0),
+                        1e-6)
+                << e.what;
+        }
+    }
+}
+
 TEST(SteadyNotes, AnOnsetAndAReleaseAreLeftOutOfTheNote) {
     PracticeSession session({.key = 2});
     Readings play(session);

@@ -32,9 +32,9 @@ class ScoreFollowerTest : public testing::Test {
 
     // Each score note played for 90 % of its length, `cents` off its reference; onsets through
     // `when` (the score's seconds to the take's).
-    std::vector<PlayedNote> AsWritten(const std::function<double(int)>& cents,
-                                      const std::function<double(double)>& when) const {
-        std::vector<PlayedNote> played;
+    std::vector<HeardNote> AsWritten(const std::function<double(int)>& cents,
+                                     const std::function<double(double)>& when) const {
+        std::vector<HeardNote> played;
         for (int k = 0; k < static_cast<int>(performance_.notes.size()); ++k) {
             const PerformedNote& note = performance_.notes[k];
             const double hz = ShiftByCents(reference_.NoteReferenceHz(note.note), cents(k));
@@ -42,11 +42,11 @@ class ScoreFollowerTest : public testing::Test {
         }
         return played;
     }
-    PlayedNote Foreign(double onset, int note) const {
+    HeardNote Foreign(double onset, int note) const {
         return {onset, onset + 0.2, reference_.NoteReferenceHz(note)};
     }
-    static ScoreFollower Followed(ScoreFollower follower, const std::vector<PlayedNote>& played) {
-        for (const PlayedNote& note : played) {
+    static ScoreFollower Followed(ScoreFollower follower, const std::vector<HeardNote>& played) {
+        for (const HeardNote& note : played) {
             follower.Play(note);
         }
         follower.Finish();
@@ -118,7 +118,7 @@ TEST_F(ScoreFollowerTest, FreeModeFollowsAnyTempoAndItsChanges) {
 TEST_F(ScoreFollowerTest, MissedExtraAndWrongNotesAreNamedAndTheRestStillMatches) {
     struct Case {
         const char* what;
-        std::function<void(std::vector<PlayedNote>&)> change;
+        std::function<void(std::vector<HeardNote>&)> change;
         std::vector<int> missed;      // score notes
         std::vector<int> extraAfter;  // the score note each extra follows
         std::vector<int> wrong;       // missed score notes with another pitch in their place
@@ -157,7 +157,7 @@ TEST_F(ScoreFollowerTest, MissedExtraAndWrongNotesAreNamedAndTheRestStillMatches
          {}},
     };
     for (const Case& c : cases) {
-        std::vector<PlayedNote> played =
+        std::vector<HeardNote> played =
             AsWritten([](int) { return -3.0; }, [](double t) { return t; });
         c.change(played);
         const ScoreFollower follower =
@@ -187,7 +187,7 @@ TEST_F(ScoreFollowerTest, MissedExtraAndWrongNotesAreNamedAndTheRestStillMatches
 TEST_F(ScoreFollowerTest, InTimeModeMeasuresEachOnsetAgainstItsBeat) {
     // Each onset 30 ms late, the eighth note 80 ms early; a missed note of a same-pitch pair is
     // told by its time.
-    std::vector<PlayedNote> played =
+    std::vector<HeardNote> played =
         AsWritten([](int) { return 0.0; }, [](double t) { return t + 1.03; });
     played[8].onset -= 0.11;
     played.erase(played.begin() + 2);  // the first 5 of "5 5"
@@ -199,9 +199,23 @@ TEST_F(ScoreFollowerTest, InTimeModeMeasuresEachOnsetAgainstItsBeat) {
     EXPECT_NEAR(follower.Notes()[8].lagSeconds, -0.08, 1e-9);
 }
 
+TEST_F(ScoreFollowerTest, EachNoteIsMeasuredUnderTheKeyItIsWrittenIn) {
+    // The same F#4 is 7 under 1 = G and 3 under 1 = D: just intonation puts the leading note
+    // (15/8 above G) 11.73 cents below equal temperament, the major third (5/4 above D) 13.69.
+    const Score modulating = *ParseJianpuText("1=G\n| 7, - - - |\n1=D\n| 3 - - - |").score;
+    const Performance performance = Perform(modulating);
+    ScoreFollower follower(performance, reference_, FollowMode::Free);
+    const double hz = EqualTemperedFrequency(table_.FreqOfA4(), 45);  // F#4, equal
+    follower.Play({0.0, 3.0, hz});
+    follower.Play({4.0, 7.0, hz});
+    follower.Finish();
+    EXPECT_NEAR(follower.Notes()[0].cents, -RatioCents(15.0 / 8.0) + 1100.0, 1e-9);
+    EXPECT_NEAR(follower.Notes()[1].cents, -RatioCents(5.0 / 4.0) + 400.0, 1e-9);
+}
+
 TEST_F(ScoreFollowerTest, NotesAheadArePendingUntilTheTakeEnds) {
     ScoreFollower follower(performance_, reference_, FollowMode::Free);
-    const std::vector<PlayedNote> played =
+    const std::vector<HeardNote> played =
         AsWritten([](int) { return 0.0; }, [](double t) { return t; });
     for (int k = 0; k < 6; ++k) {
         follower.Play(played[k]);

@@ -114,6 +114,7 @@ ControlBar::ControlBar(GraphViewControl* view, AppContext& context, QWidget* par
     training_ = makeButton(UiText(TextId::BarScaleTraining, context_.language), "trainingButton");
     practiceRow_ = new PracticeRow(view_, context_, std::move(drone), this);
     practice_ = makeButton(UiText(TextId::BarPractice, context_.language), "practiceButton");
+    pieces_ = makeButton(UiText(TextId::BarPieces, context_.language), "piecesButton");
 
     const DialogUnits du(fontMetrics());
     // Labels may need more room than the original template gave them (bold CJK text), so
@@ -154,6 +155,8 @@ ControlBar::ControlBar(GraphViewControl* view, AppContext& context, QWidget* par
     underTraining.moveTopLeft({training_->geometry().left(), training_->geometry().bottom() + 2});
     nextFree = 0;
     placeButton(practice_, underTraining);
+    placeButton(pieces_, QRect(nextFree, underTraining.top(), underTraining.width(),
+                               underTraining.height()));
     nextFree = std::max(nextFree, rowEnd);
     // The intonation profile and the drone: a row of their own under everything else.
     const int rowTop = std::max(du.Y(34), practice_->geometry().bottom() + du.Y(2));
@@ -170,6 +173,7 @@ ControlBar::ControlBar(GraphViewControl* view, AppContext& context, QWidget* par
     connect(fullScreen, &QPushButton::clicked, this, &ControlBar::OnFullScreen);
     connect(training_, &QPushButton::clicked, this, [this] { OpenTool(Tool::ScaleTraining); });
     connect(practice_, &QPushButton::clicked, this, [this] { OpenTool(Tool::Practice); });
+    connect(pieces_, &QPushButton::clicked, this, [this] { OpenTool(Tool::Pieces); });
 }
 
 ControlBar::~ControlBar() = default;
@@ -190,6 +194,7 @@ void ControlBar::showEvent(QShowEvent* event) {
     mp3_->setEnabled(context_.tools.Has(Tool::Player));
     training_->setEnabled(context_.tools.Has(Tool::ScaleTraining));
     practice_->setEnabled(context_.tools.Has(Tool::Practice));
+    pieces_->setEnabled(context_.tools.Has(Tool::Pieces));
     QWidget::showEvent(event);
 }
 

@@ -67,4 +67,44 @@ struct StoredTrainingRun {
     TrainingRunRecord record;
 };
 
+// One score note's result in a run of a piece.
+struct PieceNoteResult {
+    int bar = 1;                         // the bar's number in the score
+    int note = 0;                        // the score note's note index
+    std::string verdict;                 // "ok", "sharp", "flat" or "missed"
+    std::optional<double> cents;         // from its reference, when it was played
+    std::optional<double> onsetSeconds;  // in the take, when it was played
+    std::optional<double> lagSeconds;    // behind (positive) its beat, in time only
+};
+
+// A run of a piece played along with, from its first bar to its last (the A–B loop's or the
+// whole score's), each performed note's result in order.
+struct PieceRunRecord {
+    std::string path;  // the score file, the piece's identity
+    std::string title;
+    std::int64_t startedMs = 0;
+    int tempoPercent = 100;
+    std::string mode;  // "free" or "in time"
+    int key = 0;
+    double freqOfA4 = kDefaultFreqOfA4;
+    std::string profile = kEqualTemperament;
+    int firstBar = 1;
+    int lastBar = 1;
+    int extraNotes = 0;
+    std::vector<PieceNoteResult> notes;
+};
+
+struct StoredPieceRun {
+    std::int64_t id = 0;
+    PieceRunRecord record;
+};
+
+// A piece with runs, as the Practice window lists them.
+struct StoredPiece {
+    std::string path;
+    std::string title;
+    int runs = 0;
+    std::int64_t lastMs = 0;  // when its latest run started
+};
+
 }  // namespace tonvara

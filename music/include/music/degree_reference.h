@@ -18,6 +18,7 @@ class DegreeReference {
         : table_(table), key_(key), profile_(std::move(profile)) {}
 
     int Key() const { return key_; }
+    const NoteTable& Table() const { return table_; }
     const IntonationProfile& Profile() const { return profile_; }
     // Note index of a degree (1..7) in an octave (see music/degree.h).
     int Note(int degree, int octave) const;

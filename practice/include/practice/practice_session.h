@@ -61,7 +61,8 @@ class PracticeSession {
 
     // A reading made at `seconds` of the session's audio.
     void Hear(double seconds, const PitchReading& reading);
-    // A pass off the bus: its audio time is where its block starts.
+    // A pass off the bus: the precision readings it carries, whichever analysis the display
+    // shows, each at the audio time where its window starts.
     void Hear(const AnalysisPass& pass);
     // Ends the note still held, if it counts.
     void Finish();

@@ -28,7 +28,7 @@
 namespace tonvara {
 
 // A note the player played, as the note model gives it once it has ended.
-struct PlayedNote {
+struct HeardNote {
     double onset = 0.0;  // seconds in the take
     double end = 0.0;
     double hz = 0.0;  // its centre pitch (a vibrato's centre)
@@ -71,12 +71,13 @@ struct BarFigures {
 class ScoreFollower {
   public:
     // `firstOnset` is where in the take the performance's time 0 lies ("in time" mode: the
-    // first beat after the count-in); the reference must outlive the follower.
+    // first beat after the count-in). Each note is measured under the key it is written in,
+    // with the reference's A4 and profile; the reference must outlive the follower.
     ScoreFollower(const Performance& performance, const DegreeReference& reference, FollowMode mode,
                   double firstOnset = 0.0);
 
     // Takes the next played note (in onset order).
-    void Play(const PlayedNote& note);
+    void Play(const HeardNote& note);
     // The take has ended: the notes not reached are missed.
     void Finish();
 
@@ -89,7 +90,7 @@ class ScoreFollower {
     const Performance& Performed() const { return performance_; }
 
   private:
-    double MatchCost(const PlayedNote& played, int scoreNote) const;
+    double MatchCost(const HeardNote& played, int scoreNote) const;
     void Align();
 
     struct Row {
@@ -98,11 +99,15 @@ class ScoreFollower {
         std::vector<std::uint8_t> step;  // how each cell was reached
     };
 
+    // The reference of the key a performed note is written in.
+    const DegreeReference& ReferenceOf(int scoreNote) const;
+
     const Performance& performance_;
-    const DegreeReference& reference_;
+    std::vector<DegreeReference> keyReferences_;  // one a key the performance is written in
+    std::vector<std::uint8_t> keyOf_;             // each performed note's, in keyReferences_
     FollowMode mode_;
     double firstOnset_;
-    std::vector<PlayedNote> played_;
+    std::vector<HeardNote> played_;
     std::vector<Row> rows_;
     std::vector<ScoredNote> scored_;
     std::vector<ExtraNote> extras_;

@@ -19,8 +19,8 @@ class QWidget;
 namespace tonvara {
 
 // The windows a button opens in a window that does not own them.
-enum class Tool { About, Metronome, Player, ScaleTraining, Practice };
-inline constexpr std::size_t kToolCount = 5;
+enum class Tool { About, Metronome, Player, ScaleTraining, Practice, Pieces };
+inline constexpr std::size_t kToolCount = 6;
 
 // The one way to open a tool window: the entry point sets an opener for each tool, which opens
 // the tool's window (or only brings forward the one already open); a window asks for a tool by

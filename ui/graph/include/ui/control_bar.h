@@ -74,6 +74,7 @@ class ControlBar : public QWidget {
     QPushButton* training_;
     PracticeRow* practiceRow_;
     QPushButton* practice_;
+    QPushButton* pieces_;
     QBasicTimer autoHideTimer_;
     PointerSource pointer_;
     int awayTicks_ = 0;
