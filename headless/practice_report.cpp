@@ -13,7 +13,7 @@ namespace tonvara {
 void WritePracticeReport(std::ostream& out, const PracticeSession& session) {
     out << "degree\toctave\tcount\tseconds\tmean_cents\tsd_cents\n";
     for (const auto& [slot, stats] : session.Degrees()) {
-        const int note = NoteOfSlot(session.Setup().key, slot);
+        const int note = NoteOfSlot(session.Setup().reference.Key(), slot);
         char line[128];
         std::snprintf(line, sizeof line, "%s\t%d\t%d\t%.3f\t%.2f\t%.2f\n",
                       std::string(JianpuName(slot.step)).c_str(), OctaveNumber(note), stats.Count(),
@@ -29,7 +29,7 @@ int RunReportMode(const std::string& path, int key, double a4, std::ostream& out
         return 1;
     }
     PracticeSession session(
-        {.key = key, .freqOfA4 = a4, .source = PracticeSource::File, .profile = input->profile});
+        {.reference = {a4, key, input->profile}, .source = PracticeSource::File});
     BlockAnalysis analysis({.freqOfA4 = a4, .mode = AnalysisMode::Precision});
     const std::size_t windows =
         AnalyseEveryHop(PullFrom(input->samples), kReportHop, analysis,

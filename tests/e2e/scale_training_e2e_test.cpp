@@ -73,7 +73,8 @@ class ScaleTrainingE2eTest : public QObject {
         const std::vector<double> offsets = {12, -9, 17, -5, 8, -14, 21, -3, 6, -11, 15};
         test::AnsweringPlayer player("tsink.monitor", "tsink2", offsets);
         PulseAudioDevices devices(messages_, PostToUiLoop);
-        AudioEngine engine(devices, messages_, PostToUiLoop);
+        const PlayerSetup setup;
+        AudioEngine engine(devices, messages_, PostToUiLoop, setup);
         engine.Start("not enough memory");
         QVERIFY2(engine.Capture().IsOpen(),
                  messages_.errors.empty() ? "" : messages_.errors[0].c_str());

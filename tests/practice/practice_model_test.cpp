@@ -54,8 +54,7 @@ TEST(DegreeSlot, NotesUnderKeysAndOctaves) {
 }
 
 TEST(DegreeSlot, CentsFromTheDegreeIncludingChromaticOnes) {
-    const NoteTable table(442.0);
-    const DegreeReference reference(table, 2);
+    const DegreeReference reference(442.0, 2);
     for (int step = 0; step < 12; ++step) {
         const int note = kD4 + step;
         const double hz = ShiftByCents(EqualTemperedFrequency(442.0, note), -7.5);
@@ -72,7 +71,7 @@ class Readings {
     // `seconds` of a pitch that starts `cents` off the note and moves by `centsPerSecond`.
     void Play(int note, double cents, double seconds, double centsPerSecond = 0.0,
               double wobbleCents = 0.0) {
-        const double a4 = session_.Setup().freqOfA4;
+        const double a4 = session_.Setup().reference.FreqOfA4();
         for (int i = 0; i * hop_ < seconds - 1e-9; ++i) {
             PitchReading r;
             r.mode = AnalysisMode::Precision;
@@ -103,7 +102,7 @@ class Readings {
 };
 
 TEST(SteadyNotes, HeldNotesCountGlidesAndShortNotesDoNot) {
-    PracticeSession session({.key = 2});
+    PracticeSession session({.reference = {kDefaultFreqOfA4, 2}});
     std::vector<NoteEvent> told;
     session.SetNoteListener([&told](const NoteEvent& e) { told.push_back(e); });
     Readings play(session);
@@ -156,7 +155,7 @@ TEST(SteadyNotes, TheStatedLimitsHoldAtTheirEdges) {
     };
     constexpr double kHop = 0.01;
     for (const Edge& e : edges) {
-        PracticeSession session({.key = 2});
+        PracticeSession session({.reference = {kDefaultFreqOfA4, 2}});
         Readings play(session, kHop);
         play.Rest(0.1);
         if (e.strayCents != 0.0) {
@@ -178,7 +177,7 @@ TEST(SteadyNotes, TheStatedLimitsHoldAtTheirEdges) {
 }
 
 TEST(SteadyNotes, AnOnsetAndAReleaseAreLeftOutOfTheNote) {
-    PracticeSession session({.key = 2});
+    PracticeSession session({.reference = {kDefaultFreqOfA4, 2}});
     Readings play(session);
     play.Play(kD4, -15.0, 0.09);  // an attack from below, within the note's tolerance
     play.Play(kD4, 0.0, 1.0);
@@ -190,7 +189,7 @@ TEST(SteadyNotes, AnOnsetAndAReleaseAreLeftOutOfTheNote) {
 }
 
 TEST(SteadyNotes, LivePassesCountANoteOfTwoBlocksAndAGapEndsIt) {
-    PracticeSession session({.key = 2, .source = PracticeSource::File});
+    PracticeSession session({.reference = {kDefaultFreqOfA4, 2}, .source = PracticeSource::File});
     Readings play(session, 8192.0 / 44100.0);
     play.Play(kD4, 3.0, 0.37);  // two blocks
     play.Rest(0.2);
@@ -208,7 +207,7 @@ TEST(SteadyNotes, LivePassesCountANoteOfTwoBlocksAndAGapEndsIt) {
 }
 
 TEST(SteadyNotes, OnlyThePrecisionAnalysisIsHeard) {
-    PracticeSession session({.key = 2});
+    PracticeSession session({.reference = {kDefaultFreqOfA4, 2}});
     for (int i = 0; i < 40; ++i) {
         PitchReading r;  // classic: always a pitch, noise included
         r.history.back() = 293.66;
@@ -221,7 +220,7 @@ TEST(SteadyNotes, OnlyThePrecisionAnalysisIsHeard) {
 TEST(SteadyNotes, ANoteOnTheEdgeBetweenTwoNotesStaysOneNote) {
     // A pitch a quarter tone sharp wobbles across the nearest-note boundary: still one note,
     // named after its mean.
-    PracticeSession session({.key = 0});
+    PracticeSession session({.reference = {kDefaultFreqOfA4, 0}});
     Readings play(session);
     play.Play(39, 49.0, 1.0, 0.0, 4.0);
     session.Finish();

@@ -67,7 +67,7 @@ class ControlPanelCaptureTest : public QObject {
     VirtualAudioDevices devices_;
     test::TestContext context_;
     test::RecordedMessages& messages_ = context_.messages;
-    AudioEngine engine_{devices_, messages_, PostToUiLoop};
+    AudioEngine engine_{devices_, messages_, PostToUiLoop, context_.Setup()};
 
   private slots:
     void d4ToneShowsD4InGreenWithTheNeedleUpright() {
@@ -116,7 +116,7 @@ class ControlPanelCaptureTest : public QObject {
         QFETCH(double, vibratoCents);
         QFETCH(double, heldTolerance);
         VirtualAudioDevices devices;
-        AudioEngine engine(devices, messages_, PostToUiLoop);
+        AudioEngine engine(devices, messages_, PostToUiLoop, context_.Setup());
         engine.Analyzer().SetAnalysisMode(AnalysisMode::Precision);
         ControlPanel panel(engine, *context_);
         panel.resize(215, 480);
@@ -196,7 +196,7 @@ class ControlPanelCaptureTest : public QObject {
         QFETCH(double, rateHz);
         QFETCH(double, bend);
         VirtualAudioDevices devices;
-        AudioEngine engine(devices, messages_, PostToUiLoop);
+        AudioEngine engine(devices, messages_, PostToUiLoop, context_.Setup());
         engine.Analyzer().SetAnalysisMode(AnalysisMode::Precision);
         ControlPanel panel(engine, *context_);
         panel.resize(215, 480);
