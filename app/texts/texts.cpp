@@ -300,6 +300,16 @@ constexpr std::array kRows{
     TextRow{TextId::PlayerTranspose, QT_TRANSLATE_NOOP3("Tonvara", "Transpose", "PlayerTranspose")},
     TextRow{TextId::PlayerTransposeDescription,
             QT_TRANSLATE_NOOP3("Tonvara", "Semitones up or down", "PlayerTransposeDescription")},
+    TextRow{TextId::PlayerDamageSkipped,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "Part of this file is damaged: %s s of sound in all were skipped, "
+                               "the first at %s s.",
+                               "PlayerDamageSkipped")},
+    TextRow{TextId::PlayerOtherFormat,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "This file changes to sound of another format at %s s; the rest "
+                               "is not played.",
+                               "PlayerOtherFormat")},
     TextRow{TextId::PlayerLoop, QT_TRANSLATE_NOOP3("Tonvara", "Loop", "PlayerLoop")},
     TextRow{TextId::PlayerLoopDescription,
             QT_TRANSLATE_NOOP3("Tonvara", "Repeat the section from A to B (key L)",

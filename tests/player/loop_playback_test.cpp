@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/player/playback_fixture.h"
+#include "tests/support/test_signals.h"
 #include "tests/support/tone_measure.h"
 
 namespace tonvara {
@@ -18,14 +19,16 @@ namespace {
 constexpr int kRate = 44100;
 constexpr double kD4 = 293.665;
 
-// A glide from 200 to 800 Hz over ten seconds: every stretch of it is found at one place only.
-double Glide(double t) {
-    return 9000 * std::sin(2 * M_PI * (200 * t + 30 * t * t));
+// A glide up from 200 Hz by 60 Hz a second: every stretch of it is found at one place only.
+std::vector<std::int16_t> Glide(double seconds) {
+    return test::MovingTone([](double t) { return 200 + 60 * t; }, [](double) { return 0.0; },
+                            static_cast<std::size_t>(seconds * kRate), test::Harmonics({9000}));
 }
 // D4 with its octave and twelfth, as a bow gives them.
-double Bowed(double t) {
-    return 8000 * std::sin(2 * M_PI * kD4 * t) + 3000 * std::sin(4 * M_PI * kD4 * t + 1.1) +
-           1500 * std::sin(6 * M_PI * kD4 * t + 2.3);
+std::vector<std::int16_t> Bowed(double seconds, std::size_t channels = 1) {
+    const std::vector<test::Partial> bow = {{1, 8000, 0.0}, {2, 3000, 1.1}, {3, 1500, 2.3}};
+    return test::Interleaved(test::Tone(kD4, static_cast<std::size_t>(seconds * kRate), bow),
+                             channels);
 }
 
 // Where in `file` the `length` samples of `heard` from `at` come from: the offset with the best
@@ -78,7 +81,7 @@ class LoopPlaybackTest : public test::PlaybackFixture {
 // section again and again, each pass beginning within 5 ms of A (where the seam agrees best) and
 // ending at B; the seams are 10 ms long.
 TEST_F(LoopPlaybackTest, EveryPassRunsFromAToB) {
-    const std::vector<std::int16_t> file = test::Frames(kRate, 1, 4.0, Glide);
+    const std::vector<std::int16_t> file = Glide(4.0);
     Load("boundaries", file, kRate, 1);
     const LoopSpan loop = Loop(1.2 + 37.0 / kRate, 2.5 - 13.0 / kRate);
     playback.SetLoop(loop);
@@ -115,7 +118,7 @@ class Seam : public LoopPlaybackTest, public testing::WithParamInterface<SeamCas
 // file's own largest between A and B.
 TEST_P(Seam, HasNoGapAndNoStepBeyondTheFilesOwn) {
     const SeamCase& c = GetParam();
-    const std::vector<std::int16_t> file = test::Frames(kRate, 1, 3.0, Bowed);
+    const std::vector<std::int16_t> file = Bowed(3.0);
     Load(std::string("seam_") + c.name, file, kRate, 1);
     const LoopSpan loop = Loop(c.a, c.b);
     playback.SetLoop(loop);
@@ -140,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Places, Seam,
 // Two passes with a pause of 0.3 s between them, then on past B to the end: the sound fades out
 // after B, the pause is silent, A fades in.
 TEST_F(LoopPlaybackTest, ACountOfPassesWithAPauseThenPlaysOn) {
-    const std::vector<std::int16_t> file = test::Frames(kRate, 1, 3.0, Glide);
+    const std::vector<std::int16_t> file = Glide(3.0);
     Load("count", file, kRate, 1);
     const LoopSpan loop = Loop(1.0, 2.0, 2, 300);
     playback.SetLoop(loop);
@@ -165,7 +168,7 @@ TEST_F(LoopPlaybackTest, ACountOfPassesWithAPauseThenPlaysOn) {
 // between A and B, and the sound stays at its pitch; a change of tempo in the middle leaves the
 // loop as it was.
 TEST_F(LoopPlaybackTest, TheLoopSurvivesATempoChange) {
-    const std::vector<std::int16_t> file = test::Frames(kRate, 1, 4.0, Bowed);
+    const std::vector<std::int16_t> file = Bowed(4.0);
     Load("tempo", file, kRate, 1);
     const LoopSpan loop = Loop(1.0, 1.6);
     playback.SetLoop(loop);
@@ -199,7 +202,7 @@ TEST_F(LoopPlaybackTest, TheLoopSurvivesATempoChange) {
 // The server goes away in the second of three passes and comes back: the file plays on in the
 // loop where it was, and after the third pass it goes on past B.
 TEST_F(LoopPlaybackTest, AServerRestartDuringALoopResumesIt) {
-    const std::vector<std::int16_t> file = test::Frames(kRate, 1, 3.0, Glide);
+    const std::vector<std::int16_t> file = Glide(3.0);
     Load("restart", file, kRate, 1);
     const LoopSpan loop = Loop(1.0, 1.5, 3);
     playback.SetLoop(loop);
@@ -230,7 +233,7 @@ TEST_F(LoopPlaybackTest, AServerRestartDuringALoopResumesIt) {
 // Switched on while the sound is already past B, the loop goes back to A as soon as the queued
 // sound has played, through a seam.
 TEST_F(LoopPlaybackTest, ALoopSwitchedOnPastItsEndGoesBackToA) {
-    const std::vector<std::int16_t> file = test::Frames(kRate, 1, 4.0, Bowed);
+    const std::vector<std::int16_t> file = Bowed(4.0);
     Load("late", file, kRate, 1);
     playback.Play(0);
     PlayFor(2.0);
@@ -249,7 +252,7 @@ TEST_F(LoopPlaybackTest, ALoopSwitchedOnPastItsEndGoesBackToA) {
 
 // A and B asked for while playing are marked where the device is playing then.
 TEST_F(LoopPlaybackTest, MarksArePlacedWhereTheyWereAskedFor) {
-    Load("marks", test::Frames(kRate, 2, 3.0, Bowed), kRate, 2);
+    Load("marks", Bowed(3.0, 2), kRate, 2);
     playback.SetTempo({75, 0});
     playback.Play(Frame(0.5) * 4);
     PlayFor(1.0);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,18 +20,6 @@ namespace tonvara::test {
 
 inline double Cents(double hz, double reference) {
     return 1200.0 * std::log2(hz / reference);
-}
-
-// `seconds` of a sound given sample by sample by `at(time)`, the same in every channel.
-inline std::vector<std::int16_t> Frames(int rate, int channels, double seconds,
-                                        const std::function<double(double)>& at) {
-    std::vector<std::int16_t> frames;
-    const auto n = static_cast<std::size_t>(seconds * rate);
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto v = static_cast<std::int16_t>(std::lround(at(static_cast<double>(i) / rate)));
-        frames.insert(frames.end(), static_cast<std::size_t>(channels), v);
-    }
-    return frames;
 }
 
 // The first channel of interleaved frames.

@@ -10,6 +10,7 @@
 
 #include "analysis/block_analysis.h"
 #include "tests/player/playback_fixture.h"
+#include "tests/support/test_signals.h"
 #include "tests/support/tone_measure.h"
 
 namespace tonvara {
@@ -21,9 +22,10 @@ constexpr double kD4 = 293.665;
 
 // D4 with a little of its octave: one rising zero crossing per period.
 std::vector<std::int16_t> ToneFrames(int rate, int channels, double seconds) {
-    return test::Frames(rate, channels, seconds, [](double t) {
-        return 9000 * std::sin(2 * M_PI * kD4 * t) + 1500 * std::sin(4 * M_PI * kD4 * t + 0.4);
-    });
+    const std::vector<test::Partial> partials = {{1, 9000, 0.0}, {2, 1500, 0.4}};
+    return test::Interleaved(
+        test::Tone(kD4, static_cast<std::size_t>(seconds * rate), partials, rate),
+        static_cast<std::size_t>(channels));
 }
 
 class TempoPlaybackTest : public test::PlaybackFixture {

@@ -83,6 +83,8 @@ class PlayerDialog : public ToolDialog {
     void OnPauseClicked();
     void OnStopClicked();
     void OnReport(const FilePlayReport& report);
+    // Says once, for the file just loaded, what of it is not played.
+    void TellDamage(const DamageReport& damage);
     void SetLength(std::uint64_t length);
     // A or B asked for with a button, a key or a drag.
     void OnMarkAsked(LoopEnd end);
