@@ -80,6 +80,10 @@ void FilePlayThread::Query() {
     Post([](FilePlayback& playback) { playback.Query(); });
 }
 
+void FilePlayThread::CutSnippet() {
+    Post([](FilePlayback& playback) { playback.CutSnippet(); });
+}
+
 void FilePlayThread::SetTempo(TempoSetting setting) {
     Post([setting](FilePlayback& playback) { playback.SetTempo(setting); });
 }

@@ -211,8 +211,12 @@ void FilePlayback::KeepConnected() {
 }
 
 void FilePlayback::Query() {
+    Report({FilePlayReport::Kind::kPosition, PlayingPosition(), clip_.data.size(), {}});
+    CutSnippet();
+}
+
+void FilePlayback::CutSnippet() {
     const std::uint64_t position = PlayingPosition();
-    Report({FilePlayReport::Kind::kPosition, position, clip_.data.size(), {}});
     std::lock_guard lock(feed_.PlayerBlockMutex);
     // What sounds now, as it sounds; without a stream, the file where it stands.
     if (!state_.playing || awaitingServer_ ||

@@ -45,6 +45,10 @@ class FilePlayThread final : public FilePlayControl {
 
     const FilePlaybackState& State() const override { return state_; }
 
+    // Owner's thread: the analysis snippet is cut anew at the playing position, so the analysis
+    // follows a playing file as often as it reads the microphone.
+    void CutSnippet();
+
     // Owner's thread, about once a second: the playback thread checks its stream for a lost
     // server and plays on once the server is back (FilePlayback::KeepConnected).
     void KeepConnected();

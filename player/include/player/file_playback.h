@@ -65,6 +65,8 @@ class FilePlayback {
     void Stop(bool forSeek);
     // Reports the playing position and cuts the snippet there.
     void Query();
+    // Cuts the snippet at the playing position, without a report.
+    void CutSnippet();
     // The tempo and transposition from now on, also for the next play; while playing, heard
     // after what is queued already, crossfaded.
     void SetTempo(TempoSetting setting);
