@@ -22,13 +22,14 @@ void WriteNoteTable(std::ostream& out, const std::vector<PlayedNote>& notes) {
 }
 
 int RunNotesMode(const std::string& path, int key, double a4, std::ostream& out, std::ostream& err,
-                 const std::string& profileName) {
+                 const std::string& profileName, std::optional<int> droneNote) {
     const std::optional<AnalyzeInput> input = PrepareAnalyzeInput(path, a4, profileName, err);
     if (!input) {
         return 1;
     }
     const TakeNotes take =
-        FindTakeNotes(PullFrom(*input->sound), {.reference = {a4, key, input->profile}});
+        FindTakeNotes(PullFrom(*input->sound), {.reference = {a4, key, input->profile}},
+                      HeardDroneHz(droneNote, a4, input->profile, key));
     if (!TellHowTheSoundEnded(path, *input->sound, err))
         return 1;
     if (take.seconds < kBlockSeconds)
@@ -38,8 +39,9 @@ int RunNotesMode(const std::string& path, int key, double a4, std::ostream& out,
     return out ? 0 : 1;
 }
 
-int RunNotesMode(const std::string& path, int key, double a4, const std::string& profile) {
-    return RunNotesMode(path, key, a4, std::cout, std::cerr, profile);
+int RunNotesMode(const std::string& path, int key, double a4, const std::string& profile,
+                 std::optional<int> droneNote) {
+    return RunNotesMode(path, key, a4, std::cout, std::cerr, profile, droneNote);
 }
 
 }  // namespace tonvara

@@ -18,12 +18,13 @@ constexpr std::size_t kMostAtOnce = 8;
 // The readings of windows [first, first + count) of the sound held from sample `heldFrom`,
 // after those of its lead.
 std::vector<PitchReading> AnalyseStretch(std::span<const std::int16_t> held, std::uint64_t heldFrom,
-                                         double freqOfA4, std::size_t first, std::size_t count) {
+                                         double freqOfA4, double droneHz, std::size_t first,
+                                         std::size_t count) {
     const std::size_t lead = std::min(first, kLeadWindows);
     const std::uint64_t from = (first - lead) * kTakeHop;
     const std::uint64_t to = (first + count - 1) * kTakeHop + kBlockSamples;
     std::vector<PitchReading> readings =
-        BlockAnalysis({.freqOfA4 = freqOfA4, .mode = AnalysisMode::Precision})
+        BlockAnalysis({.freqOfA4 = freqOfA4, .mode = AnalysisMode::Precision, .droneHz = droneHz})
             .AnalyseHops(held.subspan(from - heldFrom, to - from), kTakeHop);
     readings.erase(readings.begin(), readings.begin() + static_cast<std::ptrdiff_t>(lead));
     return readings;
@@ -32,7 +33,7 @@ std::vector<PitchReading> AnalyseStretch(std::span<const std::int16_t> held, std
 }  // namespace
 
 std::size_t AnalyseTake(const PullTakeSamples& pull, double freqOfA4,
-                        const TakeReadingListener& each) {
+                        const TakeReadingListener& each, double droneHz) {
     const std::size_t atOnce =
         std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostAtOnce);
     std::vector<std::int16_t> held;  // the sound from sample heldFrom on
@@ -68,7 +69,7 @@ std::size_t AnalyseTake(const PullTakeSamples& pull, double freqOfA4,
         auto analyse = [&](std::size_t s) {
             const std::size_t from = first + s * kStretchWindows;
             const std::size_t count = std::min(kStretchWindows, first + available - from);
-            readings[s] = AnalyseStretch(held, heldFrom, freqOfA4, from, count);
+            readings[s] = AnalyseStretch(held, heldFrom, freqOfA4, droneHz, from, count);
         };
         for (std::size_t s = 1; s < stretches; ++s)
             helpers.emplace_back(analyse, s);
@@ -86,7 +87,8 @@ std::size_t AnalyseTake(const PullTakeSamples& pull, double freqOfA4,
     return windows;
 }
 
-std::vector<PitchReading> AnalyseTake(std::span<const std::int16_t> samples, double freqOfA4) {
+std::vector<PitchReading> AnalyseTake(std::span<const std::int16_t> samples, double freqOfA4,
+                                      double droneHz) {
     std::size_t at = 0;
     std::vector<PitchReading> readings;
     AnalyseTake(
@@ -96,11 +98,12 @@ std::vector<PitchReading> AnalyseTake(std::span<const std::int16_t> samples, dou
             at += n;
             return n;
         },
-        freqOfA4, [&](std::uint64_t, const PitchReading& reading) { readings.push_back(reading); });
+        freqOfA4, [&](std::uint64_t, const PitchReading& reading) { readings.push_back(reading); },
+        droneHz);
     return readings;
 }
 
-TakeNotes FindTakeNotes(const PullTakeSamples& pull, const NoteSetup& setup) {
+TakeNotes FindTakeNotes(const PullTakeSamples& pull, const NoteSetup& setup, double droneHz) {
     NoteSetup kept = setup;
     kept.keepContour = true;
     NoteTracker tracker(kept);
@@ -120,7 +123,8 @@ TakeNotes FindTakeNotes(const PullTakeSamples& pull, const NoteSetup& setup) {
     AnalyseTake(counted, setup.reference.FreqOfA4(),
                 [&](std::uint64_t firstSample, const PitchReading& reading) {
                     tracker.Hear(static_cast<double>(firstSample) / kSampleRate, reading);
-                });
+                },
+                droneHz);
     tracker.Finish();
     take.seconds = static_cast<double>(samples) / kSampleRate;
     take.notes = tracker.Notes();
@@ -132,7 +136,8 @@ TakeNotes FindTakeNotes(const PullTakeSamples& pull, const NoteSetup& setup) {
     return take;
 }
 
-TakeNotes FindTakeNotes(std::span<const std::int16_t> samples, const NoteSetup& setup) {
+TakeNotes FindTakeNotes(std::span<const std::int16_t> samples, const NoteSetup& setup,
+                        double droneHz) {
     std::size_t at = 0;
     return FindTakeNotes(
         [&](std::span<std::int16_t> out) {
@@ -141,7 +146,7 @@ TakeNotes FindTakeNotes(std::span<const std::int16_t> samples, const NoteSetup& 
             at += n;
             return n;
         },
-        setup);
+        setup, droneHz);
 }
 
 }  // namespace tonvara

@@ -42,14 +42,18 @@ struct TakeNotes {
 };
 
 // The precision readings of the take under the reference `freqOfA4`, one per window starting
-// every kTakeHop samples, handed on in order; returns how many windows there were.
+// every kTakeHop samples, handed on in order; returns how many windows there were. droneHz:
+// the fundamental of the program's drone sounding in the take, taken out as live; 0 for none.
 std::size_t AnalyseTake(const PullTakeSamples& pull, double freqOfA4,
-                        const TakeReadingListener& each);
+                        const TakeReadingListener& each, double droneHz = 0.0);
 // The same of samples in memory, kept.
-std::vector<PitchReading> AnalyseTake(std::span<const std::int16_t> samples, double freqOfA4);
+std::vector<PitchReading> AnalyseTake(std::span<const std::int16_t> samples, double freqOfA4,
+                                      double droneHz = 0.0);
 
 // The notes of the take under `setup` (its contour kept whatever keepContour says).
-TakeNotes FindTakeNotes(const PullTakeSamples& pull, const NoteSetup& setup);
-TakeNotes FindTakeNotes(std::span<const std::int16_t> samples, const NoteSetup& setup);
+TakeNotes FindTakeNotes(const PullTakeSamples& pull, const NoteSetup& setup,
+                        double droneHz = 0.0);
+TakeNotes FindTakeNotes(std::span<const std::int16_t> samples, const NoteSetup& setup,
+                        double droneHz = 0.0);
 
 }  // namespace tonvara
