@@ -5,12 +5,10 @@
 namespace tonvara {
 
 BlockAnalysis::BlockAnalysis(const AnalysisOptions& options)
-    : reference_(options.freqOfA4),
-      analyzer_(reference_),
-      block_(std::make_unique<std::array<double, kBlockSamples>>()) {
-    analyzer_.SetAnalysisMode(options.mode);
-    analyzer_.SetDroneHz(options.droneHz);
-}
+    : notes_(options.freqOfA4),
+      droneHz_(options.droneHz),
+      pass_(std::make_unique<WindowAnalysis>(options.mode)),
+      window_(std::make_unique<std::array<double, kBlockSamples>>()) {}
 
 std::vector<PitchReading> BlockAnalysis::AnalyseBlocks(std::span<const std::int16_t> samples) {
     return AnalyseHops(samples, kBlockSamples);
@@ -23,13 +21,18 @@ std::vector<PitchReading> BlockAnalysis::AnalyseHops(std::span<const std::int16_
     if (samples.size() >= kBlockSamples)
         readings.reserve((samples.size() - kBlockSamples) / hop + 1);
     for (std::size_t at = 0; at + kBlockSamples <= samples.size(); at += hop) {
-        // The exact conversion of intake: each double holds the sample's integer value.
-        std::copy_n(samples.begin() + at, kBlockSamples, block_->begin());
-        analyzer_.RunPass(*block_, consumed_ + at);
-        readings.push_back(analyzer_.ReadPitchReading());
+        readings.push_back(
+            AnalyseWindow(samples.subspan(at).first<kBlockSamples>(), consumed_ + at));
     }
     consumed_ += samples.size();
     return readings;
+}
+
+PitchReading BlockAnalysis::AnalyseWindow(std::span<const std::int16_t, kBlockSamples> window,
+                                          std::uint64_t position) {
+    // The exact conversion of intake: each double holds the sample's integer value.
+    std::copy(window.begin(), window.end(), window_->begin());
+    return pass_->Analyse(*window_, position, notes_, droneHz_).reading;
 }
 
 std::vector<PitchReading> AnalyseBlocks(std::span<const std::int16_t> samples,

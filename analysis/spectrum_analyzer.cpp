@@ -5,26 +5,18 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <utility>
 
-#include "analysis/block_transform.h"
-#include "analysis/drone_filter.h"
-#include "analysis/pitch_estimator.h"
-#include "analysis/precision_estimator.h"
+#include "analysis/window_analysis.h"
 #include "music/note_table.h"
 #include "music/pitch_reference.h"
 
 namespace tonvara {
 namespace {
 
-constexpr double kMagnitudeScale = 4096.0;  // a bin-centred sine of amplitude A peaks near A
-constexpr double kQuietLimit = 655.0;       // about 2 % of full scale: below it a bin learns
-constexpr double kFloorRate = 0.005;        // share of a quiet bin's magnitude learned per pass
-constexpr double kFloorKept = 0.995;        // share of the old floor kept
 constexpr auto kIdleWait = std::chrono::milliseconds(10);
 constexpr int kWorkerNiceStep = 5;  // below the UI thread, which keeps the default
 
@@ -42,23 +34,21 @@ struct SpectrumAnalyzer::Core {
     AnalysisHandoff handoff;
     PassBus bus;
 
-    // Worker-only pass state; the big arrays are allocated here, once.
-    std::unique_ptr<SpectrumTransform> transform = std::make_unique<BlockTransform>();
-    // One estimator per analysis mode, both built here so a change of mode allocates nothing.
-    std::unique_ptr<FundamentalEstimator> classic = std::make_unique<PitchEstimator>();
-    std::unique_ptr<FundamentalEstimator> precision = std::make_unique<PrecisionEstimator>();
+    // Worker-only: the pass of each analysis, both built here and both run on what intake
+    // hands over, whichever the display shows: the practice model always takes the precision
+    // readings, and a change of mode finds the other analysis's floor and history current.
+    WindowAnalysis classic{AnalysisMode::Classic};
+    WindowAnalysis precision{AnalysisMode::Precision};
     std::atomic<AnalysisMode> mode{AnalysisMode::Classic};
     std::atomic<double> droneHz{0.0};
-    DroneFilter droneFilter;
-    std::array<double, kBlockSamples> block{};  // taken from the handoff
-    std::array<double, kBlockSamples> EstimatorWindow{};
-    std::array<double, kSpectrumBins> heard{};  // magnitudes before the floor is removed
-    std::array<double, kSpectrumBins> NoiseFloor{};
-    std::array<double, kSpectrumBins> magnitude{};  // the pass's spectrum, floor removed
-    PitchReading working;
-    std::atomic<bool> clearWorking{false};  // set by ClearReading, taken by the next pass
-    // Where the block after the last analysed one starts: RunPass's next block, and the
-    // position a cleared reading is published at.
+    std::array<double, kBlockSamples> block{};   // the classic analysis's, from the handoff
+    std::array<double, kBlockSamples> window{};  // the precision analysis's
+    // The precision readings not yet published, oldest first.
+    std::array<PrecisionReading, kHeldPrecisionReadings> unpublished{};
+    std::size_t unpublishedCount = 0;
+    std::atomic<bool> clearReading{false};  // set by ClearReading, taken by the next step
+    // Where the block after the last analysed one starts: the position a cleared reading is
+    // published at.
     std::atomic<std::uint64_t> nextSample{0};
     std::atomic<std::uint64_t> passes{0};
 
@@ -67,68 +57,61 @@ struct SpectrumAnalyzer::Core {
     std::condition_variable exitCv;
     bool workerAlive = false;  // from start until the worker's last step, detached or not
 
-    void RunPass(std::span<const double, kBlockSamples> samples, std::uint64_t firstSample);
-    void LearnFloor();
+    void RunPasses(const TakenWindows& taken);
+    void KeepPrecisionReading(const AnalysisPass& pass);
+    void Publish(const AnalysisPass& pass);
     bool RunPendingPass(std::chrono::milliseconds wait);
     void WorkerLoop();
 };
 
-void SpectrumAnalyzer::Core::RunPass(std::span<const double, kBlockSamples> samples,
-                                     std::uint64_t firstSample) {
-    // The whole pass works on the table and the mode current now, whatever either becomes
+void SpectrumAnalyzer::Core::RunPasses(const TakenWindows& taken) {
+    // Both passes work on the table and the mode current now, whatever either becomes
     // meanwhile.
     const std::shared_ptr<const NoteTable> notes = reference.CurrentTable();
-    if (clearWorking.exchange(false))
-        working = PitchReading{};
-    const AnalysisMode passMode = mode.load();
-    std::ranges::copy(samples, EstimatorWindow.begin());
-    if (const double drone = droneHz.load(); drone > 0.0)
-        droneFilter.Remove(drone, EstimatorWindow);
-    const TransformBins bins = transform->Forward(EstimatorWindow);
-
-    for (std::size_t k = 0; k < kSpectrumBins; ++k) {
-        const double re = bins[k].real(), im = bins[k].imag();
-        heard[k] = std::sqrt(re * re + im * im) / kMagnitudeScale;
+    if (clearReading.exchange(false)) {
+        classic.ForgetReading();
+        precision.ForgetReading();
+        unpublishedCount = 0;
     }
-    // The classic analysis learns from every pass before it reads; the precision analysis only
-    // afterwards, and only from a pass that heard no note, so a held note never becomes floor.
-    if (passMode == AnalysisMode::Classic)
-        LearnFloor();
-    for (std::size_t k = 0; k < kSpectrumBins; ++k)
-        magnitude[k] = std::max(heard[k] - NoiseFloor[k], 0.0);
-
-    FundamentalEstimator& estimator = passMode == AnalysisMode::Precision ? *precision : *classic;
-    working.mode = passMode;
-    working.hasPitch = true;
-    working.vibratoRateHz = 0.0;
-    working.vibratoWidthCents = 0.0;
-    const double f0 = estimator.EstimateFundamental(
-        *notes, {bins, magnitude, EstimatorWindow, static_cast<double>(firstSample) / kSampleRate},
-        working);
-    if (passMode == AnalysisMode::Precision && !working.hasPitch)
-        LearnFloor();
-    std::shift_left(working.history.begin(), working.history.end(), 1);
-    working.history.back() = f0;
-    working.noteIndex = working.hasPitch ? notes->FrequencyToNoteIndex(f0) : kNoNote;
-    nextSample.store(firstSample + kBlockSamples);
-    bus.Publish(firstSample, magnitude, working);
-    passes.fetch_add(1);
+    const AnalysisMode shown = mode.load();
+    const double drone = droneHz.load();
+    // At a block's end both read the same samples; the precision reading goes out with the
+    // classic pass of its block.
+    if (taken.precision) {
+        const AnalysisPass pass = precision.Analyse(window, *taken.precision, *notes, drone);
+        KeepPrecisionReading(pass);
+        if (shown == AnalysisMode::Precision)
+            Publish(pass);
+    }
+    if (taken.classic) {
+        const AnalysisPass pass = classic.Analyse(block, *taken.classic, *notes, drone);
+        if (shown == AnalysisMode::Classic)
+            Publish(pass);
+    }
 }
 
-void SpectrumAnalyzer::Core::LearnFloor() {
-    // A bin learns its floor only while quiet; a bin carrying a note keeps its old floor.
-    for (std::size_t k = 0; k < kSpectrumBins; ++k) {
-        const double learned = kFloorRate * heard[k] + kFloorKept * NoiseFloor[k];
-        NoiseFloor[k] = heard[k] < kQuietLimit ? learned : NoiseFloor[k];
+void SpectrumAnalyzer::Core::KeepPrecisionReading(const AnalysisPass& pass) {
+    // Only passes lost on the way leave more than a slot holds; the oldest go.
+    if (unpublishedCount == unpublished.size()) {
+        std::shift_left(unpublished.begin(), unpublished.end(), 1);
+        --unpublishedCount;
     }
+    unpublished[unpublishedCount++] = {pass.firstSample, pass.reading};
+}
+
+void SpectrumAnalyzer::Core::Publish(const AnalysisPass& pass) {
+    nextSample.store(pass.firstSample + kBlockSamples);
+    bus.Publish(pass.firstSample, pass.spectrum, pass.reading,
+                std::span(unpublished.data(), unpublishedCount));
+    unpublishedCount = 0;
+    passes.fetch_add(1);
 }
 
 bool SpectrumAnalyzer::Core::RunPendingPass(std::chrono::milliseconds wait) {
     // A time-out is no error: the caller only re-checks whether to go on.
-    if (!handoff.WaitForBlock(wait))
+    if (!handoff.WaitForWindow(wait))
         return false;
-    const std::uint64_t firstSample = handoff.Take(block);
-    RunPass(block, firstSample);
+    RunPasses(handoff.Take(block, window));
     return true;
 }
 
@@ -211,11 +194,6 @@ AnalysisHandoff& SpectrumAnalyzer::Handoff() {
     return core_->handoff;
 }
 
-void SpectrumAnalyzer::RunPass(std::span<const double, kBlockSamples> samples,
-                               std::optional<std::uint64_t> firstSample) {
-    core_->RunPass(samples, firstSample.value_or(core_->nextSample.load()));
-}
-
 PassBus& SpectrumAnalyzer::Passes() {
     return core_->bus;
 }
@@ -242,10 +220,13 @@ std::uint64_t SpectrumAnalyzer::PassCount() const {
 }
 
 void SpectrumAnalyzer::ClearReading() {
-    core_->clearWorking.store(true);
+    core_->clearReading.store(true);
     PitchReading cleared;
     cleared.hasPitch = false;
-    core_->bus.Publish(core_->nextSample.load(), kNoSpectrum, cleared);
+    // The practice model hears that nothing is heard, too.
+    PrecisionReading nothing{core_->nextSample.load(), cleared};
+    nothing.reading.mode = AnalysisMode::Precision;
+    core_->bus.Publish(nothing.firstSample, kNoSpectrum, cleared, std::span(&nothing, 1));
 }
 
 }  // namespace tonvara

@@ -1,7 +1,7 @@
-// Cost of one analysis pass in each mode, of its heavy steps, of publishing a pass to two
-// listeners, and of the headless analysis table. The budget is one capture block (185.8 ms); the
-// targets are 0.2 ms for a classic pass and 0.25 ms for a precision pass, and the table at 500
-// times real time or more.
+// Cost of one analysis pass in each mode (the pass alone, and the worker's step around it), of
+// its heavy steps, of publishing a pass to two listeners, and of the headless analysis table.
+// The budget is one capture block (185.8 ms); the targets are 0.2 ms for a classic pass and
+// 0.25 ms for a precision pass, and the table at 500 times real time or more.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +20,7 @@
 #include "analysis/pass_bus.h"
 #include "analysis/pitch_estimator.h"
 #include "analysis/spectrum_analyzer.h"
+#include "analysis/window_analysis.h"
 #include "headless/analysis_tsv.h"
 
 namespace {
@@ -50,14 +51,33 @@ std::span<const double, kBlockSamples> FirstBlock(const std::vector<double>& sam
 
 void Pass(benchmark::State& state, AnalysisMode mode) {
     const auto tone = Tone(0.2);
-    const PitchReference reference;
-    SpectrumAnalyzer analyzer(reference);
-    analyzer.SetAnalysisMode(mode);
-    for (auto _ : state)
-        analyzer.RunPass(FirstBlock(tone));
+    const NoteTable notes;
+    WindowAnalysis analysis(mode);
+    std::uint64_t firstSample = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(analysis.Analyse(FirstBlock(tone), firstSample, notes));
+        firstSample += kBlockSamples;
+    }
 }
 BENCHMARK_CAPTURE(Pass, Classic, AnalysisMode::Classic)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Pass, Precision, AnalysisMode::Precision)->Unit(benchmark::kMicrosecond);
+
+// The worker's step on the calling thread: the block handed over by intake, the pass, and its
+// publication on the bus (with no listener).
+void WorkerPass(benchmark::State& state, AnalysisMode mode) {
+    const auto tone = Tone(0.2);
+    const PitchReference reference;
+    SpectrumAnalyzer analyzer(reference);
+    analyzer.SetAnalysisMode(mode);
+    std::uint64_t firstSample = 0;
+    for (auto _ : state) {
+        analyzer.Handoff().Publish(FirstBlock(tone), firstSample);
+        benchmark::DoNotOptimize(analyzer.RunPendingPass());
+        firstSample += kBlockSamples;
+    }
+}
+BENCHMARK_CAPTURE(WorkerPass, Classic, AnalysisMode::Classic)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(WorkerPass, Precision, AnalysisMode::Precision)->Unit(benchmark::kMicrosecond);
 
 // One pass published and delivered to two listeners, as the UI loop would run the delivery.
 void PublishAndDeliver(benchmark::State& state) {

@@ -1,6 +1,7 @@
 # The Debian package, made by `cpack -G DEB` in a build of this tree (scripts/package does both).
-# dpkg-shlibdeps finds the libraries the program links (Qt 6, libpulse, libmpg123, ...); the
-# rest of what it needs at run time, which no linker sees, is listed here.
+# dpkg-shlibdeps finds the libraries the program links (Qt 6, libpulse, libmpg123, SoundTouch's
+# libsoundtouch1, ...) and puts them in Depends; the rest of what it needs at run time, which no
+# linker sees, is listed here.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tonvara)

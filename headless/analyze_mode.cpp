@@ -1,5 +1,6 @@
 #include "headless/analyze_mode.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <iostream>
@@ -7,6 +8,7 @@
 
 #include "analysis/block_analysis.h"
 #include "headless/analysis_tsv.h"
+#include "headless/hop_walk.h"
 #include "music/degree_reference.h"
 #include "music/scala_scale.h"
 #include "player/audio_file_loader.h"
@@ -70,6 +72,15 @@ std::optional<AnalyzeInput> PrepareAnalyzeInput(const std::string& path, double 
     return AnalyzeInput{std::move(*samples), std::move(*profile)};
 }
 
+PullSamples PullFrom(std::span<const std::int16_t> samples) {
+    return [samples](std::span<std::int16_t> out) mutable {
+        const std::size_t n = std::min(out.size(), samples.size());
+        std::copy_n(samples.begin(), n, out.begin());
+        samples = samples.subspan(n);
+        return n;
+    };
+}
+
 int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::ostream& out,
                    std::ostream& err, std::size_t hop, const AnalyzeIntonation& intonation) {
     const std::optional<AnalyzeInput> input =
@@ -78,31 +89,29 @@ int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::o
         return 1;
     }
     const bool precision = mode == AnalysisMode::Precision;
-    std::vector<PitchReading> readings =
-        BlockAnalysis({.freqOfA4 = a4, .mode = mode})
-            .AnalyseHops(input->samples, precision ? hop : kBlockSamples);
-    if (!input->profile.IsEqual()) {
-        const NoteTable table(a4);
-        const DegreeReference reference(table, intonation.key, input->profile);
-        for (PitchReading& reading : readings) {
-            if (reading.hasPitch) {
-                reading.deviationCents =
-                    reference.FromEqualDeviation(reading.deviationCents, reading.noteIndex);
-            }
-        }
-    }
-    // An empty table alone would look like a file in which nothing was heard.
-    if (readings.empty())
-        err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
-    if (precision) {
+    if (precision)
         WritePrecisionTsvHeader(out);
-        for (std::size_t line = 0; line < readings.size(); ++line)
-            WritePrecisionTsvLine(out, line, line * hop, readings[line]);
-    } else {
+    else
         WriteTsvHeader(out);
-        for (std::size_t block = 0; block < readings.size(); ++block)
-            WriteTsvLine(out, block, readings[block]);
-    }
+    const DegreeReference reference(a4, intonation.key, input->profile);
+    BlockAnalysis analysis({.freqOfA4 = a4, .mode = mode});
+    // Each line goes out as soon as its window is analysed: a reading every sample of an hour
+    // is tens of gigabytes, and a reader of the table sees it grow.
+    const std::size_t lines =
+        AnalyseEveryHop(PullFrom(input->samples), precision ? hop : kBlockSamples, analysis,
+                        [&](std::size_t line, std::uint64_t firstSample, PitchReading reading) {
+                            if (reading.hasPitch && !input->profile.IsEqual()) {
+                                reading.deviationCents = reference.FromEqualDeviation(
+                                    reading.deviationCents, reading.noteIndex);
+                            }
+                            if (precision)
+                                WritePrecisionTsvLine(out, line, firstSample, reading);
+                            else
+                                WriteTsvLine(out, line, reading);
+                        });
+    // An empty table alone would look like a file in which nothing was heard.
+    if (lines == 0)
+        err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
     out.flush();
     return out ? 0 : 1;
 }

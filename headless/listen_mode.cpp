@@ -1,13 +1,15 @@
 #include "headless/listen_mode.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <memory>
 #include <ostream>
 #include <string>
 
-#include "analysis/block_analysis.h"
-#include "analysis/capture_window.h"
+#include "audio/capture_window.h"
+#include "analysis/window_analysis.h"
 #include "audio/wave_capture.h"
 #include "headless/analysis_tsv.h"
 #include "platform/message_sink.h"
@@ -63,7 +65,9 @@ int RunListenMode(AudioDeviceFactory& devices, const std::string& sourceName,
 
     // Each block is analysed on this thread as soon as it is captured, so every block gets its
     // line.
-    BlockAnalysis analysis(options);
+    const NoteTable notes(options.freqOfA4);
+    auto analysis = std::make_unique<WindowAnalysis>(options.mode);
+    auto samples = std::make_unique<std::array<double, kBlockSamples>>();
     std::size_t block = 0;
     CaptureWindow window;
     NoticeQueue loop;
@@ -72,7 +76,9 @@ int RunListenMode(AudioDeviceFactory& devices, const std::string& sourceName,
         [&](std::span<const std::int16_t, kFragmentSamples> fragment, bool followsGap) {
             if (!window.Add(fragment, followsGap))
                 return;
-            const PitchReading reading = analysis.AnalyseBlocks(window.Samples()).front();
+            std::ranges::copy(window.Samples(), samples->begin());
+            const PitchReading& reading =
+                analysis->Analyse(*samples, window.Start(), notes, options.droneHz).reading;
             if (options.mode == AnalysisMode::Precision)
                 WritePrecisionTsvLine(out, block, block * kBlockSamples, reading);
             else

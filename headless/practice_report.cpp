@@ -13,7 +13,7 @@ namespace tonvara {
 void WritePracticeReport(std::ostream& out, const PracticeSession& session) {
     out << "degree\toctave\tcount\tseconds\tmean_cents\tsd_cents\n";
     for (const auto& [slot, stats] : session.Degrees()) {
-        const int note = NoteOfSlot(session.Setup().key, slot);
+        const int note = NoteOfSlot(session.Setup().reference.Key(), slot);
         char line[128];
         std::snprintf(line, sizeof line, "%s\t%d\t%d\t%.3f\t%.2f\t%.2f\n",
                       std::string(JianpuName(slot.step)).c_str(), OctaveNumber(note), stats.Count(),
@@ -28,15 +28,16 @@ int RunReportMode(const std::string& path, int key, double a4, std::ostream& out
     if (!input) {
         return 1;
     }
-    const std::vector<PitchReading> readings =
-        BlockAnalysis({.freqOfA4 = a4, .mode = AnalysisMode::Precision})
-            .AnalyseHops(input->samples, kReportHop);
-    if (readings.empty())
-        err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
     PracticeSession session(
-        {.key = key, .freqOfA4 = a4, .source = PracticeSource::File, .profile = input->profile});
-    for (std::size_t line = 0; line < readings.size(); ++line)
-        session.Hear(static_cast<double>(line * kReportHop) / kSampleRate, readings[line]);
+        {.reference = {a4, key, input->profile}, .source = PracticeSource::File});
+    BlockAnalysis analysis({.freqOfA4 = a4, .mode = AnalysisMode::Precision});
+    const std::size_t windows =
+        AnalyseEveryHop(PullFrom(input->samples), kReportHop, analysis,
+                        [&](std::size_t, std::uint64_t firstSample, const PitchReading& reading) {
+                            session.Hear(static_cast<double>(firstSample) / kSampleRate, reading);
+                        });
+    if (windows == 0)
+        err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
     session.Finish();
     WritePracticeReport(out, session);
     out.flush();

@@ -33,7 +33,25 @@ constexpr std::array<std::string_view, 3> kVersion2 = {
     "CREATE INDEX sessions_by_start ON sessions (started)",
 };
 
-constexpr std::array<std::span<const std::string_view>, 2> kMigrations = {kVersion1, kVersion2};
+// Pieces played along with: a piece is known by its file's path; each run keeps its setting and
+// every score note's result (a verdict "ok", "sharp", "flat" or "missed"; cents and onset where
+// it was played; the lag behind its beat when it was played in time).
+constexpr std::array<std::string_view, 4> kVersion3 = {
+    "CREATE TABLE pieces (id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, "
+    "title TEXT NOT NULL)",
+    "CREATE TABLE piece_runs (id INTEGER PRIMARY KEY, piece INTEGER NOT NULL REFERENCES "
+    "pieces(id) ON DELETE CASCADE, started INTEGER NOT NULL, tempo_percent INTEGER NOT NULL, "
+    "mode TEXT NOT NULL, key INTEGER NOT NULL, a4 REAL NOT NULL, profile TEXT NOT NULL, "
+    "first_bar INTEGER NOT NULL, last_bar INTEGER NOT NULL, extra_notes INTEGER NOT NULL)",
+    "CREATE TABLE piece_notes (run INTEGER NOT NULL REFERENCES piece_runs(id) ON DELETE "
+    "CASCADE, position INTEGER NOT NULL, bar INTEGER NOT NULL, note INTEGER NOT NULL, "
+    "verdict TEXT NOT NULL, cents REAL, onset_seconds REAL, lag_seconds REAL, "
+    "PRIMARY KEY (run, position))",
+    "CREATE INDEX piece_runs_by_piece ON piece_runs (piece, started)",
+};
+
+constexpr std::array<std::span<const std::string_view>, 3> kMigrations = {kVersion1, kVersion2,
+                                                                          kVersion3};
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "history/profile_record.h"
 #include "history_schema.h"
 
 namespace tonvara {
@@ -232,12 +233,14 @@ void PracticeHistory::Fail(HistoryNoticeKind kind, const std::string& detail) {
 std::int64_t PracticeHistory::BeginSession(const SessionRecord& r) {
     if (!available_)
         return 0;
+    const DegreeReference& reference = r.setup.reference;
     QSqlQuery query(Database(connection_));
     if (!Run(query,
              "INSERT INTO sessions (started, ended, key, a4, profile, tuning, source) "
              "VALUES (?, ?, ?, ?, ?, ?, ?)",
-             {qint64(r.startedMs), qint64(r.startedMs), r.key, r.freqOfA4,
-              QString::fromStdString(r.profile), r.tuning, FromUtf8(SourceName(r.source))})) {
+             {qint64(r.startedMs), qint64(r.startedMs), reference.Key(), reference.FreqOfA4(),
+              QString::fromStdString(ProfileRecordName(reference.Profile())), r.setup.tuning,
+              FromUtf8(SourceName(r.setup.source))})) {
         Fail(HistoryNoticeKind::Failed, ErrorOf(query));
         return 0;
     }
@@ -309,6 +312,118 @@ void PracticeHistory::RecordTrainingRun(const TrainingRunRecord& run) {
     }
 }
 
+void PracticeHistory::RecordPieceRun(const PieceRunRecord& run) {
+    if (!available_)
+        return;
+    QSqlDatabase db = Database(connection_);
+    QSqlQuery query(db);
+    const QString path = QString::fromStdString(run.path);
+    bool done = db.transaction() &&
+                Run(query,
+                    "INSERT INTO pieces (path, title) VALUES (?, ?) ON CONFLICT (path) DO UPDATE "
+                    "SET title = excluded.title",
+                    {path, QString::fromStdString(run.title)}) &&
+                Run(query, "SELECT id FROM pieces WHERE path = ?", {path}) && query.next();
+    const qint64 piece = done ? query.value(0).toLongLong() : 0;
+    done = done &&
+           Run(query,
+               "INSERT INTO piece_runs (piece, started, tempo_percent, mode, key, a4, "
+               "profile, first_bar, last_bar, extra_notes) "
+               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+               {piece, qint64(run.startedMs), run.tempoPercent, QString::fromStdString(run.mode),
+                run.key, run.freqOfA4, QString::fromStdString(run.profile), run.firstBar,
+                run.lastBar, run.extraNotes});
+    const qint64 id = done ? query.lastInsertId().toLongLong() : 0;
+    const auto optional = [](const std::optional<double>& value) {
+        return value ? QVariant(*value) : QVariant();
+    };
+    for (std::size_t i = 0; done && i < run.notes.size(); ++i) {
+        const PieceNoteResult& n = run.notes[i];
+        done = Run(query,
+                   "INSERT INTO piece_notes (run, position, bar, note, verdict, cents, "
+                   "onset_seconds, lag_seconds) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                   {id, int(i), n.bar, n.note, QString::fromStdString(n.verdict), optional(n.cents),
+                    optional(n.onsetSeconds), optional(n.lagSeconds)});
+    }
+    done = done && db.commit();
+    if (!done) {
+        const std::string error = ErrorOf(query);
+        db.rollback();
+        Fail(HistoryNoticeKind::Failed, error);
+    }
+}
+
+std::vector<StoredPiece> PracticeHistory::Pieces() {
+    std::vector<StoredPiece> pieces;
+    if (!available_)
+        return pieces;
+    QSqlQuery query(Database(connection_));
+    query.setForwardOnly(true);
+    if (!Run(query,
+             "SELECT p.path, p.title, COUNT(r.id), MAX(r.started) FROM pieces p "
+             "JOIN piece_runs r ON r.piece = p.id GROUP BY p.id ORDER BY MAX(r.started) DESC",
+             {})) {
+        Fail(HistoryNoticeKind::Failed, ErrorOf(query));
+        return pieces;
+    }
+    while (query.next()) {
+        pieces.push_back({query.value(0).toString().toStdString(),
+                          query.value(1).toString().toStdString(), query.value(2).toInt(),
+                          query.value(3).toLongLong()});
+    }
+    return pieces;
+}
+
+std::vector<StoredPieceRun> PracticeHistory::PieceRuns(const std::string& path, std::int64_t fromMs,
+                                                       std::int64_t toMs) {
+    std::vector<StoredPieceRun> runs;
+    if (!available_)
+        return runs;
+    QSqlQuery query(Database(connection_));
+    query.setForwardOnly(true);
+    if (!Run(query,
+             "SELECT r.id, p.title, r.started, r.tempo_percent, r.mode, r.key, r.a4, r.profile, "
+             "r.first_bar, r.last_bar, r.extra_notes, n.bar, n.note, n.verdict, n.cents, "
+             "n.onset_seconds, n.lag_seconds FROM piece_runs r JOIN pieces p ON p.id = r.piece "
+             "LEFT JOIN piece_notes n ON n.run = r.id "
+             "WHERE p.path = ? AND r.started >= ? AND r.started < ? "
+             "ORDER BY r.started, r.id, n.position",
+             {QString::fromStdString(path), qint64(fromMs), qint64(toMs)})) {
+        Fail(HistoryNoticeKind::Failed, ErrorOf(query));
+        return runs;
+    }
+    const auto optional = [&](int column) {
+        return query.value(column).isNull() ? std::nullopt
+                                            : std::optional(query.value(column).toDouble());
+    };
+    while (query.next()) {
+        const qint64 id = query.value(0).toLongLong();
+        if (runs.empty() || runs.back().id != id) {
+            StoredPieceRun run;
+            run.id = id;
+            PieceRunRecord& r = run.record;
+            r.path = path;
+            r.title = query.value(1).toString().toStdString();
+            r.startedMs = query.value(2).toLongLong();
+            r.tempoPercent = query.value(3).toInt();
+            r.mode = query.value(4).toString().toStdString();
+            r.key = query.value(5).toInt();
+            r.freqOfA4 = query.value(6).toDouble();
+            r.profile = query.value(7).toString().toStdString();
+            r.firstBar = query.value(8).toInt();
+            r.lastBar = query.value(9).toInt();
+            r.extraNotes = query.value(10).toInt();
+            runs.push_back(std::move(run));
+        }
+        if (!query.value(11).isNull()) {
+            runs.back().record.notes.push_back({query.value(11).toInt(), query.value(12).toInt(),
+                                                query.value(13).toString().toStdString(),
+                                                optional(14), optional(15), optional(16)});
+        }
+    }
+    return runs;
+}
+
 std::vector<StoredSession> PracticeHistory::Sessions(std::int64_t fromMs, std::int64_t toMs) {
     std::vector<StoredSession> sessions;
     if (!available_)
@@ -327,11 +442,10 @@ std::vector<StoredSession> PracticeHistory::Sessions(std::int64_t fromMs, std::i
         s.id = query.value(0).toLongLong();
         s.record.startedMs = query.value(1).toLongLong();
         s.endedMs = query.value(2).toLongLong();
-        s.record.key = query.value(3).toInt();
-        s.record.freqOfA4 = query.value(4).toDouble();
-        s.record.profile = query.value(5).toString().toStdString();
-        s.record.tuning = query.value(6).toInt();
-        s.record.source = SourceOf(query.value(7).toString());
+        s.record.setup = {.reference = {query.value(4).toDouble(), query.value(3).toInt(),
+                                        ProfileOfRecord(query.value(5).toString().toStdString())},
+                          .tuning = query.value(6).toInt(),
+                          .source = SourceOf(query.value(7).toString())};
         sessions.push_back(std::move(s));
     }
     return sessions;
@@ -441,10 +555,11 @@ bool PracticeHistory::Reset() {
         return false;
     QSqlDatabase db = Database(connection_);
     QSqlQuery query(db);
-    const bool done = db.transaction() && query.exec("DELETE FROM notes") &&
-                      query.exec("DELETE FROM degrees") && query.exec("DELETE FROM sessions") &&
-                      query.exec("DELETE FROM training_notes") &&
-                      query.exec("DELETE FROM training_runs") && db.commit();
+    const bool done =
+        db.transaction() && query.exec("DELETE FROM notes") && query.exec("DELETE FROM degrees") &&
+        query.exec("DELETE FROM sessions") && query.exec("DELETE FROM training_notes") &&
+        query.exec("DELETE FROM training_runs") && query.exec("DELETE FROM piece_notes") &&
+        query.exec("DELETE FROM piece_runs") && query.exec("DELETE FROM pieces") && db.commit();
     if (!done) {
         const std::string error = ErrorOf(query);
         db.rollback();

@@ -26,7 +26,7 @@ using namespace tonvara;
 // The key the window keeps for its graph, for a report that names none.
 int StoredKey() {
     ProfileStore store;
-    return Settings(store).MusicKey();
+    return Settings(store).SetupAtStart().key;
 }
 
 int RunHeadless(const CommandLine& line) {

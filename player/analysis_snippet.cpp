@@ -11,9 +11,9 @@ bool IsReadableWidth(std::uint16_t bits) {
 
 // One channel's value as a 16-bit sample: wider samples keep their top 16 bits, 8-bit ones
 // (unsigned, 128 silent) are centred and scaled.
-int ChannelValue(const PcmClip& clip, std::size_t offset) {
-    const std::uint8_t* p = &clip.data[offset];
-    switch (clip.format.bitsPerSample) {
+int ChannelValue(std::span<const std::uint8_t> data, const PcmFormat& format, std::size_t offset) {
+    const std::uint8_t* p = &data[offset];
+    switch (format.bitsPerSample) {
         case 8:
             return (p[0] - 128) * 256;
         case 16:
@@ -31,7 +31,11 @@ int ChannelValue(const PcmClip& clip, std::size_t offset) {
 
 std::size_t CutAnalysisSnippet(const PcmClip& clip, std::size_t position,
                                std::span<std::int16_t> out) {
-    const PcmFormat& f = clip.format;
+    return CutAnalysisSnippet(clip.data, clip.format, position, out);
+}
+
+std::size_t CutAnalysisSnippet(std::span<const std::uint8_t> data, const PcmFormat& f,
+                               std::size_t position, std::span<std::int16_t> out) {
     if (!HasWholeFrames(f)) {
         return 0;
     }
@@ -42,12 +46,12 @@ std::size_t CutAnalysisSnippet(const PcmClip& clip, std::size_t position,
     for (std::size_t i = 0; i < out.size(); ++i) {
         const auto t = static_cast<std::size_t>(framesPerStep * static_cast<double>(i) * a);
         const std::size_t o = base + a * (t / a);
-        if (o >= clip.data.size() || a > clip.data.size() - o) {
+        if (o >= data.size() || a > data.size() - o) {
             return i;  // no whole frame left
         }
-        const int first = ChannelValue(clip, o);
+        const int first = ChannelValue(data, f, o);
         if (f.channels == 2) {
-            const int second = ChannelValue(clip, o + a / 2);
+            const int second = ChannelValue(data, f, o + a / 2);
             out[i] = static_cast<std::int16_t>((first + second) / 2);
         } else {
             out[i] = static_cast<std::int16_t>(first);

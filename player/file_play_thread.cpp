@@ -80,6 +80,10 @@ void FilePlayThread::Query() {
     Post([](FilePlayback& playback) { playback.Query(); });
 }
 
+void FilePlayThread::SetTempo(TempoSetting setting) {
+    Post([setting](FilePlayback& playback) { playback.SetTempo(setting); });
+}
+
 void FilePlayThread::KeepConnected() {
     Post([](FilePlayback& playback) { playback.KeepConnected(); });
 }

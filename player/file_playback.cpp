@@ -5,8 +5,14 @@
 #include <utility>
 
 #include "player/analysis_snippet.h"
+#include "player/pcm_samples.h"
 
 namespace tonvara {
+namespace {
+
+constexpr double kChunkSeconds = 0.05;
+
+}  // namespace
 
 FilePlayback::FilePlayback(AudioDeviceFactory& devices, FilePlayerFeed& feed,
                            FilePlaybackState& state, NoticeExecutor post)
@@ -20,6 +26,7 @@ void FilePlayback::Open(const std::string& path, std::shared_ptr<PlayerReportCha
     stopRequested_ = false;
     awaitingServer_ = false;
     StopPlaying();
+    render_.reset();
     clip_ = {};
     state_.kind = LoadedKind::kNone;
     PublishClipFormat();
@@ -35,6 +42,9 @@ void FilePlayback::Open(const std::string& path, std::shared_ptr<PlayerReportCha
     }
     if (load.kind != LoadedKind::kNone) {
         clip_ = std::move(load.clip);
+        if (HasFloatConversion(clip_.format)) {
+            render_.emplace(clip_);
+        }
         PublishClipFormat();
         state_.kind = load.kind;
         Report({FilePlayReport::Kind::kLoaded, 0, clip_.data.size(), {}});
@@ -58,7 +68,7 @@ void FilePlayback::Play(std::uint64_t position) {
         OnBufferDone();  // nothing to play: over at once
         return;
     }
-    if (!StartOutput(left)) {
+    if (!StartOutput()) {
         resumeAt_ = startOffset_;  // while the server is away, the place to play on from
         return;
     }
@@ -68,33 +78,71 @@ void FilePlayback::Play(std::uint64_t position) {
     feed_.FilePlayerActive = true;
 }
 
-bool FilePlayback::StartOutput(std::uint64_t frames) {
+bool FilePlayback::StartOutput() {
     const PcmFormat& f = clip_.format;
     const DeviceFormat format{f.channels, static_cast<int>(f.samplesPerSec), f.bitsPerSample};
     // A frame size the format does not explain would be played as garbage; treat it as a
     // format the device refuses.
-    if (format.BlockAlign() != f.blockAlign) {
+    if (!render_ || format.BlockAlign() != f.blockAlign) {
         return false;
     }
     std::unique_ptr<AudioOutput> output = devices_.CreateOutput();
     const std::uint64_t stream = stream_ + 1;
-    const BufferNotice onDone = [this, stream](AudioBuffer&) {
-        if (stream == stream_) {
-            OnBufferDone();
-        }
+    const BufferNotice onDone = [this, stream](AudioBuffer& chunk) {
+        OnChunkDone(stream, static_cast<std::size_t>(&chunk - chunks_.data()));
     };
     if (!output->Open(format, post_, onDone).ok()) {
         return false;
     }
-    buffer_.data = clip_.data.data() + startOffset_;
-    buffer_.length = frames * f.blockAlign;
-    if (!output->Write(buffer_).ok()) {
-        output->Close();
-        return false;
-    }
     stream_ = stream;
     output_ = std::move(output);
+    queued_ = 0;
+    render_->Start(startOffset_ / f.blockAlign, tempo_);
+    const std::size_t chunkFrames =
+        std::max<std::size_t>(64, static_cast<std::size_t>(f.samplesPerSec * kChunkSeconds));
+    for (std::size_t i = 0; i < kChunks; ++i) {
+        chunkBytes_[i].resize(chunkFrames * f.blockAlign);
+        if (!QueueChunk(i)) {
+            break;
+        }
+    }
+    if (queued_ == 0) {
+        output_->Close();
+        output_.reset();
+        return false;
+    }
     return true;
+}
+
+bool FilePlayback::QueueChunk(std::size_t index) {
+    if (render_->Ended()) {
+        return false;
+    }
+    const std::size_t frames = render_->Render(chunkBytes_[index]);
+    if (frames == 0) {
+        return false;
+    }
+    AudioBuffer& chunk = chunks_[index];
+    chunk.data = chunkBytes_[index].data();
+    chunk.length = frames * clip_.format.blockAlign;
+    if (!output_->Write(chunk).ok()) {
+        return false;
+    }
+    ++queued_;
+    return true;
+}
+
+void FilePlayback::OnChunkDone(std::uint64_t stream, std::size_t index) {
+    if (stream != stream_ || queued_ == 0) {
+        return;  // a stream dropped since: not ours any more
+    }
+    --queued_;
+    if (state_.playing && QueueChunk(index)) {
+        return;
+    }
+    if (queued_ == 0) {
+        OnBufferDone();
+    }
 }
 
 void FilePlayback::Pause() {
@@ -116,7 +164,7 @@ void FilePlayback::Resume() {
 void FilePlayback::Stop(bool forSeek) {
     stopRequested_ = forSeek;
     awaitingServer_ = false;
-    StopPlaying();  // the reset hands the buffer back: OnBufferDone follows
+    StopPlaying();  // the reset hands the chunks back: OnBufferDone follows
 }
 
 void FilePlayback::OnBufferDone() {
@@ -154,13 +202,25 @@ void FilePlayback::Query() {
     const std::uint64_t position = PlayingPosition();
     Report({FilePlayReport::Kind::kPosition, position, clip_.data.size(), {}});
     std::lock_guard lock(feed_.PlayerBlockMutex);
-    CutAnalysisSnippet(clip_, position, feed_.PlayerAnalysisBlock);
+    // What sounds now, as it sounds; without a stream, the file where it stands.
+    if (!state_.playing || awaitingServer_ ||
+        render_->CutSnippet(output_->BytesPlayed(), feed_.PlayerAnalysisBlock) == 0) {
+        CutAnalysisSnippet(clip_, position, feed_.PlayerAnalysisBlock);
+    }
+}
+
+void FilePlayback::SetTempo(TempoSetting setting) {
+    tempo_ = Clamped(setting);
+    if (state_.playing) {
+        render_->SetTempo(tempo_);
+    }
 }
 
 void FilePlayback::End() {
     stopRequested_ = false;
     awaitingServer_ = false;
     StopPlaying();
+    render_.reset();
     clip_ = {};
     state_.kind = LoadedKind::kNone;
     PublishClipFormat();
@@ -189,7 +249,11 @@ std::uint64_t FilePlayback::PlayingPosition() const {
     if (awaitingServer_) {
         return resumeAt_;
     }
-    return state_.playing ? startOffset_ + output_->BytesPlayed() : 0;
+    if (!state_.playing) {
+        return 0;
+    }
+    const std::uint16_t align = clip_.format.blockAlign;
+    return render_->ClipFrameAt(output_->BytesPlayed() / align) * align;
 }
 
 void FilePlayback::PublishClipFormat() {

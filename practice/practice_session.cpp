@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "analysis/analysis_sizes.h"
-#include "music/key.h"
 
 namespace tonvara {
 
@@ -28,9 +27,7 @@ std::map<int, DegreeStatistics> DegreesByStep(
 }
 
 PracticeSession::PracticeSession(const SessionSetup& setup)
-    : setup_{ClampKey(setup.key), setup.freqOfA4, setup.source, setup.profile},
-      table_(setup.freqOfA4),
-      reference_(table_, setup_.key, setup.profile) {}
+    : setup_(setup), table_(setup.reference.FreqOfA4()) {}
 
 void PracticeSession::Hear(double seconds, const PitchReading& reading) {
     const double hz = reading.Current();
@@ -43,7 +40,8 @@ void PracticeSession::Hear(double seconds, const PitchReading& reading) {
 }
 
 void PracticeSession::Hear(const AnalysisPass& pass) {
-    Hear(static_cast<double>(pass.firstSample) / kSampleRate, pass.reading);
+    for (const PrecisionReading& heard : pass.precisionReadings)
+        Hear(static_cast<double>(heard.firstSample) / kSampleRate, heard.reading);
 }
 
 void PracticeSession::Finish() {
@@ -62,11 +60,11 @@ void PracticeSession::Take(const std::optional<SteadyNote>& note) {
     const double meanHz =
         ShiftByCents(table_.FreqOfA4(), centsSum / static_cast<double>(note->centresHz.size()));
     const int noteIndex = table_.FrequencyToNoteIndex(meanHz);
-    const DegreeSlot slot = SlotOfNote(setup_.key, noteIndex);
+    const DegreeSlot slot = SlotOfNote(setup_.reference.Key(), noteIndex);
     cents_.clear();
     double meanCents = 0.0;
     for (const double hz : note->centresHz) {
-        cents_.push_back(CentsFromSlot(reference_, hz, slot));
+        cents_.push_back(CentsFromSlot(setup_.reference, hz, slot));
         meanCents += cents_.back();
     }
     meanCents /= static_cast<double>(cents_.size());

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "app/app_context.h"
+#include "app/texts.h"
 #include "res/sharp_picture.h"
 
 namespace tonvara {
@@ -17,12 +18,13 @@ constexpr char kLogoPath[] = ":/images/logo.png";
 
 }  // namespace
 
-QString AboutVersionText() {
-    return QStringLiteral("Version %1 ").arg(TONVARA_VERSION);
+QString AboutVersionText(UiLanguage language) {
+    return QString::fromUtf8(Text(TextId::AboutVersion, language))
+        .replace(QStringLiteral("%s"), QStringLiteral(TONVARA_VERSION));
 }
 
 AboutDialog::AboutDialog(const AppContext& context, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("About Tonvara"));
+    setWindowTitle(QString::fromUtf8(Text(TextId::AboutTitle, context.language)));
     auto* logo = new QLabel(this);
     const QPixmap picture = SharpPixmap(QString::fromLatin1(kLogoPath), devicePixelRatioF());
     // A missing picture leaves an empty space of the logo's size rather than failing.
@@ -31,14 +33,16 @@ AboutDialog::AboutDialog(const AppContext& context, QWidget* parent) : QDialog(p
         logo->setPixmap(picture);
     }
 
-    auto* version = new QLabel(AboutVersionText() + '\n' + QString::fromUtf8(kCreditLine), this);
+    auto* version = new QLabel(
+        AboutVersionText(context.language) + '\n' + QString::fromUtf8(kCreditLine), this);
     version->setAlignment(Qt::AlignCenter);
 
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
-    guide_ = new QPushButton(QStringLiteral("User Guide"), this);
+    guide_ =
+        new QPushButton(QString::fromUtf8(Text(TextId::AboutUserGuide, context.language)), this);
     guide_->setAutoDefault(false);
     connect(guide_, &QPushButton::clicked, this, [&context] { context.OpenUserGuide(); });
 

@@ -106,7 +106,7 @@ QWidget* MainWindow::GraphView() const {
 void MainWindow::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setSizeGripEnabled(false);
-    versionPane_ = new QLabel(AboutVersionText().trimmed(), bar);
+    versionPane_ = new QLabel(AboutVersionText(context_.language).trimmed(), bar);
     bar->addWidget(versionPane_, 1);
 
     emptyPane_ = new QLabel(bar);

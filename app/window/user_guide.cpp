@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+#include <string>
+
+#include "app/texts.h"
 
 namespace tonvara {
 
@@ -17,10 +20,16 @@ QString UserGuidePath(const QString& programDir) {
     return QFileInfo::exists(readme) ? readme : QString();
 }
 
-void OpenUserGuide() {
+void OpenUserGuide(MessageSink& messages, UiLanguage language) {
     const QString path = UserGuidePath(QCoreApplication::applicationDirPath());
-    if (!path.isEmpty()) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (path.isEmpty()) {
+        messages.Warning(std::string(Text(TextId::GuideNotInstalled, language)));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        std::string text(Text(TextId::GuideNotShown, language));
+        text.replace(text.find("%s"), 2, path.toStdString());
+        messages.Warning(text);
     }
 }
 

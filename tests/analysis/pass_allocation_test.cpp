@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "analysis/sample_intake.h"
 #include "analysis/spectrum_analyzer.h"
+#include "audio/sample_intake.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/test_signals.h"
 
@@ -29,7 +29,8 @@ TEST_P(PassAllocation, IntakePassAndDeliveryAllocateNothing) {
         analyzer->Passes().Subscribe([&heard](const AnalysisPass& pass) { heard = pass.number; });
     analyzer->SetAnalysisMode(GetParam());
     auto feed = std::make_unique<FilePlayerFeed>();
-    SampleIntake intake(analyzer->Handoff(), *feed);
+    const SourceSelection selection(*feed);
+    SampleIntake intake(analyzer->Handoff(), selection);
     auto capture = std::make_unique<std::array<std::int16_t, kBlockSamples>>();
     const test::Block tone = test::HarmonicTone(293.66, {3000, 9000, 4000, 2000, 1000});
     std::copy(tone.begin(), tone.end(), capture->begin());

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/spectrum_analyzer.h"
+#include "analysis/window_analysis.h"
 #include "music/note_table.h"
-#include "music/pitch_reference.h"
 #include "tests/support/test_signals.h"
 #include "textbook_dsp.h"
 
@@ -57,19 +56,17 @@ class EstimatorExamples : public testing::TestWithParam<EstimatorCase> {};
 
 TEST_P(EstimatorExamples, MatchTheWorkedFigures) {
     const EstimatorCase& c = GetParam();
-    const PitchReference reference;
-    auto analyzer = std::make_unique<SpectrumAnalyzer>(reference);
-    analyzer->RunPass(c.signal);
-    auto spectrum = std::make_unique<std::array<double, kSpectrumBins>>();
-    analyzer->ReadSpectrum(*spectrum);
+    auto analysis = std::make_unique<WindowAnalysis>(AnalysisMode::Classic);
+    const AnalysisPass pass = analysis->Analyse(c.signal, 0, NoteTable());
+    const std::span<const double, kSpectrumBins> spectrum = pass.spectrum;
 
-    const int bin = PitchEstimator::PeakSearch(*spectrum, 81, 3110).bin;
+    const int bin = PitchEstimator::PeakSearch(spectrum, 81, 3110).bin;
     EXPECT_EQ(bin, c.peakBin);
-    const CombChoice comb = PitchEstimator::HarmonicComb(*spectrum, bin);
+    const CombChoice comb = PitchEstimator::HarmonicComb(spectrum, bin);
     EXPECT_EQ(comb.divisor, c.divisor);
     EXPECT_EQ(comb.coarseHz, c.coarseHz);
 
-    const PitchReading reading = analyzer->ReadPitchReading();
+    const PitchReading& reading = pass.reading;
     EXPECT_NEAR(reading.deviationCents, c.cents, c.centsTolerance);
     EXPECT_NEAR(reading.Current(), c.fundamentalHz, 0.01);
     EXPECT_EQ(reading.noteIndex, c.noteIndex);
@@ -80,10 +77,9 @@ INSTANTIATE_TEST_SUITE_P(AtA440, EstimatorExamples, testing::ValuesIn(Cases()),
 
 TEST(PitchEstimator, SearchRangeFollowsTheReference) {
     // Silence peaks at the first bin of the range: 82 at A4 = 442 Hz.
-    const PitchReference reference(442.0);
-    auto analyzer = std::make_unique<SpectrumAnalyzer>(reference);
-    analyzer->RunPass(test::Constant(0.0));
-    const PitchReading reading = analyzer->ReadPitchReading();
+    auto analysis = std::make_unique<WindowAnalysis>(AnalysisMode::Classic);
+    const PitchReading reading =
+        analysis->Analyse(test::Constant(0.0), 0, NoteTable(442.0)).reading;
     EXPECT_NEAR(reading.Current(), 82 * 44100.0 / 32768.0, 1e-9);
     EXPECT_EQ(reading.noteIndex, 24);
 }

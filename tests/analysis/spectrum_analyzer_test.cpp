@@ -6,21 +6,17 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "analysis/block_transform.h"
 #include "analysis/pass_bus.h"
+#include "analysis/window_analysis.h"
 #include "tests/support/test_signals.h"
-#include "textbook_dsp.h"
 
 namespace tonvara {
 namespace {
@@ -31,12 +27,6 @@ using Spectrum = std::array<double, kSpectrumBins>;
 
 // The reference every analyser here works against: A4 = 440 Hz.
 const PitchReference reference;
-
-std::unique_ptr<Spectrum> SpectrumOf(const SpectrumAnalyzer& analyzer) {
-    auto spectrum = std::make_unique<Spectrum>();
-    analyzer.ReadSpectrum(*spectrum);
-    return spectrum;
-}
 
 template <typename Predicate>
 bool WaitUntil(Predicate done, std::chrono::milliseconds limit = 2000ms) {
@@ -49,88 +39,12 @@ bool WaitUntil(Predicate done, std::chrono::milliseconds limit = 2000ms) {
     return true;
 }
 
-// FFTW against the direct transform, on tones and on a full-scale noise block whose energy lies
-// in every bin.
-TEST(BlockTransform, MatchesTheTextbookTransform) {
-    BlockTransform transform;
-    Block noise;
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> sample(-32768, 32767);
-    std::ranges::generate(noise, [&] { return sample(random); });
-    for (const Block& signal :
-         {test::Sine(441.0, 10000), test::HarmonicTone(293.66, {3000, 9000, 4000, 2000, 1000}),
-          noise}) {
-        std::vector<double> re(kTransformSize), im(kTransformSize);
-        std::copy(signal.begin(), signal.end(), re.begin());
-        test::TextbookTransform(re, im);
-        const auto bins = transform.Forward(signal);
-        double strongest = 0.0;
-        for (std::size_t k = 0; k < kSpectrumBins; ++k)
-            strongest = std::max(strongest, std::hypot(re[k], im[k]));
-        double worst = 0.0;
-        for (std::size_t k = 0; k < kSpectrumBins; ++k)
-            worst = std::max(
-                {worst, std::abs(bins[k].real() - re[k]), std::abs(bins[k].imag() - im[k])});
-        EXPECT_LE(worst, 1e-9 * strongest);
-        std::printf("FFTW vs textbook: largest difference %.3g of the strongest bin\n",
-                    worst / strongest);
-    }
-}
-
-TEST(SpectrumAnalyzer, SilenceGivesAnAllZeroSpectrum) {
+TEST(SpectrumAnalyzer, NothingToShowBeforeTheFirstPass) {
     SpectrumAnalyzer analyzer(reference);
-    analyzer.RunPass(test::Constant(0.0));
-    const auto spectrum = SpectrumOf(analyzer);
-    EXPECT_TRUE(std::ranges::all_of(*spectrum, [](double m) { return m == 0.0; }));
-}
-
-TEST(SpectrumAnalyzer, SinePeaksNearItsAmplitudeAndKeepsItsFloor) {
-    SpectrumAnalyzer analyzer(reference);
-    const Block tone = test::Sine(441.0, 10000);  // 327.68 bins
-    analyzer.RunPass(tone);
-    const auto first = SpectrumOf(analyzer);
-    EXPECT_EQ(std::ranges::max_element(*first) - first->begin(), 328);
-    EXPECT_NEAR((*first)[328], 9900, 50);
-    EXPECT_NEAR((*first)[327], 9550, 50);
-    for (int pass = 0; pass < 5; ++pass)
-        analyzer.RunPass(tone);
-    const auto later = SpectrumOf(analyzer);
-    EXPECT_EQ((*later)[328], (*first)[328]);
-    EXPECT_EQ((*later)[327], (*first)[327]);
-}
-
-TEST(SpectrumAnalyzer, QuietBinsLearnTheirFloorAndLoudOnesDoNot) {
-    // A constant block puts 2 * value into bin 0 exactly: 654 learns, 655 does not.
-    struct Case {
-        double sample;
-        double afterOne;
-        double afterHundred;
-    };
-    for (const Case& c :
-         {Case{327.0, 654 * 0.995, 654 * std::pow(0.995, 100)}, Case{327.5, 655.0, 655.0}}) {
-        SpectrumAnalyzer analyzer(reference);
-        const Block block = test::Constant(c.sample);
-        analyzer.RunPass(block);
-        EXPECT_NEAR((*SpectrumOf(analyzer))[0], c.afterOne, 1e-9) << c.sample;
-        for (int pass = 1; pass < 100; ++pass)
-            analyzer.RunPass(block);
-        EXPECT_NEAR((*SpectrumOf(analyzer))[0], c.afterHundred, 1e-6) << c.sample;
-    }
-}
-
-TEST(SpectrumAnalyzer, ReadingKeepsTwentyFundamentalsNewestLast) {
-    SpectrumAnalyzer analyzer(reference);
-    // Before any pass there is nothing to show; it once read as A4 at 0 cents, in green.
+    // It once read as A4 at 0 cents, in green.
     EXPECT_FALSE(analyzer.ReadPitchReading().hasPitch);
     EXPECT_EQ(analyzer.ReadPitchReading().noteIndex, kNoNote);
-    for (int pass = 0; pass < 25; ++pass) {
-        analyzer.RunPass(pass == 24 ? test::Sine(440.0, 10000) : test::Constant(0.0));
-    }
-    const PitchReading reading = analyzer.ReadPitchReading();
-    EXPECT_NEAR(reading.history[18], 109.01, 0.01);
-    EXPECT_NEAR(reading.history[19], 439.98, 0.01);
-    EXPECT_EQ(reading.noteIndex, 48);
-    EXPECT_EQ(analyzer.PassCount(), 25u);
+    EXPECT_EQ(analyzer.PassCount(), 0u);
 }
 
 // The mode may change between any two passes of one analyser: each reading is wholly of the
@@ -150,7 +64,8 @@ TEST(SpectrumAnalyzer, ModeChangedBetweenPassesGivesWholeReadingsOfEachMode) {
                              Step{AnalysisMode::Precision, true, false, kNoNote},
                              Step{AnalysisMode::Classic, true, true, 0}}) {
         analyzer.SetAnalysisMode(step.mode);
-        analyzer.RunPass(step.silent ? test::Constant(0.0) : vibratoFree);
+        analyzer.Handoff().Publish(step.silent ? test::Constant(0.0) : vibratoFree);
+        ASSERT_TRUE(analyzer.RunPendingPass());
         const PitchReading reading = analyzer.ReadPitchReading();
         EXPECT_EQ(reading.mode, step.mode);
         EXPECT_EQ(reading.hasPitch, step.hasPitch);
@@ -214,8 +129,10 @@ TEST(SpectrumAnalyzer, PassesCarryTheirNumberAndAudioPositionAndAClearIsOneMore)
         seen.emplace_back(pass.number, pass.firstSample);
         pitched.push_back(pass.reading.hasPitch);
     });
-    analyzer.RunPass(test::Sine(440.0, 10000));
-    analyzer.RunPass(test::Sine(440.0, 10000));
+    for (std::uint64_t block = 0; block < 2; ++block) {
+        analyzer.Handoff().Publish(test::Sine(440.0, 10000), block * kBlockSamples);
+        ASSERT_TRUE(analyzer.RunPendingPass());
+    }
     analyzer.ClearReading();
     ASSERT_EQ(tasks.size(), 1u);
     tasks.front()();
@@ -235,9 +152,9 @@ class StuckExecutor {
         cv_.notify_all();
         cv_.wait(lock, [this] { return released_; });
     }
-    void WaitEntered() {
+    bool WaitEntered() {
         std::unique_lock lock(mutex_);
-        cv_.wait(lock, [this] { return entered_; });
+        return cv_.wait_for(lock, 5s, [this] { return entered_; });
     }
     void Release() {
         std::lock_guard lock(mutex_);
@@ -258,7 +175,7 @@ TEST(SpectrumAnalyzer, WorkerStuckPastTheLimitIsLeftBehindSafely) {
         SpectrumAnalyzer analyzer(reference, [](std::function<void()>) { executor.Post(); });
         ASSERT_TRUE(analyzer.StartAnalyzer());
         analyzer.Handoff().Publish(test::Sine(440.0, 10000));
-        executor.WaitEntered();
+        ASSERT_TRUE(executor.WaitEntered()) << "the worker posted nothing within 5 s";
         const auto start = std::chrono::steady_clock::now();
         analyzer.StopAnalyzer(50ms);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
@@ -282,7 +199,8 @@ TEST(SpectrumAnalyzer, ReadersSeeOneWholePass) {
     std::thread writer([&] {
         for (int pass = 0; pass < 40; ++pass) {
             analyzer.Handoff().Publish(pass % 2 ? high : low);
-            WaitUntil([&] { return analyzer.PassCount() == pass + 1u; });
+            EXPECT_TRUE(WaitUntil([&] { return analyzer.PassCount() == pass + 1u; }))
+                << "pass " << pass + 1 << " not done within 2 s";
         }
         done = true;
     });
@@ -317,10 +235,8 @@ TEST(SpectrumAnalyzer, ReferenceSteppedWhilePassesRunNeverTearsAPass) {
     std::vector<std::pair<double, double>> wholeTablePasses;
     for (double a4 = kLowestFreqOfA4; a4 <= kHighestFreqOfA4; a4 += 0.5) {
         steps.push_back(a4);
-        const PitchReference fixed(a4);
-        SpectrumAnalyzer one(fixed);
-        one.RunPass(test::Constant(0.0));
-        const PitchReading r = one.ReadPitchReading();
+        WindowAnalysis one(AnalysisMode::Classic);
+        const PitchReading r = one.Analyse(test::Constant(0.0), 0, NoteTable(a4)).reading;
         wholeTablePasses.emplace_back(r.Current(), r.deviationCents);
     }
 
@@ -332,7 +248,8 @@ TEST(SpectrumAnalyzer, ReferenceSteppedWhilePassesRunNeverTearsAPass) {
         const Block silence = test::Constant(0.0);
         for (int pass = 0; pass < 150; ++pass) {
             analyzer.Handoff().Publish(silence);
-            WaitUntil([&] { return analyzer.PassCount() == pass + 1u; });
+            EXPECT_TRUE(WaitUntil([&] { return analyzer.PassCount() == pass + 1u; }))
+                << "pass " << pass + 1 << " not done within 2 s";
         }
         done = true;
     });

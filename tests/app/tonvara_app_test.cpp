@@ -10,7 +10,9 @@
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/single_instance.h"
+#include "app/user_guide.h"
 #include "app/ui_language.h"
+#include "tests/support/modal_answer.h"
 #include "tests/support/test_context.h"
 
 namespace tonvara {
@@ -22,16 +24,12 @@ class TonvaraAppTest : public QObject {
     QTemporaryDir runtime_;
     QTemporaryDir config_;
     int opened_ = 0;
-    PitchReference reference_;
-    AudioOptions audio_;
-    GraphOptions graph_;
 
     QString StorePath() const { return config_.filePath("Tonvara.ini"); }
     QByteArray StoreBytes() const {
         QFile file(StorePath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    AppSettings Holders() { return AppSettings{&reference_, &audio_, &graph_}; }
     static CommandLine Line(std::vector<std::string> args) { return ParseCommandLine(args); }
 
     // The context the program builds for a run with these arguments, on the test's store, its
@@ -49,8 +47,6 @@ class TonvaraAppTest : public QObject {
     void init() {
         QFile::remove(StorePath());
         opened_ = 0;
-        reference_.SetFreqOfA4(440.0);
-        audio_ = AudioOptions{};
     }
 
     void lockIsHeldOnceAndHolderIsAskedToRaise() {
@@ -70,16 +66,15 @@ class TonvaraAppTest : public QObject {
 
     void secondInstanceEndsEarlyAndWritesNoSettings() {
         const auto firstRun = Run(Line({}));
-        TonvaraApp first(Line({}), {}, **firstRun, Holders(), runtime_.path());
+        TonvaraApp first(Line({}), {}, **firstRun, runtime_.path());
         QVERIFY(first.InitInstance());
         QVERIFY(first.HoldsInstanceLock());
         first.MainFrame()->showMinimized();
 
-        reference_.SetFreqOfA4(443.0);  // would be saved by an instance that loaded settings
         const QByteArray before = StoreBytes();
         {
             const auto secondRun = Run(Line({"/j"}));
-            TonvaraApp second(Line({"/j"}), {}, **secondRun, Holders(), runtime_.path());
+            TonvaraApp second(Line({"/j"}), {}, **secondRun, runtime_.path());
             QVERIFY(!second.InitInstance());
             QCOMPARE(second.MainFrame(), nullptr);
             second.ExitInstance();
@@ -92,10 +87,10 @@ class TonvaraAppTest : public QObject {
 
     void slashMRunsASecondWindow() {
         const auto firstRun = Run(Line({}));
-        TonvaraApp first(Line({}), {}, **firstRun, Holders(), runtime_.path());
+        TonvaraApp first(Line({}), {}, **firstRun, runtime_.path());
         QVERIFY(first.InitInstance());
         const auto secondRun = Run(Line({"/m", "/j"}));
-        TonvaraApp second(Line({"/m", "/j"}), {}, **secondRun, Holders(), runtime_.path());
+        TonvaraApp second(Line({"/m", "/j"}), {}, **secondRun, runtime_.path());
         QVERIFY(second.InitInstance());
         QVERIFY(!second.HoldsInstanceLock());
         QVERIFY(second.MainFrame()->isVisible());
@@ -106,13 +101,13 @@ class TonvaraAppTest : public QObject {
         QVERIFY(!first.HoldsInstanceLock());
     }
 
-    void startUpLoadsAndExitSavesAndOpensNothing_data() {
+    void startUpTakesTheStoredSetupAndExitOpensNothing_data() {
         QTest::addColumn<QString>("lastVisit");
         QTest::newRow("a new day") << QString("2014/12/29");
         QTest::newRow("the same day") << QDate::currentDate().toString("yyyy/MM/dd");
     }
 
-    void startUpLoadsAndExitSavesAndOpensNothing() {
+    void startUpTakesTheStoredSetupAndExitOpensNothing() {
         QFETCH(QString, lastVisit);
         const std::string visit = lastVisit.toStdString();
         int stops = 0;
@@ -124,11 +119,15 @@ class TonvaraAppTest : public QObject {
             store.WriteProfileString("User", "Today", visit);
         });
         {
-            TonvaraApp app(Line({}), hooks, **run, Holders(), runtime_.path());
+            TonvaraApp app(Line({}), hooks, **run, runtime_.path());
             QVERIFY(app.InitInstance());
-            QCOMPARE(reference_.FreqOfA4(), 442.0);
+            QCOMPARE((*run)->setup.FreqOfA4(), 442.0);
             QCOMPARE(app.MainFrame()->height(), 430);
-            reference_.SetFreqOfA4(441.25);
+            // Written as it changes: a run that never reaches its exit keeps it too.
+            (*run)->setup.SetFreqOfA4(441.25);
+            QCOMPARE(ProfileStore(StorePath())
+                         .GetProfileInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 0),
+                     4413);
             app.ExitInstance();
             QCOMPARE(stops, 1);
         }
@@ -139,24 +138,45 @@ class TonvaraAppTest : public QObject {
         // Left as it was, and never written again.
         QCOMPARE(store.GetProfileString("User", "Today", ""), visit);
 
-        TonvaraApp again(Line({}), {}, **againRun, Holders(), runtime_.path());
+        TonvaraApp again(Line({}), {}, **againRun, runtime_.path());
         QVERIFY(again.InitInstance());
         again.ExitInstance();
         QCOMPARE(opened_, 0);
         QCOMPARE(againRun->Store().GetProfileString("User", "Today", ""), visit);
     }
 
-    void aboutShowsTheVersionAndOpensTheGuideOnlyWhenAsked() {
-        test::TestContext context;
+    void aboutSpeaksThePlayersLanguage_data() {
+        QTest::addColumn<UiLanguage>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("guide");
+        QTest::newRow("en") << UiLanguage::English << "About Tonvara"
+                            << "Version " TONVARA_VERSION " " << "User Guide";
+        QTest::newRow("zh") << UiLanguage::Chinese << QString::fromUtf8("关于 Tonvara")
+                            << QString::fromUtf8("版本 " TONVARA_VERSION " ")
+                            << QString::fromUtf8("用户指南");
+        QTest::newRow("ja") << UiLanguage::Japanese << QString::fromUtf8("Tonvara について")
+                            << QString::fromUtf8("バージョン " TONVARA_VERSION " ")
+                            << QString::fromUtf8("ユーザーガイド");
+    }
+    // The version, its credit and the guide's button in the window's language; the guide opens
+    // only when asked.
+    void aboutSpeaksThePlayersLanguage() {
+        QFETCH(UiLanguage, language);
+        QFETCH(QString, title);
+        QFETCH(QString, version);
+        QFETCH(QString, guide);
+        test::TestContext context(language);
         context->openUserGuide = [this] { ++opened_; };
         AboutDialog about(*context);  // the logo may be missing here; the dialog copes
         about.show();
-        QCOMPARE(about.windowTitle(), QString("About Tonvara"));
-        QCOMPARE(AboutVersionText(), QString("Version " TONVARA_VERSION " "));
-        QVERIFY(!about.findChildren<QLabel*>().isEmpty());
+        QCOMPARE(about.windowTitle(), title);
+        QCOMPARE(AboutVersionText(language), version);
+        QCOMPARE(about.GuideButton()->text(), guide);
+        QCOMPARE(about.OkButton()->text(), QString("OK"));
         bool versionShown = false;
         for (const QLabel* label : about.findChildren<QLabel*>()) {
-            versionShown |= label->text().startsWith(AboutVersionText());
+            versionShown |= label->text().startsWith(version);
         }
         QVERIFY(versionShown);
         QCOMPARE(opened_, 0);
@@ -169,19 +189,31 @@ class TonvaraAppTest : public QObject {
         QCOMPARE(about.result(), int(QDialog::Accepted));
     }
 
+    // Offscreen there is no program to show a page: the player is told where the guide is
+    // rather than nothing happening.
+    void guideThatCannotBeShownIsSaidWithItsFile() {
+        test::RecordedMessages messages;
+        OpenUserGuide(messages, UiLanguage::English);
+        QCOMPARE(messages.warnings.size(), std::size_t{1});
+        const QString path = UserGuidePath(QCoreApplication::applicationDirPath());
+        QVERIFY(!path.isEmpty());  // the source tree's README, for a program in the build tree
+        QCOMPARE(QString::fromStdString(messages.warnings[0]),
+                 "No program to show the user guide was found. The guide is the file " + path +
+                     ".");
+    }
+
     void aboutRunsModallyOverTheWindowItIsAskedFrom() {
         test::TestContext context;
         QWidget window;
         auto* button = new QPushButton(&window);
         window.show();
         QWidget* parent = nullptr;
-        QTimer::singleShot(0, [&parent] {
-            if (auto* dialog = qobject_cast<AboutDialog*>(QApplication::activeModalWidget())) {
-                parent = dialog->parentWidget();
-                dialog->accept();
-            }
+        test::ModalAnswer<AboutDialog> answer([&parent](AboutDialog& dialog) {
+            parent = dialog.parentWidget();
+            dialog.accept();
         });
         RunAboutDialog(*context, button);  // returns once the modal dialog is closed
+        QVERIFY2(answer.InTime(), qPrintable(answer.Failure()));
         QCOMPARE(parent, &window);
     }
 };

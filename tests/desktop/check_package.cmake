@@ -32,6 +32,13 @@ if(NOT newest MATCHES "^tonvara \\(${version}\\) ")
                         "${CHANGELOG} is '${newest}': add an entry for it")
 endif()
 
+# SoundTouch is LGPL: the package depends on Debian's shared library rather than carrying it.
+execute_process(COMMAND ${dpkg_deb} --field ${package} Depends
+    OUTPUT_VARIABLE depends OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT depends MATCHES "(^|, )libsoundtouch1( |,|$)")
+    message(FATAL_ERROR "the package's Depends does not name libsoundtouch1: ${depends}")
+endif()
+
 execute_process(COMMAND ${lintian} -EviIL +pedantic ${package}
     OUTPUT_VARIABLE report ERROR_VARIABLE errors RESULT_VARIABLE status)
 string(REGEX MATCHALL "(^|\n)[EWIPX]: [^\n]*" tags "${report}")

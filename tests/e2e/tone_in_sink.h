@@ -19,9 +19,10 @@ namespace tonvara {
 
 class ToneInSink {
   public:
-    // Returns once the sink has been opened (or refused).
+    // Returns once the sink has been opened (or refused); after 10 s at most, not Opened().
     explicit ToneInSink(double hz) : hz_(hz), thread_([this] { Run(); }) {
-        while (!attempted_) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!attempted_ && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }

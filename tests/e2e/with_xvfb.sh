@@ -5,6 +5,8 @@
 #
 #   with_xvfb.sh COMMAND [ARGUMENTS...]
 set -uo pipefail
+command -v Xvfb >/dev/null ||
+    { echo "SKIPPED: Xvfb is not installed (scripts/deps --test installs it)"; exit 77; }
 tmp=$(mktemp -d /tmp/tonvara-xvfb.XXXXXX)
 Xvfb -displayfd 3 -screen 0 1280x800x24 -noreset -nolisten tcp 3>"$tmp/display" \
     >"$tmp/log" 2>&1 &

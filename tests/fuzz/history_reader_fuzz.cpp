@@ -48,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             history.Notes(session.id);
         history.Degrees(INT64_MIN, INT64_MAX);
         history.TrainingRuns(INT64_MIN, INT64_MAX);
+        for (const tonvara::StoredPiece& piece : history.Pieces())
+            history.PieceRuns(piece.path, INT64_MIN, INT64_MAX);
     }
     // What was set aside, and the write-ahead log, go with the input.
     RemoveFiles();

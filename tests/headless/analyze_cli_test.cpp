@@ -19,11 +19,11 @@ tonvara::test::CommandRun RunProgram(const std::string& arguments) {
     return tonvara::test::RunWithoutDisplayOrServer(TONVARA_BINARY, arguments + " 2>/dev/null");
 }
 
-std::string ToneFile(const std::string& dir) {
+std::string ToneFile(const std::string& dir, int blocks = 3) {
     std::filesystem::create_directories(dir);
     std::vector<std::int16_t> samples;
     const double twoPi = 8.0 * std::atan(1.0);
-    for (int i = 0; i < 3 * 8192; ++i) {
+    for (int i = 0; i < blocks * 8192; ++i) {
         samples.push_back(
             static_cast<std::int16_t>(std::lround(10000 * std::sin(twoPi * 440.0 * i / 44100))));
     }
@@ -63,6 +63,27 @@ TEST(AnalyzeCommand, PrecisionReadsTheSameToneWithinACent) {
         EXPECT_LT(std::abs(cents), 1.0) << line;
     }
     EXPECT_EQ(blocks, 3);
+}
+
+// Every reading was once held until the end: at one line per sample an 11.6 s file printed
+// nothing for over a minute, and an hour would have needed tens of gigabytes.
+TEST(AnalyzeCommand, EveryHopIsPrintedAsItIsAnalysed) {
+    // Half a minute at a hop of one sample: over a million windows, minutes of work, of which
+    // the first lines must come out long before the end.
+    const std::string path = ToneFile(testing::TempDir() + "analyze_cli_hop", 160);
+    const tonvara::test::EarlyRun run = tonvara::test::RunUntilLines(
+        "env -u DISPLAY -u WAYLAND_DISPLAY " TONVARA_BINARY " --analyze '" + path +
+            "' --precision --hop 1",
+        std::chrono::seconds(60), 4);
+    EXPECT_TRUE(run.stoppedEarly) << "status " << run.status << ", timed out " << run.timedOut;
+    std::istringstream lines(run.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "block\ttime\tf0_hz\tnote\tname\tcents\tvib_rate_hz\tvib_width_cents");
+    std::getline(lines, line);
+    EXPECT_EQ(line.substr(0, 11), "0\t0.000000\t") << line;
+    std::getline(lines, line);
+    EXPECT_EQ(line.substr(0, 11), "1\t0.000023\t") << line;
 }
 
 TEST(AnalyzeCommand, CorruptFileFailsWithStatusOne) {

@@ -22,7 +22,9 @@
 #include <vector>
 
 #include "history/history_path.h"
+#include "history/piece_figures.h"
 #include "music/note_table.h"
+#include "tests/support/skip_aware_run.h"
 
 namespace tonvara {
 namespace {
@@ -121,11 +123,9 @@ TEST_F(PracticeHistoryTest, WhatIsWrittenReadsBackAfterReopening) {
     {
         PracticeHistory history(File("sub/folder/practice.sqlite"), notices.Listener());
         ASSERT_TRUE(history.Available());
-        first = history.BeginSession({.startedMs = kStart,
-                                      .key = 2,
-                                      .freqOfA4 = 442.0,
-                                      .tuning = 3,
-                                      .source = PracticeSource::File});
+        first = history.BeginSession(
+            {.startedMs = kStart,
+             .setup = {.reference = {442.0, 2}, .tuning = 3, .source = PracticeSource::File}});
         for (const auto& [event, stats] : ScaleNotes(7))
             history.RecordNote(first, event, stats, kStart + 10'000);
         const std::int64_t second = history.BeginSession({.startedMs = kStart + kDay});
@@ -139,11 +139,9 @@ TEST_F(PracticeHistoryTest, WhatIsWrittenReadsBackAfterReopening) {
     ASSERT_EQ(sessions.size(), 2u);
     EXPECT_EQ(sessions[0].id, first);
     EXPECT_EQ(sessions[0].endedMs, kStart + 10'000);
-    EXPECT_EQ(sessions[0].record.key, 2);
-    EXPECT_EQ(sessions[0].record.freqOfA4, 442.0);
-    EXPECT_EQ(sessions[0].record.profile, "equal");
-    EXPECT_EQ(sessions[0].record.tuning, 3);
-    EXPECT_EQ(sessions[0].record.source, PracticeSource::File);
+    EXPECT_EQ(sessions[0].record.setup.reference, DegreeReference(442.0, 2));
+    EXPECT_EQ(sessions[0].record.setup.tuning, 3);
+    EXPECT_EQ(sessions[0].record.setup.source, PracticeSource::File);
     EXPECT_EQ(sessions[1].endedMs, kStart + kDay + 60'000);
     EXPECT_EQ(history.Sessions(kStart + 1, kStart + 2 * kDay).size(), 1u);
 
@@ -179,7 +177,7 @@ TEST_F(PracticeHistoryTest, WhatIsWrittenReadsBackAfterReopening) {
 
     RawFile raw(File("sub/folder/practice.sqlite"));
     EXPECT_EQ(raw.Value("PRAGMA journal_mode").toString(), "wal");
-    EXPECT_EQ(raw.Value("PRAGMA user_version").toInt(), 2);
+    EXPECT_EQ(raw.Value("PRAGMA user_version").toInt(), 3);
     EXPECT_EQ(raw.Value("PRAGMA application_id").toInt(), 0x546F6E76);
 }
 
@@ -226,6 +224,136 @@ TEST_F(PracticeHistoryTest, AFileOfTheFirstVersionIsBroughtForward) {
     EXPECT_EQ(history.Notes(5).size(), 2u);
     EXPECT_EQ(history.Sessions(0, kStart + 1)[0].endedMs, kStart + 2000);
     EXPECT_TRUE(history.Available());
+}
+
+// A run of Jasmine Flower's first two bars: one note sharp, one missed.
+PieceRunRecord JasmineRun(std::int64_t startedMs, double sharpCents) {
+    PieceRunRecord run;
+    run.path = "/usr/share/tonvara/pieces/jasmine-flower.jianpu";
+    run.title = "Jasmine Flower (茉莉花)";
+    run.startedMs = startedMs;
+    run.tempoPercent = 80;
+    run.mode = "in time";
+    run.key = 2;
+    run.profile = "just";
+    run.firstBar = 1;
+    run.lastBar = 2;
+    run.extraNotes = 1;
+    run.notes = {{1, 45, "ok", 2.5, 1.0, 0.02},
+                 {1, 45, "sharp", sharpCents, 2.0, -0.01},
+                 {1, 48, "missed", std::nullopt, std::nullopt, std::nullopt},
+                 {2, 50, "flat", -14.0, 3.0, 0.0}};
+    return run;
+}
+
+TEST_F(PracticeHistoryTest, PieceRunsReadBackWithTheirNotesAndWeakestBars) {
+    Notices notices;
+    PracticeHistory history(File(), notices.Listener());
+    history.RecordPieceRun(JasmineRun(kStart, 18.0));
+    history.RecordPieceRun(JasmineRun(kStart + kDay, 12.0));
+    PieceRunRecord other = JasmineRun(kStart + 2 * kDay, 11.0);
+    other.path = "/home/player/my-etude.jianpu";
+    other.title = "My étude";
+    history.RecordPieceRun(other);
+
+    const std::vector<StoredPiece> pieces = history.Pieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].title, "My étude");
+    EXPECT_EQ(pieces[1].runs, 2);
+    EXPECT_EQ(pieces[1].lastMs, kStart + kDay);
+
+    const auto runs = history.PieceRuns(JasmineRun(0, 0).path, 0, kStart + 3 * kDay);
+    ASSERT_EQ(runs.size(), 2u);
+    const PieceRunRecord& first = runs[0].record;
+    EXPECT_EQ(first.title, "Jasmine Flower (茉莉花)");
+    EXPECT_EQ(first.tempoPercent, 80);
+    EXPECT_EQ(first.mode, "in time");
+    EXPECT_EQ(first.profile, "just");
+    EXPECT_EQ(first.lastBar, 2);
+    EXPECT_EQ(first.extraNotes, 1);
+    ASSERT_EQ(first.notes.size(), 4u);
+    EXPECT_EQ(first.notes[1].verdict, "sharp");
+    EXPECT_EQ(first.notes[1].cents, 18.0);
+    EXPECT_EQ(first.notes[1].lagSeconds, -0.01);
+    EXPECT_FALSE(first.notes[2].cents);
+    EXPECT_FALSE(first.notes[2].onsetSeconds);
+    EXPECT_EQ(runs[1].record.notes[1].cents, 12.0);
+
+    const RunFigures figures = FiguresOfRun(first);
+    EXPECT_EQ(figures.played, 3);
+    EXPECT_EQ(figures.missed, 1);
+    EXPECT_DOUBLE_EQ(figures.meanAbsCents, (2.5 + 18.0 + 14.0) / 3);
+    // Bar 1 missed one note in three each time; bar 2 was played, 14 cents flat.
+    const std::vector<BarStanding> weakest = WeakestBars(runs, 5);
+    ASSERT_EQ(weakest.size(), 2u);
+    EXPECT_EQ(weakest[0].bar, 1);
+    EXPECT_EQ(weakest[0].missed, 2);
+    EXPECT_DOUBLE_EQ(weakest[0].meanAbsCents, (2.5 + 18.0 + 2.5 + 12.0) / 4);
+    EXPECT_EQ(weakest[1].bar, 2);
+    EXPECT_EQ(WeakestBars(runs, 1).size(), 1u);
+
+    EXPECT_TRUE(history.Reset());
+    EXPECT_TRUE(history.Pieces().empty());
+    EXPECT_TRUE(notices.said.empty());
+}
+
+TEST_F(PracticeHistoryTest, AFileOfTheSecondVersionKeepsItsHistoryAndGainsPieces) {
+    {
+        // As the release before pieces left it: its sessions, degrees, notes and training runs.
+        RawFile raw(File());
+        for (const char* statement : {
+                 "CREATE TABLE sessions (id INTEGER PRIMARY KEY, started INTEGER NOT NULL, "
+                 "ended INTEGER NOT NULL, key INTEGER NOT NULL, a4 REAL NOT NULL, profile TEXT "
+                 "NOT NULL, tuning INTEGER NOT NULL, source TEXT NOT NULL)",
+                 "CREATE TABLE degrees (session INTEGER NOT NULL REFERENCES sessions(id) ON "
+                 "DELETE CASCADE, step INTEGER NOT NULL, tonic_octave INTEGER NOT NULL, count "
+                 "INTEGER NOT NULL, seconds REAL NOT NULL, readings INTEGER NOT NULL, mean_cents "
+                 "REAL NOT NULL, sd_cents REAL NOT NULL, trend_cents_per_minute REAL NOT NULL, "
+                 "histogram BLOB, PRIMARY KEY (session, step, tonic_octave))",
+                 "CREATE TABLE training_runs (id INTEGER PRIMARY KEY, started INTEGER NOT NULL, "
+                 "key INTEGER NOT NULL, scale TEXT NOT NULL, average_cents REAL)",
+                 "CREATE TABLE training_notes (run INTEGER NOT NULL REFERENCES "
+                 "training_runs(id) ON DELETE CASCADE, position INTEGER NOT NULL, note INTEGER "
+                 "NOT NULL, cents INTEGER, PRIMARY KEY (run, position))",
+                 "CREATE TABLE notes (session INTEGER NOT NULL REFERENCES sessions(id) ON DELETE "
+                 "CASCADE, start_seconds REAL NOT NULL, seconds REAL NOT NULL, note INTEGER NOT "
+                 "NULL, step INTEGER NOT NULL, tonic_octave INTEGER NOT NULL, mean_cents REAL "
+                 "NOT NULL, vibrato_cents REAL NOT NULL)",
+                 "CREATE INDEX notes_by_session ON notes (session)",
+                 "CREATE INDEX sessions_by_start ON sessions (started)",
+                 "INSERT INTO degrees VALUES (7, 4, 4, 2, 1.5, 30, -12.5, 3.0, 0.0, NULL)",
+                 "INSERT INTO notes VALUES (7, 1.25, 0.8, 45, 4, 4, -12.0, 0.0)",
+                 "INSERT INTO training_notes VALUES (3, 0, 41, -4)",
+             }) {
+            raw.Exec(statement);
+        }
+        raw.Exec(QString("INSERT INTO sessions VALUES (7, %1, %2, 2, 441, 'just', 0, "
+                         "'microphone')")
+                     .arg(kStart)
+                     .arg(kStart + 1000));
+        raw.Exec(QString("INSERT INTO training_runs VALUES (3, %1, 2, 'seven', -4.0)").arg(kStart));
+        raw.Exec(QString("PRAGMA application_id = %1").arg(0x546F6E76));
+        raw.Exec("PRAGMA user_version = 2");
+    }
+    Notices notices;
+    PracticeHistory history(File(), notices.Listener());
+    ASSERT_TRUE(history.Available());
+    EXPECT_TRUE(notices.said.empty());
+    const auto sessions = history.Sessions(0, kStart + 1);
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].record.setup.reference.Profile(), IntonationProfile::Just());
+    EXPECT_DOUBLE_EQ(sessions[0].record.setup.reference.FreqOfA4(), 441.0);
+    EXPECT_DOUBLE_EQ(history.Degrees(0, kStart + 1).at(0).meanCents, -12.5);
+    ASSERT_EQ(history.Notes(7).size(), 1u);
+    EXPECT_DOUBLE_EQ(history.Notes(7)[0].event.meanCents, -12.0);
+    ASSERT_EQ(history.TrainingRuns(0, kStart + 1).size(), 1u);
+    EXPECT_EQ(history.TrainingRuns(0, kStart + 1)[0].record.notes.at(0).cents, -4);
+
+    history.RecordPieceRun(JasmineRun(kStart + kDay, 15.0));
+    EXPECT_EQ(history.PieceRuns(JasmineRun(0, 0).path, 0, kStart + 2 * kDay).size(), 1u);
+    EXPECT_TRUE(history.Available());
+    RawFile raw(File());
+    EXPECT_EQ(raw.Value("PRAGMA user_version").toInt(), 3);
 }
 
 // What a file may hold that is not a history of ours.
@@ -437,5 +565,5 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == tonvara::kWriterArgument)
         return tonvara::RunWriter(argv[2]);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return tonvara::test::RunAllTestsReportingSkips();
 }

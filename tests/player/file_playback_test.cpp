@@ -64,6 +64,18 @@ class PlaybackTest : public testing::Test {
         return described;
     }
     VirtualAudioOutput& Output() { return *devices.LastOutput(); }
+    // Plays every chunk as it is queued, refills included, to the end of the sound; returns
+    // everything the device played (it is gone once playing ends).
+    std::vector<std::uint8_t> PlayOut() {
+        std::vector<std::uint8_t> played;
+        for (VirtualAudioOutput* output = devices.LastOutput();
+             output != nullptr && output->CompleteNext(); output = devices.LastOutput()) {
+            played = output->Played();
+            notices.RunPending();
+        }
+        notices.RunPending();
+        return played;
+    }
 
     VirtualAudioDevices devices;
     FilePlayerFeed feed;
@@ -317,8 +329,11 @@ TEST_F(PlaybackTest, AnMp3PlaysItsDecodedSound) {
     Load(path);
     EXPECT_EQ(state.kind, LoadedKind::kMp3);
     playback.Play(0);
-    Output().CompleteNext();
-    EXPECT_EQ(Output().Played(), DecodeMp3(path).clip->data);
+    EXPECT_EQ(Output().QueuedBuffers(), 4u) << "chunks of 50 ms";
+    const std::vector<std::uint8_t> decoded = DecodeMp3(path).clip->data;
+    EXPECT_EQ(PlayOut(), decoded);
+    EXPECT_EQ(TakeReports(),
+              (std::vector<std::string>{"position 0/" + std::to_string(decoded.size())}));
 }
 
 TEST_F(PlaybackTest, TheEndStopsAndFreesTheClip) {

@@ -4,10 +4,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
+#include "tests/support/modal_answer.h"
 #include "ui/full_screen_dialog.h"
 
 using namespace tonvara;
@@ -40,10 +40,13 @@ class FullScreenTest : public QObject {
     Q_OBJECT
 
   private:
-    // Runs the dialog modally; while it runs, action gets the open dialog.
+    // Runs the dialog modally; while it runs, action gets the open dialog, which it closes.
     int RunModal(FullScreenDialog& dialog, const std::function<void(FullScreenDialog&)>& action) {
-        QTimer::singleShot(0, [&] { action(dialog); });
-        return dialog.exec();
+        test::ModalAnswer<FullScreenDialog> answer(action);
+        const int result = dialog.exec();
+        if (!answer.InTime())
+            QTest::qFail(qPrintable(answer.Failure()), __FILE__, __LINE__);
+        return result;
     }
 
   private slots:

@@ -4,7 +4,9 @@
 
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -19,9 +21,11 @@
 #include "platform/virtual_audio_device.h"
 #include "player/file_play_thread.h"
 #include "player/mp3_decoder.h"
+#include "tests/support/modal_answer.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "tests/support/wav_bytes.h"
+#include "ui/dialog_units.h"
 #include "ui/player_button.h"
 #include "ui/player_dialog.h"
 
@@ -51,6 +55,10 @@ class RecordingControl final : public FilePlayControl {
     void Resume() override { requests.push_back("resume"); }
     void Stop(bool forSeek) override { requests.push_back(forSeek ? "seek stop" : "stop"); }
     void Query() override { requests.push_back("query"); }
+    void SetTempo(TempoSetting setting) override {
+        requests.push_back("tempo " + std::to_string(setting.percent) + " " +
+                           std::to_string(setting.semitones));
+    }
     const FilePlaybackState& State() const override { return state; }
 
     // Reports as the thread would, and lets the window handle them.
@@ -189,20 +197,19 @@ class PlayerDialogTest : public QObject {
         const QString chosen = QDir::tempPath() + "/player_dialog_chosen.mp3";
         test::WriteFile(chosen.toStdString(), {});
         QString filters;
-        // The chooser runs its own loop: answer it from there once it shows.
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, [&] {
-            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (chooser == nullptr || !chooser->isVisible()) {
-                return;
-            }
-            answer.stop();
-            filters = chooser->nameFilters().join(";;");
-            chooser->selectFile(chosen);
-            static_cast<QDialog*>(chooser)->accept();  // the chooser's own accept is protected
+        // The chooser runs its own loop: answer it from there once it shows, as a player would
+        // by typing the file's whole path. (It opens in the folder Qt remembers from the last
+        // chooser, or else the working folder; a name chosen with selectFile() from another
+        // folder is not taken while the name field has the focus.)
+        test::ModalAnswer<QFileDialog> answer([&](QFileDialog& chooser) {
+            filters = chooser.nameFilters().join(";;");
+            auto* name = chooser.findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(name != nullptr);
+            name->setText(chosen);
+            static_cast<QDialog&>(chooser).accept();  // the chooser's own accept is protected
         });
-        answer.start(10);
         Click("openButton");
+        QVERIFY2(answer.InTime(), qPrintable(answer.Failure()));
         QCOMPARE(filters, QString("MP3(*.mp3);;WAV(*.wav);;All Files (*.*)"));
         QCOMPARE(control_->Take(),
                  (std::vector<std::string>{"stop", "open " + chosen.toStdString()}));
@@ -332,6 +339,31 @@ class PlayerDialogTest : public QObject {
         OpenPlayerWindow(window_, *control_, *context_, nullptr);
         QCOMPARE(control_->Take(), (std::vector<std::string>{"start"}));
         QVERIFY(!PlayingButtonsEnabled());
+    }
+
+    // The practice controls sit below the original ones, which keep the template's places.
+    void tempoAndTranspositionGoToThePlayback() {
+        LoadClip();
+        const DialogUnits du(window_->fontMetrics());
+        QCOMPARE(Slider()->geometry(), du.Rect(41, 20, 138, 12));
+        auto* tempo = Child<QSpinBox>("tempoBox");
+        auto* transpose = Child<QSpinBox>("transposeBox");
+        QVERIFY(tempo->mapTo(window_, QPoint(0, 0)).y() >= du.Y(35));
+        QCOMPARE(tempo->accessibleName(), QString("Tempo"));
+        QCOMPARE(transpose->accessibleName(), QString("Transpose"));
+        QCOMPARE(tempo->minimum(), 50);
+        QCOMPARE(tempo->maximum(), 150);
+        QCOMPARE(transpose->text(), QString("0"));
+
+        tempo->setFocus();
+        QTest::keyClick(tempo, Qt::Key_Down);
+        QTest::keyClick(tempo, Qt::Key_Down);
+        transpose->setValue(-2);
+        QCOMPARE(transpose->text(), QString("-2"));
+        transpose->setValue(3);
+        QCOMPARE(transpose->text(), QString("+3"));
+        QCOMPARE(control_->Take(), (std::vector<std::string>{"tempo 95 0", "tempo 90 0",
+                                                             "tempo 90 -2", "tempo 90 3"}));
     }
 
     void playsOnTheRealThreadAndLetsTheTunerGoWhenClosed() {

@@ -17,6 +17,7 @@
 #include "analysis/analysis_sizes.h"
 #include "history/practice_recorder.h"
 #include "music/note_table.h"
+#include "tests/support/modal_answer.h"
 #include "ui/practice_caption.h"
 #include "ui/practice_paint.h"
 #include "ui/practice_window.h"
@@ -47,7 +48,9 @@ class Fixture {
         : history_(
               file.isEmpty() ? dir_.path().toStdString() + "/practice.sqlite" : file.toStdString(),
               {}),
-          recorder_(history_, [this] { return now_; }) {}
+          recorder_(history_, setup_, [this] { return now_; }) {
+        setup_.SetKey(kKeyD);
+    }
 
     // A player's scale under 1 = D: D4 in tune, E4 8 cents sharp, F#4 20 cents sharp, A4 a
     // little flat, each held over eight passes.
@@ -67,7 +70,9 @@ class Fixture {
             r.hasPitch = note >= 0;
             r.history.back() =
                 note >= 0 ? ShiftByCents(EqualTemperedFrequency(440.0, note), cents + (i % 2)) : 0;
-            recorder_.Hear({++number_, sample_, spectrum, r}, {.key = 2});
+            const PrecisionReading precise{sample_, r};
+            recorder_.Hear({++number_, sample_, spectrum, r, std::span(&precise, 1)},
+                           PracticeSource::Microphone);
             sample_ += kBlockSamples;
             now_ += 186;
         }
@@ -76,7 +81,8 @@ class Fixture {
     void KeepYear(int days) {
         for (int d = days; d >= 1; --d) {
             const std::int64_t started = now_ - d * kDayMs;
-            const std::int64_t id = history_.BeginSession({.startedMs = started, .key = 2});
+            const std::int64_t id = history_.BeginSession(
+                {.startedMs = started, .setup = {.reference = {kDefaultFreqOfA4, kKeyD}}});
             const double improving = 3.0 + 9.0 * std::min(d, 56) / 56.0;
             for (int step : {0, 2, 4, 5, 7, 9, 11}) {
                 DegreeStatistics stats;
@@ -97,6 +103,7 @@ class Fixture {
     QTemporaryDir dir_;
     NotationChoice notation_;
     PracticeHistory history_;
+    PlayerSetup setup_;
     std::int64_t now_ = QDateTime(QDate(2026, 12, 15), QTime(20, 0)).toMSecsSinceEpoch();
     std::uint64_t number_ = 0;
     std::uint64_t sample_ = 0;
@@ -153,8 +160,10 @@ class PracticeWindowTest : public QObject {
         f.Pass(-1, 0.0, 1);
         const QImage play = window.RenderSession({760, 460}, 1.0);
         Keep(play, "practice-session-play");
-        QVERIFY(nothing != play);  // "choose the precision analysis", then "play a note"
-        QVERIFY(PixelsLike(play, QColor(40, 40, 40)) > 50);
+        // "Play a note" from the start: both analyses keep practice, so there is nothing to
+        // choose first.
+        QCOMPARE(play, nothing);
+        QVERIFY(PixelsLike(nothing, QColor(40, 40, 40)) > 50);
     }
 
     void AYearOfHistoryOpensAndEveryViewIsDrawnInEachLanguage() {
@@ -377,18 +386,15 @@ class PracticeWindowTest : public QObject {
                               {.nowMs = [&f] { return f.now_; }});
         QStringList answers;
         auto answer = [&](int chosen) {
-            QTimer::singleShot(0, [&answers, chosen] {
-                for (QWidget* w : QApplication::topLevelWidgets()) {
-                    auto* box = qobject_cast<QMessageBox*>(w);
-                    if (box == nullptr || box->objectName() != "resetQuestion")
-                        continue;
-                    answers.clear();
-                    for (QAbstractButton* b : box->buttons())
-                        answers << b->text();
-                    box->buttons().value(chosen)->click();
-                }
+            test::ModalAnswer<QMessageBox> question([&answers, chosen](QMessageBox& box) {
+                QCOMPARE(box.objectName(), QString("resetQuestion"));
+                answers.clear();
+                for (QAbstractButton* b : box.buttons())
+                    answers << b->text();
+                box.buttons().value(chosen)->click();
             });
             window.findChild<QPushButton*>("resetButton")->click();
+            QVERIFY2(question.InTime(), qPrintable(question.Failure()));
         };
         answer(1);
         QCOMPARE(answers, QStringList({"删除", "保留"}));

@@ -7,6 +7,7 @@
 
 #include "res/sharp_picture.h"
 #include "ui/panel_resources.h"
+#include "ui/player_button.h"
 #include "ui/scale_layer.h"
 
 using namespace tonvara;
@@ -75,6 +76,31 @@ class SharpPictureTest : public QObject {
         const QImage cursor = SharpImage(panel_images::kHelpCursor, 2.0);
         QCOMPARE(cursor, QImage(panel_images::kHelpCursor));
         QVERIFY(SharpImage(QStringLiteral(":/images/none.png"), 2.0).isNull());
+    }
+
+    // The file player's buttons are drawn at the screen's density too: at twice it they hold
+    // four times the pixels, and shrunk back they are the plain picture.
+    void playerButtonsDrawnForRatioTwo_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("face");
+        for (int kind = 0; kind < 4; ++kind)
+            for (int face = 0; face < 3; ++face)
+                QTest::newRow(qPrintable(QString("%1/%2").arg(kind).arg(face))) << kind << face;
+    }
+    void playerButtonsDrawnForRatioTwo() {
+        QFETCH(int, kind);
+        QFETCH(int, face);
+        const auto k = static_cast<PlayerButtonKind>(kind);
+        const auto f = static_cast<ButtonFace>(face);
+        const QImage plain = PlayerButtonPicture(k, f).toImage();
+        const QImage sharp = PlayerButtonPicture(k, f, 2.0).toImage();
+        QCOMPARE(plain.size(), QSize(kPlayerButtonSize, kPlayerButtonSize));
+        QCOMPARE(sharp.size(), plain.size() * 2);
+        QCOMPARE(sharp.deviceIndependentSize(), QSizeF(plain.size()));
+        const QImage shrunk =
+            sharp.scaled(plain.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QVERIFY2(MeanDifference(shrunk, plain) < 6.0,
+                 qPrintable(QString::number(MeanDifference(shrunk, plain))));
     }
 
     void pixmapsAreRenderedOncePerRatio() {

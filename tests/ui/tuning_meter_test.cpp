@@ -107,7 +107,9 @@ class MeterTest : public QObject {
         QVERIFY(vibrato.pixel(at(30, 45)) != inTune.pixel(at(30, 45)));
         QVERIFY(vibrato.pixel(at(-30, 45)) != inTune.pixel(at(-30, 45)));
         QCOMPARE(vibrato.pixel(at(75, 45)), inTune.pixel(at(75, 45)));
-        QVERIFY(differs(vibrato, inTune, QRect(135, 127, 60, 28)));  // the rate
+        QVERIFY(differs(vibrato, inTune, QRect(75, 165, 60, 16)));  // the rate, under "cents"
+        // and nothing over the scale's red arc right of the figure.
+        QVERIFY(!differs(vibrato, inTune, QRect(135, 127, 60, 40)));
     }
 
     void bevelFramesTheDialExactly() {

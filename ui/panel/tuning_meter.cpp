@@ -200,16 +200,17 @@ void TuningMeter::DrawNeedleAndText(QPainter& p, const QRect& item) {
     p.setFont(MeterFont(kNumberCellHeight));
     p.drawText(QRect(cx - 30, cy + 22, 60, 28), Qt::AlignCenter | Qt::TextSingleLine,
                QString::number(DisplayedCents(smoothed_)));
-    if (reading.vibratoRateHz > 0.0) {
-        p.setFont(MeterFont(kUnitCellHeight));
-        p.drawText(QRect(cx + 30, cy + 22, 60, 28),
-                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   QStringLiteral("%1 Hz").arg(reading.vibratoRateHz, 0, 'f', 1));
-    }
     p.setPen(Qt::white);
     p.setFont(MeterFont(kUnitCellHeight));
     p.drawText(QRect(cx - 30, cy + 44, 60, 28),
                Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("cents"));
+    // Under "cents", between the two 50s: beside the figure it ran into the scale's red arc.
+    if (reading.vibratoRateHz > 0.0) {
+        p.setPen(face);
+        p.drawText(QRect(cx - 30, cy + 60, 60, 16),
+                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                   QStringLiteral("%1 Hz").arg(reading.vibratoRateHz, 0, 'f', 1));
+    }
 }
 
 }  // namespace tonvara

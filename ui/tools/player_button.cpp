@@ -29,13 +29,16 @@ const char* SymbolPath(PlayerButtonKind kind) {
     return "";
 }
 
-QImage Symbol(PlayerButtonKind kind, bool greyed) {
+// Drawn from its drawing at the screen's pixel density, so it stays sharp at any scale.
+QImage Symbol(PlayerButtonKind kind, bool greyed, qreal ratio) {
     static const bool resources = (InitPlayerQrc(), true);
     (void)resources;
-    QImage symbol(kSymbolSize, kSymbolSize, QImage::Format_ARGB32);
+    const int pixels = qRound(kSymbolSize * ratio);
+    QImage symbol(pixels, pixels, QImage::Format_ARGB32);
     symbol.fill(Qt::transparent);
     QPainter painter(&symbol);
-    QSvgRenderer(QString::fromLatin1(SymbolPath(kind))).render(&painter);
+    QSvgRenderer(QString::fromLatin1(SymbolPath(kind)))
+        .render(&painter, QRectF(0, 0, pixels, pixels));
     painter.end();
     if (greyed) {
         // Grey, and lighter, so it reads as out of use.
@@ -47,6 +50,7 @@ QImage Symbol(PlayerButtonKind kind, bool greyed) {
             }
         }
     }
+    symbol.setDevicePixelRatio(ratio);
     return symbol;
 }
 
@@ -57,14 +61,14 @@ void DrawFace(QPainter& painter, bool sunken) {
     painter.fillRect(0, 0, s, s, QColor(0xd4, 0xd0, 0xc8));
     const QColor outerLight(0xff, 0xff, 0xff), innerLight(0xe8, 0xe6, 0xe0);
     const QColor outerDark(0x40, 0x40, 0x40), innerDark(0x80, 0x80, 0x80);
+    // Each edge a filled row or column of whole pixels: a line of width 1 would straddle two
+    // device pixels on a high-density screen and come out shifted by half of one.
     const auto edges = [&](int inset, const QColor& topLeft, const QColor& bottomRight) {
         const int far = s - 1 - inset;
-        painter.setPen(topLeft);
-        painter.drawLine(inset, inset, far - 1, inset);
-        painter.drawLine(inset, inset, inset, far - 1);
-        painter.setPen(bottomRight);
-        painter.drawLine(inset, far, far, far);
-        painter.drawLine(far, inset, far, far);
+        painter.fillRect(inset, inset, far - inset, 1, topLeft);
+        painter.fillRect(inset, inset, 1, far - inset, topLeft);
+        painter.fillRect(inset, far, far - inset + 1, 1, bottomRight);
+        painter.fillRect(far, inset, 1, far - inset + 1, bottomRight);
     };
     if (sunken) {
         edges(0, outerDark, outerLight);
@@ -77,24 +81,22 @@ void DrawFace(QPainter& painter, bool sunken) {
 
 }  // namespace
 
-QPixmap PlayerButtonPicture(PlayerButtonKind kind, ButtonFace face) {
+QPixmap PlayerButtonPicture(PlayerButtonKind kind, ButtonFace face, qreal ratio) {
     if (kind == PlayerButtonKind::kOpen && face == ButtonFace::kDisabled) {
         face = ButtonFace::kPressed;
     }
     const bool pressed = face == ButtonFace::kPressed;
-    QPixmap picture(kPlayerButtonSize, kPlayerButtonSize);
+    QPixmap picture(qRound(kPlayerButtonSize * ratio), qRound(kPlayerButtonSize * ratio));
+    picture.setDevicePixelRatio(ratio);
     QPainter painter(&picture);
     DrawFace(painter, pressed);
     const int at = (kPlayerButtonSize - kSymbolSize) / 2 + (pressed ? 1 : 0);
-    painter.drawImage(at, at, Symbol(kind, face == ButtonFace::kDisabled));
+    painter.drawImage(at, at, Symbol(kind, face == ButtonFace::kDisabled, ratio));
     return picture;
 }
 
 PlayerButton::PlayerButton(PlayerButtonKind kind, QWidget* parent)
-    : QAbstractButton(parent),
-      faces_{PlayerButtonPicture(kind, ButtonFace::kNormal),
-             PlayerButtonPicture(kind, ButtonFace::kPressed),
-             PlayerButtonPicture(kind, ButtonFace::kDisabled)} {
+    : QAbstractButton(parent), kind_(kind) {
     setFixedSize(kPlayerButtonSize, kPlayerButtonSize);
     setFocusPolicy(Qt::TabFocus);
 }
@@ -103,6 +105,12 @@ void PlayerButton::paintEvent(QPaintEvent*) {
     const ButtonFace face = !isEnabled() ? ButtonFace::kDisabled
                             : isDown()   ? ButtonFace::kPressed
                                          : ButtonFace::kNormal;
+    // A window moved to a screen of another density gets faces drawn for it.
+    const qreal ratio = devicePixelRatioF();
+    if (faces_[0].isNull() || faces_[0].devicePixelRatio() != ratio) {
+        for (int i = 0; i < 3; ++i)
+            faces_[i] = PlayerButtonPicture(kind_, static_cast<ButtonFace>(i), ratio);
+    }
     QPainter painter(this);
     painter.drawPixmap(0, 0, faces_[static_cast<int>(face)]);
     if (hasFocus())

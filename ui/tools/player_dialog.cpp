@@ -19,6 +19,7 @@
 #include "player/play_time_text.h"
 #include "ui/dialog_units.h"
 #include "ui/player_button.h"
+#include "ui/player_practice_controls.h"
 #include "ui/tool_window.h"
 #include "ui/ui_text.h"
 
@@ -82,7 +83,8 @@ PlayerDialog::PlayerDialog(FilePlayControl& playback, AppContext& context, QWidg
       pauseButton_(new PlayerButton(PlayerButtonKind::kPause, this)),
       stopButton_(new PlayerButton(PlayerButtonKind::kStop, this)),
       slider_(new PlayerSlider(this)),
-      time_(new QLabel(QString::fromLatin1(kPlayTimeZero), this)) {
+      time_(new QLabel(QString::fromLatin1(kPlayTimeZero), this)),
+      practice_(new PlayerPracticeControls(context.language, this)) {
     setObjectName("playerWindow");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(UiText(TextId::PlayerCaption, context_.language));
@@ -112,7 +114,10 @@ PlayerDialog::PlayerDialog(FilePlayControl& playback, AppContext& context, QWidg
     slider_->setRange(0, 100);
     time_->setGeometry(du.Rect(2, 22, 35, 8));
     time_->setAlignment(Qt::AlignCenter);
-    setFixedSize(du.X(183), du.Y(35));
+    // The practice controls below the original ones, which keep their places.
+    const int practiceHeight = practice_->sizeHint().height();
+    practice_->setGeometry(0, du.Y(35), du.X(183), practiceHeight);
+    setFixedSize(du.X(183), du.Y(35) + practiceHeight);
     const QRect area = screen()->availableGeometry();
     move(owner != nullptr ? PlayerPlace(owner->window()->frameGeometry(), frameSize(), area)
                           : area.center() - rect().center());
@@ -126,6 +131,8 @@ PlayerDialog::PlayerDialog(FilePlayControl& playback, AppContext& context, QWidg
     connect(slider_, &PlayerSlider::grabbed, this, [this] { playback_.Stop(true); });
     connect(slider_, &PlayerSlider::letGo, this,
             [this] { time_->setText(TimeText(static_cast<std::uint64_t>(slider_->value()))); });
+    connect(practice_, &PlayerPracticeControls::tempoChanged, this,
+            [this](TempoSetting setting) { playback_.SetTempo(setting); });
 
     EnablePlayingButtons(false);
     setAcceptDrops(true);

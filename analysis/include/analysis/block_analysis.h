@@ -1,9 +1,9 @@
 #pragma once
-// Block-by-block analysis on the calling thread: the pass the live analysis runs, over
-// consecutive non-overlapping blocks of 8192 samples, the noise floor learning from block to
-// block as it does live. What the headless modes and the tests measure pitch with. Plain C++.
+// Block-by-block analysis on the calling thread: the pass the live analysis runs
+// (WindowAnalysis), over consecutive non-overlapping blocks of 8192 samples or windows at any
+// hop, the noise floor learning from pass to pass as it does live. What the headless modes and
+// the tests measure pitch with. Plain C++; no thread and no bus.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -12,9 +12,8 @@
 #include "analysis/analysis_mode.h"
 #include "analysis/analysis_sizes.h"
 #include "analysis/pitch_reading.h"
-#include "analysis/spectrum_analyzer.h"
+#include "analysis/window_analysis.h"
 #include "music/note_table.h"
-#include "music/pitch_reference.h"
 
 namespace tonvara {
 
@@ -35,11 +34,17 @@ class BlockAnalysis {
     // One reading per window of 8192 samples starting every `hop` samples (1 or more) from
     // the first, overlapping where hop < 8192; the floor learns from pass to pass as above.
     std::vector<PitchReading> AnalyseHops(std::span<const std::int16_t> samples, std::size_t hop);
+    // The reading of one window of 8192 samples whose first sample is `position` samples into
+    // the sound; for callers that keep only a window of a long sound at a time. The floor
+    // learns from window to window as above.
+    PitchReading AnalyseWindow(std::span<const std::int16_t, kBlockSamples> window,
+                               std::uint64_t position);
 
   private:
-    PitchReference reference_;
-    SpectrumAnalyzer analyzer_;
-    std::unique_ptr<std::array<double, kBlockSamples>> block_;
+    NoteTable notes_;
+    double droneHz_;
+    std::unique_ptr<WindowAnalysis> pass_;
+    std::unique_ptr<std::array<double, kBlockSamples>> window_;
     std::uint64_t consumed_ = 0;  // samples handed over by the earlier calls
 };
 

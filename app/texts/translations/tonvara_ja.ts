@@ -445,11 +445,6 @@ Please set a shorter record time.</source>
         <translation>音を弾いて伸ばしてください。安定した音がここに数えられます。</translation>
     </message>
     <message>
-        <source>Practice is kept with the precision analysis: choose &quot;Precision analysis&quot; in the parameter dialog.</source>
-        <comment>PracticeNeedsPrecision</comment>
-        <translation>練習の記録には精密解析が必要です。パラメータ画面で「精密解析」を選んでください。</translation>
-    </message>
-    <message>
         <source>No practice kept in the last weeks.</source>
         <comment>PracticeNoHistory</comment>
         <translation>ここ数週間の練習記録はありません。</translation>
@@ -538,6 +533,191 @@ Please set a shorter record time.</source>
         <source>%s to %s</source>
         <comment>PracticeDateRange</comment>
         <translation>%s ～ %s</translation>
+    </message>
+    <message>
+        <source>Pieces</source>
+        <comment>BarPieces</comment>
+        <translation>曲</translation>
+    </message>
+    <message>
+        <source>Pieces: play along</source>
+        <comment>PiecesCaption</comment>
+        <translation>曲：楽譜に合わせて演奏</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <comment>PiecesScore</comment>
+        <translation>楽譜</translation>
+    </message>
+    <message>
+        <source>Piece</source>
+        <comment>PiecesPiece</comment>
+        <translation>曲</translation>
+    </message>
+    <message>
+        <source>Open...</source>
+        <comment>PiecesOpen</comment>
+        <translation>開く...</translation>
+    </message>
+    <message>
+        <source>Scores (*.jianpu *.txt *.musicxml *.xml *.mxl)</source>
+        <comment>PiecesOpenFilter</comment>
+        <translation>楽譜 (*.jianpu *.txt *.musicxml *.xml *.mxl)</translation>
+    </message>
+    <message>
+        <source>Tempo</source>
+        <comment>PiecesTempo</comment>
+        <translation>テンポ</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <comment>PiecesFree</comment>
+        <translation>自由</translation>
+    </message>
+    <message>
+        <source>In time</source>
+        <comment>PiecesInTime</comment>
+        <translation>拍に合わせて</translation>
+    </message>
+    <message>
+        <source>Count-in</source>
+        <comment>PiecesCountIn</comment>
+        <translation>カウントイン</translation>
+    </message>
+    <message>
+        <source>Metronome</source>
+        <comment>PiecesMetronome</comment>
+        <translation>メトロノーム</translation>
+    </message>
+    <message>
+        <source>Drone</source>
+        <comment>PiecesDrone</comment>
+        <translation>ドローン</translation>
+    </message>
+    <message>
+        <source>Guide tone</source>
+        <comment>PiecesGuideTone</comment>
+        <translation>ガイド音</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <comment>PiecesStart</comment>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>PiecesStop</comment>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Whole piece</source>
+        <comment>PiecesWholePiece</comment>
+        <translation>全曲</translation>
+    </message>
+    <message>
+        <source>Bars %1 to %2</source>
+        <comment>PiecesLoopBars</comment>
+        <translation>%1〜%2 小節</translation>
+    </message>
+    <message>
+        <source>Bar %1 of %2</source>
+        <comment>PiecesBarOf</comment>
+        <translation>%2 小節中 %1 小節目</translation>
+    </message>
+    <message>
+        <source>Mean deviation %1 cents, %2 missed, %3 extra</source>
+        <comment>PiecesResult</comment>
+        <translation>平均のずれ %1 セント、抜け %2、余分 %3</translation>
+    </message>
+    <message>
+        <source>Worst bar: %1, mean %2 cents</source>
+        <comment>PiecesWorstBar</comment>
+        <translation>最も外れた小節：%1 小節目、平均 %2 セント</translation>
+    </message>
+    <message>
+        <source>Read past: %1</source>
+        <comment>PiecesReadPast</comment>
+        <translation>読み飛ばし：%1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <comment>PiecesCannotOpen</comment>
+        <translation>%1 を読めません：%2</translation>
+    </message>
+    <message>
+        <source>Playing along needs the precision analysis: choose it in Set Parameter.</source>
+        <comment>PiecesNeedsPrecision</comment>
+        <translation>楽譜に合わせて演奏するには精密解析が必要です。パラメータ設定で選んでください。</translation>
+    </message>
+    <message>
+        <source>Pieces</source>
+        <comment>PracticePiecesTab</comment>
+        <translation>曲</translation>
+    </message>
+    <message>
+        <source>No piece played along with yet: open one with Pieces on the control bar.</source>
+        <comment>PracticeNoPieces</comment>
+        <translation>まだ楽譜に合わせて演奏した曲はありません。コントロールバーの「曲」で開いてください。</translation>
+    </message>
+    <message>
+        <source>Mean deviation of each run</source>
+        <comment>PracticePieceRuns</comment>
+        <translation>演奏ごとの平均のずれ</translation>
+    </message>
+    <message>
+        <source>Notes missed</source>
+        <comment>PracticeMissedNotes</comment>
+        <translation>抜けた音</translation>
+    </message>
+    <message>
+        <source>Weakest bars</source>
+        <comment>PracticeWeakestBars</comment>
+        <translation>最も外れた小節</translation>
+    </message>
+    <message>
+        <source>About Tonvara</source>
+        <comment>AboutTitle</comment>
+        <translation>Tonvara について</translation>
+    </message>
+    <message>
+        <source>Version %s </source>
+        <comment>AboutVersion</comment>
+        <translation>バージョン %s </translation>
+    </message>
+    <message>
+        <source>User Guide</source>
+        <comment>AboutUserGuide</comment>
+        <translation>ユーザーガイド</translation>
+    </message>
+    <message>
+        <source>The user guide is not installed.</source>
+        <comment>GuideNotInstalled</comment>
+        <translation>ユーザーガイドはインストールされていません。</translation>
+    </message>
+    <message>
+        <source>No program to show the user guide was found. The guide is the file %s.</source>
+        <comment>GuideNotShown</comment>
+        <translation>ユーザーガイドを表示するプログラムが見つかりません。ガイドのファイルは %s です。</translation>
+    </message>
+    <message>
+        <source>Tempo</source>
+        <comment>PlayerTempo</comment>
+        <translation>テンポ</translation>
+    </message>
+    <message>
+        <source>Speed of the file, its pitch kept</source>
+        <comment>PlayerTempoDescription</comment>
+        <translation>ファイルの再生速度(音の高さはそのまま)</translation>
+    </message>
+    <message>
+        <source>Transpose</source>
+        <comment>PlayerTranspose</comment>
+        <translation>移調</translation>
+    </message>
+    <message>
+        <source>Semitones up or down</source>
+        <comment>PlayerTransposeDescription</comment>
+        <translation>上げ下げする半音の数</translation>
     </message>
 </context>
 </TS>

@@ -445,11 +445,6 @@ Please set a shorter record time.</source>
         <translation>请拉一个音并保持住:每个稳定的音都会在这里统计。</translation>
     </message>
     <message>
-        <source>Practice is kept with the precision analysis: choose &quot;Precision analysis&quot; in the parameter dialog.</source>
-        <comment>PracticeNeedsPrecision</comment>
-        <translation>练习记录需要精确分析:请在参数对话框中选择&quot;精确分析&quot;。</translation>
-    </message>
-    <message>
         <source>No practice kept in the last weeks.</source>
         <comment>PracticeNoHistory</comment>
         <translation>最近几周没有练习记录。</translation>
@@ -538,6 +533,191 @@ Please set a shorter record time.</source>
         <source>%s to %s</source>
         <comment>PracticeDateRange</comment>
         <translation>%s 至 %s</translation>
+    </message>
+    <message>
+        <source>Pieces</source>
+        <comment>BarPieces</comment>
+        <translation>乐曲</translation>
+    </message>
+    <message>
+        <source>Pieces: play along</source>
+        <comment>PiecesCaption</comment>
+        <translation>乐曲：跟谱演奏</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <comment>PiecesScore</comment>
+        <translation>乐谱</translation>
+    </message>
+    <message>
+        <source>Piece</source>
+        <comment>PiecesPiece</comment>
+        <translation>乐曲</translation>
+    </message>
+    <message>
+        <source>Open...</source>
+        <comment>PiecesOpen</comment>
+        <translation>打开...</translation>
+    </message>
+    <message>
+        <source>Scores (*.jianpu *.txt *.musicxml *.xml *.mxl)</source>
+        <comment>PiecesOpenFilter</comment>
+        <translation>乐谱 (*.jianpu *.txt *.musicxml *.xml *.mxl)</translation>
+    </message>
+    <message>
+        <source>Tempo</source>
+        <comment>PiecesTempo</comment>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <comment>PiecesFree</comment>
+        <translation>自由</translation>
+    </message>
+    <message>
+        <source>In time</source>
+        <comment>PiecesInTime</comment>
+        <translation>合拍</translation>
+    </message>
+    <message>
+        <source>Count-in</source>
+        <comment>PiecesCountIn</comment>
+        <translation>预备拍</translation>
+    </message>
+    <message>
+        <source>Metronome</source>
+        <comment>PiecesMetronome</comment>
+        <translation>节拍器</translation>
+    </message>
+    <message>
+        <source>Drone</source>
+        <comment>PiecesDrone</comment>
+        <translation>持续音</translation>
+    </message>
+    <message>
+        <source>Guide tone</source>
+        <comment>PiecesGuideTone</comment>
+        <translation>提示音</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <comment>PiecesStart</comment>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>PiecesStop</comment>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Whole piece</source>
+        <comment>PiecesWholePiece</comment>
+        <translation>全曲</translation>
+    </message>
+    <message>
+        <source>Bars %1 to %2</source>
+        <comment>PiecesLoopBars</comment>
+        <translation>第 %1 至 %2 小节</translation>
+    </message>
+    <message>
+        <source>Bar %1 of %2</source>
+        <comment>PiecesBarOf</comment>
+        <translation>第 %1 小节，共 %2 小节</translation>
+    </message>
+    <message>
+        <source>Mean deviation %1 cents, %2 missed, %3 extra</source>
+        <comment>PiecesResult</comment>
+        <translation>平均偏差 %1 音分，漏奏 %2，多奏 %3</translation>
+    </message>
+    <message>
+        <source>Worst bar: %1, mean %2 cents</source>
+        <comment>PiecesWorstBar</comment>
+        <translation>最差小节：第 %1 小节，平均 %2 音分</translation>
+    </message>
+    <message>
+        <source>Read past: %1</source>
+        <comment>PiecesReadPast</comment>
+        <translation>已略过：%1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <comment>PiecesCannotOpen</comment>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>Playing along needs the precision analysis: choose it in Set Parameter.</source>
+        <comment>PiecesNeedsPrecision</comment>
+        <translation>跟谱演奏需要精确分析：请在参数设置中选择。</translation>
+    </message>
+    <message>
+        <source>Pieces</source>
+        <comment>PracticePiecesTab</comment>
+        <translation>乐曲</translation>
+    </message>
+    <message>
+        <source>No piece played along with yet: open one with Pieces on the control bar.</source>
+        <comment>PracticeNoPieces</comment>
+        <translation>还没有跟谱演奏过乐曲：请用控制栏上的“乐曲”打开一首。</translation>
+    </message>
+    <message>
+        <source>Mean deviation of each run</source>
+        <comment>PracticePieceRuns</comment>
+        <translation>每次演奏的平均偏差</translation>
+    </message>
+    <message>
+        <source>Notes missed</source>
+        <comment>PracticeMissedNotes</comment>
+        <translation>漏奏的音</translation>
+    </message>
+    <message>
+        <source>Weakest bars</source>
+        <comment>PracticeWeakestBars</comment>
+        <translation>最差的小节</translation>
+    </message>
+    <message>
+        <source>About Tonvara</source>
+        <comment>AboutTitle</comment>
+        <translation>关于 Tonvara</translation>
+    </message>
+    <message>
+        <source>Version %s </source>
+        <comment>AboutVersion</comment>
+        <translation>版本 %s </translation>
+    </message>
+    <message>
+        <source>User Guide</source>
+        <comment>AboutUserGuide</comment>
+        <translation>用户指南</translation>
+    </message>
+    <message>
+        <source>The user guide is not installed.</source>
+        <comment>GuideNotInstalled</comment>
+        <translation>未安装用户指南。</translation>
+    </message>
+    <message>
+        <source>No program to show the user guide was found. The guide is the file %s.</source>
+        <comment>GuideNotShown</comment>
+        <translation>找不到能显示用户指南的程序。指南文件是 %s。</translation>
+    </message>
+    <message>
+        <source>Tempo</source>
+        <comment>PlayerTempo</comment>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>Speed of the file, its pitch kept</source>
+        <comment>PlayerTempoDescription</comment>
+        <translation>文件的播放速度,音高不变</translation>
+    </message>
+    <message>
+        <source>Transpose</source>
+        <comment>PlayerTranspose</comment>
+        <translation>移调</translation>
+    </message>
+    <message>
+        <source>Semitones up or down</source>
+        <comment>PlayerTransposeDescription</comment>
+        <translation>升高或降低的半音数</translation>
     </message>
 </context>
 </TS>

@@ -21,8 +21,8 @@
 #include <string>
 
 #include "analysis/analysis_sizes.h"
-#include "analysis/sample_intake.h"
 #include "audio/audio_options.h"
+#include "audio/capture_recorder.h"
 
 namespace tonvara {
 

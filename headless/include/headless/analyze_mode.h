@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis_mode.h"
 #include "analysis/analysis_sizes.h"
+#include "headless/hop_walk.h"
 #include "music/intonation_profile.h"
 
 namespace tonvara {
@@ -32,6 +34,9 @@ struct AnalyzeInput {
     std::vector<std::int16_t> samples;
     IntonationProfile profile;
 };
+
+// Hands the samples out piece by piece, as a file being read would (headless/hop_walk.h).
+PullSamples PullFrom(std::span<const std::int16_t> samples);
 
 // Checks A4, resolves the profile and reads the file (a note about it said on `err`); none after
 // one line on `err` when any of these fails.

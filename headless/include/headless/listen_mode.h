@@ -1,6 +1,6 @@
 #pragma once
-// The terminal tuner: captures a source through the device layer, analyses every block
-// as it comes (BlockAnalysis) and prints one line per block in the format of the headless
+// The terminal tuner: captures a source through the device layer, runs the analysis pass on
+// every block as it comes (WindowAnalysis, on this thread) and prints one line per block in the format of the headless
 // analysis ("block\ttime\tf0_hz\tnote\tname\tcents"), flushed per line. Needs no display.
 // Main thread; takes over SIGINT and SIGTERM while it runs.
 

@@ -14,16 +14,13 @@
 
 namespace tonvara {
 
-// The intonation a session's deviations are measured against.
+// The intonation a piece's run is measured against, by the history's name for it.
 inline constexpr char kEqualTemperament[] = "equal";
 
+// A session as the history keeps it; of its profile only the name (history/profile_record.h).
 struct SessionRecord {
     std::int64_t startedMs = 0;
-    int key = 0;
-    double freqOfA4 = kDefaultFreqOfA4;
-    std::string profile = kEqualTemperament;
-    int tuning = 0;  // the open strings' offset, as the settings keep it
-    PracticeSource source = PracticeSource::Microphone;
+    SessionSetup setup{};
 };
 
 struct StoredSession {
@@ -65,6 +62,46 @@ struct TrainingRunRecord {
 struct StoredTrainingRun {
     std::int64_t id = 0;
     TrainingRunRecord record;
+};
+
+// One score note's result in a run of a piece.
+struct PieceNoteResult {
+    int bar = 1;                         // the bar's number in the score
+    int note = 0;                        // the score note's note index
+    std::string verdict;                 // "ok", "sharp", "flat" or "missed"
+    std::optional<double> cents;         // from its reference, when it was played
+    std::optional<double> onsetSeconds;  // in the take, when it was played
+    std::optional<double> lagSeconds;    // behind (positive) its beat, in time only
+};
+
+// A run of a piece played along with, from its first bar to its last (the A–B loop's or the
+// whole score's), each performed note's result in order.
+struct PieceRunRecord {
+    std::string path;  // the score file, the piece's identity
+    std::string title;
+    std::int64_t startedMs = 0;
+    int tempoPercent = 100;
+    std::string mode;  // "free" or "in time"
+    int key = 0;
+    double freqOfA4 = kDefaultFreqOfA4;
+    std::string profile = kEqualTemperament;
+    int firstBar = 1;
+    int lastBar = 1;
+    int extraNotes = 0;
+    std::vector<PieceNoteResult> notes;
+};
+
+struct StoredPieceRun {
+    std::int64_t id = 0;
+    PieceRunRecord record;
+};
+
+// A piece with runs, as the Practice window lists them.
+struct StoredPiece {
+    std::string path;
+    std::string title;
+    int runs = 0;
+    std::int64_t lastMs = 0;  // when its latest run started
 };
 
 }  // namespace tonvara

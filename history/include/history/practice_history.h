@@ -53,6 +53,8 @@ class PracticeHistory {
     // The session is still going at nowMs.
     void Touch(std::int64_t session, std::int64_t nowMs);
     void RecordTrainingRun(const TrainingRunRecord& run);
+    // A run of a piece, with its notes; the piece is added at its first run.
+    void RecordPieceRun(const PieceRunRecord& run);
 
     // Sessions (and their degrees, training runs) started in [fromMs, toMs), oldest first.
     std::vector<StoredSession> Sessions(std::int64_t fromMs, std::int64_t toMs);
@@ -60,6 +62,11 @@ class PracticeHistory {
     std::vector<StoredTrainingRun> TrainingRuns(std::int64_t fromMs, std::int64_t toMs);
     // A session's notes in the order they ended.
     std::vector<StoredNote> Notes(std::int64_t session);
+    // The pieces played along with, the latest played first.
+    std::vector<StoredPiece> Pieces();
+    // A piece's runs started in [fromMs, toMs), oldest first, each with its notes.
+    std::vector<StoredPieceRun> PieceRuns(const std::string& path, std::int64_t fromMs,
+                                          std::int64_t toMs);
 
     // Forgets every session and run; true when done.
     bool Reset();

@@ -25,6 +25,9 @@ inline constexpr const char* kAnalysisBadWidth = "The sample width must be 8, 16
 // give 0. Returns how many entries were filled.
 std::size_t CutAnalysisSnippet(const PcmClip& clip, std::size_t position,
                                std::span<std::int16_t> out);
+// The same from sound in `format` held in `data` (what the playback gave, say).
+std::size_t CutAnalysisSnippet(std::span<const std::uint8_t> data, const PcmFormat& format,
+                               std::size_t position, std::span<std::int16_t> out);
 
 // The whole clip in the analysis format; nothing (with error set) for widths the conversion
 // cannot read or clips longer than kMaxAnalysisSamples.

@@ -10,6 +10,7 @@
 
 #include "player/file_play_report.h"
 #include "player/file_playback.h"
+#include "player/tempo_setting.h"
 
 namespace tonvara {
 
@@ -32,6 +33,7 @@ class FilePlayControl {
     virtual void Resume() = 0;
     virtual void Stop(bool forSeek) = 0;
     virtual void Query() = 0;
+    virtual void SetTempo(TempoSetting setting) = 0;
 
     virtual const FilePlaybackState& State() const = 0;
 };

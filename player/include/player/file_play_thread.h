@@ -39,6 +39,7 @@ class FilePlayThread final : public FilePlayControl {
     void Resume() override;
     void Stop(bool forSeek) override;
     void Query() override;
+    void SetTempo(TempoSetting setting) override;
 
     const FilePlaybackState& State() const override { return state_; }
 

@@ -1,23 +1,35 @@
 #pragma once
 // The player's playback: what the playback thread does with each request. It loads a file
-// (player/audio_file_loader.h), plays its whole clip on the default output as one buffer,
+// (player/audio_file_loader.h), plays its clip on the default output in the clip's own format,
 // reports to the player window, and cuts the 8192-sample analysis snippet at the playing
 // position into the file player's feed, which intake analyses instead of the microphone while
 // FilePlayerActive is set.
 //
+// The sound goes to the device in six queued chunks of 50 ms, each refilled as it comes back
+// (player/playback_render.h): at the file's own tempo they hold the clip's bytes unchanged; at
+// another tempo or transposition, SoundTouch's sound, and a change while playing is heard once
+// the chunks queued before it have played. The position reported is in the file's own time; the
+// snippet is cut from the sound given to the device, so the tuner reads what is heard (the
+// transposed pitch of a transposed file).
+//
 // Every call, the device's completion notice included, runs on one thread (the playback
 // thread; a test's thread in tests). The state in FilePlaybackState may be read from any.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/file_player_feed.h"
 #include "platform/audio_device.h"
 #include "player/audio_file_loader.h"
 #include "player/file_play_report.h"
 #include "player/pcm_clip.h"
+#include "player/playback_render.h"
+#include "player/tempo_setting.h"
 
 namespace tonvara {
 
@@ -52,8 +64,9 @@ class FilePlayback {
     void Stop(bool forSeek);
     // Reports the playing position and cuts the snippet there.
     void Query();
-    // The device's notice: the clip's buffer has come back, played out or reset.
-    void OnBufferDone();
+    // The tempo and transposition from now on, also for the next play; while playing, heard
+    // after what is queued already, crossfaded.
+    void SetTempo(TempoSetting setting);
     // Called about once a second. A stream whose server went away is dropped without a report
     // (the window keeps its position, the tuner goes back to the microphone), and each call
     // tries to play on from where it was, paused if it was paused, until the server takes it.
@@ -63,9 +76,20 @@ class FilePlayback {
     void End();
 
   private:
+    // Six chunks of 50 ms: the sound given runs at least 250 ms ahead of the sound heard, more
+    // than the snippet's 186 ms from the playing position.
+    static constexpr std::size_t kChunks = 6;
+
+    // The device's notice for chunk `index` of stream `stream`: refills it, or once every
+    // chunk is back, ends the playing as the clip's end (or a stop) does.
+    void OnChunkDone(std::uint64_t stream, std::size_t index);
+    // Every chunk of the stream has come back, played out or reset.
+    void OnBufferDone();
     void StopPlaying();
-    // Opens an output and writes the clip from startOffset_; false if the device refuses.
-    bool StartOutput(std::uint64_t frames);
+    // Opens an output and writes the first chunks from startOffset_; false if the device refuses.
+    bool StartOutput();
+    // Renders chunk `index` and queues it; false when there is nothing more to play.
+    bool QueueChunk(std::size_t index);
     void Report(FilePlayReport report);
     std::uint64_t PlayingPosition() const;
     void PublishClipFormat();
@@ -77,7 +101,11 @@ class FilePlayback {
     std::shared_ptr<PlayerReportChannel> reports_;
     PcmClip clip_;
     std::unique_ptr<AudioOutput> output_;
-    AudioBuffer buffer_;
+    std::optional<PlaybackRender> render_;  // for the clip loaded
+    TempoSetting tempo_;
+    std::array<AudioBuffer, kChunks> chunks_;
+    std::array<std::vector<std::uint8_t>, kChunks> chunkBytes_;
+    std::size_t queued_ = 0;         // chunks of the current stream not back yet
     std::uint64_t startOffset_ = 0;  // where in the clip the current playing began
     bool stopRequested_ = false;
     // Each opened stream's number: a notice from a stream dropped since is not ours any more.

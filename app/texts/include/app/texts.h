@@ -135,7 +135,6 @@ enum class TextId {
     PracticeResetAnswer,     // the question's button that forgets
     PracticeKeepAnswer,      // the question's button that keeps everything
     PracticeNoNotes,         // the session view before the first steady note
-    PracticeNeedsPrecision,  // the session view while the classic analysis runs
     PracticeNoHistory,       // the history view with nothing kept
     PracticeTimeline,        // the session timeline's caption
     PracticeDailyMean,       // the history view's line: mean absolute deviation per day
@@ -143,6 +142,36 @@ enum class TextId {
     PracticeCents,           // axis unit
     PracticeExportFailed,    // printf format with one %s: the file
     PracticeDateRange,       // an exported picture's days: the first %s and the last %s
+
+    // Pieces: the control bar's button, the play-along window, the Practice window's tab.
+    BarPieces,
+    PiecesCaption,
+    PiecesScore,
+    PiecesPiece,
+    PiecesOpen,
+    PiecesOpenFilter,
+    PiecesTempo,
+    PiecesFree,
+    PiecesInTime,
+    PiecesCountIn,
+    PiecesMetronome,
+    PiecesDrone,
+    PiecesGuideTone,
+    PiecesStart,
+    PiecesStop,
+    PiecesWholePiece,
+    PiecesLoopBars,
+    PiecesBarOf,
+    PiecesResult,
+    PiecesWorstBar,
+    PiecesReadPast,
+    PiecesCannotOpen,
+    PiecesNeedsPrecision,
+    PracticePiecesTab,
+    PracticeNoPieces,
+    PracticePieceRuns,
+    PracticeMissedNotes,
+    PracticeWeakestBars,
 
     // Practice history notices, each a printf format whose %s is the history file.
     HistorySetAside,  // with a second %s: where the old file was kept
@@ -158,6 +187,18 @@ enum class TextId {
     DroneNote,         // the list of the drone's note
     TrainingNoteList,  // scale training's list of target notes
     PlayerPosition,    // the file player's position slider
+
+    // The About dialog.
+    AboutTitle,
+    AboutVersion,  // with one %s: the version number
+    AboutUserGuide,
+    GuideNotInstalled,
+    GuideNotShown,  // printf format with one %s: the guide's file
+    // The file player's practice controls.
+    PlayerTempo,
+    PlayerTempoDescription,
+    PlayerTranspose,
+    PlayerTransposeDescription,
 
     Count
 };

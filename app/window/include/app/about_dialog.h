@@ -1,8 +1,10 @@
 #pragma once
-// "About Tonvara": logo, version, author credit, OK and a button opening the user guide.
-// Its texts are the same in every language. UI thread only.
+// "About Tonvara": logo, version, author credit, OK and a button opening the user guide, in the
+// player's language ("OK" and the credit read the same in every language). UI thread only.
 
 #include <QDialog>
+
+#include "app/ui_language.h"
 
 class QPushButton;
 
@@ -25,8 +27,8 @@ class AboutDialog : public QDialog {
     QPushButton* ok_ = nullptr;
 };
 
-// The version line under the logo, e.g. "Version 0.1.0 ".
-QString AboutVersionText();
+// The version line under the logo, e.g. "Version 0.1.0 " in English.
+QString AboutVersionText(UiLanguage language);
 
 // The About tool: runs the dialog modally over parent's window; returns once it is closed.
 void RunAboutDialog(const AppContext& context, QWidget* parent);

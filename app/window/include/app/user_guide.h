@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include "app/ui_language.h"
+#include "platform/message_sink.h"
+
 namespace tonvara {
 
 // The guide of a program whose executable lies in programDir: the installed page beside it
@@ -13,8 +16,9 @@ namespace tonvara {
 // source tree this program was built from when that exists, else empty.
 QString UserGuidePath(const QString& programDir);
 
-// Opens this program's guide with the system's default handler; nothing when there is none.
-// A failure (no browser) is not reported. The program's opener.
-void OpenUserGuide();
+// Opens this program's guide with the system's default handler. When the guide is not there, or
+// no program can show it, says so once on `messages` in `language`, naming the guide's file so
+// the player can open it by hand. The program's opener.
+void OpenUserGuide(MessageSink& messages, UiLanguage language);
 
 }  // namespace tonvara

@@ -4,7 +4,7 @@
 // under it. The needle is smoothed: each paint moves it a quarter of the way to the reading,
 // unless the owner smooths the reading itself. Without a reading the needle rests upright in
 // grey and no figure is shown. A vibrato shows as a band its width either side of the needle,
-// and its rate in hertz beside the figure. With the keyboard focus it shows the dotted focus
+// and its rate in hertz under "cents". With the keyboard focus it shows the dotted focus
 // rectangle of the panel's buttons.
 //
 // UI thread only.

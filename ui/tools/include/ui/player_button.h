@@ -14,8 +14,9 @@ enum class ButtonFace { kNormal, kPressed, kDisabled };
 inline constexpr int kPlayerButtonSize = 20;
 
 // The picture of a button in one of its faces: the symbol on a raised button face, on a
-// sunken one when pressed, greyed when disabled (the open button then shows its pressed face).
-QPixmap PlayerButtonPicture(PlayerButtonKind kind, ButtonFace face);
+// sunken one when pressed, greyed when disabled (the open button then shows its pressed face);
+// drawn for a screen of `ratio` device pixels per pixel.
+QPixmap PlayerButtonPicture(PlayerButtonKind kind, ButtonFace face, qreal ratio = 1.0);
 
 class PlayerButton : public QAbstractButton {
     Q_OBJECT
@@ -28,7 +29,8 @@ class PlayerButton : public QAbstractButton {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QPixmap faces_[3];
+    PlayerButtonKind kind_;
+    QPixmap faces_[3];  // in the order of ButtonFace, for the screen last painted on
 };
 
 }  // namespace tonvara

@@ -1,9 +1,10 @@
 #pragma once
 // "MP3 Player": the small tool window that plays an MP3 or WAV file to practise along with.
 // Open, play, pause and stop buttons, a position slider in bytes of the decoded clip and the
-// elapsed time. It does no audio work itself: it starts the playback thread when it opens,
-// forwards every action to it as a request, shows its reports, and ends it when it closes.
-// While a file plays or is paused, the tuner analyses the file instead of the microphone.
+// elapsed time, as the player always had them; below them the practice controls
+// (ui/player_practice_controls.h). It does no audio work itself: it starts the playback thread when
+// it opens, forwards every action to it as a request, shows its reports, and ends it when it
+// closes. While a file plays or is paused, the tuner analyses the file instead of the microphone.
 // UI thread only.
 
 #include <QBasicTimer>
@@ -23,6 +24,7 @@ namespace tonvara {
 struct AppContext;
 
 class PlayerButton;
+class PlayerPracticeControls;
 
 // The position slider; tells when the left button goes down on it (before the slider moves)
 // and when the slider lets go of the mouse (after it has moved).
@@ -90,6 +92,7 @@ class PlayerDialog : public ToolDialog {
     PlayerButton* stopButton_;
     PlayerSlider* slider_;
     QLabel* time_;
+    PlayerPracticeControls* practice_;
     QBasicTimer queryTimer_;
 };
 

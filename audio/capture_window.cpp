@@ -1,4 +1,4 @@
-#include "analysis/capture_window.h"
+#include "audio/capture_window.h"
 
 #include <algorithm>
 

@@ -1,0 +1,47 @@
+#pragma once
+// Sample intake: for every fragment the microphone hands back, slides the microphone's window
+// on, feeds each completed raw block to the recording store, and hands the analysis worker the
+// window of what it hears (SourceSelection: the file being played, else the recording being
+// played back, else the microphone), converted to doubles.
+// The microphone comes in fragments of half a block. The classic analysis reads once per block;
+// the precision analysis, whichever the display shows, reads the newest 8192 samples of the
+// microphone or the file being played after every fragment, so a new note is read twice as soon
+// and twice as often, and the recording being played back, which changes block by block, once
+// per block. Runs on the UI thread; blocks only for one copy under a mutex.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "analysis/analysis_handoff.h"
+#include "analysis/analysis_sizes.h"
+#include "audio/capture_recorder.h"
+#include "audio/capture_window.h"
+#include "audio/source_selection.h"
+
+namespace tonvara {
+
+class SampleIntake {
+  public:
+    // handoff and selection must outlive intake.
+    SampleIntake(AnalysisHandoff& handoff, const SourceSelection& selection);
+
+    // The store that takes each block of the microphone; nullptr (the default) for none.
+    void SetRecorder(CaptureRecorder* recorder) { recorder_ = recorder; }
+
+    // UI thread: the microphone has just handed back this fragment, which stays untouched
+    // until this returns; `followsGap` if sound was lost just before it.
+    void IntakeFragment(std::span<const std::int16_t, kFragmentSamples> microphone,
+                        bool followsGap = false);
+    // A whole block from the microphone: its two fragments in order.
+    void IntakeBlock(std::span<const std::int16_t, kBlockSamples> microphone);
+
+  private:
+    AnalysisHandoff& handoff_;
+    const SourceSelection& selection_;
+    CaptureRecorder* recorder_ = nullptr;
+    CaptureWindow microphone_;
+    std::array<double, kBlockSamples> staging_{};
+};
+
+}  // namespace tonvara

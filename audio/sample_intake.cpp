@@ -1,0 +1,32 @@
+#include "audio/sample_intake.h"
+
+namespace tonvara {
+
+SampleIntake::SampleIntake(AnalysisHandoff& handoff, const SourceSelection& selection)
+    : handoff_(handoff), selection_(selection) {}
+
+void SampleIntake::IntakeFragment(std::span<const std::int16_t, kFragmentSamples> microphone,
+                                  bool followsGap) {
+    const bool blockDone = microphone_.Add(microphone, followsGap);
+    // The store always receives the microphone, whatever the analysis follows.
+    if (blockDone && recorder_ && recorder_->RecordingOn())
+        recorder_->AppendCaptureBlock(microphone_.Samples());
+
+    const HeardSource source = selection_.Current();
+    WindowReaders readers{.classic = blockDone, .precision = blockDone};
+    // A microphone window across lost sound would read a note nobody played.
+    if (SourceSelection::ChangesWithinABlock(source))
+        readers.precision =
+            source == HeardSource::File ? microphone_.Full() : microphone_.Unbroken();
+    if (!readers.classic && !readers.precision)
+        return;
+    selection_.CopyWindow(source, microphone_.Samples(), staging_);
+    handoff_.Publish(staging_, microphone_.Start(), readers);
+}
+
+void SampleIntake::IntakeBlock(std::span<const std::int16_t, kBlockSamples> microphone) {
+    IntakeFragment(microphone.first<kFragmentSamples>());
+    IntakeFragment(microphone.last<kFragmentSamples>());
+}
+
+}  // namespace tonvara

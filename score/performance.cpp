@@ -1,0 +1,88 @@
+#include "score/performance.h"
+
+#include <algorithm>
+
+namespace tonvara {
+
+namespace {
+
+// The bars in the order they are played.
+std::vector<int> PlayingOrder(const Score& score) {
+    std::vector<int> order;
+    int passageStart = 0;
+    for (int i = 0; i < static_cast<int>(score.bars.size()); ++i) {
+        if (score.bars[i].repeatStart) {
+            passageStart = i;
+        }
+        order.push_back(i);
+        if (score.bars[i].repeatEnd) {
+            for (int j = passageStart; j <= i; ++j) {
+                order.push_back(j);
+            }
+            passageStart = i + 1;
+        }
+    }
+    return order;
+}
+
+Performance PerformOrder(const Score& score, const std::vector<int>& order, double tempoScale) {
+    const double scale = std::clamp(tempoScale, kSlowestTempoScale, kFastestTempoScale);
+    Performance performance;
+    double barStart = 0.0;
+    bool tieOpen = false;
+    for (const int index : order) {
+        const Bar& bar = score.bars[index];
+        const double tickSeconds = 60.0 / (bar.quarterBpm * scale) / kTicksPerQuarter;
+        for (int k = 0; k < static_cast<int>(bar.notes.size()); ++k) {
+            const ScoreNote& written = bar.notes[k];
+            const double onset = barStart + written.startTick * tickSeconds;
+            const double seconds = written.ticks * tickSeconds;
+            if (tieOpen && !performance.notes.empty()) {
+                PerformedNote& held = performance.notes.back();
+                held.seconds = onset + seconds - held.onset;
+                ++held.writtenCount;
+            } else if (!written.rest) {
+                PerformedNote note;
+                note.performedBar = static_cast<int>(performance.bars.size());
+                note.bar = index;
+                note.barNumber = bar.number;
+                note.written = k;
+                note.degree = written.degree;
+                note.alteration = written.alteration;
+                note.octave = written.octave;
+                note.key = written.key;
+                note.note = written.Note();
+                note.onset = onset;
+                note.seconds = seconds;
+                note.beatSeconds = bar.time.BeatTicks() * tickSeconds;
+                performance.notes.push_back(note);
+            }
+            tieOpen = written.tiedToNext && !written.rest;
+        }
+        // A short bar (a pickup) lasts what it holds.
+        const double played = bar.FilledTicks() * tickSeconds;
+        performance.bars.push_back({index, barStart, played});
+        barStart += played;
+    }
+    performance.seconds = barStart;
+    return performance;
+}
+
+}  // namespace
+
+Performance Perform(const Score& score, double tempoScale) {
+    return PerformOrder(score, PlayingOrder(score), tempoScale);
+}
+
+Performance PerformBars(const Score& score, int first, int last, double tempoScale) {
+    const int count = static_cast<int>(score.bars.size());
+    first = std::clamp(first, 0, std::max(0, count - 1));
+    last = std::clamp(last, first, std::max(0, count - 1));
+    std::vector<int> order;
+    for (int i = first; i <= last && i < count; ++i) {
+        order.push_back(i);
+    }
+    return PerformOrder(score, order, tempoScale);
+}
+
+}  // namespace tonvara

@@ -1,0 +1,97 @@
+#include "score/play_along.h"
+
+#include <cmath>
+
+namespace tonvara {
+
+namespace {
+
+Performance PerformSetup(const Score& score, const PlayAlongSetup& setup) {
+    if (setup.firstBar >= 0) {
+        return PerformBars(score, setup.firstBar, std::max(setup.firstBar, setup.lastBar),
+                           setup.tempoScale);
+    }
+    return Perform(score, setup.tempoScale);
+}
+
+}  // namespace
+
+PlayAlong::PlayAlong(const Score& score, const DegreeReference& reference,
+                     const PlayAlongSetup& setup, double firstOnset)
+    : score_(score),
+      setup_(setup),
+      performance_(PerformSetup(score, setup)),
+      firstOnset_(firstOnset),
+      follower_(performance_, reference, setup.mode, firstOnset) {}
+
+void PlayAlong::Hear(const HeardNote& note) {
+    follower_.Play(note);
+}
+
+void PlayAlong::Finish() {
+    follower_.Finish();
+}
+
+bool PlayAlong::Done() const {
+    return follower_.Position() >= static_cast<int>(performance_.notes.size());
+}
+
+std::vector<std::vector<WrittenResult>> PlayAlong::WrittenResults() const {
+    std::vector<std::vector<WrittenResult>> results(score_.bars.size());
+    for (std::size_t b = 0; b < score_.bars.size(); ++b) {
+        results[b].resize(score_.bars[b].notes.size());
+    }
+    const std::vector<ScoredNote>& scored = follower_.Notes();
+    for (std::size_t k = 0; k < performance_.notes.size(); ++k) {
+        if (scored[k].verdict == NoteVerdict::Pending) {
+            continue;
+        }
+        const PerformedNote& performed = performance_.notes[k];
+        std::size_t bar = static_cast<std::size_t>(performed.bar);
+        std::size_t written = static_cast<std::size_t>(performed.written);
+        for (int w = 0; w < performed.writtenCount && bar < results.size(); ++w) {
+            if (written < results[bar].size()) {
+                results[bar][written] = {scored[k].verdict, scored[k].cents};
+            }
+            if (++written >= results[bar].size()) {
+                ++bar;
+                written = 0;
+            }
+        }
+    }
+    return results;
+}
+
+std::optional<PerformedNote> PlayAlong::Current() const {
+    const int position = follower_.Position();
+    if (position >= static_cast<int>(performance_.notes.size())) {
+        return std::nullopt;
+    }
+    return performance_.notes[position];
+}
+
+RunSummary PlayAlong::Summary() const {
+    RunSummary summary;
+    double sum = 0.0;
+    for (const ScoredNote& note : follower_.Notes()) {
+        if (note.verdict == NoteVerdict::Missed) {
+            ++summary.missed;
+        } else if (note.verdict != NoteVerdict::Pending) {
+            ++summary.played;
+            sum += std::abs(note.cents);
+        }
+    }
+    summary.extra = static_cast<int>(follower_.Extras().size());
+    summary.meanAbsCents = summary.played > 0 ? sum / summary.played : 0.0;
+    for (int b = 0; b < static_cast<int>(performance_.bars.size()); ++b) {
+        const BarFigures figures = follower_.Bar(b);
+        if (figures.matched > 0 &&
+            (summary.worstBar < 0 || figures.meanAbsCents > summary.worstBarCents)) {
+            summary.worstBar = b;
+            summary.worstBarCents = figures.meanAbsCents;
+        }
+    }
+    return summary;
+}
+
+}  // namespace tonvara

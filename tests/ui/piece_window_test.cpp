@@ -1,0 +1,240 @@
+// The Pieces window on virtual devices and a history of its own: the bundled pieces listed, a
+// faulty score said with its place, a run of Jasmine Flower played with two notes out of tune,
+// one missed and one extra, shown on the score view and kept in the history; bars chosen to
+// loop going round; the score drawn sharp at twice the density; and pictures of the window
+// during and after a run in the three languages (kept in $TONVARA_SCREENSHOTS when set).
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fstream>
+
+#include "audio/audio_engine.h"
+#include "history/practice_history.h"
+#include "music/note_table.h"
+#include "platform/notice_queue.h"
+#include "platform/virtual_audio_device.h"
+#include "tests/support/test_context.h"
+#include "ui/piece_window.h"
+#include "ui/score_view.h"
+
+using namespace tonvara;
+
+namespace {
+
+const QString kPieces = QStringLiteral(TONVARA_PIECES);
+constexpr std::int64_t kNowMs = 1'800'000'000'000;
+
+void Save(const QImage& image, const QString& name) {
+    const QString folder = qEnvironmentVariable("TONVARA_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        image.save(folder + "/" + name + ".png");
+    }
+}
+
+class Fixture {
+  public:
+    explicit Fixture(UiLanguage language = UiLanguage::English)
+        : context_(language),
+          history_(dir_.filePath("practice.sqlite").toStdString(), {}),
+          engine_(devices_, context_.messages, notices_.Executor(), context_.Setup()),
+          window_(engine_, *context_, history_, kPieces, nullptr,
+                  {.openFile = [this](QWidget*, const QString&) { return chosen_; },
+                   .nowMs = [] { return kNowMs; }}) {}
+
+    PieceWindow& Window() { return window_; }
+    PracticeHistory& History() { return history_; }
+    QString Temp(const QString& name) const { return dir_.filePath(name); }
+    void Choose(const QString& path) { chosen_ = path; }
+
+    // The piece's notes as a player plays them, each `cents(k)` off its reference.
+    template <typename Cents>
+    std::vector<HeardNote> Played(Cents cents) {
+        const PlayAlong& run = *window_.Run();
+        const DegreeReference reference(kDefaultFreqOfA4, run.Played().Key());
+        std::vector<HeardNote> played;
+        for (std::size_t k = 0; k < run.Performed().notes.size(); ++k) {
+            const PerformedNote& note = run.Performed().notes[k];
+            played.push_back(
+                {note.onset, note.onset + 0.9 * note.seconds,
+                 ShiftByCents(reference.NoteReferenceHz(note.note), cents(static_cast<int>(k)))});
+        }
+        return played;
+    }
+
+  private:
+    QTemporaryDir dir_;
+    test::TestContext context_;
+    PracticeHistory history_;
+    VirtualAudioDevices devices_;
+    NoticeQueue notices_;
+    AudioEngine engine_;
+    PieceWindow window_;
+    QString chosen_;
+};
+
+int IndexOfTitle(QComboBox* box, const QString& title) {
+    for (int i = 0; i < box->count(); ++i) {
+        if (box->itemText(i) == title) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Two notes out of tune by these cents, the rest within two cents.
+double TwoOff(int k) {
+    return k == 3 ? 23.0 : k == 9 ? -17.0 : (k % 3) - 1.0;
+}
+
+}  // namespace
+
+class PieceWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void listsTheBundledPiecesAndSaysAFaultWithItsPlace() {
+        Fixture fixture;
+        PieceWindow& window = fixture.Window();
+        QVERIFY(window.PieceBox()->count() >= 27);
+        QVERIFY(IndexOfTitle(window.PieceBox(), "Jasmine Flower (茉莉花)") >= 0);
+        QVERIFY(window.Shown() != nullptr);
+        std::ofstream(fixture.Temp("faulty.jianpu").toStdString()) << "1=D\n| 1 2 3 9 |\n";
+        fixture.Choose(fixture.Temp("faulty.jianpu"));
+        const Score* before = window.Shown();
+        QTest::mouseClick(window.findChildren<QPushButton*>().at(0), Qt::LeftButton);
+        QCOMPARE(window.Shown(), before);
+        QVERIFY2(window.Status()->text().contains("faulty.jianpu cannot be read: line 2, "
+                                                  "column 9: \"9\" is no degree"),
+                 qPrintable(window.Status()->text()));
+        QVERIFY(!window.OpenScore("/dev/zero"));
+        QVERIFY(window.Status()->text().contains("Not a regular file"));
+    }
+
+    void aRunIsShownNoteByNoteAndKept() {
+        Fixture fixture;
+        PieceWindow& window = fixture.Window();
+        window.PieceBox()->setCurrentIndex(
+            IndexOfTitle(window.PieceBox(), "Jasmine Flower (茉莉花)"));
+        QVERIFY(window.OpenScore(window.PieceBox()->currentData().toString()));
+        window.CountInBox()->setChecked(false);
+        window.TempoBox()->setValue(80);
+        QTest::mouseClick(window.StartButton(), Qt::LeftButton);
+        QVERIFY(window.Running());
+        std::vector<HeardNote> played = fixture.Played(TwoOff);
+        played.erase(played.begin() + 5);  // one missed
+        played.insert(played.begin() + 12, {played[11].end, played[11].end + 0.2, 300.0});  // extra
+        for (std::size_t k = 0; k < played.size() / 2; ++k) {
+            window.Hear(played[k]);
+        }
+        // Halfway: the note the player is at is marked, the two played off are coloured so.
+        const ScoreMarks during = window.View()->Marks();
+        QVERIFY(during.currentBar >= 0);
+        QCOMPARE(during.notes[1][0].state, NoteMark::State::Played);  // note 3: 6 of bar 2
+        QCOMPARE(std::round(during.notes[1][0].cents), 23.0);
+        QCOMPARE(during.notes[1][2].state, NoteMark::State::Missed);  // note 5: 1' of bar 2
+        for (std::size_t k = played.size() / 2; k < played.size(); ++k) {
+            window.Hear(played[k]);
+        }
+        QVERIFY(!window.Running());
+        QVERIFY2(window.Status()->text().contains("1 missed, 1 extra"),
+                 qPrintable(window.Status()->text()));
+
+        const auto runs = fixture.History().PieceRuns(
+            window.PieceBox()->currentData().toString().toStdString(), 0, kNowMs + 1);
+        QCOMPARE(runs.size(), std::size_t(1));
+        const PieceRunRecord& run = runs[0].record;
+        QCOMPARE(run.tempoPercent, 80);
+        QCOMPARE(run.mode, std::string("free"));
+        QCOMPARE(run.extraNotes, 1);
+        int off = 0;
+        for (std::size_t k = 0; k < run.notes.size(); ++k) {
+            const PieceNoteResult& note = run.notes[k];
+            if (k == 5) {
+                QCOMPARE(note.verdict, std::string("missed"));
+                continue;
+            }
+            QVERIFY(note.cents);
+            QVERIFY(std::abs(*note.cents - TwoOff(static_cast<int>(k))) < 1e-6);
+            off += std::abs(*note.cents) > kScoreCentsTolerance;
+        }
+        QCOMPARE(off, 2);
+        QCOMPARE(run.notes[3].verdict, std::string("sharp"));
+        QCOMPARE(run.notes[9].verdict, std::string("flat"));
+    }
+
+    void chosenBarsGoRoundAgain() {
+        Fixture fixture;
+        PieceWindow& window = fixture.Window();
+        window.CountInBox()->setChecked(false);
+        window.View()->setFocus();
+        // Bars 2 and 3 of the first piece, by the keyboard.
+        QTest::keyClick(window.View(), Qt::Key_Right);
+        QTest::keyClick(window.View(), Qt::Key_Right);
+        QTest::keyClick(window.View(), Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(window.View()->Marks().loopFirst, 1);
+        QCOMPARE(window.View()->Marks().loopLast, 2);
+        window.Start();
+        const std::vector<HeardNote> pass = fixture.Played([](int) { return 4.0; });
+        for (int round = 0; round < 2; ++round) {
+            for (const HeardNote& note : pass) {
+                window.Hear(note);
+            }
+        }
+        QVERIFY(window.Running());
+        window.Stop();
+        QVERIFY(!window.Running());
+        const std::string path = window.PieceBox()->currentData().toString().toStdString();
+        const auto runs = fixture.History().PieceRuns(path, 0, kNowMs + 1);
+        QCOMPARE(runs.size(), std::size_t(2));
+        QCOMPARE(runs[0].record.firstBar, 2);
+        QCOMPARE(runs[0].record.lastBar, 3);
+        QCOMPARE(runs[1].record.notes.size(), pass.size());
+    }
+
+    void theScoreIsSharpOnADenseScreen() {
+        Fixture fixture;
+        ScoreView* view = fixture.Window().View();
+        const QImage single = view->Render(800, 1.0);
+        const QImage dense = view->Render(800, 2.0);
+        QCOMPARE(dense.size(), single.size() * 2);
+        QCOMPARE(dense.devicePixelRatio(), 2.0);
+        Save(dense, "score_view_density_2");
+    }
+
+    void picturesDuringAndAfterARunInTheThreeLanguages() {
+        for (const auto& [language, tag] :
+             {std::pair{UiLanguage::English, "en"}, std::pair{UiLanguage::Chinese, "zh"},
+              std::pair{UiLanguage::Japanese, "ja"}}) {
+            Fixture fixture(language);
+            PieceWindow& window = fixture.Window();
+            window.PieceBox()->setCurrentIndex(
+                IndexOfTitle(window.PieceBox(), "Jasmine Flower (茉莉花)"));
+            QVERIFY(window.OpenScore(window.PieceBox()->currentData().toString()));
+            window.CountInBox()->setChecked(false);
+            window.resize(960, 620);
+            window.show();
+            window.Start();
+            const std::vector<HeardNote> played = fixture.Played(TwoOff);
+            for (std::size_t k = 0; k < 20; ++k) {
+                window.Hear(played[k]);
+            }
+            QCoreApplication::processEvents();
+            Save(window.grab().toImage(), QStringLiteral("pieces_during_%1").arg(tag));
+            for (std::size_t k = 20; k < played.size(); ++k) {
+                window.Hear(played[k]);
+            }
+            QVERIFY(!window.Running());
+            QCoreApplication::processEvents();
+            QVERIFY(!window.Status()->text().isEmpty());
+            Save(window.grab().toImage(), QStringLiteral("pieces_after_%1").arg(tag));
+            window.close();
+        }
+    }
+};
+
+QTEST_MAIN(PieceWindowTest)
+#include "piece_window_test.moc"

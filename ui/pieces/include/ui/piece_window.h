@@ -1,0 +1,141 @@
+#pragma once
+// "Pieces": choose a bundled piece or open a score file, set the tempo (40–200 % of the
+// score's), free or in time, a count-in, the metronome, the drone and the guide tone, choose
+// bars A–B on the score to loop them, and press Start. The score view marks the note the
+// player is at and colours every played note by its deviation with its cents under it; each
+// run's figures are said below it and the run is kept in the practice history. The notes heard
+// come in through Hear (from the note model, on the UI thread). Modeless; UI thread only.
+
+#include <QPointer>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "analysis/pass_bus.h"
+#include "app/app_context.h"
+#include "metronome/metronome_options.h"
+#include "music/degree_reference.h"
+#include "score/play_along.h"
+#include "score/score.h"
+#include "ui/tool_dialog.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QSpinBox;
+
+namespace tonvara {
+
+class AudioEngine;
+class PracticeHistory;
+class ScoreView;
+struct PieceRunRecord;
+
+struct PieceWindowHooks {
+    // Asks for a score file to open; empty: the player cancelled. A file dialog unless a test
+    // says otherwise.
+    std::function<QString(QWidget* parent, const QString& filter)> openFile = {};
+    // Milliseconds since the epoch.
+    std::function<std::int64_t()> nowMs = {};
+};
+
+// The bundled pieces' folder: beside the program in a build tree, else the installed one.
+QString BundledPiecesFolder();
+
+class PieceWindow : public ToolDialog {
+  public:
+    using Hooks = PieceWindowHooks;
+
+    // The engine, the context and the history outlive the window; `piecesFolder` holds the
+    // bundled pieces.
+    PieceWindow(AudioEngine& engine, AppContext& context, PracticeHistory& history,
+                const QString& piecesFolder, QWidget* parent, Hooks hooks = {});
+    ~PieceWindow() override;
+
+    // Opens a score; false (with its fault said in the window) when it cannot be read.
+    bool OpenScore(const QString& path);
+    // A note the player played has ended.
+    void Hear(const HeardNote& note);
+    void Start();
+    // Ends the run going: what was played is kept.
+    void Stop();
+
+    bool Running() const { return run_ != nullptr; }
+    const Score* Shown() const { return score_ ? &*score_ : nullptr; }
+    const PlayAlong* Run() const { return run_.get(); }
+    ScoreView* View() const { return view_; }
+    QComboBox* PieceBox() const { return pieceBox_; }
+    QSpinBox* TempoBox() const { return tempo_; }
+    QRadioButton* InTimeButton() const { return inTime_; }
+    QCheckBox* CountInBox() const { return countIn_; }
+    QCheckBox* MetronomeBox() const { return metronome_; }
+    QCheckBox* DroneBox() const { return drone_; }
+    QCheckBox* GuideToneBox() const { return guide_; }
+    QPushButton* StartButton() const { return start_; }
+    QLabel* Status() const { return status_; }
+
+  private:
+    void BuildControls();
+    void ListBundledPieces();
+    void ChoosePiece(int index);
+    void BeginRun(double firstOnset);
+    // Ends the run going and keeps it; a loop goes round again when `again`.
+    void EndRun(bool again);
+    // The in-time clock: the count-in's end, the guide tone, the run's end.
+    void Tick();
+    void ShowMarks();
+    void GuideNext();
+    QString SummaryText() const;
+    void KeepRun();
+    void StartSounds();
+    void RestoreMetronome();
+    void StopSounds();
+    // The sound's clock: the end of the latest pass heard, in seconds.
+    double Now() const { return nowSeconds_; }
+
+    AudioEngine& engine_;
+    AppContext& context_;
+    PracticeHistory& history_;
+    QString piecesFolder_;
+    Hooks hooks_;
+    QString path_;
+    std::optional<Score> score_;
+    std::unique_ptr<DegreeReference> reference_;
+    std::unique_ptr<PlayAlong> run_;
+    std::int64_t runStartedMs_ = 0;
+    int loopFirst_ = -1, loopLast_ = -1;
+    int guided_ = -1;  // the performed note the guide tone last sounded
+    double nowSeconds_ = 0.0;
+    bool metronomeWasOurs_ = false;
+    MetronomeOptions metronomeBefore_;
+    PassSubscription passes_;
+    QTimer beat_;  // the in-time run's clock: count-in end, guide tone, the run's end
+    QTimer guideOff_;
+
+    QComboBox* pieceBox_ = nullptr;
+    QPushButton* open_ = nullptr;
+    QSpinBox* tempo_ = nullptr;
+    QRadioButton* free_ = nullptr;
+    QRadioButton* inTime_ = nullptr;
+    QCheckBox* countIn_ = nullptr;
+    QCheckBox* metronome_ = nullptr;
+    QCheckBox* drone_ = nullptr;
+    QCheckBox* guide_ = nullptr;
+    QPushButton* wholePiece_ = nullptr;
+    QPushButton* start_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    ScoreView* view_ = nullptr;
+    QLabel* status_ = nullptr;
+};
+
+// The history's record of a run of the piece at `path`.
+PieceRunRecord RecordOfRun(const PlayAlong& run, const std::string& path, std::int64_t startedMs,
+                           double freqOfA4, const std::string& profile);
+
+}  // namespace tonvara

@@ -1,0 +1,491 @@
+#include "ui/piece_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/analysis_sizes.h"
+#include "audio/audio_engine.h"
+#include "format/audio_format.h"
+#include "history/practice_history.h"
+#include "history/practice_recorder.h"
+#include "metronome/meter_table.h"
+#include "music/drone_note.h"
+#include "score/score_file.h"
+#include "ui/score_view.h"
+#include "ui/ui_text.h"
+
+namespace tonvara {
+
+namespace {
+
+constexpr int kLowestTempoPercent = 40;
+constexpr int kHighestTempoPercent = 200;
+// How long the guide tone sounds, and how far ahead of its note's beat it starts in time.
+constexpr int kGuideToneMs = 250;
+constexpr double kGuideLeadBeats = 1.0;
+// An in-time run ends this many beats after its last note was due, played or not.
+constexpr double kRunOverBeats = 2.0;
+constexpr int kBeatTimerMs = 20;
+
+QString Format(TextId id, UiLanguage language, std::initializer_list<QString> values) {
+    QString text = UiText(id, language);
+    for (const QString& value : values) {
+        text = text.arg(value);
+    }
+    return text;
+}
+
+// The metronome's meter for a time signature's beats: its own where it has one, else "1".
+int MeterFor(int beats) {
+    for (int i = 0; i < kMeterCount; ++i) {
+        if (kMeterTable[i].beatsPerBar == beats &&
+            kMeterTable[i].label.find('+') == std::string_view::npos) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+const char* ModeName(FollowMode mode) {
+    return mode == FollowMode::InTime ? "in time" : "free";
+}
+
+}  // namespace
+
+QString BundledPiecesFolder() {
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/pieces");
+    if (QFileInfo(beside).isDir()) {
+        return beside;
+    }
+    return QStringLiteral(TONVARA_INSTALLED_PIECES);
+}
+
+PieceRunRecord RecordOfRun(const PlayAlong& run, const std::string& path, std::int64_t startedMs,
+                           double freqOfA4, const std::string& profile) {
+    PieceRunRecord record;
+    const Score& score = run.Played();
+    const Performance& performance = run.Performed();
+    record.path = path;
+    record.title = score.title;
+    record.startedMs = startedMs;
+    record.tempoPercent = static_cast<int>(std::lround(run.Setup().tempoScale * 100.0));
+    record.mode = ModeName(run.Setup().mode);
+    record.key = score.Key();
+    record.freqOfA4 = freqOfA4;
+    record.profile = profile;
+    const bool loop = run.Setup().firstBar >= 0;
+    record.firstBar = loop ? score.bars[run.Setup().firstBar].number : 1;
+    record.lastBar = loop ? score.bars[std::max(run.Setup().firstBar, run.Setup().lastBar)].number
+                          : (score.bars.empty() ? 1 : score.bars.back().number);
+    record.extraNotes = static_cast<int>(run.Follower().Extras().size());
+    const std::vector<ScoredNote>& scored = run.Follower().Notes();
+    for (std::size_t k = 0; k < performance.notes.size(); ++k) {
+        const ScoredNote& s = scored[k];
+        PieceNoteResult note;
+        note.bar = performance.notes[k].barNumber;
+        note.note = performance.notes[k].note;
+        note.verdict =
+            VerdictName(s.verdict == NoteVerdict::Pending ? NoteVerdict::Missed : s.verdict);
+        if (s.played >= 0) {
+            note.cents = s.cents;
+            note.onsetSeconds = s.onset;
+            if (!std::isnan(s.lagSeconds)) {
+                note.lagSeconds = s.lagSeconds;
+            }
+        }
+        record.notes.push_back(note);
+    }
+    return record;
+}
+
+PieceWindow::PieceWindow(AudioEngine& engine, AppContext& context, PracticeHistory& history,
+                         const QString& piecesFolder, QWidget* parent, Hooks hooks)
+    : ToolDialog(parent),
+      engine_(engine),
+      context_(context),
+      history_(history),
+      piecesFolder_(piecesFolder),
+      hooks_(std::move(hooks)) {
+    if (!hooks_.openFile) {
+        hooks_.openFile = [](QWidget* owner, const QString& filter) {
+            return QFileDialog::getOpenFileName(owner, {}, {}, filter);
+        };
+    }
+    if (!hooks_.nowMs) {
+        hooks_.nowMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    }
+    setWindowTitle(UiText(TextId::PiecesCaption, context_.language));
+    BuildControls();
+    passes_ = engine_.Analyzer().Passes().Subscribe([this](const AnalysisPass& pass) {
+        nowSeconds_ = static_cast<double>(pass.firstSample + kBlockSamples) /
+                      static_cast<double>(kSampleRate);
+    });
+    beat_.setInterval(kBeatTimerMs);
+    connect(&beat_, &QTimer::timeout, this, [this] { Tick(); });
+    guideOff_.setSingleShot(true);
+    connect(&guideOff_, &QTimer::timeout, this, [this] { engine_.Tones().StopTone(); });
+    ListBundledPieces();
+    resize(900, 640);
+}
+
+PieceWindow::~PieceWindow() {
+    Stop();
+}
+
+void PieceWindow::BuildControls() {
+    const UiLanguage language = context_.language;
+    pieceBox_ = new QComboBox(this);
+    pieceBox_->setAccessibleName(UiText(TextId::PiecesPiece, language));
+    open_ = new QPushButton(UiText(TextId::PiecesOpen, language), this);
+    tempo_ = new QSpinBox(this);
+    tempo_->setRange(kLowestTempoPercent, kHighestTempoPercent);
+    tempo_->setValue(100);
+    tempo_->setSuffix(QStringLiteral(" %"));
+    tempo_->setAccessibleName(UiText(TextId::PiecesTempo, language));
+    free_ = new QRadioButton(UiText(TextId::PiecesFree, language), this);
+    inTime_ = new QRadioButton(UiText(TextId::PiecesInTime, language), this);
+    free_->setChecked(true);
+    countIn_ = new QCheckBox(UiText(TextId::PiecesCountIn, language), this);
+    countIn_->setChecked(true);
+    metronome_ = new QCheckBox(UiText(TextId::PiecesMetronome, language), this);
+    drone_ = new QCheckBox(UiText(TextId::PiecesDrone, language), this);
+    guide_ = new QCheckBox(UiText(TextId::PiecesGuideTone, language), this);
+    wholePiece_ = new QPushButton(UiText(TextId::PiecesWholePiece, language), this);
+    start_ = new QPushButton(UiText(TextId::PiecesStart, language), this);
+    view_ = new ScoreView(language, this);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidget(view_);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    status_ = new QLabel(this);
+    status_->setWordWrap(true);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* tempoLabel = new QLabel(UiText(TextId::PiecesTempo, language), this);
+    tempoLabel->setBuddy(tempo_);
+    auto* top = new QHBoxLayout;
+    top->addWidget(pieceBox_, 1);
+    top->addWidget(open_);
+    auto* options = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{tempoLabel, tempo_, free_, inTime_, countIn_,
+                                                      metronome_, drone_, guide_}) {
+        options->addWidget(w);
+    }
+    options->addStretch(1);
+    options->addWidget(wholePiece_);
+    options->addWidget(start_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(options);
+    layout->addWidget(scroll_, 1);
+    layout->addWidget(status_);
+
+    connect(pieceBox_, &QComboBox::activated, this, [this](int index) { ChoosePiece(index); });
+    connect(open_, &QPushButton::clicked, this, [this] {
+        const QString path =
+            hooks_.openFile(this, UiText(TextId::PiecesOpenFilter, context_.language));
+        if (!path.isEmpty() && OpenScore(path)) {
+            pieceBox_->insertItem(0, QString::fromStdString(score_->title), path);
+            pieceBox_->setCurrentIndex(0);
+        }
+    });
+    connect(start_, &QPushButton::clicked, this, [this] { Running() ? Stop() : Start(); });
+    connect(wholePiece_, &QPushButton::clicked, this, [this] {
+        loopFirst_ = loopLast_ = -1;
+        ScoreMarks marks = view_->Marks();
+        marks.loopFirst = marks.loopLast = -1;
+        view_->SetMarks(marks);
+    });
+    view_->SetLoopListener([this](int first, int last) {
+        loopFirst_ = first;
+        loopLast_ = last;
+    });
+    view_->SetPlaceListener([this](const QRect& place) {
+        scroll_->ensureVisible(place.center().x(), place.center().y(), 0, place.height() / 2 + 8);
+    });
+    setTabOrder(pieceBox_, open_);
+    setTabOrder(open_, tempo_);
+    setTabOrder(tempo_, free_);
+    setTabOrder(free_, inTime_);
+    setTabOrder(inTime_, countIn_);
+    setTabOrder(countIn_, metronome_);
+    setTabOrder(metronome_, drone_);
+    setTabOrder(drone_, guide_);
+    setTabOrder(guide_, wholePiece_);
+    setTabOrder(wholePiece_, start_);
+    setTabOrder(start_, view_);
+}
+
+void PieceWindow::ListBundledPieces() {
+    const QDir folder(piecesFolder_);
+    for (const QFileInfo& file :
+         folder.entryInfoList({QStringLiteral("*.jianpu")}, QDir::Files, QDir::Name)) {
+        const ScoreReadResult read = ReadScoreFile(file.absoluteFilePath().toStdString());
+        if (read.score) {
+            pieceBox_->addItem(QString::fromStdString(read.score->title), file.absoluteFilePath());
+        }
+    }
+    if (pieceBox_->count() > 0) {
+        ChoosePiece(0);
+    }
+}
+
+void PieceWindow::ChoosePiece(int index) {
+    const QString path = pieceBox_->itemData(index).toString();
+    if (!path.isEmpty() && path != path_) {
+        OpenScore(path);
+    }
+}
+
+bool PieceWindow::OpenScore(const QString& path) {
+    Stop();
+    ScoreReadResult read = ReadScoreFile(path.toStdString());
+    if (!read.score) {
+        status_->setText(
+            Format(TextId::PiecesCannotOpen, context_.language,
+                   {QFileInfo(path).fileName(), QString::fromStdString(read.fault.Text())}));
+        return false;
+    }
+    view_->SetScore(nullptr);
+    score_ = std::move(read.score);
+    path_ = path;
+    loopFirst_ = loopLast_ = -1;
+    view_->SetScore(&*score_);
+    QStringList said;
+    for (const std::string& note : read.notes) {
+        said << QString::fromStdString(note);
+    }
+    status_->setText(said.isEmpty() ? QString()
+                                    : Format(TextId::PiecesReadPast, context_.language,
+                                             {said.join(QStringLiteral("; "))}));
+    return true;
+}
+
+void PieceWindow::Start() {
+    if (!score_ || Running()) {
+        return;
+    }
+    const bool inTime = inTime_->isChecked();
+    const double scale = tempo_->value() / 100.0;
+    const Bar& first = score_->bars[std::max(0, loopFirst_)];
+    const double barSeconds =
+        first.time.BarTicks() * 60.0 / (first.quarterBpm * scale) / kTicksPerQuarter;
+    // The player's A4 and intonation, under the score's own "1 =".
+    reference_ = std::make_unique<DegreeReference>(context_.setup.Degrees().InKey(score_->Key()));
+    runStartedMs_ = hooks_.nowMs();
+    StartSounds();
+    BeginRun(Now() + (countIn_->isChecked() ? barSeconds : 0.0));
+    start_->setText(UiText(TextId::PiecesStop, context_.language));
+    if (inTime || guide_->isChecked() || countIn_->isChecked()) {
+        beat_.start();
+    }
+}
+
+void PieceWindow::BeginRun(double firstOnset) {
+    PlayAlongSetup setup;
+    setup.tempoScale = tempo_->value() / 100.0;
+    setup.mode = inTime_->isChecked() ? FollowMode::InTime : FollowMode::Free;
+    setup.firstBar = loopFirst_;
+    setup.lastBar = loopLast_;
+    run_ = std::make_unique<PlayAlong>(*score_, *reference_, setup, firstOnset);
+    guided_ = -1;
+    ShowMarks();
+}
+
+void PieceWindow::StartSounds() {
+    const Bar& first = score_->bars[std::max(0, loopFirst_)];
+    if (metronome_->isChecked() || countIn_->isChecked()) {
+        MetronomeEngine& metronome = engine_.Metronome();
+        metronomeWasOurs_ = !metronome.IsPlaying();
+        if (metronomeWasOurs_) {
+            metronomeBefore_ = metronome.Options();
+            const double beatsPerQuarter = first.time.beatUnit / 4.0;
+            metronome.Options().tempo = static_cast<int>(
+                std::lround(first.quarterBpm * tempo_->value() / 100.0 * beatsPerQuarter));
+            metronome.Options().meter = MeterFor(first.time.beats);
+            metronome.Init(engine_.UiLoop());
+            metronome.Rebuild();
+            metronome.Start();
+        }
+    }
+    if (drone_->isChecked()) {
+        const PlayerSetup& setup = context_.setup;
+        engine_.SoundDrone(
+            DroneFrequency(setup.Degrees().InKey(score_->Key()), setup.Tuning(), setup.Drone()));
+    }
+}
+
+void PieceWindow::RestoreMetronome() {
+    if (metronomeWasOurs_) {
+        engine_.Metronome().Stop();
+        engine_.Metronome().Options() = metronomeBefore_;
+        engine_.Metronome().Rebuild();
+        metronomeWasOurs_ = false;
+    }
+}
+
+void PieceWindow::StopSounds() {
+    RestoreMetronome();
+    if (drone_->isChecked()) {
+        engine_.SilenceDrone();
+    }
+    engine_.Tones().StopTone();
+    guideOff_.stop();
+}
+
+void PieceWindow::Hear(const HeardNote& note) {
+    if (!run_) {
+        return;
+    }
+    run_->Hear(note);
+    // In time, a loop's next pass waits for its beat; a run of the whole piece, or a free one,
+    // ends with its last note.
+    const bool waitsForBeat = run_->Setup().mode == FollowMode::InTime && loopFirst_ >= 0;
+    if (run_->Done() && !waitsForBeat) {
+        EndRun(true);
+        return;
+    }
+    GuideNext();
+    ShowMarks();
+}
+
+void PieceWindow::Tick() {
+    if (!run_) {
+        return;
+    }
+    const double now = Now();
+    // A count-in of the metronome alone: it stops at the piece's first beat.
+    if (metronomeWasOurs_ && !metronome_->isChecked() && now >= run_->FirstOnset()) {
+        RestoreMetronome();
+    }
+    const Performance& performance = run_->Performed();
+    if (run_->Setup().mode == FollowMode::InTime && !performance.notes.empty()) {
+        const double over =
+            loopFirst_ >= 0 ? 0.0 : kRunOverBeats * performance.notes.back().beatSeconds;
+        if (now > run_->FirstOnset() + performance.seconds + over) {
+            EndRun(true);
+            return;
+        }
+    }
+    GuideNext();
+}
+
+void PieceWindow::ShowMarks() {
+    ScoreMarks marks = view_->Marks();
+    marks.loopFirst = loopFirst_;
+    marks.loopLast = loopLast_;
+    if (run_) {
+        const auto results = run_->WrittenResults();
+        marks.notes.assign(results.size(), {});
+        for (std::size_t b = 0; b < results.size(); ++b) {
+            for (const WrittenResult& result : results[b]) {
+                NoteMark mark;
+                if (result.verdict == NoteVerdict::Missed) {
+                    mark.state = NoteMark::State::Missed;
+                } else if (result.verdict != NoteVerdict::Pending) {
+                    mark.state = NoteMark::State::Played;
+                    mark.cents = result.cents;
+                }
+                marks.notes[b].push_back(mark);
+            }
+        }
+        const std::optional<PerformedNote> current = run_->Current();
+        marks.currentBar = current ? current->bar : -1;
+        marks.currentNote = current ? current->written : -1;
+    } else {
+        marks.currentBar = marks.currentNote = -1;
+    }
+    view_->SetMarks(marks);
+}
+
+void PieceWindow::GuideNext() {
+    const std::optional<PerformedNote> next = run_->Current();
+    if (!guide_->isChecked() || !next || run_->Follower().Position() == guided_) {
+        return;
+    }
+    // In time the tone comes a beat before its note is due; free, as soon as the note before
+    // it has been played.
+    const bool due =
+        run_->Setup().mode == FollowMode::Free ||
+        Now() >= run_->FirstOnset() + next->onset - kGuideLeadBeats * next->beatSeconds;
+    if (!due) {
+        return;
+    }
+    guided_ = run_->Follower().Position();
+    engine_.Tones().SetToneNote(next->note);
+    engine_.Tones().PlayTone();
+    guideOff_.start(kGuideToneMs);
+}
+
+QString PieceWindow::SummaryText() const {
+    const RunSummary summary = run_->Summary();
+    QString said = Format(TextId::PiecesResult, context_.language,
+                          {QString::number(summary.meanAbsCents, 'f', 1),
+                           QString::number(summary.missed), QString::number(summary.extra)});
+    if (summary.worstBar >= 0) {
+        const int bar = run_->Performed().bars[summary.worstBar].bar;
+        said += QStringLiteral("\n") + Format(TextId::PiecesWorstBar, context_.language,
+                                              {QString::number(score_->bars[bar].number),
+                                               QString::number(summary.worstBarCents, 'f', 1)});
+    }
+    return said;
+}
+
+void PieceWindow::EndRun(bool again) {
+    if (!run_) {
+        return;
+    }
+    run_->Finish();
+    KeepRun();
+    status_->setText(SummaryText());
+    ShowMarks();
+    // A loop goes round again, at the beat its last pass ends on.
+    const bool loop = again && run_->Setup().firstBar >= 0;
+    const double next = run_->FirstOnset() + run_->Performed().seconds;
+    const ScoreMarks shown = view_->Marks();
+    run_.reset();
+    if (loop) {
+        BeginRun(next);
+        view_->SetMarks(shown);
+        return;
+    }
+    beat_.stop();
+    StopSounds();
+    ShowMarks();
+    start_->setText(UiText(TextId::PiecesStart, context_.language));
+}
+
+void PieceWindow::Stop() {
+    EndRun(false);
+}
+
+void PieceWindow::KeepRun() {
+    const std::vector<ScoredNote>& scored = run_->Follower().Notes();
+    const bool played = std::any_of(scored.begin(), scored.end(),
+                                    [](const ScoredNote& note) { return note.played >= 0; });
+    if (!played) {
+        return;
+    }
+    history_.RecordPieceRun(RecordOfRun(*run_, path_.toStdString(), runStartedMs_,
+                                        context_.setup.FreqOfA4(),
+                                        ProfileRecordName(context_.setup.Profile())));
+    runStartedMs_ = hooks_.nowMs();
+}
+
+}  // namespace tonvara
