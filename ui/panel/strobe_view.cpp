@@ -11,6 +11,7 @@ namespace tonvara {
 namespace {
 
 constexpr int kFrameMilliseconds = 16;
+constexpr int kDesignSize = 211;
 // Readings further apart than this are not eased across: the note has changed or come back.
 constexpr double kLongestEaseSeconds = 0.25;
 constexpr int kBandPeriod = 28;  // pixels, one light and one dark band
@@ -112,8 +113,13 @@ void StrobeView::OnFrame() {
 
 void StrobeView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QRect item = rect();
-    p.fillRect(item, kFace);
+    p.fillRect(rect(), kFace);
+    // Drawn on the panel's 211-pixel square and scaled to the view's size, so a larger strobe
+    // (over the full-screen graph) is the same picture.
+    const double scale = std::min(width(), height()) / static_cast<double>(kDesignSize);
+    p.translate((width() - kDesignSize * scale) / 2.0, (height() - kDesignSize * scale) / 2.0);
+    p.scale(scale, scale);
+    const QRect item(0, 0, kDesignSize, kDesignSize);
 
     const bool hasPitch = motion_.HasPitch();
     const double cents = motion_.ShownCents();
@@ -160,8 +166,10 @@ void StrobeView::paintEvent(QPaintEvent*) {
         p.drawText(QRect(item.left(), figure.bottom() + 2, item.width(), 16),
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("cents"));
     }
-    if (hasFocus())
-        DrawFocusFrame(p, item);
+    if (hasFocus()) {
+        p.resetTransform();
+        DrawFocusFrame(p, rect());
+    }
 }
 
 }  // namespace tonvara
