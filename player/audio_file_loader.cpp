@@ -44,6 +44,7 @@ AudioFileLoad LoadWith(const std::string& path, Readers readers, const ClipLimit
             load.kind = kind;
             load.clip = std::move(*result.clip);
             load.note = std::move(result.note);
+            load.damage = std::move(result.damage);
         } else {
             load.errors.push_back(std::move(result.error));
         }

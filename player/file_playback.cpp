@@ -48,6 +48,9 @@ void FilePlayback::Open(const std::string& path, std::shared_ptr<PlayerReportCha
         PublishClipFormat();
         state_.kind = load.kind;
         Report({FilePlayReport::Kind::kLoaded, 0, clip_.data.size(), {}});
+        if (!load.damage.Empty()) {
+            Report({FilePlayReport::Kind::kDamaged, 0, clip_.data.size(), {}, load.damage});
+        }
     }
     Report({FilePlayReport::Kind::kOpened, 0, 0, {}});
 }

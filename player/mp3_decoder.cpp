@@ -11,11 +11,7 @@ namespace tonvara {
 namespace {
 
 ClipReadResult Failure(const char* text) {
-    return {std::nullopt, text, {}};
-}
-
-std::string SkippedNote(std::uint64_t bytes) {
-    return "Damaged data was skipped (" + std::to_string(bytes) + " bytes).";
+    return {std::nullopt, text, {}, {}};
 }
 
 }  // namespace
@@ -67,9 +63,7 @@ ClipReadResult DecodeMp3(ByteSource& source, const ClipLimit& limit) {
             case Mp3Conversion::kConverted:
                 break;
         }
-        return {std::move(conversion.clip),
-                {},
-                conversion.skippedBytes > 0 ? SkippedNote(conversion.skippedBytes) : ""};
+        return {std::move(conversion.clip), {}, DamageNote(conversion.damage), conversion.damage};
     } catch (const std::bad_alloc&) {
         return Failure(kNotEnoughMemory);
     }

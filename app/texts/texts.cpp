@@ -312,6 +312,16 @@ constexpr std::array kRows{
     TextRow{TextId::PlayerTranspose, QT_TRANSLATE_NOOP3("Tonvara", "Transpose", "PlayerTranspose")},
     TextRow{TextId::PlayerTransposeDescription,
             QT_TRANSLATE_NOOP3("Tonvara", "Semitones up or down", "PlayerTransposeDescription")},
+    TextRow{TextId::PlayerDamageSkipped,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "Part of this file is damaged: %s s of sound in all were skipped, "
+                               "the first at %s s.",
+                               "PlayerDamageSkipped")},
+    TextRow{TextId::PlayerOtherFormat,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "This file changes to sound of another format at %s s; the rest "
+                               "is not played.",
+                               "PlayerOtherFormat")},
 };
 
 // Row i must describe id i, so a lookup is one index and a missing or misplaced row fails

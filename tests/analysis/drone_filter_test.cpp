@@ -11,6 +11,7 @@
 
 #include "analysis/block_analysis.h"
 #include "music/note_table.h"
+#include "tests/support/test_signals.h"
 
 namespace tonvara {
 namespace {
@@ -21,25 +22,28 @@ constexpr int kBlocks = 8;
 // (six falling harmonics), each scaled to the same RMS, summed as a sink would mix them.
 std::vector<std::int16_t> Mix(double droneHz, double playedHz, double droneLevel,
                               double playedLevel) {
-    const double twoPi = 8.0 * std::atan(1.0);
-    const double drone[] = {0.4, 0.5, 0.1};
-    const double played[] = {1.0, 0.7, 0.5, 0.35, 0.25, 0.15};
-    auto rms = [](const auto& amplitudes) {
+    // Each partial's amplitude, scaled so that the tone's RMS is `level`.
+    auto scaled = [](std::initializer_list<double> amplitudes, double level, double phaseStep,
+                     double phase) {
         double sum = 0.0;
         for (double a : amplitudes)
             sum += a * a / 2.0;
-        return std::sqrt(sum);
+        std::vector<test::Partial> partials;
+        int h = 1;
+        for (double a : amplitudes) {
+            partials.push_back({h, level * a / std::sqrt(sum), phase});
+            ++h;
+            phase += phaseStep;
+        }
+        return partials;
     };
+    const auto drone = scaled({0.4, 0.5, 0.1}, droneLevel, 0.0, 0.0);
+    const auto played = scaled({1.0, 0.7, 0.5, 0.35, 0.25, 0.15}, playedLevel, 0.7, 0.3);
     std::vector<std::int16_t> samples(kBlocks * kBlockSamples);
     for (std::size_t n = 0; n < samples.size(); ++n) {
         const double t = static_cast<double>(n) / kSampleRate;
-        double d = 0.0, p = 0.0;
-        for (int h = 0; h < 3; ++h)
-            d += drone[h] * std::sin(twoPi * (h + 1) * droneHz * t);
-        for (int h = 0; h < 6; ++h)
-            p += played[h] * std::sin(twoPi * (h + 1) * playedHz * t + 0.7 * h + 0.3);
-        samples[n] = static_cast<std::int16_t>(
-            std::lround(droneLevel * d / rms(drone) + playedLevel * p / rms(played)));
+        samples[n] = test::ToSample(test::PartialsAt(drone, droneHz * t) +
+                                    test::PartialsAt(played, playedHz * t));
     }
     return samples;
 }
@@ -88,9 +92,9 @@ TEST(DroneFilter, TheDroneAloneOrUnknownIsReadAsItself) {
 TEST(DroneFilter, LeavesABlockWithoutAPlayedNoteWhole) {
     DroneFilter filter;
     std::vector<double> block(kBlockSamples);
-    const double twoPi = 8.0 * std::atan(1.0);
+    const test::Block sine = test::Sine(220.0, 9000.0);
     for (std::size_t n = 0; n < kBlockSamples; ++n)
-        block[n] = 9000.0 * std::sin(twoPi * 220.0 * n / kSampleRate) + (n % 7 == 0 ? 20.0 : 0.0);
+        block[n] = sine[n] + (n % 7 == 0 ? 20.0 : 0.0);
     const std::vector<double> before = block;
     EXPECT_FALSE(filter.Remove(220.0, std::span<double, kBlockSamples>(block)));
     EXPECT_EQ(block, before);

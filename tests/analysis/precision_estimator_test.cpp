@@ -103,10 +103,7 @@ TEST(PrecisionAnalysis, ALoneSineReadsWithinAThirdOfACent) {
     // frames' bins: interpolating the power there once read G3 2.5 cents flat.
     for (int semitones = -14; semitones <= 19; ++semitones) {
         const double hz = 440.0 * std::exp2((semitones + 0.033) / 12.0);
-        std::vector<std::int16_t> samples(4 * kBlockSamples);
-        for (std::size_t i = 0; i < samples.size(); ++i)
-            samples[i] = static_cast<std::int16_t>(
-                10000.0 * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / 44100.0));
+        const std::vector<std::int16_t> samples = test::SineSamples(hz, 4 * kBlockSamples, 10000);
         for (const PitchReading& reading : Readings(samples)) {
             ASSERT_TRUE(reading.hasPitch) << hz;
             EXPECT_NEAR(CentsBetween(reading.Current(), hz), 0.0, 0.35) << hz;
@@ -359,12 +356,11 @@ TEST(PrecisionAnalysis, SoftNoteHeldForAMinuteKeepsItsOctave) {
 TEST(PrecisionAnalysis, PartialSearchClimbsPastFourHertzUpToForty) {
     auto transform = std::make_unique<BlockTransform>();
     const double middle = 2000.0, sweep = 60.0;  // Hz, over the block
+    const std::vector<std::int16_t> sweeping =
+        test::MovingTone([&](double t) { return middle + sweep * (t / kBlockSeconds - 0.5); },
+                         [](double) { return 0.0; }, kBlockSamples, test::Harmonics({5000.0}));
     test::Block chirp{};
-    double cycles = 0.0;
-    for (std::size_t j = 0; j < kBlockSamples; ++j) {
-        chirp[j] = 5000.0 * std::sin(2.0 * std::numbers::pi * cycles);
-        cycles += (middle + sweep * (static_cast<double>(j) / kBlockSamples - 0.5)) / kSampleRate;
-    }
+    std::copy(sweeping.begin(), sweeping.end(), chirp.begin());
     const auto bins = transform->Forward(chirp);
     auto binOf = [](double hz) {
         return static_cast<int>(std::lround(hz * kTransformSize / kSampleRate));

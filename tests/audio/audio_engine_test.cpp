@@ -19,6 +19,7 @@
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "practice/practice_session.h"
+#include "tests/support/test_signals.h"
 
 namespace tonvara {
 namespace {
@@ -29,12 +30,7 @@ using test::MarkedBlock;
 
 // D4 with its octave, `blocks` blocks long.
 std::vector<std::int16_t> D4WithOctave(std::size_t blocks) {
-    const double twoPi = 8.0 * std::atan(1.0);
-    std::vector<std::int16_t> tone(blocks * kBlockSamples);
-    for (std::size_t i = 0; i < tone.size(); ++i)
-        tone[i] = static_cast<std::int16_t>(6000 * std::sin(twoPi * 293.665 * i / kSampleRate) +
-                                            3000 * std::sin(twoPi * 587.33 * i / kSampleRate));
-    return tone;
+    return test::Tone(293.665, blocks * kBlockSamples, test::Harmonics({6000, 3000}));
 }
 
 class AudioEngineTest : public ::testing::Test {

@@ -14,6 +14,7 @@
 
 #include "platform/pulse_audio_device.h"
 #include "tests/support/recorded_messages.h"
+#include "tests/support/test_signals.h"
 
 namespace tonvara {
 namespace {
@@ -22,11 +23,7 @@ namespace {
 // and 7.85 cents flat of the D4 of A4 = 442 Hz.
 TEST(ListenMode, NamesTheNoteOfARecordingHeardInsteadOfTheMicrophone) {
     test::RecordedMessages messages;
-    std::vector<std::int16_t> d4(44100);
-    for (std::size_t i = 0; i < d4.size(); ++i) {
-        d4[i] = static_cast<std::int16_t>(
-            10000 * std::sin(2 * std::numbers::pi * 293.665 * static_cast<double>(i) / 44100));
-    }
+    const std::vector<std::int16_t> d4 = test::SineSamples(293.665, 44100, 10000);
     for (const auto& [a4, cents] : {std::pair{440.0, 0.0}, std::pair{442.0, -7.85}}) {
         PulseAudioDevices devices(messages, {}, d4);
         std::ostringstream out, err;

@@ -191,7 +191,8 @@ TEST(AudioFileCommands, JunkInTheMiddleIsToldAndTheAnalysisGoesToTheEnd) {
     EXPECT_EQ(table.status, 0);
     EXPECT_GE(Rows(table.out).size(), 10u * 44100 / 8192 - 1);
     const test::CommandRun told = RunProgram("--analyze '" + path + "' 2>&1 >/dev/null");
-    EXPECT_NE(told.out.find("tonvara: " + path + ": Damaged data was skipped ("), std::string::npos)
+    EXPECT_NE(told.out.find("tonvara: " + path + ": Damaged data was skipped: 0."),
+              std::string::npos)
         << told.out;
 }
 

@@ -35,6 +35,8 @@ std::string Describe(const FilePlayReport& r) {
             return "opened";
         case FilePlayReport::Kind::kPosition:
             return "position " + std::to_string(r.position) + "/" + std::to_string(r.length);
+        case FilePlayReport::Kind::kDamaged:
+            return "damaged: " + DamageNote(r.damage);
     }
     return {};
 }

@@ -13,6 +13,7 @@
 #include "platform/virtual_audio_device.h"
 #include "player/file_playback.h"
 #include "tests/support/mp3_fixture.h"
+#include "tests/support/test_signals.h"
 #include "tests/support/tone_measure.h"
 
 namespace tonvara {
@@ -26,15 +27,10 @@ double Cents(double hz, double reference) {
 
 // D4 with a little of its octave: one rising zero crossing per period.
 std::vector<std::int16_t> ToneFrames(int rate, int channels, double seconds) {
-    std::vector<std::int16_t> frames;
-    const auto n = static_cast<std::size_t>(seconds * rate);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / rate;
-        const auto v = static_cast<std::int16_t>(std::lround(
-            9000 * std::sin(2 * M_PI * kD4 * t) + 1500 * std::sin(4 * M_PI * kD4 * t + 0.4)));
-        frames.insert(frames.end(), static_cast<std::size_t>(channels), v);
-    }
-    return frames;
+    const std::vector<test::Partial> partials = {{1, 9000, 0.0}, {2, 1500, 0.4}};
+    return test::Interleaved(
+        test::Tone(kD4, static_cast<std::size_t>(seconds * rate), partials, rate),
+        static_cast<std::size_t>(channels));
 }
 
 // The first channel of interleaved frames.

@@ -25,6 +25,7 @@
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
+#include "tests/support/test_signals.h"
 #include "ui/button_image.h"
 #include "ui/control_panel.h"
 #include "ui/strobe_view.h"
@@ -248,10 +249,7 @@ class ControlPanelTest : public QObject {
         QCOMPARE(panel.ReconnectTimer().interval(), 1000);
         QVERIFY(engine_->Capture().IsOpen());
 
-        const double twoPi = 8.0 * std::atan(1.0);
-        std::vector<std::int16_t> d4(kBlockSamples);
-        for (std::size_t i = 0; i < d4.size(); ++i)
-            d4[i] = static_cast<std::int16_t>(8000 * std::sin(twoPi * 293.665 * i / 44100.0));
+        const std::vector<std::int16_t> d4 = test::SineSamples(293.665, kBlockSamples, 8000);
         devices_.LastInput()->Inject(d4.data(), d4.size());
         notices_.RunPending();
         QTRY_COMPARE(engine_->Analyzer().PassCount(), std::uint64_t{1});

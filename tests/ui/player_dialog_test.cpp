@@ -184,6 +184,18 @@ class PlayerDialogTest : public QObject {
         QCOMPARE(Slider()->maximum(), int(kClipLength));  // as before
     }
 
+    // A damaged file once played in part without a word in the window.
+    void damageInALoadedFileIsSaidOnce() {
+        LoadClip();
+        DamageReport damage;
+        damage.stretches = {{4.99, 0.13, 2048}, {61.5, 0.5, 8000}};
+        control_->Report({FilePlayReport::Kind::kDamaged, 0, kClipLength, {}, damage});
+        QCOMPARE(messages_.warnings,
+                 (std::vector<std::string>{"Part of this file is damaged: 0.63 s of sound in all "
+                                           "were skipped, the first at 4.99 s."}));
+        QVERIFY(PlayingButtonsEnabled());
+    }
+
     void dropLoadsTheFirstFileOnlyAndPlaysNothing() {
         control_->Take();
         Drop({QUrl::fromLocalFile("/music/one.mp3"), QUrl::fromLocalFile("/music/two.wav"),

@@ -19,6 +19,7 @@
 #include "tests/support/mp3_fixture.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
+#include "tests/support/test_signals.h"
 #include "ui/control_panel.h"
 #include "ui/player_dialog.h"
 
@@ -101,14 +102,9 @@ class PlayerE2eTest : public QObject {
     void theSinkReceivesTheFilesSound() {
         // D4 with its octave, swelling three times a second, so that no other alignment of
         // the recording matches the file.
-        std::vector<std::int16_t> file(44100 * 3);
-        for (std::size_t i = 0; i < file.size(); ++i) {
-            const double t = double(i) / 44100;
-            const double swell = 0.6 + 0.4 * std::sin(2 * std::numbers::pi * 3 * t);
-            file[i] = std::int16_t(
-                std::lround(9000 * swell * std::sin(2 * std::numbers::pi * kD4 * t) +
-                            2000 * std::sin(2 * std::numbers::pi * 2 * kD4 * t + 0.7)));
-        }
+        const std::vector<test::Partial> partials = {{1, 9000, 0.0}, {2, 2000, 0.7}};
+        const std::vector<std::int16_t> file =
+            test::Swelling(test::Tone(kD4, 44100 * 3, partials), 3.0, 0.4);
         const std::string path =
             test::WriteWav16(TempFile("tonvara_player_e2e.wav"), file, 44100, 1);
         const std::string raw = TempFile("tonvara_player_e2e_monitor.raw");

@@ -36,6 +36,10 @@ QString FirstDroppedFile(const QMimeData* data) {
     return data->urls().first().toLocalFile();
 }
 
+QString Seconds(double seconds) {
+    return QString::number(seconds, 'f', 2);
+}
+
 }  // namespace
 
 PlayerSlider::PlayerSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
@@ -232,6 +236,20 @@ void PlayerDialog::OnStopClicked() {
     time_->setText(QString::fromLatin1(kPlayTimeZero));
 }
 
+void PlayerDialog::TellDamage(const DamageReport& damage) {
+    QStringList lines;
+    if (!damage.stretches.empty()) {
+        lines << UiText(
+            TextId::PlayerDamageSkipped, context_.language,
+            {Seconds(damage.TotalSeconds()), Seconds(damage.stretches.front().atSeconds)});
+    }
+    if (damage.otherFormatFromSeconds >= 0.0) {
+        lines << UiText(TextId::PlayerOtherFormat, context_.language,
+                        {Seconds(damage.otherFormatFromSeconds)});
+    }
+    context_.messages.Warning(lines.join('\n').toStdString());
+}
+
 void PlayerDialog::OnReport(const FilePlayReport& report) {
     if (!reports_) {
         return;  // closed while the report was on its way
@@ -245,6 +263,9 @@ void PlayerDialog::OnReport(const FilePlayReport& report) {
             break;
         case FilePlayReport::Kind::kOpened:
             EnablePlayingButtons(playback_.State().HasFile());
+            break;
+        case FilePlayReport::Kind::kDamaged:
+            TellDamage(report.damage);
             break;
         case FilePlayReport::Kind::kPosition:
             if (static_cast<std::uint64_t>(slider_->maximum()) != report.length) {

@@ -19,6 +19,7 @@ struct AudioFileLoad {
     PcmClip clip;                     // set unless kind is kNone
     std::vector<std::string> errors;  // each failed reader's message, in the order tried
     std::string note;                 // what the reader passed over in the clip; usually empty
+    DamageReport damage;              // the same in figures
 };
 
 // Paths of six characters or more go by their last four, in any case: ".mp3" to the MP3

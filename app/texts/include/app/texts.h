@@ -205,6 +205,9 @@ enum class TextId {
     PlayerTempoDescription,
     PlayerTranspose,
     PlayerTransposeDescription,
+    // The file player's notices about a file it plays only in part, printf formats.
+    PlayerDamageSkipped,  // %s the seconds of sound passed over in all, %s where the first was
+    PlayerOtherFormat,    // %s where sound of another format begins
 
     Count
 };

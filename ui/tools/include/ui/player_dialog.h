@@ -78,6 +78,8 @@ class PlayerDialog : public ToolDialog {
     void OnPauseClicked();
     void OnStopClicked();
     void OnReport(const FilePlayReport& report);
+    // Says once, for the file just loaded, what of it is not played.
+    void TellDamage(const DamageReport& damage);
     void SetLength(std::uint64_t length);
     void EnablePlayingButtons(bool enabled);
     // Stops, closes the report channel and ends the thread; once.
