@@ -720,6 +720,16 @@ Please set a shorter record time.</source>
         <translation>上げ下げする半音の数</translation>
     </message>
     <message>
+        <source>Part of this file is damaged: %s s of sound in all were skipped, the first at %s s.</source>
+        <comment>PlayerDamageSkipped</comment>
+        <translation>このファイルの一部が壊れています。合計 %s 秒の音を飛ばしました（最初は %s 秒の位置）。</translation>
+    </message>
+    <message>
+        <source>This file changes to sound of another format at %s s; the rest is not played.</source>
+        <comment>PlayerOtherFormat</comment>
+        <translation>このファイルは %s 秒の位置から別の形式の音に変わります。そこから先は再生しません。</translation>
+    </message>
+    <message>
         <source>Strobe</source>
         <comment>StrobeName</comment>
         <translation>ストロボ</translation>
@@ -738,14 +748,6 @@ Please set a shorter record time.</source>
         <source>Shows the strobe in place of the needle, or the needle again</source>
         <comment>StrobeToggleDescription</comment>
         <translation>針の代わりにストロボを表示し、もう一度押すと針に戻します</translation>
-        <source>Part of this file is damaged: %s s of sound in all were skipped, the first at %s s.</source>
-        <comment>PlayerDamageSkipped</comment>
-        <translation>このファイルの一部が壊れています。合計 %s 秒の音を飛ばしました（最初は %s 秒の位置）。</translation>
-    </message>
-    <message>
-        <source>This file changes to sound of another format at %s s; the rest is not played.</source>
-        <comment>PlayerOtherFormat</comment>
-        <translation>このファイルは %s 秒の位置から別の形式の音に変わります。そこから先は再生しません。</translation>
     </message>
 </context>
 </TS>

@@ -720,6 +720,16 @@ Please set a shorter record time.</source>
         <translation>升高或降低的半音数</translation>
     </message>
     <message>
+        <source>Part of this file is damaged: %s s of sound in all were skipped, the first at %s s.</source>
+        <comment>PlayerDamageSkipped</comment>
+        <translation>此文件有部分损坏：共跳过 %s 秒的声音，第一处在 %s 秒处。</translation>
+    </message>
+    <message>
+        <source>This file changes to sound of another format at %s s; the rest is not played.</source>
+        <comment>PlayerOtherFormat</comment>
+        <translation>此文件在 %s 秒处变为另一种格式的声音，之后的部分不播放。</translation>
+    </message>
+    <message>
         <source>Strobe</source>
         <comment>StrobeName</comment>
         <translation>频闪</translation>
@@ -738,14 +748,6 @@ Please set a shorter record time.</source>
         <source>Shows the strobe in place of the needle, or the needle again</source>
         <comment>StrobeToggleDescription</comment>
         <translation>以频闪代替指针显示，或再显示指针</translation>
-        <source>Part of this file is damaged: %s s of sound in all were skipped, the first at %s s.</source>
-        <comment>PlayerDamageSkipped</comment>
-        <translation>此文件有部分损坏：共跳过 %s 秒的声音，第一处在 %s 秒处。</translation>
-    </message>
-    <message>
-        <source>This file changes to sound of another format at %s s; the rest is not played.</source>
-        <comment>PlayerOtherFormat</comment>
-        <translation>此文件在 %s 秒处变为另一种格式的声音，之后的部分不播放。</translation>
     </message>
 </context>
 </TS>
