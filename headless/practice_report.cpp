@@ -32,10 +32,12 @@ int RunReportMode(const std::string& path, int key, double a4, std::ostream& out
         {.reference = {a4, key, input->profile}, .source = PracticeSource::File});
     BlockAnalysis analysis({.freqOfA4 = a4, .mode = AnalysisMode::Precision});
     const std::size_t windows =
-        AnalyseEveryHop(PullFrom(input->samples), kReportHop, analysis,
+        AnalyseEveryHop(PullFrom(*input->sound), kReportHop, analysis,
                         [&](std::size_t, std::uint64_t firstSample, const PitchReading& reading) {
                             session.Hear(static_cast<double>(firstSample) / kSampleRate, reading);
                         });
+    if (!TellHowTheSoundEnded(path, *input->sound, err))
+        return 1;
     if (windows == 0)
         err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
     session.Finish();

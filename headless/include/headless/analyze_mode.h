@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include "analysis/analysis_sizes.h"
 #include "headless/hop_walk.h"
 #include "music/intonation_profile.h"
+#include "player/analysis_sample_stream.h"
 
 namespace tonvara {
 
@@ -31,15 +33,19 @@ std::optional<IntonationProfile> ChosenProfile(const std::string& name, std::ost
 
 // What an analysis of a file starts from: its samples and the profile measured against.
 struct AnalyzeInput {
-    std::vector<std::int16_t> samples;
+    std::unique_ptr<AnalysisSampleStream> sound;
     IntonationProfile profile;
 };
 
-// Hands the samples out piece by piece, as a file being read would (headless/hop_walk.h).
-PullSamples PullFrom(std::span<const std::int16_t> samples);
+// The file's sound piece by piece (headless/hop_walk.h).
+PullSamples PullFrom(AnalysisSampleStream& sound);
+// Says on `err` why the sound ended before the file did, and what the reader passed over; false
+// for the first.
+bool TellHowTheSoundEnded(const std::string& path, const AnalysisSampleStream& sound,
+                          std::ostream& err);
 
-// Checks A4, resolves the profile and reads the file (a note about it said on `err`); none after
-// one line on `err` when any of these fails.
+// Checks A4, resolves the profile and opens the file; none after one line on `err` when any of
+// these fails.
 std::optional<AnalyzeInput> PrepareAnalyzeInput(const std::string& path, double a4,
                                                 const std::string& profileName, std::ostream& err);
 
