@@ -1,8 +1,9 @@
 #pragma once
-// Test helper: a sequence of bowed-like notes played into the default sink by the private server
-// itself, from its sample cache. A client's own stream needs the client to keep up; on a loaded
-// machine it starves and the sink plays short silences in the middle of a note, so what capture
-// hears would depend on the machine's load. The server plays a cached sample on its own clock.
+// Test helper: a sequence of bowed-like notes, or any sound, played into the default sink by the
+// private server itself, from its sample cache. A client's own stream needs the client to keep up;
+// on a loaded machine it starves and the sink plays short silences in the middle of a note, so what
+// capture hears would depend on the machine's load. The server plays a cached sample on its own
+// clock.
 //
 // The notes carry six harmonics, as a bowed string does: the precision analysis reads such a
 // note within half a cent, where a lone sine in the low register can read up to 2 cents off.
@@ -33,18 +34,11 @@ struct PlayedNote {
 class SampleInSink {
   public:
     // Uploads the notes, one after the other, as one sample of the server's.
-    explicit SampleInSink(const std::vector<PlayedNote>& notes)
-        : name_("tonvara-test-" + std::to_string(::getpid())) {
-        std::vector<std::int16_t> samples;
-        for (const PlayedNote& note : notes) {
-            const auto count = static_cast<std::size_t>(note.seconds * kSampleRate);
-            const std::vector<std::int16_t> tone =
-                test::Tone(note.hz, count,
-                           test::Harmonics({5000.0, 5000.0 / 2, 5000.0 / 3, 5000.0 / 4, 5000.0 / 5,
-                                            5000.0 / 6}));
-            samples.insert(samples.end(), tone.begin(), tone.end());
-            seconds_ += note.seconds;
-        }
+    explicit SampleInSink(const std::vector<PlayedNote>& notes) : SampleInSink(Tones(notes)) {}
+    // Uploads the sound (16-bit mono at 44100 Hz) as it is.
+    explicit SampleInSink(const std::vector<std::int16_t>& samples)
+        : name_("tonvara-test-" + std::to_string(::getpid())),
+          seconds_(static_cast<double>(samples.size()) / kSampleRate) {
         const std::string file = dir_.filePath("sample.wav").toStdString();
         WriteFile(file, WavBytes()
                             .RiffHeader()
@@ -66,6 +60,19 @@ class SampleInSink {
     double Seconds() const { return seconds_; }
 
   private:
+    static std::vector<std::int16_t> Tones(const std::vector<PlayedNote>& notes) {
+        std::vector<std::int16_t> samples;
+        for (const PlayedNote& note : notes) {
+            const auto count = static_cast<std::size_t>(note.seconds * kSampleRate);
+            const std::vector<std::int16_t> tone =
+                test::Tone(note.hz, count,
+                           test::Harmonics({5000.0, 5000.0 / 2, 5000.0 / 3, 5000.0 / 4, 5000.0 / 5,
+                                            5000.0 / 6}));
+            samples.insert(samples.end(), tone.begin(), tone.end());
+        }
+        return samples;
+    }
+
     QTemporaryDir dir_;
     std::string name_;
     double seconds_ = 0.0;

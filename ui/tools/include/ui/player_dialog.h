@@ -23,6 +23,8 @@
 
 class QLabel;
 
+class QPushButton;
+
 namespace tonvara {
 
 struct AppContext;
@@ -106,6 +108,9 @@ class PlayerDialog : public ToolDialog {
     QLabel* time_;
     LoopMarkers* markers_;
     PlayerPracticeControls* practice_;
+    // The take review of the file loaded, where the program has one.
+    QPushButton* review_ = nullptr;
+    QString loadedPath_;
     LoopMarks marks_;
     QBasicTimer queryTimer_;
 };
