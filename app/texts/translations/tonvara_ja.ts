@@ -729,5 +729,10 @@ Please set a shorter record time.</source>
         <comment>PlayerOtherFormat</comment>
         <translation>このファイルは %s 秒の位置から別の形式の音に変わります。そこから先は再生しません。</translation>
     </message>
+    <message>
+        <source>The practice history %s is in use by another program. Nothing is lost: what you play is kept and written as soon as it is free.</source>
+        <comment>HistoryBusy</comment>
+        <translation>練習記録 %s は別のプログラムが使用中です。何も失われません。演奏した内容は保持され、使えるようになりしだい書き込まれます。</translation>
+    </message>
 </context>
 </TS>
