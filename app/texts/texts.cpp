@@ -288,6 +288,18 @@ constexpr std::array kRows{
             QT_TRANSLATE_NOOP3("Tonvara", "Notes to Play", "TrainingNoteList")},
     TextRow{TextId::PlayerPosition,
             QT_TRANSLATE_NOOP3("Tonvara", "Playing Position", "PlayerPosition")},
+    TextRow{TextId::StrobeName, QT_TRANSLATE_NOOP3("Tonvara", "Strobe", "StrobeName")},
+    TextRow{TextId::StrobeDescription,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "Bands drift right while the note is sharp and left while it is "
+                               "flat, faster the further off, and stand still in tune; click it "
+                               "for the version",
+                               "StrobeDescription")},
+    TextRow{TextId::StrobeToggle, QT_TRANSLATE_NOOP3("Tonvara", "Strobe", "StrobeToggle")},
+    TextRow{TextId::StrobeToggleDescription,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "Shows the strobe in place of the needle, or the needle again",
+                               "StrobeToggleDescription")},
     TextRow{TextId::AboutTitle, QT_TRANSLATE_NOOP3("Tonvara", "About Tonvara", "AboutTitle")},
     TextRow{TextId::AboutVersion, QT_TRANSLATE_NOOP3("Tonvara", "Version %s ", "AboutVersion")},
     TextRow{TextId::AboutUserGuide, QT_TRANSLATE_NOOP3("Tonvara", "User Guide", "AboutUserGuide")},

@@ -189,6 +189,12 @@ enum class TextId {
     TrainingNoteList,  // scale training's list of target notes
     PlayerPosition,    // the file player's position slider
 
+    // The strobe, the meter's other face, and the panel's button that chooses it.
+    StrobeName,
+    StrobeDescription,
+    StrobeToggle,
+    StrobeToggleDescription,
+
     // The About dialog.
     AboutTitle,
     AboutVersion,  // with one %s: the version number
