@@ -88,6 +88,14 @@ void FilePlayThread::SetTempo(TempoSetting setting) {
     Post([setting](FilePlayback& playback) { playback.SetTempo(setting); });
 }
 
+void FilePlayThread::SetLoop(const LoopSpan& loop) {
+    Post([loop](FilePlayback& playback) { playback.SetLoop(loop); });
+}
+
+void FilePlayThread::MarkLoop(LoopEnd end) {
+    Post([end](FilePlayback& playback) { playback.MarkLoop(end); });
+}
+
 void FilePlayThread::KeepConnected() {
     Post([](FilePlayback& playback) { playback.KeepConnected(); });
 }

@@ -266,6 +266,11 @@ constexpr std::array kRows{
                                "The practice history %s could not be written. The tuner works on "
                                "without keeping practice until the next start.",
                                "HistoryFailed")},
+    TextRow{TextId::HistoryBusy,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "The practice history %s is in use by another program. Nothing is "
+                               "lost: what you play is kept and written as soon as it is free.",
+                               "HistoryBusy")},
     TextRow{TextId::MeterName, QT_TRANSLATE_NOOP3("Tonvara", "Tuning Meter", "MeterName")},
     TextRow{TextId::MeterDescription,
             QT_TRANSLATE_NOOP3(
@@ -283,6 +288,18 @@ constexpr std::array kRows{
             QT_TRANSLATE_NOOP3("Tonvara", "Notes to Play", "TrainingNoteList")},
     TextRow{TextId::PlayerPosition,
             QT_TRANSLATE_NOOP3("Tonvara", "Playing Position", "PlayerPosition")},
+    TextRow{TextId::StrobeName, QT_TRANSLATE_NOOP3("Tonvara", "Strobe", "StrobeName")},
+    TextRow{TextId::StrobeDescription,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "Bands drift right while the note is sharp and left while it is "
+                               "flat, faster the further off, and stand still in tune; click it "
+                               "for the version",
+                               "StrobeDescription")},
+    TextRow{TextId::StrobeToggle, QT_TRANSLATE_NOOP3("Tonvara", "Strobe", "StrobeToggle")},
+    TextRow{TextId::StrobeToggleDescription,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "Shows the strobe in place of the needle, or the needle again",
+                               "StrobeToggleDescription")},
     TextRow{TextId::AboutTitle, QT_TRANSLATE_NOOP3("Tonvara", "About Tonvara", "AboutTitle")},
     TextRow{TextId::AboutVersion, QT_TRANSLATE_NOOP3("Tonvara", "Version %s ", "AboutVersion")},
     TextRow{TextId::AboutUserGuide, QT_TRANSLATE_NOOP3("Tonvara", "User Guide", "AboutUserGuide")},
@@ -310,6 +327,36 @@ constexpr std::array kRows{
                                "This file changes to sound of another format at %s s; the rest "
                                "is not played.",
                                "PlayerOtherFormat")},
+    TextRow{TextId::PlayerLoop, QT_TRANSLATE_NOOP3("Tonvara", "Loop", "PlayerLoop")},
+    TextRow{TextId::PlayerLoopDescription,
+            QT_TRANSLATE_NOOP3("Tonvara", "Repeat the section from A to B (key L)",
+                               "PlayerLoopDescription")},
+    TextRow{TextId::PlayerLoopStart,
+            QT_TRANSLATE_NOOP3("Tonvara", "Loop start", "PlayerLoopStart")},
+    TextRow{TextId::PlayerLoopStartDescription,
+            QT_TRANSLATE_NOOP3("Tonvara", "Set the loop's start A where the file plays (key A)",
+                               "PlayerLoopStartDescription")},
+    TextRow{TextId::PlayerLoopEnd, QT_TRANSLATE_NOOP3("Tonvara", "Loop end", "PlayerLoopEnd")},
+    TextRow{TextId::PlayerLoopEndDescription,
+            QT_TRANSLATE_NOOP3("Tonvara", "Set the loop's end B where the file plays (key B)",
+                               "PlayerLoopEndDescription")},
+    TextRow{TextId::PlayerLoopRepeats,
+            QT_TRANSLATE_NOOP3("Tonvara", "Repeats", "PlayerLoopRepeats")},
+    TextRow{
+        TextId::PlayerLoopRepeatsDescription,
+        QT_TRANSLATE_NOOP3("Tonvara", "How many times the section plays before the file goes on",
+                           "PlayerLoopRepeatsDescription")},
+    TextRow{TextId::PlayerLoopPause, QT_TRANSLATE_NOOP3("Tonvara", "Pause", "PlayerLoopPause")},
+    TextRow{TextId::PlayerLoopPauseDescription,
+            QT_TRANSLATE_NOOP3("Tonvara", "Silence between two passes of the section",
+                               "PlayerLoopPauseDescription")},
+    TextRow{TextId::PlayerLoopMarkers,
+            QT_TRANSLATE_NOOP3("Tonvara", "Loop markers", "PlayerLoopMarkers")},
+    TextRow{TextId::PlayerLoopMarkersDescription,
+            QT_TRANSLATE_NOOP3(
+                "Tonvara",
+                "Drag A or B; Left and Right move the chosen marker, Space chooses the other",
+                "PlayerLoopMarkersDescription")},
 };
 
 // Row i must describe id i, so a lookup is one index and a missing or misplaced row fails

@@ -28,6 +28,7 @@
 #include "tests/support/test_signals.h"
 #include "ui/button_image.h"
 #include "ui/control_panel.h"
+#include "ui/strobe_view.h"
 #include "ui/tuning_meter.h"
 
 using namespace tonvara;
@@ -412,6 +413,46 @@ class ControlPanelTest : public QObject {
             }
             QCOMPARE(clicks.count(), 3);
         }
+    }
+
+    // The toggle beside About puts the strobe where the needle stands, keeps the choice for the
+    // next start, and the strobe moves at the deviation the needle shows.
+    void strobeTakesTheNeedlesPlaceAndIsKept() {
+        panel_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&*panel_));
+        QVERIFY(panel_->Meter()->isVisible());
+        QVERIFY(!panel_->Strobe()->isVisible());
+        panel_->Meter()->setFocus();
+        QTest::mouseClick(panel_->MeterFaceToggle(), Qt::LeftButton);
+        QVERIFY(!panel_->Meter()->isVisible());
+        QVERIFY(panel_->Strobe()->isVisible());
+        QCOMPARE(panel_->Strobe()->geometry(), QRect(2, 2, 211, 211));
+        QCOMPARE(context_.Store().GetProfileInt("Setting", "MeterFace", 0), 1);
+
+        reading_.mode = AnalysisMode::Precision;
+        reading_.noteIndex = 41;
+        reading_.deviationCents = 3.5;
+        panel_->ShowReading(reading_);
+        QVERIFY(panel_->Strobe()->Motion().HasPitch());
+        QCOMPARE(panel_->Strobe()->Motion().ShownCents(), 3.5);  // a new note at once
+        QVERIFY(panel_->Strobe()->Animating());
+        reading_.hasPitch = false;
+        reading_.noteIndex = kNoNote;
+        panel_->ShowReading(reading_);
+        QVERIFY(!panel_->Strobe()->Motion().HasPitch());
+        QVERIFY(!panel_->Strobe()->Animating());
+
+        ControlPanel again(*engine_, *context_, nullptr, [] {
+            PanelHooks hooks;
+            hooks.startAudio = [](ControlPanel&) {};
+            return hooks;
+        }());
+        QVERIFY(again.MeterFaceToggle()->isChecked());
+        again.show();
+        QVERIFY(again.Strobe()->isVisible());
+        QTest::mouseClick(again.MeterFaceToggle(), Qt::LeftButton);
+        QVERIFY(again.Meter()->isVisible());
+        QCOMPARE(context_.Store().GetProfileInt("Setting", "MeterFace", 1), 0);
     }
 
     void meterAndHelpButtonShowAbout() {

@@ -40,6 +40,8 @@ class FilePlayThread final : public FilePlayControl {
     void Stop(bool forSeek) override;
     void Query() override;
     void SetTempo(TempoSetting setting) override;
+    void SetLoop(const LoopSpan& loop) override;
+    void MarkLoop(LoopEnd end) override;
 
     const FilePlaybackState& State() const override { return state_; }
 

@@ -178,6 +178,7 @@ enum class TextId {
     HistoryUnavailable,
     HistoryNewer,
     HistoryFailed,
+    HistoryBusy,
 
     // Names and descriptions a screen reader says for controls without a text of their own.
     MeterName,  // the tuning meter, for screen readers
@@ -187,6 +188,12 @@ enum class TextId {
     DroneNote,         // the list of the drone's note
     TrainingNoteList,  // scale training's list of target notes
     PlayerPosition,    // the file player's position slider
+
+    // The strobe, the meter's other face, and the panel's button that chooses it.
+    StrobeName,
+    StrobeDescription,
+    StrobeToggle,
+    StrobeToggleDescription,
 
     // The About dialog.
     AboutTitle,
@@ -202,6 +209,18 @@ enum class TextId {
     // The file player's notices about a file it plays only in part, printf formats.
     PlayerDamageSkipped,  // %s the seconds of sound passed over in all, %s where the first was
     PlayerOtherFormat,    // %s where sound of another format begins
+    PlayerLoop,
+    PlayerLoopDescription,
+    PlayerLoopStart,  // the "A" button, for screen readers
+    PlayerLoopStartDescription,
+    PlayerLoopEnd,  // the "B" button, for screen readers
+    PlayerLoopEndDescription,
+    PlayerLoopRepeats,
+    PlayerLoopRepeatsDescription,
+    PlayerLoopPause,
+    PlayerLoopPauseDescription,
+    PlayerLoopMarkers,
+    PlayerLoopMarkersDescription,
 
     Count
 };
