@@ -126,7 +126,7 @@ void ScoreFollower::Align() {
             if (step == kWrong) {
                 scored.verdict = NoteVerdict::Missed;
                 scored.wrongNote = true;
-                extras_.push_back({i - 1, j - 2, played.onset, played.hz});
+                extras_.push_back({i - 1, j - 2, j - 1, played.onset, played.hz});
             } else {
                 const PerformedNote& note = performance_.notes[j - 1];
                 scored.played = i - 1;
@@ -143,7 +143,7 @@ void ScoreFollower::Align() {
             --j;
         } else if (step == kExtra) {
             const HeardNote& played = played_[i - 1];
-            extras_.push_back({i - 1, j - 1, played.onset, played.hz});
+            extras_.push_back({i - 1, j - 1, -1, played.onset, played.hz});
             --i;
         } else {
             scored_[j - 1].verdict = NoteVerdict::Missed;

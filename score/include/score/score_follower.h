@@ -55,6 +55,7 @@ struct ScoredNote {
 struct ExtraNote {
     int played = 0;
     int after = -1;
+    int replaced = -1;  // a wrong note: the score note it was played in the place of
     double onset = 0.0;
     double hz = 0.0;
 };

@@ -1,0 +1,26 @@
+#pragma once
+// A take scored against a score: one tab-separated line per note of the score's performance,
+// in the order it is played, under the header "index\tbar\tdegree\toctave\tonset\tcents\tverdict",
+// then one line per extra note. `index` counts the performed notes from 1, `bar` is the bar's
+// number, `degree` the written degree ("5", "#4", "b7"), `octave` the note's own (4 for D4),
+// `onset` the played note's start in seconds of the take ("-" when missed), `cents` its
+// deviation from the note's reference under the intonation profile ("-" when missed), and
+// `verdict` "ok" within kScoreCentsTolerance (10 cents) either way, "sharp" or "flat" beyond it,
+// "missed" for a note not played (a wrong note played in its place included). An extra note's
+// line has "-" for its index, the bar of the score note it follows (a wrong note's: of the note
+// it was played for), the degree, octave and cents of the note it lies nearest, and the verdict
+// "extra".
+
+#include <iosfwd>
+#include <string>
+
+#include "music/degree_reference.h"
+#include "score/score_follower.h"
+
+namespace tonvara {
+
+// The table of a follower that has finished; `reference` gives A4 and the profile.
+void WriteScoreReport(std::ostream& out, const ScoreFollower& follower,
+                      const DegreeReference& reference);
+
+}  // namespace tonvara
