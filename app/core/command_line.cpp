@@ -123,6 +123,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.profile = args[++i];
         } else if (arg == "--report") {
             line.report = true;
+        } else if (arg == "--score") {
+            if (!hasNext || args[i + 1].empty()) {
+                fail("--score needs a score file (numbered notation or MusicXML)");
+                continue;
+            }
+            line.scorePath = args[++i];
         } else if (arg == "--key") {
             line.key = hasNext ? KeyFromName(args[i + 1]) : std::nullopt;
             if (!line.key) {
@@ -172,6 +178,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         fail("--profile goes with --analyze");
     } else if (line.report && (!analyze || hopGiven)) {
         fail("--report goes with --analyze, without --hop");
+    } else if (!line.scorePath.empty() && (!analyze || hopGiven || line.report)) {
+        fail("--score goes with --analyze, without --hop or --report");
+    } else if (!line.scorePath.empty() && line.key) {
+        fail("--score takes the key the score names; --key goes with --report or --profile");
     } else if (line.key && !line.report && line.profile.empty()) {
         fail("--key goes with --report or --profile");
     } else if (!line.device.empty() && !listen) {
@@ -217,6 +227,10 @@ std::string HelpText() {
            "                          mean_cents, sd_cents) of its steady notes\n"
            "  --key NOTE              with --report: the tonic of \"1 =\" (C, #C, bD, D, ... B);\n"
            "                          by default the key the window keeps\n"
+           "  --score FILE            with --analyze: the recording played against the score\n"
+           "                          FILE (numbered notation or MusicXML), one line per note\n"
+           "                          (index, bar, degree, octave, onset, cents, verdict), then\n"
+           "                          one per extra note; ok within 10 cents\n"
            "  --listen [SECONDS]      terminal tuner: print the pitch heard by the microphone,\n"
            "                          for SECONDS or until interrupted\n"
            "  --precision             with --analyze or --listen: the precision analysis, which\n"

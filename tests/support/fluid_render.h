@@ -20,9 +20,12 @@ class MidiTrack {
   public:
     // An event `delta` ticks after the one before (and any rest since).
     void Event(unsigned delta, std::initializer_list<unsigned char> bytes) {
+        Event(delta, std::vector<unsigned char>(bytes));
+    }
+    void Event(unsigned delta, const std::vector<unsigned char>& bytes) {
         PutVariableLength(delta + rest_);
         rest_ = 0;
-        track_.insert(track_.end(), bytes);
+        track_.insert(track_.end(), bytes.begin(), bytes.end());
     }
     // Ticks of nothing before the next event.
     void Rest(unsigned ticks) { rest_ += ticks; }
