@@ -1,27 +1,46 @@
 #include "analysis/analysis_handoff.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace tonvara {
 
-void AnalysisHandoff::Publish(std::span<const double, kBlockSamples> block,
-                              std::uint64_t firstSample) {
+void AnalysisHandoff::Publish(std::span<const double, kBlockSamples> window,
+                              std::uint64_t firstSample, WindowReaders readers) {
+    if (!readers.classic && !readers.precision)
+        return;
     {
-        std::lock_guard lock(AnalysisMutex);
-        std::ranges::copy(block, AnalysisWindow.begin());
-        windowStart_ = firstSample;
+        std::lock_guard lock(mutex_);
+        for (auto [reads, waiting] :
+             {std::pair(readers.classic, &classic_), std::pair(readers.precision, &precision_)}) {
+            if (!reads)
+                continue;
+            std::ranges::copy(window, waiting->window.begin());
+            waiting->start = firstSample;
+            waiting->pending = true;
+        }
     }
-    AnalysisWakeEvent.Signal();
+    wake_.Signal();
 }
 
-bool AnalysisHandoff::WaitForBlock(std::chrono::milliseconds timeout) {
-    return AnalysisWakeEvent.WaitFor(timeout);
+bool AnalysisHandoff::WaitForWindow(std::chrono::milliseconds timeout) {
+    return wake_.WaitFor(timeout);
 }
 
-std::uint64_t AnalysisHandoff::Take(std::span<double, kBlockSamples> out) {
-    std::lock_guard lock(AnalysisMutex);
-    std::ranges::copy(AnalysisWindow, out.begin());
-    return windowStart_;
+TakenWindows AnalysisHandoff::Take(std::span<double, kBlockSamples> classic,
+                                   std::span<double, kBlockSamples> precision) {
+    TakenWindows taken;
+    std::lock_guard lock(mutex_);
+    for (auto [waiting, out, start] : {std::tuple(&classic_, classic, &taken.classic),
+                                       std::tuple(&precision_, precision, &taken.precision)}) {
+        if (!waiting->pending)
+            continue;
+        std::ranges::copy(waiting->window, out.begin());
+        *start = waiting->start;
+        waiting->pending = false;
+    }
+    return taken;
 }
 
 }  // namespace tonvara

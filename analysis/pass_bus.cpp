@@ -19,6 +19,8 @@ static_assert(PassBus::kHeldPasses >= 4);
 struct Slot {
     std::array<double, kSpectrumBins> spectrum{};
     PitchReading reading;
+    std::array<PrecisionReading, kHeldPrecisionReadings> precision{};
+    std::size_t precisionCount = 0;
     std::uint64_t number = 0;  // 0: holds no published pass (never written, or being written)
     std::uint64_t firstSample = 0;
     bool writing = false;
@@ -124,7 +126,8 @@ void PassBusState::Deliver() {
         }
         // Only this thread clears the mark, so the slot stays as it is while listeners read it.
         const Slot& slot = slots[index];
-        const AnalysisPass pass{slot.number, slot.firstSample, slot.spectrum, slot.reading};
+        const AnalysisPass pass{slot.number, slot.firstSample, slot.spectrum, slot.reading,
+                                std::span(slot.precision.data(), slot.precisionCount)};
         // Indexed, as a listener may subscribe another (the entry itself never moves).
         for (std::size_t i = 0; i < entries.size(); ++i) {
             Entry& entry = *entries[i];
@@ -193,7 +196,8 @@ PassBus::~PassBus() {
 
 std::uint64_t PassBus::Publish(std::uint64_t firstSample,
                                std::span<const double, kSpectrumBins> spectrum,
-                               const PitchReading& reading) {
+                               const PitchReading& reading,
+                               std::span<const PrecisionReading> precisionReadings) {
     PassBusState& s = *state_;
     int index;
     {
@@ -205,6 +209,11 @@ std::uint64_t PassBus::Publish(std::uint64_t firstSample,
     Slot& slot = s.slots[index];
     std::ranges::copy(spectrum, slot.spectrum.begin());
     slot.reading = reading;
+    // The newest ones, should more come than a slot holds.
+    precisionReadings =
+        precisionReadings.last(std::min(precisionReadings.size(), slot.precision.size()));
+    std::ranges::copy(precisionReadings, slot.precision.begin());
+    slot.precisionCount = precisionReadings.size();
     slot.firstSample = firstSample;
     std::uint64_t number;
     {

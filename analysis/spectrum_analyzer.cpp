@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <mutex>
@@ -33,14 +34,19 @@ struct SpectrumAnalyzer::Core {
     AnalysisHandoff handoff;
     PassBus bus;
 
-    // Worker-only: one pass per analysis mode, both built here so a change of mode allocates
-    // nothing.
+    // Worker-only: the pass of each analysis, both built here and both run on what intake
+    // hands over, whichever the display shows: the practice model always takes the precision
+    // readings, and a change of mode finds the other analysis's floor and history current.
     WindowAnalysis classic{AnalysisMode::Classic};
     WindowAnalysis precision{AnalysisMode::Precision};
     std::atomic<AnalysisMode> mode{AnalysisMode::Classic};
     std::atomic<double> droneHz{0.0};
-    std::array<double, kBlockSamples> block{};  // taken from the handoff
-    std::atomic<bool> clearReading{false};      // set by ClearReading, taken by the next pass
+    std::array<double, kBlockSamples> block{};   // the classic analysis's, from the handoff
+    std::array<double, kBlockSamples> window{};  // the precision analysis's
+    // The precision readings not yet published, oldest first.
+    std::array<PrecisionReading, kHeldPrecisionReadings> unpublished{};
+    std::size_t unpublishedCount = 0;
+    std::atomic<bool> clearReading{false};  // set by ClearReading, taken by the next step
     // Where the block after the last analysed one starts: the position a cleared reading is
     // published at.
     std::atomic<std::uint64_t> nextSample{0};
@@ -51,31 +57,61 @@ struct SpectrumAnalyzer::Core {
     std::condition_variable exitCv;
     bool workerAlive = false;  // from start until the worker's last step, detached or not
 
-    void RunPass(std::uint64_t firstSample);
+    void RunPasses(const TakenWindows& taken);
+    void KeepPrecisionReading(const AnalysisPass& pass);
+    void Publish(const AnalysisPass& pass);
     bool RunPendingPass(std::chrono::milliseconds wait);
     void WorkerLoop();
 };
 
-void SpectrumAnalyzer::Core::RunPass(std::uint64_t firstSample) {
-    // The whole pass works on the table and the mode current now, whatever either becomes
+void SpectrumAnalyzer::Core::RunPasses(const TakenWindows& taken) {
+    // Both passes work on the table and the mode current now, whatever either becomes
     // meanwhile.
     const std::shared_ptr<const NoteTable> notes = reference.CurrentTable();
     if (clearReading.exchange(false)) {
         classic.ForgetReading();
         precision.ForgetReading();
+        unpublishedCount = 0;
     }
-    WindowAnalysis& analysis = mode.load() == AnalysisMode::Precision ? precision : classic;
-    const AnalysisPass pass = analysis.Analyse(block, firstSample, *notes, droneHz.load());
-    nextSample.store(firstSample + kBlockSamples);
-    bus.Publish(pass.firstSample, pass.spectrum, pass.reading);
+    const AnalysisMode shown = mode.load();
+    const double drone = droneHz.load();
+    // At a block's end both read the same samples; the precision reading goes out with the
+    // classic pass of its block.
+    if (taken.precision) {
+        const AnalysisPass pass = precision.Analyse(window, *taken.precision, *notes, drone);
+        KeepPrecisionReading(pass);
+        if (shown == AnalysisMode::Precision)
+            Publish(pass);
+    }
+    if (taken.classic) {
+        const AnalysisPass pass = classic.Analyse(block, *taken.classic, *notes, drone);
+        if (shown == AnalysisMode::Classic)
+            Publish(pass);
+    }
+}
+
+void SpectrumAnalyzer::Core::KeepPrecisionReading(const AnalysisPass& pass) {
+    // Only passes lost on the way leave more than a slot holds; the oldest go.
+    if (unpublishedCount == unpublished.size()) {
+        std::shift_left(unpublished.begin(), unpublished.end(), 1);
+        --unpublishedCount;
+    }
+    unpublished[unpublishedCount++] = {pass.firstSample, pass.reading};
+}
+
+void SpectrumAnalyzer::Core::Publish(const AnalysisPass& pass) {
+    nextSample.store(pass.firstSample + kBlockSamples);
+    bus.Publish(pass.firstSample, pass.spectrum, pass.reading,
+                std::span(unpublished.data(), unpublishedCount));
+    unpublishedCount = 0;
     passes.fetch_add(1);
 }
 
 bool SpectrumAnalyzer::Core::RunPendingPass(std::chrono::milliseconds wait) {
     // A time-out is no error: the caller only re-checks whether to go on.
-    if (!handoff.WaitForBlock(wait))
+    if (!handoff.WaitForWindow(wait))
         return false;
-    RunPass(handoff.Take(block));
+    RunPasses(handoff.Take(block, window));
     return true;
 }
 
@@ -187,7 +223,12 @@ void SpectrumAnalyzer::ClearReading() {
     core_->clearReading.store(true);
     PitchReading cleared;
     cleared.hasPitch = false;
-    core_->bus.Publish(core_->nextSample.load(), kNoSpectrum, cleared);
+    cleared.levelDb.fill(kSilentLevelDb);
+    cleared.brightDb.fill(kSilentLevelDb);
+    // The practice model hears that nothing is heard, too.
+    PrecisionReading nothing{core_->nextSample.load(), cleared};
+    nothing.reading.mode = AnalysisMode::Precision;
+    core_->bus.Publish(nothing.firstSample, kNoSpectrum, cleared, std::span(&nothing, 1));
 }
 
 }  // namespace tonvara

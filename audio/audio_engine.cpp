@@ -11,7 +11,7 @@ AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, Not
       store_(options_),
       player_(devices, messages_, store_, options_, reference_, uiLoop_),
       selection_(playerFeed_, &player_),
-      intake_(analyzer_.Handoff(), selection_, [this] { return analyzer_.Mode(); }),
+      intake_(analyzer_.Handoff(), selection_),
       capture_(devices, messages_, uiLoop_,
                [this](std::span<const std::int16_t, kFragmentSamples> fragment, bool followsGap) {
                    intake_.IntakeFragment(fragment, followsGap);

@@ -1,12 +1,9 @@
 #include "audio/sample_intake.h"
 
-#include <utility>
-
 namespace tonvara {
 
-SampleIntake::SampleIntake(AnalysisHandoff& handoff, const SourceSelection& selection,
-                           std::function<AnalysisMode()> mode)
-    : handoff_(handoff), selection_(selection), mode_(std::move(mode)) {}
+SampleIntake::SampleIntake(AnalysisHandoff& handoff, const SourceSelection& selection)
+    : handoff_(handoff), selection_(selection) {}
 
 void SampleIntake::IntakeFragment(std::span<const std::int16_t, kFragmentSamples> microphone,
                                   bool followsGap) {
@@ -16,15 +13,15 @@ void SampleIntake::IntakeFragment(std::span<const std::int16_t, kFragmentSamples
         recorder_->AppendCaptureBlock(microphone_.Samples());
 
     const HeardSource source = selection_.Current();
+    WindowReaders readers{.classic = blockDone, .precision = blockDone};
     // A microphone window across lost sound would read a note nobody played.
-    const bool precise = mode_ && mode_() == AnalysisMode::Precision;
-    bool analyse = blockDone;
-    if (precise && SourceSelection::ChangesWithinABlock(source))
-        analyse = source == HeardSource::File ? microphone_.Full() : microphone_.Unbroken();
-    if (!analyse)
+    if (SourceSelection::ChangesWithinABlock(source))
+        readers.precision =
+            source == HeardSource::File ? microphone_.Full() : microphone_.Unbroken();
+    if (!readers.classic && !readers.precision)
         return;
     selection_.CopyWindow(source, microphone_.Samples(), staging_);
-    handoff_.Publish(staging_, microphone_.Start());
+    handoff_.Publish(staging_, microphone_.Start(), readers);
 }
 
 void SampleIntake::IntakeBlock(std::span<const std::int16_t, kBlockSamples> microphone) {

@@ -4,9 +4,9 @@
 #include <iostream>
 #include <string>
 
-#include "analysis/block_analysis.h"
 #include "headless/analyze_mode.h"
 #include "music/pitch_class.h"
+#include "notes/take_notes.h"
 
 namespace tonvara {
 
@@ -28,17 +28,15 @@ int RunReportMode(const std::string& path, int key, double a4, std::ostream& out
     if (!input) {
         return 1;
     }
+    if (input->samples.size() < kBlockSamples)
+        err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
+    // The notes --notes prints, counted.
+    const TakeNotes take =
+        FindTakeNotes(input->samples, {.key = key, .freqOfA4 = a4, .profile = input->profile});
     PracticeSession session(
         {.key = key, .freqOfA4 = a4, .source = PracticeSource::File, .profile = input->profile});
-    BlockAnalysis analysis({.freqOfA4 = a4, .mode = AnalysisMode::Precision});
-    const std::size_t windows =
-        AnalyseEveryHop(PullFrom(input->samples), kReportHop, analysis,
-                        [&](std::size_t, std::uint64_t firstSample, const PitchReading& reading) {
-                            session.Hear(static_cast<double>(firstSample) / kSampleRate, reading);
-                        });
-    if (windows == 0)
-        err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
-    session.Finish();
+    for (std::size_t i = 0; i < take.notes.size(); ++i)
+        session.Count(take.notes[i], take.measuredHz[i]);
     WritePracticeReport(out, session);
     out.flush();
     return out ? 0 : 1;

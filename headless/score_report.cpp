@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "music/pitch_class.h"
-#include "practice/degree_slot.h"
+#include "music/degree_slot.h"
 
 namespace tonvara {
 

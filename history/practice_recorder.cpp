@@ -49,12 +49,6 @@ void PracticeRecorder::Begin(const PracticeSetting& setting) {
 void PracticeRecorder::Hear(const AnalysisPass& pass, const PracticeSetting& setting) {
     if (finished_ || !(setting == setting_))
         Begin(setting);
-    const bool precision = pass.reading.mode == AnalysisMode::Precision;
-    if (precision != hearsPrecision_) {
-        hearsPrecision_ = precision;
-        if (changed_)
-            changed_();
-    }
     session_->Hear(pass);
     if (storedId_ != 0) {
         const std::int64_t now = nowMs_();

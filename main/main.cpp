@@ -14,6 +14,7 @@
 #include "app/settings.h"
 #include "headless/analyze_mode.h"
 #include "headless/listen_mode.h"
+#include "headless/notes_mode.h"
 #include "headless/practice_report.h"
 #include "platform/pulse_audio_device.h"
 #include "player/input_file_samples.h"
@@ -23,7 +24,7 @@ namespace {
 
 using namespace tonvara;
 
-// The key the window keeps for its graph, for a report that names none.
+// The key the window keeps for its graph, for a report or a note table that names none.
 int StoredKey() {
     ProfileStore store;
     return Settings(store).MusicKey();
@@ -34,9 +35,12 @@ int RunHeadless(const CommandLine& line) {
     // short analysis would wait longer for measuring than it gains: only the window measures.
     RunWisdom wisdom(WisdomPath(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")));
     if (line.mode == RunMode::Analyze) {
-        const int key = line.key ? *line.key : line.report ? StoredKey() : 0;
+        const int key = line.key ? *line.key : line.report || line.notes ? StoredKey() : 0;
         if (line.report) {
             return RunReportMode(line.analyzePath, key, line.a4, line.profile);
+        }
+        if (line.notes) {
+            return RunNotesMode(line.analyzePath, key, line.a4, line.profile);
         }
         return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode, line.hop,
                               {.profile = line.profile, .key = key});

@@ -181,11 +181,6 @@ constexpr std::array kRows{
         TextId::PracticeNoNotes,
         QT_TRANSLATE_NOOP3("Tonvara", "Play a note and hold it: each steady note is counted here.",
                            "PracticeNoNotes")},
-    TextRow{TextId::PracticeNeedsPrecision,
-            QT_TRANSLATE_NOOP3("Tonvara",
-                               "Practice is kept with the precision analysis: choose \"Precision "
-                               "analysis\" in the parameter dialog.",
-                               "PracticeNeedsPrecision")},
     TextRow{
         TextId::PracticeNoHistory,
         QT_TRANSLATE_NOOP3("Tonvara", "No practice kept in the last weeks.", "PracticeNoHistory")},

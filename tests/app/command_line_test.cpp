@@ -110,6 +110,13 @@ TEST(CommandLineTest, ReportWithAKey) {
     for (const auto& [name, key] : names) {
         EXPECT_EQ(KeyFromName(name), key) << name;
     }
+    const CommandLine notes =
+        ParseCommandLine({"--analyze", "x.wav", "--notes", "--key", "G", "--profile", "just"});
+    EXPECT_TRUE(notes.error.empty()) << notes.error;
+    EXPECT_TRUE(notes.notes);
+    EXPECT_EQ(notes.key, 7);
+    // Without a key, the window's, as for a report.
+    EXPECT_FALSE(ParseCommandLine({"--analyze", "x.wav", "--notes", "--profile", "just"}).key);
 }
 
 TEST(CommandLineTest, AScoreWithItsProfileAndA4) {
@@ -171,6 +178,10 @@ TEST(CommandLineTest, NonsenseIsReported) {
              {"--analyze", "x.wav", "--score", "piece.jianpu", "--report"},
              {"--analyze", "x.wav", "--precision", "--hop", "4096", "--score", "p.jianpu"},
              {"--analyze", "x.wav", "--score", "piece.jianpu", "--key", "D"},
+             {"--notes"},
+             {"--listen", "--notes"},
+             {"--analyze", "x.wav", "--notes", "--report"},
+             {"--analyze", "x.wav", "--precision", "--hop", "2048", "--notes"},
          }) {
         EXPECT_FALSE(ParseCommandLine(args).error.empty()) << args.front() << " " << args.size();
     }
@@ -204,9 +215,9 @@ TEST(CommandLineTest, ProfileAndKeyGoWithAnalyze) {
 
 TEST(CommandLineTest, HelpListsEverySwitch) {
     const std::string help = HelpText();
-    for (const char* name :
-         {"/m", "/c", "/j", "/e", "--help", "--version", "--analyze", "--a4", "--precision",
-          "--hop", "--profile", "--report", "--key", "--listen", "--device", "--input-file"}) {
+    for (const char* name : {"/m", "/c", "/j", "/e", "--help", "--version", "--analyze", "--a4",
+                             "--precision", "--hop", "--profile", "--report", "--notes", "--key",
+                             "--listen", "--device", "--input-file"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }
     EXPECT_EQ(VersionText(), std::string("Tonvara ") + TONVARA_VERSION);

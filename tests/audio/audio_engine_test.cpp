@@ -9,13 +9,16 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <thread>
 #include <vector>
 
+#include "analysis/block_analysis.h"
 #include "audio/record_time.h"
 #include "audio_test_support.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
+#include "practice/practice_session.h"
 
 namespace tonvara {
 namespace {
@@ -60,12 +63,14 @@ class AudioEngineTest : public ::testing::Test {
         return engine_.Analyzer().PassCount() - before;
     }
 
-    // The first sample the analysis receives after intake takes a microphone block of 7s.
+    // The first sample the classic analysis receives after intake takes a microphone block of
+    // 7s.
     double AnalysedAfterIntake() {
         engine_.Intake().IntakeBlock(std::span<const std::int16_t, kBlockSamples>(microphone_));
-        std::array<double, kBlockSamples> window{};
-        engine_.Analyzer().Handoff().Take(window);
-        return window[0];
+        auto block = std::make_unique<std::array<double, kBlockSamples>>();
+        auto window = std::make_unique<std::array<double, kBlockSamples>>();
+        engine_.Analyzer().Handoff().Take(*block, *window);
+        return (*block)[0];
     }
 
     test::RecordedMessages messages_;
@@ -92,6 +97,40 @@ TEST_F(AudioEngineTest, StartBringsItAllUpOnceAndACapturedToneReachesReadingAndS
     EXPECT_EQ(heard, (std::vector<int>{41, 41, 41}));
     EXPECT_EQ(engine_.Analyzer().ReadPitchReading().noteIndex, 41);
     EXPECT_EQ(engine_.Store().Count(), 3);
+}
+
+// The classic display's passes are those of the classic analysis alone, to the last bit, while
+// the precision analysis runs beside it; the passes carry its readings, and the practice model
+// keeps the played note from them.
+TEST_F(AudioEngineTest, TheClassicAnalysisShowsAsAloneAndItsPassesCarryPracticeReadings) {
+    engine_.Start("no memory");
+    const std::vector<std::int16_t> audio = D4WithOctave(10);
+    std::vector<PitchReading> shown;
+    std::size_t precisionReadings = 0;
+    PracticeSession practice({.key = 2});
+    const PassSubscription listener =
+        engine_.Analyzer().Passes().Subscribe([&](const AnalysisPass& pass) {
+            shown.push_back(pass.reading);
+            precisionReadings += pass.precisionReadings.size();
+            for (const PrecisionReading& heard : pass.precisionReadings)
+                EXPECT_EQ(heard.reading.mode, AnalysisMode::Precision);
+            practice.Hear(pass);
+        });
+    EXPECT_EQ(Stream(audio), 10u);
+    practice.Finish();
+
+    const std::vector<PitchReading> alone = AnalyseBlocks(audio);
+    ASSERT_EQ(shown.size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        EXPECT_EQ(shown[i].mode, AnalysisMode::Classic);
+        EXPECT_EQ(shown[i].history, alone[i].history) << i;
+        EXPECT_EQ(shown[i].deviationCents, alone[i].deviationCents) << i;
+        EXPECT_EQ(shown[i].noteIndex, alone[i].noteIndex) << i;
+    }
+    EXPECT_GE(precisionReadings, alone.size());
+    ASSERT_EQ(practice.Notes().size(), 1u);
+    EXPECT_EQ(practice.Notes()[0].note, 41);
+    EXPECT_NEAR(practice.Notes()[0].meanCents, 0.0, 1.0);
 }
 
 // Two more listeners beside whatever the windows would be, one of them slow: both hear every

@@ -43,20 +43,34 @@ class PlaybackStub : public RecordingPlaybackState {
 };
 
 struct IntakeFixture : testing::Test {
-    IntakeFixture()
-        : selection(feed, &playback), intake(handoff, selection, [this] { return mode; }) {
+    IntakeFixture() : selection(feed, &playback), intake(handoff, selection) {
         intake.SetRecorder(&recorder);
         feed.PlayerAnalysisBlock = Filled(31);
     }
-    // The first sample the worker would take next, or nothing when no block is pending.
-    std::optional<double> Analysed() {
-        if (!handoff.WaitForBlock(std::chrono::milliseconds(0)))
-            return std::nullopt;
+    // What the worker would take next for each analysis: the window's first sample and where it
+    // starts, or nothing.
+    struct Taken {
+        std::optional<std::pair<double, std::uint64_t>> classic, precision;
+        bool operator==(const Taken&) const = default;
+    };
+    Taken TakeWindows() {
+        Taken taken;
+        if (!handoff.WaitForWindow(std::chrono::milliseconds(0)))
+            return taken;
+        auto block = std::make_unique<std::array<double, kBlockSamples>>();
         auto window = std::make_unique<std::array<double, kBlockSamples>>();
-        handoff.Take(*window);
-        return (*window)[0];
+        const TakenWindows starts = handoff.Take(*block, *window);
+        if (starts.classic)
+            taken.classic = std::pair((*block)[0], *starts.classic);
+        if (starts.precision)
+            taken.precision = std::pair((*window)[0], *starts.precision);
+        return taken;
     }
-    AnalysisMode mode = AnalysisMode::Classic;
+    // The first sample of the block the classic analysis would take next.
+    std::optional<double> Analysed() {
+        const Taken taken = TakeWindows();
+        return taken.classic ? std::optional(taken.classic->first) : std::nullopt;
+    }
     AnalysisHandoff handoff;
     FilePlayerFeed feed;
     std::array<Samples, 2> capture{Filled(11), Filled(12)};
@@ -120,81 +134,79 @@ TEST_F(IntakeFixture, PlaybackIsFollowedBlockByBlock) {
 }
 
 // Fragments 1, 2, 3, ... of half a block each, every sample of a fragment its number: what each
-// one makes intake hand to the analysis (the window's first sample and where it starts), and
-// what it stores.
+// one makes intake hand to each analysis (the window's first sample and where it starts), and
+// what it stores. The classic analysis reads blocks; the precision one every window where it
+// shows something new, whichever analysis the display shows.
 struct FragmentCase {
     std::string name;
-    AnalysisMode mode;
     bool fileActive, playingRecording;
-    // For each of five fragments: the window's first sample and start, or nothing.
-    std::vector<std::optional<std::pair<double, std::uint64_t>>> analysed;
+    // For each of five fragments: what the classic and the precision analysis are handed.
+    std::vector<IntakeFixture::Taken> taken;
 };
 
 class IntakeFragments : public IntakeFixture, public testing::WithParamInterface<FragmentCase> {};
 
 TEST_P(IntakeFragments, WholeBlocksAreStoredAndOverlappingWindowsReadOnlyWhereTheyHelp) {
     const FragmentCase& c = GetParam();
-    mode = c.mode;
     feed.FilePlayerActive = c.fileActive;
     playback.open = playback.recording = c.playingRecording;
     recorder.on = true;
-    std::vector<std::optional<std::pair<double, std::uint64_t>>> analysed;
+    std::vector<Taken> taken;
     for (std::int16_t n = 1; n <= 5; ++n) {
         std::array<std::int16_t, kFragmentSamples> fragment;
         fragment.fill(n);
         intake.IntakeFragment(fragment);
-        if (!handoff.WaitForBlock(std::chrono::milliseconds(0))) {
-            analysed.emplace_back();
-            continue;
-        }
-        auto window = std::make_unique<std::array<double, kBlockSamples>>();
-        const std::uint64_t start = handoff.Take(*window);
-        analysed.emplace_back(std::pair((*window)[0], start));
+        taken.push_back(TakeWindows());
     }
-    EXPECT_EQ(analysed, c.analysed);
+    EXPECT_EQ(taken, c.taken);
     EXPECT_EQ(recorder.appended, (std::vector<std::int16_t>{1, 3}));
 }
 
+using Taken = IntakeFixture::Taken;
+constexpr std::uint64_t kHalf = kFragmentSamples;
+
 INSTANTIATE_TEST_SUITE_P(
-    Modes, IntakeFragments,
-    testing::Values(FragmentCase{"ClassicReadsBlocks",
-                                 AnalysisMode::Classic,
+    Sources, IntakeFragments,
+    testing::Values(FragmentCase{"TheMicrophoneIsReadAfterEveryFragmentOnceTheFirstWindowIsWhole",
                                  false,
                                  false,
-                                 {std::nullopt, std::pair(1.0, 0u), std::nullopt,
-                                  std::pair(3.0, 8192u), std::nullopt}},
-                    FragmentCase{"PrecisionReadsEveryWindowOnceTheFirstIsWhole",
-                                 AnalysisMode::Precision,
-                                 false,
-                                 false,
-                                 {std::nullopt, std::pair(1.0, 0u), std::pair(2.0, 4096u),
-                                  std::pair(3.0, 8192u), std::pair(4.0, 12288u)}},
-                    FragmentCase{"PrecisionReadsThePlayingFileAsOften",
-                                 AnalysisMode::Precision,
+                                 {Taken{},
+                                  {std::pair(1.0, 0u), std::pair(1.0, 0u)},
+                                  {std::nullopt, std::pair(2.0, kHalf)},
+                                  {std::pair(3.0, 2 * kHalf), std::pair(3.0, 2 * kHalf)},
+                                  {std::nullopt, std::pair(4.0, 3 * kHalf)}}},
+                    FragmentCase{"ThePlayingFileAsOften",
                                  true,
                                  false,
-                                 {std::nullopt, std::pair(31.0, 0u), std::pair(31.0, 4096u),
-                                  std::pair(31.0, 8192u), std::pair(31.0, 12288u)}},
-                    FragmentCase{"PrecisionReadsARecordingPlayedBackOncePerBlock",
-                                 AnalysisMode::Precision,
+                                 {Taken{},
+                                  {std::pair(31.0, 0u), std::pair(31.0, 0u)},
+                                  {std::nullopt, std::pair(31.0, kHalf)},
+                                  {std::pair(31.0, 2 * kHalf), std::pair(31.0, 2 * kHalf)},
+                                  {std::nullopt, std::pair(31.0, 3 * kHalf)}}},
+                    FragmentCase{"ARecordingPlayedBackOncePerBlock",
                                  false,
                                  true,
-                                 {std::nullopt, std::pair(21.0, 0u), std::nullopt,
-                                  std::pair(21.0, 8192u), std::nullopt}}),
+                                 {Taken{},
+                                  {std::pair(21.0, 0u), std::pair(21.0, 0u)},
+                                  Taken{},
+                                  {std::pair(21.0, 2 * kHalf), std::pair(21.0, 2 * kHalf)},
+                                  Taken{}}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(IntakeFixture, PrecisionReadsNoWindowAcrossLostSoundButTheStoreKeepsEveryBlock) {
-    mode = AnalysisMode::Precision;
     recorder.on = true;
     std::array<std::int16_t, kFragmentSamples> fragment;
-    std::vector<bool> analysed;
+    std::vector<bool> classic, precision;
     // Fragments 1 to 6, sound lost before the third.
     for (std::int16_t n = 1; n <= 6; ++n) {
         fragment.fill(n);
         intake.IntakeFragment(fragment, n == 3);
-        analysed.push_back(Analysed().has_value());
+        const Taken taken = TakeWindows();
+        classic.push_back(taken.classic.has_value());
+        precision.push_back(taken.precision.has_value());
     }
-    EXPECT_EQ(analysed, (std::vector<bool>{false, true, false, true, true, true}));
+    EXPECT_EQ(classic, (std::vector<bool>{false, true, false, true, false, true}));
+    EXPECT_EQ(precision, (std::vector<bool>{false, true, false, true, true, true}));
     EXPECT_EQ(recorder.appended, (std::vector<std::int16_t>{1, 3, 5}));
 }
 

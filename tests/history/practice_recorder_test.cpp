@@ -36,7 +36,8 @@ class RecorderTest : public testing::Test {
             r.history.back() =
                 note >= 0 ? ShiftByCents(EqualTemperedFrequency(setting.freqOfA4, note), cents)
                           : 0.0;
-            recorder_.Hear({++number_, sample_, spectrum, r}, setting);
+            const PrecisionReading precise{sample_, r};
+            recorder_.Hear({++number_, sample_, spectrum, r, std::span(&precise, 1)}, setting);
             sample_ += kBlockSamples;
             now_ += 186;
         }
@@ -81,8 +82,7 @@ TEST_F(RecorderTest, SessionsFollowTheSettingAndNotesAreWrittenAsTheyEnd) {
     ASSERT_EQ(history_.Degrees(0, kStart * 2).size(), 4u);
     EXPECT_NEAR(history_.Degrees(0, kStart * 2)[0].meanCents, 4.0, 1e-6);
     EXPECT_EQ(recorder_.Session()->Setup().key, 7);
-    EXPECT_EQ(changes, 3 + 4 + 1);  // three sessions, four notes, the precision analysis heard
-    EXPECT_TRUE(recorder_.HearsPrecision());
+    EXPECT_EQ(changes, 3 + 4);  // three sessions, four notes
 }
 
 TEST_F(RecorderTest, TrainingRunsAreKept) {
@@ -181,8 +181,10 @@ TEST_F(RecorderTest, ExportsReadBack) {
               "session_start,key,source,start_seconds,seconds,degree,octave,note,mean_cents,"
               "vibrato_cents");
     ASSERT_EQ(rows.size(), 2u);
+    // The note begins where its first window is centred: these passes tell no level to say
+    // when the sound rose.
     EXPECT_EQ(rows[0],
-              (std::vector<std::string>{"2027-01-15T08:00:00Z", "bB", "microphone", "0.000",
+              (std::vector<std::string>{"2027-01-15T08:00:00Z", "bB", "microphone", "0.093",
                                         "1.486", "1", "4", "49", "-7.50", "0.00"}));
     EXPECT_EQ(rows[1][5], "7");
 

@@ -70,7 +70,8 @@ class Fixture {
             r.hasPitch = note >= 0;
             r.history.back() =
                 note >= 0 ? ShiftByCents(EqualTemperedFrequency(440.0, note), cents + (i % 2)) : 0;
-            recorder_.Hear({++number_, sample_, spectrum, r}, {.key = 2});
+            const PrecisionReading precise{sample_, r};
+            recorder_.Hear({++number_, sample_, spectrum, r, std::span(&precise, 1)}, {.key = 2});
             sample_ += kBlockSamples;
             now_ += 186;
         }
@@ -156,8 +157,10 @@ class PracticeWindowTest : public QObject {
         f.Pass(-1, 0.0, 1);
         const QImage play = window.RenderSession({760, 460}, 1.0);
         Keep(play, "practice-session-play");
-        QVERIFY(nothing != play);  // "choose the precision analysis", then "play a note"
-        QVERIFY(PixelsLike(play, QColor(40, 40, 40)) > 50);
+        // "Play a note" from the start: both analyses keep practice, so there is nothing to
+        // choose first.
+        QCOMPARE(play, nothing);
+        QVERIFY(PixelsLike(nothing, QColor(40, 40, 40)) > 50);
     }
 
     void AYearOfHistoryOpensAndEveryViewIsDrawnInEachLanguage() {

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "app/texts.h"
-#include "practice/degree_slot.h"
+#include "music/degree_slot.h"
 
 namespace tonvara {
 namespace {
@@ -159,7 +159,7 @@ std::vector<DegreeBar> SessionBars(const PracticeSession& session, Notation nota
     return bars;
 }
 
-void PaintSession(QPainter& p, const QRectF& area, const PracticeSession* session, bool precision,
+void PaintSession(QPainter& p, const QRectF& area, const PracticeSession* session,
                   Notation notation, UiLanguage language) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -167,9 +167,8 @@ void PaintSession(QPainter& p, const QRectF& area, const PracticeSession* sessio
     if (session == nullptr || session->Notes().empty()) {
         p.setPen(kInk);
         p.setFont(PictureFont(15));
-        p.drawText(
-            area.adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap,
-            Tr(precision ? TextId::PracticeNoNotes : TextId::PracticeNeedsPrecision, language));
+        p.drawText(area.adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap,
+                   Tr(TextId::PracticeNoNotes, language));
         p.restore();
         return;
     }

@@ -109,8 +109,7 @@ PracticeWindow::~PracticeWindow() {
 void PracticeWindow::BuildControls() {
     session_ = new PracticeCanvas(
         [this](QPainter& p, const QRectF& area) {
-            PaintSession(p, area, recorder_.Session(), recorder_.HearsPrecision(), notation_.Get(),
-                         language_);
+            PaintSession(p, area, recorder_.Session(), notation_.Get(), language_);
         },
         this);
     history_ = new PracticeCanvas(

@@ -32,6 +32,8 @@ class PrecisionEstimator final : public FundamentalEstimator {
                                PitchReading& reading) override;
 
   private:
+    // The frames the track kept, in Hz, into the reading.
+    void KeepFrames(double noteHz, PitchReading& reading) const;
     // The centre over the note's last whole cycle, once one is known.
     void MeasureCentre(PitchReading& reading) const;
 

@@ -1,14 +1,17 @@
 #pragma once
-// The analysis worker: one background thread that wakes for each block published by sample
-// intake, runs the pass of the analysis mode current (WindowAnalysis: transform, noise floor,
-// estimator) on it and publishes the pass on its pass bus, whence every listener hears of it.
-// The worker adds only the thread, the hand-over from intake and the publishing; the pass itself
-// is the same plain function the headless modes call.
+// The analysis worker: one background thread that wakes for each window handed over by sample
+// intake and runs the pass of each analysis that reads it (WindowAnalysis: transform, noise
+// floor, estimator): the classic one on every block, the precision one on every window that
+// shows something new. The pass of the analysis mode current is published on the pass bus,
+// whence every listener hears of it; each published pass also carries the precision readings
+// made since the one before, so the practice model hears the precision analysis whichever the
+// display shows. The worker adds only the thread, the hand-over from intake and the publishing;
+// the pass itself is the same plain function the headless modes call.
 //
-// Reference and mode: each pass takes the whole note table current at its start from the
+// Reference and mode: each step takes the whole note table current at its start from the
 // PitchReference it was given, and the analysis mode current at its start, so a change of A4 or of
-// the mode while it runs affects only the next pass. Each mode's pass keeps its own noise floor
-// and history, so a return to a mode goes on from where that mode was left.
+// the mode while it runs affects only the next step. Each analysis keeps its own noise floor and
+// history and runs all the time, so a change of mode shows the other one as it would have been.
 //
 // Publication: each pass goes out whole (number, audio position, spectrum and reading of the
 // same block) on the pass bus, which never makes the worker wait for a listener; a reader on any
@@ -64,8 +67,9 @@ class SpectrumAnalyzer {
     // Where intake publishes blocks for the worker.
     AnalysisHandoff& Handoff();
 
-    // The worker's step, on the calling thread: waits up to `wait` for a block published to
-    // Handoff() and runs a pass on it. False when none came. Only while the worker is not running.
+    // The worker's step, on the calling thread: waits up to `wait` for a window published to
+    // Handoff() and runs the passes that read it. False when none came. Only while the worker is
+    // not running.
     bool RunPendingPass(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
 
     // Where every pass is published; listeners subscribe here.
@@ -82,8 +86,8 @@ class SpectrumAnalyzer {
     // an empty spectrum and a reading without a pitch, so every listener drops what it showed.
     // The next pass starts from an empty history.
     void ClearReading();
-    // Any thread: number of passes the analysis has run since construction (a cleared reading
-    // is published but not counted).
+    // Any thread: number of passes the analysis has published since construction (a cleared
+    // reading is published but not counted).
     std::uint64_t PassCount() const;
 
   private:

@@ -445,11 +445,6 @@ Please set a shorter record time.</source>
         <translation>音を弾いて伸ばしてください。安定した音がここに数えられます。</translation>
     </message>
     <message>
-        <source>Practice is kept with the precision analysis: choose &quot;Precision analysis&quot; in the parameter dialog.</source>
-        <comment>PracticeNeedsPrecision</comment>
-        <translation>練習の記録には精密解析が必要です。パラメータ画面で「精密解析」を選んでください。</translation>
-    </message>
-    <message>
         <source>No practice kept in the last weeks.</source>
         <comment>PracticeNoHistory</comment>
         <translation>ここ数週間の練習記録はありません。</translation>

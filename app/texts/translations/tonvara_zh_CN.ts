@@ -445,11 +445,6 @@ Please set a shorter record time.</source>
         <translation>请拉一个音并保持住:每个稳定的音都会在这里统计。</translation>
     </message>
     <message>
-        <source>Practice is kept with the precision analysis: choose &quot;Precision analysis&quot; in the parameter dialog.</source>
-        <comment>PracticeNeedsPrecision</comment>
-        <translation>练习记录需要精确分析:请在参数对话框中选择&quot;精确分析&quot;。</translation>
-    </message>
-    <message>
         <source>No practice kept in the last weeks.</source>
         <comment>PracticeNoHistory</comment>
         <translation>最近几周没有练习记录。</translation>

@@ -58,8 +58,6 @@ class PracticeRecorder {
 
     // The session going, or the last one; nothing before the first pass.
     const PracticeSession* Session() const { return session_.get(); }
-    // Whether the latest pass came from the precision analysis, the only one notes are kept of.
-    bool HearsPrecision() const { return hearsPrecision_; }
     std::int64_t SessionStartedMs() const { return startedMs_; }
     PracticeHistory& History() { return history_; }
 
@@ -75,7 +73,6 @@ class PracticeRecorder {
     std::int64_t storedId_ = 0;
     std::int64_t touchedMs_ = 0;
     bool finished_ = true;
-    bool hearsPrecision_ = false;
     std::function<void()> changed_;
 };
 

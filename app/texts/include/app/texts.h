@@ -135,7 +135,6 @@ enum class TextId {
     PracticeResetAnswer,     // the question's button that forgets
     PracticeKeepAnswer,      // the question's button that keeps everything
     PracticeNoNotes,         // the session view before the first steady note
-    PracticeNeedsPrecision,  // the session view while the classic analysis runs
     PracticeNoHistory,       // the history view with nothing kept
     PracticeTimeline,        // the session timeline's caption
     PracticeDailyMean,       // the history view's line: mean absolute deviation per day

@@ -34,9 +34,9 @@ std::vector<DegreeBar> SessionBars(const PracticeSession& session, Notation nota
 
 // A bar per degree heard (mean, and mean +- standard deviation as a whisker, the count under
 // it), and below them each steady note as a line at its deviation along the session's time.
-// Without notes, what to do to have some: play, or first choose the precision analysis.
+// Without notes, what to do to have some: play.
 void PaintSession(QPainter& painter, const QRectF& area, const PracticeSession* session,
-                  bool precision, Notation notation, UiLanguage language);
+                  Notation notation, UiLanguage language);
 
 // Days firstDay..lastDay (Julian day numbers): a line per degree of the scale, the mean
 // absolute deviation as a thick line and the scale-training averages as diamonds.
