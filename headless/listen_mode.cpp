@@ -8,8 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "audio/capture_window.h"
 #include "analysis/window_analysis.h"
+#include "audio/capture_window.h"
 #include "audio/wave_capture.h"
 #include "headless/analysis_tsv.h"
 #include "platform/message_sink.h"

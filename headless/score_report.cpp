@@ -1,10 +1,16 @@
 #include "headless/score_report.h"
 
 #include <cstdio>
-#include <ostream>
+#include <iostream>
+#include <optional>
 
-#include "music/pitch_class.h"
+#include "headless/analyze_mode.h"
 #include "music/degree_slot.h"
+#include "music/note_table.h"
+#include "music/pitch_class.h"
+#include "notes/take_notes.h"
+#include "score/performance.h"
+#include "score/score_file.h"
 
 namespace tonvara {
 
@@ -56,6 +62,50 @@ void WriteScoreReport(std::ostream& out, const ScoreFollower& follower,
              std::string(JianpuName(SlotOfNote(key, nearest).step)), OctaveNumber(nearest), onset,
              cents, "extra");
     }
+}
+
+std::vector<HeardNote> HeardNotesOfTake(std::span<const std::int16_t> samples, int key, double a4,
+                                        const IntonationProfile& profile) {
+    const TakeNotes take = FindTakeNotes(samples, {.key = key, .freqOfA4 = a4, .profile = profile});
+    std::vector<HeardNote> heard;
+    for (const PlayedNote& note : take.notes) {
+        heard.push_back({note.onsetSeconds, note.endSeconds, note.centreHz});
+    }
+    return heard;
+}
+
+int RunScoreMode(const std::string& takePath, const std::string& scorePath, double a4,
+                 const std::string& profileName, std::ostream& out, std::ostream& err) {
+    const ScoreReadResult read = ReadScoreFile(scorePath);
+    if (!read.score) {
+        err << "tonvara: " << scorePath << ": " << read.fault.Text() << "\n";
+        return 1;
+    }
+    for (const std::string& note : read.notes) {
+        err << "tonvara: " << scorePath << ": " << note << "\n";
+    }
+    const std::optional<AnalyzeInput> input = PrepareAnalyzeInput(takePath, a4, profileName, err);
+    if (!input) {
+        return 1;
+    }
+    const Score& score = *read.score;
+    const NoteTable table(a4);
+    const DegreeReference reference(table, score.Key(), input->profile);
+    const Performance performance = Perform(score);
+    ScoreFollower follower(performance, reference, FollowMode::Free);
+    for (const HeardNote& note :
+         HeardNotesOfTake(input->samples, score.Key(), a4, input->profile)) {
+        follower.Play(note);
+    }
+    follower.Finish();
+    WriteScoreReport(out, follower, reference);
+    out.flush();
+    return out ? 0 : 1;
+}
+
+int RunScoreMode(const std::string& takePath, const std::string& scorePath, double a4,
+                 const std::string& profile) {
+    return RunScoreMode(takePath, scorePath, a4, profile, std::cout, std::cerr);
 }
 
 }  // namespace tonvara

@@ -11,7 +11,7 @@ namespace tonvara::test {
 namespace {
 
 constexpr double kTicksPerSecond = 960.0;  // 480 a quarter at the default 120 a minute
-constexpr double kBowGapSeconds = 0.06;
+constexpr double kBowGapSeconds = 0.1;
 constexpr double kPeak = 11000.0;  // a strong bowing level, a third of full scale
 
 struct Sounding {

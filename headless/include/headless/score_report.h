@@ -11,8 +11,11 @@
 // it was played for), the degree, octave and cents of the note it lies nearest, and the verdict
 // "extra".
 
+#include <cstdint>
 #include <iosfwd>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "music/degree_reference.h"
 #include "score/score_follower.h"
@@ -22,5 +25,18 @@ namespace tonvara {
 // The table of a follower that has finished; `reference` gives A4 and the profile.
 void WriteScoreReport(std::ostream& out, const ScoreFollower& follower,
                       const DegreeReference& reference);
+
+// The notes of a take (notes/take_notes.h) as the follower hears them, of every kind: a quick
+// passage's notes are short ones, and a note whose pitch wandered (a glide) was still played.
+std::vector<HeardNote> HeardNotesOfTake(std::span<const std::int16_t> samples, int key, double a4,
+                                        const IntonationProfile& profile);
+
+// Reads the score and the take (WAV or MP3), follows the take through the score freely (any
+// tempo) and prints the table on `out`; a score or take that cannot be read gets one line on
+// `err`. Returns the process exit status (0 or 1). profile: as --profile names it.
+int RunScoreMode(const std::string& takePath, const std::string& scorePath, double a4,
+                 const std::string& profile, std::ostream& out, std::ostream& err);
+int RunScoreMode(const std::string& takePath, const std::string& scorePath, double a4,
+                 const std::string& profile);
 
 }  // namespace tonvara
