@@ -203,9 +203,8 @@ void PieceWindow::BuildControls() {
     connect(open_, &QPushButton::clicked, this, [this] {
         const QString path =
             hooks_.openFile(this, UiText(TextId::PiecesOpenFilter, context_.language));
-        if (!path.isEmpty() && OpenScore(path)) {
-            pieceBox_->insertItem(0, QString::fromStdString(score_->title), path);
-            pieceBox_->setCurrentIndex(0);
+        if (!path.isEmpty()) {
+            OpenScore(path);
         }
     });
     connect(start_, &QPushButton::clicked, this, [this] { Running() ? Stop() : Start(); });
@@ -270,6 +269,13 @@ bool PieceWindow::OpenScore(const QString& path) {
     path_ = path;
     loopFirst_ = loopLast_ = -1;
     view_->SetScore(&*score_);
+    // The list holds every score opened, the one on show chosen.
+    int listed = pieceBox_->findData(path);
+    if (listed < 0) {
+        pieceBox_->insertItem(0, QString::fromStdString(score_->title), path);
+        listed = 0;
+    }
+    pieceBox_->setCurrentIndex(listed);
     QStringList said;
     for (const std::string& note : read.notes) {
         said << QString::fromStdString(note);
@@ -292,6 +298,9 @@ void PieceWindow::Start() {
     reference_ = std::make_unique<DegreeReference>(engine_.Reference().Table(), score_->Key(),
                                                    context_.settings.Profile());
     runStartedMs_ = hooks_.nowMs();
+    ScoreMarks cleared = view_->Marks();
+    cleared.notes.clear();
+    view_->SetMarks(cleared);
     StartSounds();
     BeginRun(Now() + (countIn_->isChecked() ? barSeconds : 0.0));
     start_->setText(UiText(TextId::PiecesStop, context_.language));
@@ -394,18 +403,19 @@ void PieceWindow::ShowMarks() {
     marks.loopFirst = loopFirst_;
     marks.loopLast = loopLast_;
     if (run_) {
+        // A note not yet reached in this run keeps what the run before (a loop's last pass) said.
         const auto results = run_->WrittenResults();
-        marks.notes.assign(results.size(), {});
+        marks.notes.resize(results.size());
         for (std::size_t b = 0; b < results.size(); ++b) {
-            for (const WrittenResult& result : results[b]) {
-                NoteMark mark;
+            marks.notes[b].resize(results[b].size());
+            for (std::size_t n = 0; n < results[b].size(); ++n) {
+                const WrittenResult& result = results[b][n];
+                NoteMark& mark = marks.notes[b][n];
                 if (result.verdict == NoteVerdict::Missed) {
-                    mark.state = NoteMark::State::Missed;
+                    mark = {NoteMark::State::Missed, 0.0};
                 } else if (result.verdict != NoteVerdict::Pending) {
-                    mark.state = NoteMark::State::Played;
-                    mark.cents = result.cents;
+                    mark = {NoteMark::State::Played, result.cents};
                 }
-                marks.notes[b].push_back(mark);
             }
         }
         const std::optional<PerformedNote> current = run_->Current();
@@ -454,18 +464,22 @@ void PieceWindow::EndRun(bool again) {
     if (!run_) {
         return;
     }
-    run_->Finish();
-    KeepRun();
-    status_->setText(SummaryText());
-    ShowMarks();
+    // A run in which nothing was played (a loop's pass just begun when Stop comes) leaves what
+    // the passes before it showed and is not kept.
+    const std::vector<ScoredNote>& scored = run_->Follower().Notes();
+    if (std::any_of(scored.begin(), scored.end(),
+                    [](const ScoredNote& note) { return note.played >= 0; })) {
+        run_->Finish();
+        KeepRun();
+        status_->setText(SummaryText());
+        ShowMarks();
+    }
     // A loop goes round again, at the beat its last pass ends on.
     const bool loop = again && run_->Setup().firstBar >= 0;
     const double next = run_->FirstOnset() + run_->Performed().seconds;
-    const ScoreMarks shown = view_->Marks();
     run_.reset();
     if (loop) {
         BeginRun(next);
-        view_->SetMarks(shown);
         return;
     }
     beat_.stop();
@@ -479,12 +493,6 @@ void PieceWindow::Stop() {
 }
 
 void PieceWindow::KeepRun() {
-    const std::vector<ScoredNote>& scored = run_->Follower().Notes();
-    const bool played = std::any_of(scored.begin(), scored.end(),
-                                    [](const ScoredNote& note) { return note.played >= 0; });
-    if (!played) {
-        return;
-    }
     history_.RecordPieceRun(RecordOfRun(*run_, path_.toStdString(), runStartedMs_,
                                         engine_.Reference().FreqOfA4(),
                                         ProfileRecordName(context_.settings.Profile())));
