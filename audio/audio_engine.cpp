@@ -4,23 +4,30 @@
 
 namespace tonvara {
 
-AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, NoticeExecutor uiLoop)
+AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, NoticeExecutor uiLoop,
+                         const PlayerSetup& setup)
     : messages_(messages),
       uiLoop_(std::move(uiLoop)),
-      analyzer_(reference_, uiLoop_),
+      setup_(setup),
+      analyzer_(setup.Reference(), uiLoop_),
       store_(options_),
-      player_(devices, messages_, store_, options_, reference_, uiLoop_),
+      player_(devices, messages_, store_, setup, uiLoop_),
       selection_(playerFeed_, &player_),
       intake_(analyzer_.Handoff(), selection_),
       capture_(devices, messages_, uiLoop_,
                [this](std::span<const std::int16_t, kFragmentSamples> fragment, bool followsGap) {
                    intake_.IntakeFragment(fragment, followsGap);
                }),
-      tones_(devices, messages_, reference_, uiLoop_),
+      tones_(devices, messages_, setup.Reference(), uiLoop_),
       drone_(devices, messages_, uiLoop_),
       metronome_(devices, messages_, metronomeOptions_),
       playThread_(devices, playerFeed_) {
     intake_.SetRecorder(&store_);
+    analyzer_.SetAnalysisMode(setup_.Mode());
+    setupFollowed_ = setup_.Subscribe([this](SetupField changed) {
+        if (changed == SetupField::Mode)
+            analyzer_.SetAnalysisMode(setup_.Mode());
+    });
 }
 
 AudioEngine::~AudioEngine() {

@@ -4,16 +4,14 @@
 #include <utility>
 
 #include "music/note_table.h"
-#include "music/pitch_reference.h"
 
 namespace tonvara {
 
 RecordingPlayer::RecordingPlayer(AudioDeviceFactory& devices, MessageSink& messages,
-                                 RecordingStore& store, const AudioOptions& options,
-                                 const PitchReference& reference, NoticeExecutor post)
+                                 RecordingStore& store, const PlayerSetup& setup,
+                                 NoticeExecutor post)
     : store_(store),
-      options_(options),
-      reference_(reference),
+      setup_(setup),
       player_(devices, messages, std::move(post),
               [this](int i, TwoBlockPlayer::Samples block) { return FillBlock(i, block); }) {}
 
@@ -35,8 +33,8 @@ bool RecordingPlayer::FillBlock(int i, TwoBlockPlayer::Samples block) {
             return store_.ReadNextBlock(block);
         case kInnerStringTone:
         case kOuterStringTone: {
-            const int note = ClampNoteIndex(content_ + options_.openStringOffset);
-            SynthesizeTone(oscillator_, reference_.Table().NoteFrequency(note), block);
+            const int note = ClampNoteIndex(content_ + setup_.Tuning());
+            SynthesizeTone(oscillator_, setup_.Reference().Table().NoteFrequency(note), block);
             return true;
         }
         default:

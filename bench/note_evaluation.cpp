@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
         const test::GeneratedMelody melody = test::RandomMelody(random);
         if (only >= 0 && m != only)
             continue;
-        const TakeNotes take = FindTakeNotes(melody.take.samples, {.key = 2});
+        const TakeNotes take = FindTakeNotes(melody.take.samples, {.reference = {440.0, 2}});
         if (only >= 0) {
             for (std::size_t i = 0; i < take.contourHz.size(); ++i) {
                 const double t =

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/analysis_sizes.h"
+#include "music/key.h"
 #include "music/note_table.h"
 #include "practice/practice_session.h"
 
@@ -39,7 +40,7 @@ std::vector<PitchReading> AMinuteOfPractice() {
 void SessionPass(benchmark::State& state) {
     const std::vector<PitchReading> passes = AMinuteOfPractice();
     for (auto _ : state) {
-        PracticeSession session({.key = 2});
+        PracticeSession session({.reference = {kDefaultFreqOfA4, kKeyD}});
         for (std::size_t i = 0; i < passes.size(); ++i)
             session.Hear(i * kPassSeconds, passes[i]);
         benchmark::DoNotOptimize(session.Degrees().size());

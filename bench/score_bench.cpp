@@ -78,8 +78,7 @@ BENCHMARK(OpenMusicXmlScore)->Unit(benchmark::kMillisecond);
 void FollowerTakesANote(benchmark::State& state) {
     const Score score = *ParseJianpuText(ThreeHundredBars()).score;
     const Performance performance = Perform(score);
-    const NoteTable table;
-    const DegreeReference reference(table, score.Key());
+    const DegreeReference reference(kDefaultFreqOfA4, score.Key());
     std::vector<HeardNote> played;
     for (const PerformedNote& note : performance.notes) {
         played.push_back(

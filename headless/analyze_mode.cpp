@@ -93,8 +93,7 @@ int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::o
         WritePrecisionTsvHeader(out);
     else
         WriteTsvHeader(out);
-    const NoteTable table(a4);
-    const DegreeReference reference(table, intonation.key, input->profile);
+    const DegreeReference reference(a4, intonation.key, input->profile);
     BlockAnalysis analysis({.freqOfA4 = a4, .mode = mode});
     // Each line goes out as soon as its window is analysed: a reading every sample of an hour
     // is tens of gigabytes, and a reader of the table sees it grow.

@@ -29,8 +29,7 @@ int RunNotesMode(const std::string& path, int key, double a4, std::ostream& out,
     }
     if (input->samples.size() < kBlockSamples)
         err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
-    const TakeNotes take =
-        FindTakeNotes(input->samples, {.key = key, .freqOfA4 = a4, .profile = input->profile});
+    const TakeNotes take = FindTakeNotes(input->samples, {.reference = {a4, key, input->profile}});
     WriteNoteTable(out, take.notes);
     out.flush();
     return out ? 0 : 1;

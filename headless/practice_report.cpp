@@ -13,7 +13,7 @@ namespace tonvara {
 void WritePracticeReport(std::ostream& out, const PracticeSession& session) {
     out << "degree\toctave\tcount\tseconds\tmean_cents\tsd_cents\n";
     for (const auto& [slot, stats] : session.Degrees()) {
-        const int note = NoteOfSlot(session.Setup().key, slot);
+        const int note = NoteOfSlot(session.Setup().reference.Key(), slot);
         char line[128];
         std::snprintf(line, sizeof line, "%s\t%d\t%d\t%.3f\t%.2f\t%.2f\n",
                       std::string(JianpuName(slot.step)).c_str(), OctaveNumber(note), stats.Count(),
@@ -31,10 +31,8 @@ int RunReportMode(const std::string& path, int key, double a4, std::ostream& out
     if (input->samples.size() < kBlockSamples)
         err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
     // The notes --notes prints, counted.
-    const TakeNotes take =
-        FindTakeNotes(input->samples, {.key = key, .freqOfA4 = a4, .profile = input->profile});
-    PracticeSession session(
-        {.key = key, .freqOfA4 = a4, .source = PracticeSource::File, .profile = input->profile});
+    const TakeNotes take = FindTakeNotes(input->samples, {.reference = {a4, key, input->profile}});
+    PracticeSession session({.reference = take.reference, .source = PracticeSource::File});
     for (std::size_t i = 0; i < take.notes.size(); ++i)
         session.Count(take.notes[i], take.measuredHz[i]);
     WritePracticeReport(out, session);

@@ -44,13 +44,14 @@ void WriteDegreesCsv(std::ostream& out, const std::vector<StoredSession>& sessio
         if (found == byId.end())
             continue;
         const SessionRecord& s = found->second->record;
+        const int key = s.setup.reference.Key();
         char figures[160];
         std::snprintf(figures, sizeof figures, ",%d,%.3f,%.2f,%.2f,%.3f\n", d.count, d.seconds,
                       d.meanCents, d.sdCents, d.trendCentsPerMinute);
         char a4[16];
-        std::snprintf(a4, sizeof a4, "%.1f", s.freqOfA4);
-        out << UtcTimestamp(s.startedMs) << ',' << KeyName(ClampKey(s.key)) << ',' << a4 << ','
-            << SourceName(s.source) << ',' << Degree(ClampKey(s.key), d.slot) << figures;
+        std::snprintf(a4, sizeof a4, "%.1f", s.setup.reference.FreqOfA4());
+        out << UtcTimestamp(s.startedMs) << ',' << KeyName(key) << ',' << a4 << ','
+            << SourceName(s.setup.source) << ',' << Degree(key, d.slot) << figures;
     }
 }
 
@@ -64,27 +65,24 @@ void WriteNotesCsv(std::ostream& out, const std::vector<StoredSession>& sessions
         if (found == byId.end())
             continue;
         const SessionRecord& s = found->second->record;
+        const int key = s.setup.reference.Key();
         const NoteEvent& e = n.event;
         char figures[160];
         std::snprintf(figures, sizeof figures, ",%.3f,%.3f,", e.startSeconds, e.seconds);
         char rest[160];
         std::snprintf(rest, sizeof rest, ",%d,%.2f,%.2f\n", e.note, e.meanCents,
                       e.vibratoWidthCents);
-        out << UtcTimestamp(s.startedMs) << ',' << KeyName(ClampKey(s.key)) << ','
-            << SourceName(e.source) << figures << Degree(ClampKey(s.key), e.slot) << rest;
+        out << UtcTimestamp(s.startedMs) << ',' << KeyName(key) << ',' << SourceName(e.source)
+            << figures << Degree(key, e.slot) << rest;
     }
 }
 
 StoredSession StoredFrom(const PracticeSession& session, std::int64_t id, std::int64_t startedMs,
                          std::int64_t nowMs) {
-    const SessionSetup& setup = session.Setup();
     StoredSession stored;
     stored.id = id;
     stored.endedMs = nowMs;
-    stored.record = {.startedMs = startedMs,
-                     .key = setup.key,
-                     .freqOfA4 = setup.freqOfA4,
-                     .source = setup.source};
+    stored.record = {.startedMs = startedMs, .setup = session.Setup()};
     return stored;
 }
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "history/profile_record.h"
 #include "history_schema.h"
 
 namespace tonvara {
@@ -232,12 +233,14 @@ void PracticeHistory::Fail(HistoryNoticeKind kind, const std::string& detail) {
 std::int64_t PracticeHistory::BeginSession(const SessionRecord& r) {
     if (!available_)
         return 0;
+    const DegreeReference& reference = r.setup.reference;
     QSqlQuery query(Database(connection_));
     if (!Run(query,
              "INSERT INTO sessions (started, ended, key, a4, profile, tuning, source) "
              "VALUES (?, ?, ?, ?, ?, ?, ?)",
-             {qint64(r.startedMs), qint64(r.startedMs), r.key, r.freqOfA4,
-              QString::fromStdString(r.profile), r.tuning, FromUtf8(SourceName(r.source))})) {
+             {qint64(r.startedMs), qint64(r.startedMs), reference.Key(), reference.FreqOfA4(),
+              QString::fromStdString(ProfileRecordName(reference.Profile())), r.setup.tuning,
+              FromUtf8(SourceName(r.setup.source))})) {
         Fail(HistoryNoticeKind::Failed, ErrorOf(query));
         return 0;
     }
@@ -439,11 +442,10 @@ std::vector<StoredSession> PracticeHistory::Sessions(std::int64_t fromMs, std::i
         s.id = query.value(0).toLongLong();
         s.record.startedMs = query.value(1).toLongLong();
         s.endedMs = query.value(2).toLongLong();
-        s.record.key = query.value(3).toInt();
-        s.record.freqOfA4 = query.value(4).toDouble();
-        s.record.profile = query.value(5).toString().toStdString();
-        s.record.tuning = query.value(6).toInt();
-        s.record.source = SourceOf(query.value(7).toString());
+        s.record.setup = {.reference = {query.value(4).toDouble(), query.value(3).toInt(),
+                                        ProfileOfRecord(query.value(5).toString().toStdString())},
+                          .tuning = query.value(6).toInt(),
+                          .source = SourceOf(query.value(7).toString())};
         sessions.push_back(std::move(s));
     }
     return sessions;

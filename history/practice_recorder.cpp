@@ -1,43 +1,23 @@
 #include "history/practice_recorder.h"
 
-#include <algorithm>
-#include <cctype>
-#include <optional>
+#include <utility>
 
 namespace tonvara {
 
-bool operator==(const PracticeSetting& a, const PracticeSetting& b) {
-    return a.key == b.key && a.freqOfA4 == b.freqOfA4 && a.tuning == b.tuning &&
-           a.source == b.source && a.profile.Kind() == b.profile.Kind() &&
-           a.profile.Source() == b.profile.Source() && a.profile.Offsets() == b.profile.Offsets();
+PracticeRecorder::PracticeRecorder(PracticeHistory& history, const PlayerSetup& setup, Clock nowMs)
+    : history_(history), setup_(setup), nowMs_(std::move(nowMs)) {
+    setupFollowed_ = setup_.Subscribe([this](SetupField changed) {
+        // What a session is measured under has changed: the next pass begins another.
+        if (changed == SetupField::A4 || changed == SetupField::Key ||
+            changed == SetupField::Profile || changed == SetupField::Tuning)
+            Finish();
+    });
 }
 
-std::string ProfileRecordName(const IntonationProfile& profile) {
-    if (profile.Kind() == ProfileKind::Scala)
-        return profile.Source();
-    std::string name(ProfileKindName(profile.Kind()));
-    std::ranges::transform(name, name.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return name;
-}
-
-IntonationProfile ProfileOfRecord(const std::string& record) {
-    if (std::optional<IntonationProfile> named = IntonationProfile::Named(record))
-        return *named;
-    const IntonationProfile custom = IntonationProfile::Custom({});
-    if (record == ProfileRecordName(custom))
-        return custom;
-    return IntonationProfile::Scala(record, {});
-}
-
-PracticeRecorder::PracticeRecorder(PracticeHistory& history, Clock nowMs)
-    : history_(history), nowMs_(std::move(nowMs)) {}
-
-void PracticeRecorder::Begin(const PracticeSetting& setting) {
+void PracticeRecorder::Begin(PracticeSource source) {
     Finish();
-    setting_ = setting;
-    session_ = std::make_unique<PracticeSession>(
-        SessionSetup{setting.key, setting.freqOfA4, setting.source, setting.profile});
+    session_ =
+        std::make_unique<PracticeSession>(SessionSetup{setup_.Degrees(), setup_.Tuning(), source});
     session_->SetNoteListener([this](const NoteEvent& event) { Noted(event); });
     startedMs_ = nowMs_();
     storedId_ = 0;
@@ -46,9 +26,9 @@ void PracticeRecorder::Begin(const PracticeSetting& setting) {
         changed_();
 }
 
-void PracticeRecorder::Hear(const AnalysisPass& pass, const PracticeSetting& setting) {
-    if (finished_ || !(setting == setting_))
-        Begin(setting);
+void PracticeRecorder::Hear(const AnalysisPass& pass, PracticeSource source) {
+    if (finished_ || session_->Setup().source != source)
+        Begin(source);
     session_->Hear(pass);
     if (storedId_ != 0) {
         const std::int64_t now = nowMs_();
@@ -90,12 +70,7 @@ void PracticeRecorder::RecordTrainingRun(const TrainingRunRecord& run) {
 void PracticeRecorder::Noted(const NoteEvent& event) {
     const std::int64_t now = nowMs_();
     if (storedId_ == 0) {
-        storedId_ = history_.BeginSession({.startedMs = startedMs_,
-                                           .key = setting_.key,
-                                           .freqOfA4 = setting_.freqOfA4,
-                                           .profile = ProfileRecordName(setting_.profile),
-                                           .tuning = setting_.tuning,
-                                           .source = setting_.source});
+        storedId_ = history_.BeginSession({.startedMs = startedMs_, .setup = session_->Setup()});
     }
     history_.RecordNote(storedId_, event, session_->Degrees().at(event.slot), now);
     touchedMs_ = now;

@@ -28,7 +28,7 @@ using namespace tonvara;
 // The key the window keeps for its graph, for a report or a note table that names none.
 int StoredKey() {
     ProfileStore store;
-    return Settings(store).MusicKey();
+    return Settings(store).SetupAtStart().key;
 }
 
 int RunHeadless(const CommandLine& line) {

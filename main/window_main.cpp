@@ -37,8 +37,8 @@
 #include "ui/metronome_dialog.h"
 #include "ui/panel_resources.h"
 #include "ui/parameter_dialog.h"
-#include "ui/player_dialog.h"
 #include "ui/piece_run.h"
+#include "ui/player_dialog.h"
 #include "ui/practice_run.h"
 #include "ui/scale_layer.h"
 
@@ -47,34 +47,23 @@ namespace {
 using namespace tonvara;
 
 // The panes of the main window, the parameter dialog the panel runs, and the audio stop and
-// start-up level around them. The engine, the graph options and the context outlive the hooks.
-AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, GraphOptions& graphOptions,
-                     AppContext& context) {
-    // Both panes live as long as the frame, which the hooks never outlive.
+// start-up level around them. The engine and the context outlive the hooks.
+AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, AppContext& context) {
+    // The panel lives as long as the frame, which the hooks never outlive.
     auto panel = std::make_shared<QPointer<ControlPanel>>();
-    auto graphView = std::make_shared<QPointer<GraphView>>();
     AppHooks hooks;
-    hooks.panes.makeControlPanel = [panel, graphView, &devices, &engine,
-                                    &context](QWidget* parent) {
+    hooks.panes.makeControlPanel = [panel, &devices, &engine, &context](QWidget* parent) {
         PanelHooks panelHooks;
-        const auto scaleChanged = [graphView] {
-            if (*graphView) {
-                (*graphView)->MarkScaleDirty();
-            }
-        };
-        panelHooks.scaleChanged = scaleChanged;
-        panelHooks.runParameterDialog = [panel, scaleChanged, &devices, &engine, &context] {
-            return RunParameterDialog(engine.Options(), devices,
-                                      EngineParameterHooks(engine, context, scaleChanged),
-                                      context.language, *panel);
+        panelHooks.runParameterDialog = [panel, &devices, &engine, &context] {
+            return RunParameterDialog(context.setup, engine.Options(), devices,
+                                      EngineParameterHooks(engine, context), context.language,
+                                      *panel);
         };
         *panel = new ControlPanel(engine, context, parent, std::move(panelHooks));
         return panel->data();
     };
-    hooks.panes.makeGraphView = [panel, graphView, &engine, &graphOptions,
-                                 &context](QWidget* parent) {
-        auto* graph = new GraphView(engine, graphOptions, context, parent);
-        *graphView = graph;
+    hooks.panes.makeGraphView = [panel, &engine, &context](QWidget* parent) {
+        auto* graph = new GraphView(engine, context, parent);
         graph->SetNoteClickListener([panel] {
             if (*panel) {
                 (*panel)->OnNoteClickStarts();
@@ -123,13 +112,17 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     PresentToDesktop();
     InitPanelResources();
     InitGraphResources();
-    // The application context: the settings, read here once, the message boxes, the language,
-    // the notation of degrees and, once the engine is there, the tool openers. It outlives
+    // The application context: the settings, read here once, the player's setup as they stored
+    // it (they write each of its changes at once), the message boxes, the language, the
+    // notation of degrees and, once the engine is there, the tool openers. It outlives
     // everything below.
     MessageBoxSink boxes;
     ProfileStore store;
     Settings settings(store);
-    AppContext context{settings, boxes, ResolveUiLanguage(line.languageOverride), {}, {}, {}};
+    PlayerSetup setup(settings.SetupAtStart());
+    settings.Follow(setup);
+    AppContext context{settings, setup, boxes, ResolveUiLanguage(line.languageOverride),
+                       {},       {},    {}};
     context.openUserGuide = [&context] { OpenUserGuide(context.messages, context.language); };
     // Qt's own buttons, file dialogs and menus in the same language, while the windows live.
     const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslations(context.language);
@@ -140,15 +133,14 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     // thread notices it), the one audio engine on them, and what the windows keep beside it; the
     // windows get them by reference and go first.
     PulseAudioDevices devices(boxes, PostToUiLoop, std::move(*inputSamples));
-    AudioEngine engine(devices, boxes, deviceNotices.Executor());
+    AudioEngine engine(devices, boxes, deviceNotices.Executor(), setup);
+    engine.Options() = settings.Audio();
     // The user's levels are theirs: only one set in the program's own dialog comes back, when
     // its device is used.
     engine.Capture().SetOpenedListener([&settings, &devices](const std::string& source) {
         ApplyRememberedLevel(settings, devices, source);
     });
     wisdom.MeasureForNextRun();  // the engine's transforms are planned
-    engine.Analyzer().SetAnalysisMode(settings.GetAnalysisMode());
-    GraphOptions graphOptions;
     SetToolOpeners(context, engine);
     // The practice history and the run's sessions, and the openers of the practice window and
     // scale training.
@@ -159,8 +151,7 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     PieceRun pieces(engine, context, practice.History());
     int status = 0;
     {
-        TonvaraApp app(line, WindowHooks(devices, engine, graphOptions, context), context,
-                       AppSettings{&engine.Reference(), &engine.Options(), &graphOptions});
+        TonvaraApp app(line, WindowHooks(devices, engine, context), context);
         // In place before start-up. A signal may arrive while a message box of start-up waits
         // for an answer (no sound server, say): it is dismissed, and the loop never starts.
         bool terminated = false;
@@ -187,8 +178,8 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
         status = app.ExitInstance();
     }
     // Teardown, in this order, all before QApplication goes: the windows have gone with the
-    // application object (capture and playback stopped as the main window closed, the settings
-    // saved); the engine stops whatever still runs (capture, playback thread, players,
+    // application object (capture and playback stopped as the main window closed, their
+    // placement stored); the engine stops whatever still runs (capture, playback thread, players,
     // metronome) and its analysis worker, then it is freed, waiting for the playback thread;
     // device notices still queued are dropped with the application's event queue; the context
     // goes last.

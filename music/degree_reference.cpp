@@ -1,9 +1,13 @@
 #include "music/degree_reference.h"
 
 #include "music/degree.h"
+#include "music/key.h"
 #include "music/pitch_class.h"
 
 namespace tonvara {
+
+DegreeReference::DegreeReference(double freqOfA4, int key, IntonationProfile profile)
+    : freqOfA4_(freqOfA4), key_(ClampKey(key)), profile_(std::move(profile)) {}
 
 int DegreeReference::Note(int degree, int octave) const {
     return NoteOfDegree(key_, degree, octave);
@@ -22,7 +26,7 @@ double DegreeReference::NoteOffsetCents(int note) const {
 }
 
 double DegreeReference::NoteReferenceHz(int note) const {
-    return ShiftByCents(EqualTemperedFrequency(table_.FreqOfA4(), note), NoteOffsetCents(note));
+    return ShiftByCents(EqualTemperedFrequency(freqOfA4_, note), NoteOffsetCents(note));
 }
 
 double DegreeReference::CentsFromNoteReference(double hz, int note) const {

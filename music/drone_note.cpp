@@ -6,13 +6,13 @@
 
 namespace tonvara {
 
-double DroneFrequency(const NoteTable& table, const IntonationProfile& profile, int key,
-                      int openStringOffset, const DroneChoice& choice) {
-    const int note = DroneNote(choice.source, key, choice.octave, openStringOffset);
+double DroneFrequency(const DegreeReference& degrees, int openStringOffset,
+                      const DroneChoice& choice) {
+    const int note = DroneNote(choice.source, degrees.Key(), choice.octave, openStringOffset);
     if (choice.source == DroneSource::Tonic || choice.source == DroneSource::Fifth) {
-        return DegreeReference(table, key, profile).NoteReferenceHz(note);
+        return degrees.NoteReferenceHz(note);
     }
-    return EqualTemperedFrequency(table.FreqOfA4(), note);
+    return EqualTemperedFrequency(degrees.FreqOfA4(), note);
 }
 
 }  // namespace tonvara

@@ -6,7 +6,6 @@
 
 #include "analysis/analysis_sizes.h"
 #include "music/degree_slot.h"
-#include "music/key.h"
 #include "notes/contour_vibrato.h"
 #include "notes/note_rules.h"
 
@@ -19,9 +18,10 @@ constexpr double kHalfWindow = kBlockSeconds / 2.0;
 constexpr double kSettleSeconds = 0.09;
 constexpr int kSettleReadings = 3;
 constexpr double kSettledCentsPerSecond = 150.0;
-// A settled pitch back at the note's own after an excursion this short is the same note going
-// on (a vibrato's or a bow's wobble), not a new one.
+// A vibrato's note settled back at its own pitch after a swing this short goes on; the means of
+// windows holding part of a cycle lie up to this share of its width off its centre.
 constexpr double kRejoinSeconds = 0.25;
+constexpr double kRejoinLean = 0.45;
 // A move of the readings no longer than a window's, give or take, is a finger change: the
 // window spreads even a sudden change over its length.
 constexpr double kStepRampSeconds = 1.1 * kBlockSeconds;
@@ -117,10 +117,7 @@ std::string_view NoteKindName(NoteKind kind) {
 }
 
 NoteTracker::NoteTracker(const NoteSetup& setup)
-    : setup_{ClampKey(setup.key), setup.freqOfA4, setup.profile, setup.keepContour},
-      table_(setup.freqOfA4),
-      reference_(table_, setup_.key, setup.profile),
-      contour_(setup.keepContour) {}
+    : setup_(setup), table_(setup.reference.FreqOfA4()), contour_(setup.keepContour) {}
 
 double NoteTracker::Region::Tolerance(double readingSwing) const {
     return kSteadyToleranceCents + std::max(readingSwing, count > 0 ? swingSum / count : 0.0);
@@ -197,7 +194,6 @@ void NoteTracker::OpenStretch(double onsetSeconds, NoteStart start) {
     stretchStart_ = start;
     heard_.clear();
     regions_.clear();
-    pending_.reset();
     current_.reset();
 }
 
@@ -213,8 +209,6 @@ std::vector<NoteTracker::Heard> NoteTracker::TakeBackAfter(double seconds) {
         after.push_back(again);
         h.strayed = true;
     }
-    if (pending_ && heard_[*pending_].seconds > seconds)
-        pending_.reset();
     return after;
 }
 
@@ -229,28 +223,10 @@ void NoteTracker::HearVoiced(const Heard& reading) {
     // A vibrato is judged by its centre: the window's own lean is allowed for, as this window
     // and the region's windows so far have it.
     const double swing = WindowSwingCents(reading.vibratoRateHz, reading.vibratoWidthCents);
-    if (std::abs(reading.cents - regions_[open].Mean()) <= regions_[open].Tolerance(swing)) {
-        if (pending_) {
-            heard_[*pending_].region = static_cast<int>(open);
-            heard_[*pending_].strayed = true;
-            pending_.reset();
-        }
+    if (std::abs(reading.cents - regions_[open].Mean()) <= regions_[open].Tolerance(swing))
         Join(index, open);
-        return;
-    }
-    if (!pending_) {
-        pending_ = index;
-        return;
-    }
-    // Two readings away from the region: its pitch has changed, from the first of them on.
-    const std::size_t first = *pending_;
-    pending_.reset();
-    OpenRegion(first);
-    const std::size_t next = regions_.size() - 1;
-    if (std::abs(reading.cents - regions_[next].Mean()) <= regions_[next].Tolerance(swing))
-        Join(index, next);
     else
-        pending_ = index;
+        OpenRegion(index);  // the pitch has changed, from this reading on
 }
 
 void NoteTracker::OpenRegion(std::size_t reading) {
@@ -293,18 +269,29 @@ void NoteTracker::CheckSettled(std::size_t region) {
     if (!vibrato && std::abs(Slope(seconds, cents)) > kSettledCentsPerSecond)
         return;
     r.settled = true;
-    if (current_) {
-        const Region& core = regions_[coreLast_];
-        if (std::abs(r.Mean() - CoreMeanCents()) <= std::max(CoreTolerance(), r.Tolerance(0.0)) &&
-            heard_[r.first].seconds - heard_[core.last].seconds <= kRejoinSeconds) {
-            // The note goes on: what came between strayed.
-            Stray(core.last + 1, r.first - 1);
-            coreLast_ = region;
-            notes_[*current_].endSeconds = heard_[r.last].seconds;
-            return;
-        }
-    }
+    if (current_ && Rejoins(region))
+        return;
     StartNote(region);
+}
+
+bool NoteTracker::Rejoins(std::size_t region) {
+    // A vibrato's note back at its own pitch after a swing the readings took for a change is the
+    // same note going on: what came between strayed.
+    const Region& core = regions_[coreLast_];
+    const Region& r = regions_[region];
+    double width = 0.0;
+    for (std::size_t i = regions_[coreFirst_].first; i <= r.last; ++i) {
+        if (heard_[i].vibratoRateHz > 0.0)
+            width = std::max(width, heard_[i].vibratoWidthCents);
+    }
+    if (!(width > 0.0) ||
+        std::abs(r.Mean() - CoreMeanCents()) > kSteadyToleranceCents + kRejoinLean * width ||
+        heard_[r.first].seconds - heard_[core.last].seconds > kRejoinSeconds)
+        return false;
+    Stray(core.last + 1, r.first - 1);
+    coreLast_ = region;
+    notes_[*current_].endSeconds = heard_[r.last].seconds;
+    return true;
 }
 
 void NoteTracker::Stray(std::size_t from, std::size_t to) {
@@ -320,16 +307,6 @@ double NoteTracker::CoreMeanCents() const {
         count += regions_[r].count;
     }
     return sum / count;
-}
-
-double NoteTracker::CoreTolerance() const {
-    double swing = 0.0;
-    int count = 0;
-    for (std::size_t r = coreFirst_; r <= coreLast_; ++r) {
-        swing += regions_[r].swingSum;
-        count += regions_[r].count;
-    }
-    return kSteadyToleranceCents + swing / count;
 }
 
 std::optional<NoteTracker::Move> NoteTracker::ContourMove(double nearSeconds, double fromCents,
@@ -650,10 +627,6 @@ void NoteTracker::CloseStretch(double endSeconds) {
     inStretch_ = false;
     if (heard_.empty())
         return;
-    if (pending_) {
-        heard_[*pending_].strayed = true;
-        pending_.reset();
-    }
     if (current_)
         EndNote(endSeconds, true);
     else
@@ -771,8 +744,8 @@ void NoteTracker::Measure(PlayedNote& note, bool final) {
 void NoteTracker::SetPlace(PlayedNote& note, double centreCents) const {
     note.centreHz = ShiftByCents(table_.FreqOfA4(), centreCents);
     note.note = table_.FrequencyToNoteIndex(note.centreHz);
-    note.slot = SlotOfNote(setup_.key, note.note);
-    note.cents = reference_.CentsFromNoteReference(note.centreHz, note.note);
+    note.slot = SlotOfNote(setup_.reference.Key(), note.note);
+    note.cents = setup_.reference.CentsFromNoteReference(note.centreHz, note.note);
 }
 
 }  // namespace tonvara

@@ -59,13 +59,14 @@ TakeNotes FindTakeNotes(std::span<const std::int16_t> samples, const NoteSetup& 
     kept.keepContour = true;
     NoteTracker tracker(kept);
     TakeNotes take;
+    take.reference = setup.reference;
     take.seconds = static_cast<double>(samples.size()) / kSampleRate;
     tracker.SetListeners({}, [&](const PlayedNote& note, std::span<const double> measuredHz) {
         if (take.measuredHz.size() <= note.number)
             take.measuredHz.resize(note.number + 1);
         take.measuredHz[note.number].assign(measuredHz.begin(), measuredHz.end());
     });
-    const std::vector<PitchReading> readings = AnalyseTake(samples, setup.freqOfA4);
+    const std::vector<PitchReading> readings = AnalyseTake(samples, setup.reference.FreqOfA4());
     for (std::size_t i = 0; i < readings.size(); ++i)
         tracker.Hear(static_cast<double>(i * kTakeHop) / kSampleRate, readings[i]);
     tracker.Finish();

@@ -1,7 +1,5 @@
 #include "practice/practice_session.h"
 
-#include "music/key.h"
-
 namespace tonvara {
 
 std::string_view SourceName(PracticeSource source) {
@@ -25,10 +23,7 @@ std::map<int, DegreeStatistics> DegreesByStep(
 }
 
 PracticeSession::PracticeSession(const SessionSetup& setup)
-    : setup_{ClampKey(setup.key), setup.freqOfA4, setup.source, setup.profile},
-      table_(setup.freqOfA4),
-      reference_(table_, setup_.key, setup.profile),
-      tracker_({.key = setup_.key, .freqOfA4 = setup.freqOfA4, .profile = setup.profile}) {
+    : setup_(setup), table_(setup.reference.FreqOfA4()), tracker_({.reference = setup.reference}) {
     tracker_.SetListeners({}, [this](const PlayedNote& note, std::span<const double> measuredHz) {
         Count(note, measuredHz);
     });
@@ -51,7 +46,7 @@ void PracticeSession::Count(const PlayedNote& note, std::span<const double> meas
         return;
     cents_.clear();
     for (const double hz : measuredHz)
-        cents_.push_back(CentsFromSlot(reference_, hz, note.slot));
+        cents_.push_back(CentsFromSlot(setup_.reference, hz, note.slot));
     degrees_[note.slot].AddNote(note.onsetSeconds, note.heldSeconds, cents_);
     notes_.push_back({note.slot, note.note, note.onsetSeconds, note.heldSeconds, note.cents,
                       note.vibrato.widthCents, setup_.source});

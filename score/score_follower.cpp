@@ -38,7 +38,7 @@ ScoreFollower::ScoreFollower(const Performance& performance, const DegreeReferen
             ++k;
         }
         if (k == keyReferences_.size()) {
-            keyReferences_.emplace_back(reference.Table(), note.key, reference.Profile());
+            keyReferences_.push_back(reference.InKey(note.key));
         }
         keyOf_.push_back(static_cast<std::uint8_t>(k));
     }

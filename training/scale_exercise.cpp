@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "music/pitch_class.h"
-
 namespace tonvara {
 namespace {
 
@@ -42,6 +40,7 @@ void ScaleExercise::Start(int key, ScaleKind kind, ExercisePlan plan) {
     key_ = key;
     kind_ = kind;
     plan_ = std::move(plan);
+    plan_.reference = plan_.reference.InKey(key);
     plan_.noteSeconds = std::clamp(plan_.noteSeconds, kShortestTrainingNote, kLongestTrainingNote);
     view_.ClearResults();
     view_.LockChoices(true);
@@ -111,8 +110,7 @@ void ScaleExercise::Score(int position, int target) {
         deviationSum_ = kFailedSum;
         return;
     }
-    const double fromReference =
-        reading.deviationCents - plan_.profile.OffsetCents(PitchClass(target) - key_);
+    const double fromReference = plan_.reference.FromEqualDeviation(reading.deviationCents, target);
     const int cents = static_cast<int>(fromReference);  // toward zero: -7.9 is -7
     run_.cents.back() = cents;
     view_.SetResult(position, std::to_string(cents) + " " + texts_.centSuffix);

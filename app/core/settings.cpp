@@ -61,59 +61,80 @@ int ClampAnalysisMode(int mode) {
     return std::clamp(mode, 0, 1);
 }
 
-StartupValues ReadStartupValues(const ProfileStore& store) {
-    StartupValues values;
-    values.freqOfA4 = DecodeFreqOfA4(
+double ReadFreqOfA4(const ProfileStore& store) {
+    return DecodeFreqOfA4(
         store.GetProfileInt(keys::kSetting, keys::kFreqOfA4, defaults::kFreqOfA4Tenths));
-    values.openStringOffset = ClampOpenStringOffset(
-        store.GetProfileInt(keys::kSetting, keys::kOpenStringOffset, defaults::kOpenStringOffset));
-    values.recTimeIndex =
-        store.GetProfileInt(keys::kSetting, keys::kRecTimeIndex, defaults::kRecTimeIndex);
-    values.recRepeating =
-        store.GetProfileInt(keys::kSetting, keys::kRecRepeating, defaults::kRecRepeating);
-    values.harmonicsKind = ClampHarmonicsKind(
-        store.GetProfileInt(keys::kSetting, keys::kHarmonicsKind, defaults::kHarmonicsKind));
-    values.inputDevice = store.GetProfileString(keys::kSetting, keys::kInputDevice, "");
-    return values;
 }
 
-void WriteStartupValues(const StartupValues& values, ProfileStore& store) {
-    store.WriteProfileInt(keys::kSetting, keys::kFreqOfA4, EncodeFreqOfA4(values.freqOfA4));
-    store.WriteProfileInt(keys::kSetting, keys::kOpenStringOffset, values.openStringOffset);
-    store.WriteProfileInt(keys::kSetting, keys::kRecTimeIndex, values.recTimeIndex);
-    store.WriteProfileInt(keys::kSetting, keys::kRecRepeating, values.recRepeating);
-    store.WriteProfileInt(keys::kSetting, keys::kHarmonicsKind, values.harmonicsKind);
-    store.WriteProfileString(keys::kSetting, keys::kInputDevice, values.inputDevice);
+void WriteFreqOfA4(double hz, ProfileStore& store) {
+    store.WriteProfileInt(keys::kSetting, keys::kFreqOfA4, EncodeFreqOfA4(hz));
+}
+
+int ReadOpenStringOffset(const ProfileStore& store) {
+    return ClampOpenStringOffset(
+        store.GetProfileInt(keys::kSetting, keys::kOpenStringOffset, defaults::kOpenStringOffset));
+}
+
+void WriteOpenStringOffset(int semitones, ProfileStore& store) {
+    store.WriteProfileInt(keys::kSetting, keys::kOpenStringOffset, semitones);
+}
+
+AudioOptions ReadAudioOptions(const ProfileStore& store) {
+    return {.recTimeIndex =
+                store.GetProfileInt(keys::kSetting, keys::kRecTimeIndex, defaults::kRecTimeIndex),
+            .recRepeating =
+                store.GetProfileInt(keys::kSetting, keys::kRecRepeating, defaults::kRecRepeating),
+            .inputDevice = store.GetProfileString(keys::kSetting, keys::kInputDevice, "")};
+}
+
+void WriteAudioOptions(const AudioOptions& options, ProfileStore& store) {
+    store.WriteProfileInt(keys::kSetting, keys::kRecTimeIndex, options.recTimeIndex);
+    store.WriteProfileInt(keys::kSetting, keys::kRecRepeating, options.recRepeating);
+    store.WriteProfileString(keys::kSetting, keys::kInputDevice, options.inputDevice);
+}
+
+int ReadHarmonicsKind(const ProfileStore& store) {
+    return ClampHarmonicsKind(
+        store.GetProfileInt(keys::kSetting, keys::kHarmonicsKind, defaults::kHarmonicsKind));
+}
+
+void WriteHarmonicsKind(int kind, ProfileStore& store) {
+    store.WriteProfileInt(keys::kSetting, keys::kHarmonicsKind, kind);
 }
 
 Settings::Settings(ProfileStore& store)
     : store_(store),
-      startup_(ReadStartupValues(store)),
-      analysisMode_(ReadAnalysisMode(store)),
-      musicKey_(ReadMusicKey(store)),
+      setup_(ReadStoredSetup(store)),
+      audio_(ReadAudioOptions(store)),
+      harmonicsKind_(ReadHarmonicsKind(store)),
       verticalRatioKey_(ReadVerticalRatioKey(store)),
       scrollPos_(ReadScrollPos(store)),
       tempo_(ReadMetronomeTempo(store)),
       rhythm_(ReadMetronomeRhythm(store)),
       placement_(ReadWindowPlacement(store)),
       masterPaneWidth_(ReadMasterPaneWidth(store)),
-      profile_(ReadStoredProfile(store)),
-      drone_(ReadDroneChoice(store)),
       trainingNoteSeconds_(ReadTrainingNoteSeconds(store)) {}
 
-void Settings::WriteStartup(const StartupValues& values) {
-    startup_ = values;
-    WriteStartupValues(values, store_);
+void Settings::Follow(const PlayerSetup& setup) {
+    followed_ = setup.Subscribe([this, &setup](SetupField changed) {
+        if (changed == SetupField::Profile) {
+            if (setup.Profile().Kind() == ProfileKind::Custom) {
+                setup_.customOffsets = setup.Profile().Offsets();
+            }
+            setup_.profileProblem.clear();
+        }
+        WriteSetupField(setup, changed, store_);
+    });
 }
 
-void Settings::SetAnalysisMode(AnalysisMode mode) {
-    analysisMode_ = mode;
-    WriteAnalysisMode(mode, store_);
+void Settings::SetAudio(const AudioOptions& options) {
+    audio_ = options;
+    WriteAudioOptions(options, store_);
 }
 
-void Settings::SetMusicKey(int key) {
-    musicKey_ = key;
-    WriteMusicKey(key, store_);
+void Settings::SetHarmonicsKind(int kind) {
+    harmonicsKind_ = kind;
+    WriteHarmonicsKind(kind, store_);
 }
 
 void Settings::SetVerticalRatioKey(int index) {
@@ -161,49 +182,14 @@ void Settings::RememberMicLevel(const std::string& sourceName, std::uint32_t lev
     }
 }
 
-void Settings::SetProfile(const IntonationProfile& profile) {
-    profile_.profile = profile;
-    if (profile.Kind() == ProfileKind::Custom) {
-        profile_.custom = profile.Offsets();
-    }
-    profile_.problem.clear();
-    WriteStoredProfile(profile, store_);
-}
-
-void Settings::SetDrone(const DroneChoice& choice) {
-    drone_ = choice;
-    WriteDroneChoice(choice, store_);
-}
-
 void Settings::SetTrainingNoteSeconds(int seconds) {
     trainingNoteSeconds_ = seconds;
     WriteTrainingNoteSeconds(seconds, store_);
 }
 
-void LoadSettings(const Settings& settings, const AppSettings& holders) {
-    const StartupValues& values = settings.Startup();
-    holders.reference->SetFreqOfA4(values.freqOfA4);
-    holders.audio->openStringOffset = values.openStringOffset;
-    holders.audio->recTimeIndex = values.recTimeIndex;
-    holders.audio->recRepeating = values.recRepeating;
-    holders.graph->harmonicsKind = values.harmonicsKind;
-    holders.audio->inputDevice = values.inputDevice;
-}
-
-void SaveSettings(Settings& settings, const AppSettings& holders) {
-    StartupValues values;
-    values.freqOfA4 = holders.reference->FreqOfA4();
-    values.openStringOffset = holders.audio->openStringOffset;
-    values.recTimeIndex = holders.audio->recTimeIndex;
-    values.recRepeating = holders.audio->recRepeating;
-    values.harmonicsKind = holders.graph->harmonicsKind;
-    values.inputDevice = holders.audio->inputDevice;
-    settings.WriteStartup(values);
-}
-
-void RestoreDefaultParameters(PitchReference& reference, AudioOptions& audio) {
-    reference.SetFreqOfA4(defaults::kFreqOfA4);
-    audio.openStringOffset = defaults::kOpenStringOffset;
+void RestoreDefaultParameters(PlayerSetup& setup, AudioOptions& audio) {
+    setup.SetFreqOfA4(defaults::kFreqOfA4);
+    setup.SetTuning(defaults::kOpenStringOffset);
     audio.recTimeIndex = defaults::kRecTimeIndex;
     audio.recRepeating = defaults::kRecRepeating;
 }
@@ -256,11 +242,6 @@ AnalysisMode ReadAnalysisMode(const ProfileStore& store) {
 
 void WriteAnalysisMode(AnalysisMode mode, ProfileStore& store) {
     store.WriteProfileInt(keys::kSetting, keys::kAnalysisMode, static_cast<int>(mode));
-}
-
-void ApplyAnalysisMode(SpectrumAnalyzer& analyzer, AnalysisMode mode, Settings& settings) {
-    analyzer.SetAnalysisMode(mode);
-    settings.SetAnalysisMode(mode);
 }
 
 WindowPlacement ReadWindowPlacement(const ProfileStore& store) {

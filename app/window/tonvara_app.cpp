@@ -2,17 +2,15 @@
 
 #include <QCoreApplication>
 
-#include "app/settings.h"
 #include "app/single_instance.h"
 
 namespace tonvara {
 
 TonvaraApp::TonvaraApp(CommandLine commandLine, AppHooks hooks, AppContext& context,
-                       AppSettings holders, QString runtimeDir)
+                       QString runtimeDir)
     : commandLine_(std::move(commandLine)),
       hooks_(std::move(hooks)),
       context_(context),
-      holders_(holders),
       instance_(std::make_unique<SingleInstance>(std::move(runtimeDir))) {
     connect(instance_.get(), &SingleInstance::RaiseRequested, this, &TonvaraApp::RaiseMainWindow);
 }
@@ -32,9 +30,6 @@ bool TonvaraApp::InitInstance() {
         return false;
     }
 
-    LoadSettings(context_.settings, holders_);
-    settingsLoaded_ = true;
-
     frame_ = std::make_unique<MainWindow>(hooks_.panes, context_);
     connect(frame_.get(), &MainWindow::Closed, qApp, &QCoreApplication::quit);
     frame_->RestorePlacement();
@@ -51,9 +46,6 @@ int TonvaraApp::ExitInstance() {
     if (frame_) {
         frame_->StoreAndStop();
         frame_.reset();
-    }
-    if (settingsLoaded_) {
-        SaveSettings(context_.settings, holders_);
     }
     instance_->Release();
     return 0;

@@ -293,38 +293,45 @@ TEST(PrecisionAnalysis, VibratoWidthThatGrowsIsFollowed) {
     }
 }
 
-TEST(PrecisionAnalysis, OverlappingWindowsFollowANoteChangeWithin300ms) {
-    // D4 then, from 1.3 s, E4 a tone higher, 12 cents sharp, analysed every 100 ms. A reading
-    // is ready when its window (186 ms) ends; the first within 3 cents of E4 must be ready
-    // within 300 ms of the change, and every later one too. Before the change the needle
-    // stands still: the readings of the steady D4 stay within a cent of it.
-    const double changeAt = 1.3;
-    const PlayedNote d4{.hz = 293.66, .partials = {0.55, 1.0, 0.75, 0.5, 0.4}, .seconds = changeAt};
-    const PlayedNote e4{.hz = 329.63 * std::exp2(12.0 / 1200.0),
-                        .partials = {0.55, 1.0, 0.75, 0.5, 0.4},
-                        .seconds = 1.0};
-    std::vector<std::int16_t> samples = test::Play(d4, 0.0, 0.0, 1.0, 3).samples;
-    const std::vector<std::int16_t> after = test::Play(e4, 0.0, 0.0, 1.0, 4).samples;
-    samples.insert(samples.end(), after.begin(), after.end());
+TEST(PrecisionAnalysis, OverlappingWindowsFollowANoteChangeWithinAQuarterSecond) {
+    // D4 then E4 a tone higher, 12 cents sharp, analysed every half block as the microphone is
+    // read, the change falling anywhere between two windows' starts. A reading is ready when its
+    // window (186 ms) ends; the first within 3 cents of E4 must be ready within a quarter of a
+    // second of the change, and every later one too. Before the change the needle stands still:
+    // the readings of the steady D4 stay within a cent of it.
+    for (const std::size_t offset : {0, 1024, 2048, 3072}) {
+        const std::size_t change = 14 * kFragmentSamples + offset;
+        const double changeAt = static_cast<double>(change) / kSampleRate;
+        const PlayedNote d4{
+            .hz = 293.66, .partials = {0.55, 1.0, 0.75, 0.5, 0.4}, .seconds = changeAt};
+        const PlayedNote e4{.hz = 329.63 * std::exp2(12.0 / 1200.0),
+                            .partials = {0.55, 1.0, 0.75, 0.5, 0.4},
+                            .seconds = 1.0};
+        std::vector<std::int16_t> samples = test::Play(d4, 0.0, 0.0, 1.0, 3).samples;
+        ASSERT_EQ(samples.size(), change);
+        const std::vector<std::int16_t> after = test::Play(e4, 0.0, 0.0, 1.0, 4).samples;
+        samples.insert(samples.end(), after.begin(), after.end());
 
-    constexpr std::size_t kHop = 4410;
-    const std::vector<PitchReading> readings =
-        BlockAnalysis({.mode = AnalysisMode::Precision}).AnalyseHops(samples, kHop);
-    double firstNear = 1e9;
-    for (std::size_t i = 0; i < readings.size(); ++i) {
-        const double start = static_cast<double>(i * kHop) / kSampleRate;
-        const double ready = start + static_cast<double>(kBlockSamples) / kSampleRate;
-        const PitchReading& r = readings[i];
-        ASSERT_TRUE(r.hasPitch) << start;
-        if (ready <= changeAt) {
-            EXPECT_NEAR(CentsBetween(r.Current(), d4.hz), 0.0, 1.0) << start;
-        } else if (ready > changeAt + 0.3) {
-            EXPECT_NEAR(CentsBetween(r.Current(), e4.hz), 0.0, 3.0) << start;
+        const std::vector<PitchReading> readings =
+            BlockAnalysis({.mode = AnalysisMode::Precision}).AnalyseHops(samples, kFragmentSamples);
+        double firstNear = 1e9;
+        for (std::size_t i = 0; i < readings.size(); ++i) {
+            const double start = static_cast<double>(i * kFragmentSamples) / kSampleRate;
+            const double ready = start + static_cast<double>(kBlockSamples) / kSampleRate;
+            const PitchReading& r = readings[i];
+            ASSERT_TRUE(r.hasPitch) << start;
+            if (ready <= changeAt) {
+                EXPECT_NEAR(CentsBetween(r.Current(), d4.hz), 0.0, 1.0) << start;
+            } else if (ready > changeAt + 0.25) {
+                EXPECT_NEAR(CentsBetween(r.Current(), e4.hz), 0.0, 3.0) << start;
+            }
+            if (std::abs(CentsBetween(r.Current(), e4.hz)) <= 3.0)
+                firstNear = std::min(firstNear, ready);
         }
-        if (std::abs(CentsBetween(r.Current(), e4.hz)) <= 3.0)
-            firstNear = std::min(firstNear, ready);
+        std::printf("change %zu samples into a window: E4 within 3 cents after %.0f ms\n", offset,
+                    1000.0 * (firstNear - changeAt));
+        EXPECT_LE(firstNear - changeAt, 0.25) << "change " << offset << " samples into a window";
     }
-    EXPECT_LE(firstNear - changeAt, 0.3);
 }
 
 TEST(PrecisionAnalysis, SoftNoteHeldForAMinuteKeepsItsOctave) {

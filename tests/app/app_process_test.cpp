@@ -107,11 +107,12 @@ class AppProcessTest : public QObject {
         QCOMPARE(app->exitCode(), 0);
         QVERIFY(!LockHeld());
 
-        // Window placement and the settings reached the store.
+        // Window placement reached the store as the window closed; the settings are written as
+        // they change, so what this run left alone is not written back.
         ProfileStore store(config_.filePath("Quillark/Tonvara.ini"));
         QCOMPARE(ReadMasterPaneWidth(store), 215);
-        QCOMPARE(store.GetProfileInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 0), 4400);
         QVERIFY(!ReadWindowPlacement(store).IsEmpty());
+        QCOMPARE(store.GetProfileInt(profile_keys::kSetting, profile_keys::kFreqOfA4, -1), -1);
     }
 
     // The user's levels are theirs: a start sets none; a level set in the program's own dialog

@@ -31,10 +31,10 @@ class PracticeSettingsTest : public ::testing::Test {
 TEST_F(PracticeSettingsTest, AnEmptyStoreMeansEqualTemperamentAndTheClassicTraining) {
     ProfileStore store(StorePath());
     const Settings settings(store);
-    EXPECT_TRUE(settings.Profile().IsEqual());
+    EXPECT_TRUE(settings.SetupAtStart().profile.IsEqual());
     EXPECT_EQ(settings.ProfileProblem(), "");
     EXPECT_EQ(settings.CustomOffsets(), StepOffsets{});
-    EXPECT_EQ(settings.Drone(), DroneChoice{});
+    EXPECT_EQ(settings.SetupAtStart().drone, DroneChoice{});
     EXPECT_EQ(settings.TrainingNoteSeconds(), 1);
 }
 
@@ -60,21 +60,26 @@ TEST_F(PracticeSettingsTest, EveryChoiceIsWrittenThroughAndReadBack) {
         {
             ProfileStore store(StorePath());
             Settings settings(store);
-            settings.SetProfile(c.profile);
-            settings.SetDrone({DroneSource::OuterString, 2, 35});
+            PlayerSetup setup(settings.SetupAtStart());
+            settings.Follow(setup);
+            // From another profile, so that the case's own is a change (the last one wrote it).
+            setup.SetProfile(c.profile.IsEqual() ? IntonationProfile::Just() : IntonationProfile());
+            setup.SetProfile(c.profile);
+            setup.SetDrone({DroneSource::OuterString, 2, 35});
             settings.SetTrainingNoteSeconds(3);
             EXPECT_EQ(store.GetProfileString(keys::kSetting, keys::kProfile, ""),
                       c.stored != nullptr ? std::string(c.stored) : scl);
         }
         ProfileStore store(StorePath());
         const Settings settings(store);
-        EXPECT_EQ(settings.Profile().Kind(), c.profile.Kind());
+        const IntonationProfile& profile = settings.SetupAtStart().profile;
+        EXPECT_EQ(profile.Kind(), c.profile.Kind());
         for (int step = 0; step < kChromaticSteps; ++step) {
-            EXPECT_NEAR(settings.Profile().OffsetCents(step), c.profile.OffsetCents(step), 0.005);
+            EXPECT_NEAR(profile.OffsetCents(step), c.profile.OffsetCents(step), 0.005);
         }
         // The custom table stays for when Custom is chosen again.
         EXPECT_NEAR(settings.CustomOffsets()[4], customChosen ? -13.69 : 0.0, 1e-9);
-        EXPECT_EQ(settings.Drone(), (DroneChoice{DroneSource::OuterString, 2, 35}));
+        EXPECT_EQ(settings.SetupAtStart().drone, (DroneChoice{DroneSource::OuterString, 2, 35}));
         EXPECT_EQ(settings.TrainingNoteSeconds(), 3);
     }
 }
@@ -92,7 +97,7 @@ TEST_F(PracticeSettingsTest, StoredNonsenseIsClampedOrFallsBackToEqual) {
     }
     ProfileStore store(StorePath());
     const Settings settings(store);
-    EXPECT_TRUE(settings.Profile().IsEqual());
+    EXPECT_TRUE(settings.SetupAtStart().profile.IsEqual());
     EXPECT_EQ(settings.ProfileProblem(),
               damaged + ": line 3: the file ends after 1 of its 12 pitches");
     const StepOffsets custom = settings.CustomOffsets();
@@ -101,7 +106,7 @@ TEST_F(PracticeSettingsTest, StoredNonsenseIsClampedOrFallsBackToEqual) {
     EXPECT_NEAR(custom[2], 49.99, 1e-9);
     EXPECT_EQ(custom[3], 0.0);
     EXPECT_EQ(custom[5], 7.0);
-    EXPECT_EQ(settings.Drone(), (DroneChoice{DroneSource::Tonic, 5, 0}));
+    EXPECT_EQ(settings.SetupAtStart().drone, (DroneChoice{DroneSource::Tonic, 5, 0}));
     EXPECT_EQ(settings.TrainingNoteSeconds(), 3);
 }
 

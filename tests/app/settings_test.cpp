@@ -5,15 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <memory>
 
 namespace tonvara {
 namespace {
 
 namespace keys = profile_keys;
 
-// A store in a fresh directory and holders of our own, so no test touches the user's store
-// or the program-wide values.
+// A store in a fresh directory, so no test touches the user's store.
 class SettingsTest : public ::testing::Test {
   protected:
     QString StorePath() const { return dir_.filePath("Tonvara.ini"); }
@@ -22,37 +20,30 @@ class SettingsTest : public ::testing::Test {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(contents);
     }
-    AppSettings Holders() { return AppSettings{&reference_, &audio_, &graph_}; }
 
     QTemporaryDir dir_;
-    PitchReference reference_;
-    AudioOptions audio_;
-    GraphOptions graph_;
 };
 
 TEST_F(SettingsTest, EmptyStoreGivesEveryDefault) {
     ProfileStore store(StorePath());
-    audio_ = AudioOptions{5, 9, 0, "alsa_input.usb"};
-    reference_.SetFreqOfA4(442.0);
-    graph_.harmonicsKind = 1;
     const Settings settings(store);
-    LoadSettings(settings, Holders());
-
-    EXPECT_DOUBLE_EQ(reference_.FreqOfA4(), 440.0);
-    EXPECT_DOUBLE_EQ(reference_.Table().NoteFrequency(kA4Index), 440.0);
-    EXPECT_EQ(audio_.openStringOffset, 0);
-    EXPECT_EQ(audio_.recTimeIndex, 1);
-    EXPECT_EQ(audio_.recRepeating, 1);
-    EXPECT_EQ(graph_.harmonicsKind, 0);
-    EXPECT_EQ(audio_.inputDevice, "") << "the server's default source";
-    EXPECT_EQ(ReadMusicKey(store), 0);
-    EXPECT_EQ(ReadVerticalRatioKey(store), 3);
-    EXPECT_EQ(ReadScrollPos(store), 1160);
-    EXPECT_EQ(ReadMetronomeTempo(store), 120);
-    EXPECT_EQ(ReadMetronomeRhythm(store), 0);
-    EXPECT_EQ(ReadAnalysisMode(store), AnalysisMode::Classic);
-    EXPECT_EQ(ReadMasterPaneWidth(store), 215);
-    EXPECT_TRUE(ReadWindowPlacement(store).IsEmpty());
+    const SetupValues& setup = settings.SetupAtStart();
+    EXPECT_DOUBLE_EQ(setup.freqOfA4, 440.0);
+    EXPECT_EQ(setup.key, 0);
+    EXPECT_TRUE(setup.profile.IsEqual());
+    EXPECT_EQ(setup.tuning, 0);
+    EXPECT_EQ(setup.mode, AnalysisMode::Classic);
+    EXPECT_EQ(setup.drone, DroneChoice{});
+    EXPECT_EQ(settings.Audio().recTimeIndex, 1);
+    EXPECT_EQ(settings.Audio().recRepeating, 1);
+    EXPECT_EQ(settings.Audio().inputDevice, "") << "the server's default source";
+    EXPECT_EQ(settings.HarmonicsKind(), 0);
+    EXPECT_EQ(settings.VerticalRatioKey(), 3);
+    EXPECT_EQ(settings.ScrollPos(), 1160);
+    EXPECT_EQ(settings.MetronomeTempo(), 120);
+    EXPECT_EQ(settings.MetronomeRhythm(), 0);
+    EXPECT_EQ(settings.MasterPaneWidth(), 215);
+    EXPECT_TRUE(settings.Placement().IsEmpty());
 }
 
 TEST(FreqOfA4Test, DecodeClampsAndEncodeRoundsHalvesUp) {
@@ -105,67 +96,73 @@ TEST_F(SettingsTest, ClampsOnRead) {
     for (const Case& c : cases) {
         ProfileStore store(StorePath());
         store.WriteProfileInt(c.section, c.name, c.stored);
-        LoadSettings(Settings(store), Holders());
+        const Settings settings(store);
         const std::string name = c.name;
         int read = 0;
         if (name == keys::kOpenStringOffset) {
-            read = audio_.openStringOffset;
+            read = settings.SetupAtStart().tuning;
         } else if (name == keys::kHarmonicsKind) {
-            read = graph_.harmonicsKind;
+            read = settings.HarmonicsKind();
         } else if (name == keys::kRecTimeIndex) {
-            read = audio_.recTimeIndex;
+            read = settings.Audio().recTimeIndex;
         } else if (name == keys::kMusicKey) {
-            read = ReadMusicKey(store);
+            read = settings.SetupAtStart().key;
         } else if (name == keys::kVerticalRatioKey) {
-            read = ReadVerticalRatioKey(store);
+            read = settings.VerticalRatioKey();
         } else if (name == keys::kTempo) {
-            read = ReadMetronomeTempo(store);
+            read = settings.MetronomeTempo();
         } else if (name == keys::kAnalysisMode) {
-            read = static_cast<int>(ReadAnalysisMode(store));
+            read = static_cast<int>(settings.SetupAtStart().mode);
         } else {
-            read = ReadMetronomeRhythm(store);
+            read = settings.MetronomeRhythm();
         }
         EXPECT_EQ(read, c.expected) << c.name << " stored " << c.stored;
     }
 }
 
-TEST_F(SettingsTest, SaveThenLoadRoundTripsThroughTheFile) {
+// Every change of the setup the settings follow reaches the file as it is made, each under the
+// key and in the form it has always been stored in, and the next run starts from it.
+TEST_F(SettingsTest, EachSetupChangeIsWrittenAtOnceAndStartsTheNextRun) {
     {
         ProfileStore store(StorePath());
-        reference_.SetFreqOfA4(441.25);
-        audio_ = AudioOptions{-7, 4, 0, "alsa_input.usb-046d_0825-00.mono fallback/1"};
-        graph_.harmonicsKind = 1;
         Settings settings(store);
-        SaveSettings(settings, Holders());
+        PlayerSetup setup(settings.SetupAtStart());
+        settings.Follow(setup);
+        setup.SetFreqOfA4(441.25);
+        EXPECT_EQ(ProfileStore(StorePath()).GetProfileInt(keys::kSetting, keys::kFreqOfA4, 0),
+                  4413);
+        setup.SetTuning(-7);
+        EXPECT_EQ(
+            ProfileStore(StorePath()).GetProfileInt(keys::kSetting, keys::kOpenStringOffset, 0),
+            -7);
+        setup.SetKey(kKeyD);
+        setup.SetMode(AnalysisMode::Precision);
+        setup.SetProfile(IntonationProfile::Pythagorean());
+        setup.SetDrone({DroneSource::Fifth, 4, 30});
+        const ProfileStore again(StorePath());
+        EXPECT_EQ(ReadMusicKey(again), kKeyD);
+        EXPECT_EQ(ReadAnalysisMode(again), AnalysisMode::Precision);
+        EXPECT_EQ(again.GetProfileString(keys::kSetting, keys::kProfile, ""), "Pythagorean");
+        EXPECT_EQ(again.GetProfileInt(keys::kSetting, keys::kDroneSource, 0), 1);
+        settings.SetAudio({4, 0, "alsa_input.usb-046d_0825-00.mono fallback/1"});
+        settings.SetHarmonicsKind(1);
     }
-    PitchReference loaded;
-    AudioOptions loadedAudio;
-    GraphOptions loadedGraph;
     ProfileStore store(StorePath());
-    EXPECT_EQ(store.GetProfileInt(keys::kSetting, keys::kFreqOfA4, 0), 4413);
-    LoadSettings(Settings(store), AppSettings{&loaded, &loadedAudio, &loadedGraph});
-    EXPECT_NEAR(loaded.FreqOfA4(), 441.3, 1e-9);
-    EXPECT_NEAR(loaded.Table().NoteFrequency(kA4Index), 441.3, 1e-9);
-    EXPECT_EQ(loadedAudio.openStringOffset, -7);
-    EXPECT_EQ(loadedAudio.recTimeIndex, 4);
-    EXPECT_EQ(loadedAudio.recRepeating, 0);
-    EXPECT_EQ(loadedGraph.harmonicsKind, 1);
-    EXPECT_EQ(loadedAudio.inputDevice, "alsa_input.usb-046d_0825-00.mono fallback/1");
+    const Settings settings(store);
+    const SetupValues& setup = settings.SetupAtStart();
+    EXPECT_NEAR(setup.freqOfA4, 441.3, 1e-9);
+    EXPECT_EQ(setup.tuning, -7);
+    EXPECT_EQ(setup.key, kKeyD);
+    EXPECT_EQ(setup.mode, AnalysisMode::Precision);
+    EXPECT_EQ(setup.profile, IntonationProfile::Pythagorean());
+    EXPECT_EQ(setup.drone, (DroneChoice{DroneSource::Fifth, 4, 30}));
+    EXPECT_EQ(settings.Audio().recTimeIndex, 4);
+    EXPECT_EQ(settings.Audio().recRepeating, 0);
+    EXPECT_EQ(settings.Audio().inputDevice, "alsa_input.usb-046d_0825-00.mono fallback/1");
+    EXPECT_EQ(settings.HarmonicsKind(), 1);
 }
 
-TEST_F(SettingsTest, AnalysisModeReachesTheAnalyserAndTheFileAtOnce) {
-    ProfileStore store(StorePath());
-    Settings settings(store);
-    SpectrumAnalyzer analyzer(reference_);
-    for (AnalysisMode mode : {AnalysisMode::Precision, AnalysisMode::Classic}) {
-        ApplyAnalysisMode(analyzer, mode, settings);
-        EXPECT_EQ(settings.GetAnalysisMode(), mode);
-        EXPECT_EQ(analyzer.Mode(), mode);
-        EXPECT_EQ(ReadAnalysisMode(*std::make_unique<ProfileStore>(StorePath())), mode);
-    }
-}
-
-TEST_F(SettingsTest, DefaultActionThenSaveStoresDefaultsWhateverWasStored) {
+TEST_F(SettingsTest, DefaultActionWritesTheDefaultsOfTheSetupAtOnce) {
     ProfileStore store(StorePath());
     store.WriteProfileInt(keys::kSetting, keys::kFreqOfA4, 4432);
     store.WriteProfileInt(keys::kSetting, keys::kOpenStringOffset, 5);
@@ -174,17 +171,18 @@ TEST_F(SettingsTest, DefaultActionThenSaveStoresDefaultsWhateverWasStored) {
     store.WriteProfileInt(keys::kSetting, keys::kHarmonicsKind, 1);
     store.WriteProfileString(keys::kSetting, keys::kInputDevice, "alsa_input.usb");
     Settings settings(store);
-    LoadSettings(settings, Holders());
+    PlayerSetup setup(settings.SetupAtStart());
+    settings.Follow(setup);
+    AudioOptions audio = settings.Audio();
 
-    RestoreDefaultParameters(reference_, audio_);
-    EXPECT_DOUBLE_EQ(reference_.Table().NoteFrequency(kA4Index), 440.0);
-    EXPECT_EQ(store.GetProfileInt(keys::kSetting, keys::kFreqOfA4, 0), 4432);  // not yet
-    SaveSettings(settings, Holders());
-
+    RestoreDefaultParameters(setup, audio);
+    EXPECT_DOUBLE_EQ(setup.Reference().Table().NoteFrequency(kA4Index), 440.0);
+    EXPECT_EQ(setup.Tuning(), 0);
+    EXPECT_EQ(audio.recTimeIndex, 1);
+    EXPECT_EQ(audio.recRepeating, 1);
+    EXPECT_EQ(audio.inputDevice, "alsa_input.usb");
     EXPECT_EQ(store.GetProfileInt(keys::kSetting, keys::kFreqOfA4, 0), 4400);
     EXPECT_EQ(store.GetProfileInt(keys::kSetting, keys::kOpenStringOffset, 99), 0);
-    EXPECT_EQ(store.GetProfileInt(keys::kSetting, keys::kRecTimeIndex, 99), 1);
-    EXPECT_EQ(store.GetProfileInt(keys::kSetting, keys::kRecRepeating, 99), 1);
     EXPECT_EQ(store.GetProfileInt(keys::kSetting, keys::kHarmonicsKind, 99), 1);  // untouched
     EXPECT_EQ(store.GetProfileString(keys::kSetting, keys::kInputDevice, ""), "alsa_input.usb");
 }
@@ -195,20 +193,18 @@ TEST_F(SettingsTest, ReadOnceAtStartAndEachChangeWrittenThrough) {
     store.WriteProfileInt(keys::kSetting, keys::kMusicKey, 4);
     store.WriteProfileInt(keys::kMetronome, keys::kTempo, 500);
     Settings settings(store);
-    EXPECT_EQ(settings.MusicKey(), 4);
+    EXPECT_EQ(settings.SetupAtStart().key, 4);
     EXPECT_EQ(settings.MetronomeTempo(), 300);
 
-    store.WriteProfileInt(keys::kSetting, keys::kMusicKey, 7);  // behind the settings' back
-    EXPECT_EQ(settings.MusicKey(), 4);
+    store.WriteProfileInt(keys::kMetronome, keys::kTempo, 70);  // behind the settings' back
+    EXPECT_EQ(settings.MetronomeTempo(), 300);
 
-    settings.SetMusicKey(9);
     settings.SetMetronomeRhythm(2);
     settings.SetPlacement({10, 20, 650, 450, 1});
     const ProfileStore again(StorePath());
-    EXPECT_EQ(ReadMusicKey(again), 9);
     EXPECT_EQ(ReadMetronomeRhythm(again), 2);
     EXPECT_EQ(ReadWindowPlacement(again).right, 650);
-    EXPECT_EQ(settings.MusicKey(), 9);
+    EXPECT_EQ(settings.MetronomeRhythm(), 2);
 }
 
 TEST_F(SettingsTest, TextWhereANumberBelongsGivesTheDefault) {
@@ -216,12 +212,12 @@ TEST_F(SettingsTest, TextWhereANumberBelongsGivesTheDefault) {
         "[Setting]\nFreqOfA4=loud\nOpenStringOffset=3x\nRecTimeIndex=99999999999\n"
         "MusicKey= 4 \n[Metronome]\nTempo=\n");
     ProfileStore store(StorePath());
-    LoadSettings(Settings(store), Holders());
-    EXPECT_DOUBLE_EQ(reference_.FreqOfA4(), 440.0);
-    EXPECT_EQ(audio_.openStringOffset, 0);
-    EXPECT_EQ(audio_.recTimeIndex, 1);
-    EXPECT_EQ(ReadMusicKey(store), 4);
-    EXPECT_EQ(ReadMetronomeTempo(store), 120);
+    const Settings settings(store);
+    EXPECT_DOUBLE_EQ(settings.SetupAtStart().freqOfA4, 440.0);
+    EXPECT_EQ(settings.SetupAtStart().tuning, 0);
+    EXPECT_EQ(settings.Audio().recTimeIndex, 1);
+    EXPECT_EQ(settings.SetupAtStart().key, 4);
+    EXPECT_EQ(settings.MetronomeTempo(), 120);
 }
 
 TEST_F(SettingsTest, CorruptStoreReadsDefaultsAndKeepsTheOriginal) {
@@ -230,10 +226,11 @@ TEST_F(SettingsTest, CorruptStoreReadsDefaultsAndKeepsTheOriginal) {
     WriteStoreFile(garbage);
     ProfileStore store(StorePath());
     Settings settings(store);
-    LoadSettings(settings, Holders());
-    EXPECT_GE(reference_.FreqOfA4(), 435.0);
-    EXPECT_LE(reference_.FreqOfA4(), 445.0);
-    SaveSettings(settings, Holders());
+    PlayerSetup setup(settings.SetupAtStart());
+    settings.Follow(setup);
+    EXPECT_GE(setup.FreqOfA4(), 435.0);
+    EXPECT_LE(setup.FreqOfA4(), 445.0);
+    setup.SetFreqOfA4(setup.FreqOfA4() == 441.0 ? 442.0 : 441.0);
 
     // The parser keeps only part of it; the player's original file is not lost.
     QFile kept(StorePath() + ".unreadable");
@@ -241,7 +238,7 @@ TEST_F(SettingsTest, CorruptStoreReadsDefaultsAndKeepsTheOriginal) {
     EXPECT_EQ(kept.readAll(), garbage);
     ProfileStore reread(StorePath());
     EXPECT_EQ(reread.GetProfileInt(keys::kSetting, keys::kFreqOfA4, 0),
-              EncodeFreqOfA4(reference_.FreqOfA4()));
+              EncodeFreqOfA4(setup.FreqOfA4()));
 }
 
 TEST_F(SettingsTest, UnwritableStoreIsNotFatal) {
@@ -250,9 +247,11 @@ TEST_F(SettingsTest, UnwritableStoreIsNotFatal) {
     ProfileStore store(StorePath());
     EXPECT_FALSE(store.WriteProfileInt(keys::kSetting, keys::kMusicKey, 5));
     Settings settings(store);
-    SaveSettings(settings, Holders());
-    LoadSettings(Settings(store), Holders());
-    EXPECT_DOUBLE_EQ(reference_.FreqOfA4(), 440.0);
+    PlayerSetup setup(settings.SetupAtStart());
+    settings.Follow(setup);
+    setup.SetKey(kKeyD);
+    settings.SetAudio({3, 0, "alsa_input.usb"});
+    EXPECT_DOUBLE_EQ(Settings(store).SetupAtStart().freqOfA4, 440.0);
 }
 
 TEST_F(SettingsTest, TextsAndPlacementRoundTrip) {

@@ -10,8 +10,8 @@
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/single_instance.h"
-#include "app/user_guide.h"
 #include "app/ui_language.h"
+#include "app/user_guide.h"
 #include "tests/support/modal_answer.h"
 #include "tests/support/test_context.h"
 
@@ -24,16 +24,12 @@ class TonvaraAppTest : public QObject {
     QTemporaryDir runtime_;
     QTemporaryDir config_;
     int opened_ = 0;
-    PitchReference reference_;
-    AudioOptions audio_;
-    GraphOptions graph_;
 
     QString StorePath() const { return config_.filePath("Tonvara.ini"); }
     QByteArray StoreBytes() const {
         QFile file(StorePath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    AppSettings Holders() { return AppSettings{&reference_, &audio_, &graph_}; }
     static CommandLine Line(std::vector<std::string> args) { return ParseCommandLine(args); }
 
     // The context the program builds for a run with these arguments, on the test's store, its
@@ -51,8 +47,6 @@ class TonvaraAppTest : public QObject {
     void init() {
         QFile::remove(StorePath());
         opened_ = 0;
-        reference_.SetFreqOfA4(440.0);
-        audio_ = AudioOptions{};
     }
 
     void lockIsHeldOnceAndHolderIsAskedToRaise() {
@@ -72,16 +66,15 @@ class TonvaraAppTest : public QObject {
 
     void secondInstanceEndsEarlyAndWritesNoSettings() {
         const auto firstRun = Run(Line({}));
-        TonvaraApp first(Line({}), {}, **firstRun, Holders(), runtime_.path());
+        TonvaraApp first(Line({}), {}, **firstRun, runtime_.path());
         QVERIFY(first.InitInstance());
         QVERIFY(first.HoldsInstanceLock());
         first.MainFrame()->showMinimized();
 
-        reference_.SetFreqOfA4(443.0);  // would be saved by an instance that loaded settings
         const QByteArray before = StoreBytes();
         {
             const auto secondRun = Run(Line({"/j"}));
-            TonvaraApp second(Line({"/j"}), {}, **secondRun, Holders(), runtime_.path());
+            TonvaraApp second(Line({"/j"}), {}, **secondRun, runtime_.path());
             QVERIFY(!second.InitInstance());
             QCOMPARE(second.MainFrame(), nullptr);
             second.ExitInstance();
@@ -94,10 +87,10 @@ class TonvaraAppTest : public QObject {
 
     void slashMRunsASecondWindow() {
         const auto firstRun = Run(Line({}));
-        TonvaraApp first(Line({}), {}, **firstRun, Holders(), runtime_.path());
+        TonvaraApp first(Line({}), {}, **firstRun, runtime_.path());
         QVERIFY(first.InitInstance());
         const auto secondRun = Run(Line({"/m", "/j"}));
-        TonvaraApp second(Line({"/m", "/j"}), {}, **secondRun, Holders(), runtime_.path());
+        TonvaraApp second(Line({"/m", "/j"}), {}, **secondRun, runtime_.path());
         QVERIFY(second.InitInstance());
         QVERIFY(!second.HoldsInstanceLock());
         QVERIFY(second.MainFrame()->isVisible());
@@ -108,13 +101,13 @@ class TonvaraAppTest : public QObject {
         QVERIFY(!first.HoldsInstanceLock());
     }
 
-    void startUpLoadsAndExitSavesAndOpensNothing_data() {
+    void startUpTakesTheStoredSetupAndExitOpensNothing_data() {
         QTest::addColumn<QString>("lastVisit");
         QTest::newRow("a new day") << QString("2014/12/29");
         QTest::newRow("the same day") << QDate::currentDate().toString("yyyy/MM/dd");
     }
 
-    void startUpLoadsAndExitSavesAndOpensNothing() {
+    void startUpTakesTheStoredSetupAndExitOpensNothing() {
         QFETCH(QString, lastVisit);
         const std::string visit = lastVisit.toStdString();
         int stops = 0;
@@ -126,11 +119,15 @@ class TonvaraAppTest : public QObject {
             store.WriteProfileString("User", "Today", visit);
         });
         {
-            TonvaraApp app(Line({}), hooks, **run, Holders(), runtime_.path());
+            TonvaraApp app(Line({}), hooks, **run, runtime_.path());
             QVERIFY(app.InitInstance());
-            QCOMPARE(reference_.FreqOfA4(), 442.0);
+            QCOMPARE((*run)->setup.FreqOfA4(), 442.0);
             QCOMPARE(app.MainFrame()->height(), 430);
-            reference_.SetFreqOfA4(441.25);
+            // Written as it changes: a run that never reaches its exit keeps it too.
+            (*run)->setup.SetFreqOfA4(441.25);
+            QCOMPARE(ProfileStore(StorePath())
+                         .GetProfileInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 0),
+                     4413);
             app.ExitInstance();
             QCOMPARE(stops, 1);
         }
@@ -141,7 +138,7 @@ class TonvaraAppTest : public QObject {
         // Left as it was, and never written again.
         QCOMPARE(store.GetProfileString("User", "Today", ""), visit);
 
-        TonvaraApp again(Line({}), {}, **againRun, Holders(), runtime_.path());
+        TonvaraApp again(Line({}), {}, **againRun, runtime_.path());
         QVERIFY(again.InitInstance());
         again.ExitInstance();
         QCOMPARE(opened_, 0);
@@ -154,7 +151,8 @@ class TonvaraAppTest : public QObject {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("guide");
         QTest::newRow("en") << UiLanguage::English << "About Tonvara"
-                            << "Version " TONVARA_VERSION " " << "User Guide";
+                            << "Version " TONVARA_VERSION " "
+                            << "User Guide";
         QTest::newRow("zh") << UiLanguage::Chinese << QString::fromUtf8("关于 Tonvara")
                             << QString::fromUtf8("版本 " TONVARA_VERSION " ")
                             << QString::fromUtf8("用户指南");
@@ -200,9 +198,9 @@ class TonvaraAppTest : public QObject {
         QCOMPARE(messages.warnings.size(), std::size_t{1});
         const QString path = UserGuidePath(QCoreApplication::applicationDirPath());
         QVERIFY(!path.isEmpty());  // the source tree's README, for a program in the build tree
-        QCOMPARE(QString::fromStdString(messages.warnings[0]),
-                 "No program to show the user guide was found. The guide is the file " + path +
-                     ".");
+        QCOMPARE(
+            QString::fromStdString(messages.warnings[0]),
+            "No program to show the user guide was found. The guide is the file " + path + ".");
     }
 
     void aboutRunsModallyOverTheWindowItIsAskedFrom() {

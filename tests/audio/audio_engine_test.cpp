@@ -76,7 +76,8 @@ class AudioEngineTest : public ::testing::Test {
     test::RecordedMessages messages_;
     VirtualAudioDevices devices_;
     NoticeQueue notices_;
-    AudioEngine engine_{devices_, messages_, notices_.Executor()};
+    PlayerSetup setup_;
+    AudioEngine engine_{devices_, messages_, notices_.Executor(), setup_};
     std::vector<std::int16_t> microphone_ = MarkedBlock(7);
 };
 
@@ -107,7 +108,7 @@ TEST_F(AudioEngineTest, TheClassicAnalysisShowsAsAloneAndItsPassesCarryPracticeR
     const std::vector<std::int16_t> audio = D4WithOctave(10);
     std::vector<PitchReading> shown;
     std::size_t precisionReadings = 0;
-    PracticeSession practice({.key = 2});
+    PracticeSession practice({.reference = {kDefaultFreqOfA4, kKeyD}});
     const PassSubscription listener =
         engine_.Analyzer().Passes().Subscribe([&](const AnalysisPass& pass) {
             shown.push_back(pass.reading);

@@ -114,10 +114,11 @@ TEST(DroneInTheEngine, APlayedNoteIsReadOverTheDrone) {
     test::RecordedMessages messages;
     VirtualAudioDevices devices;
     NoticeQueue notices;
-    AudioEngine engine(devices, messages, notices.Executor());
+    const PlayerSetup setup;
+    AudioEngine engine(devices, messages, notices.Executor(), setup);
     engine.Start("no memory");
-    const double d4 = engine.Reference().Table().NoteFrequency(41);
-    const double fSharp4 = ShiftByCents(engine.Reference().Table().NoteFrequency(45), 6.0);
+    const double d4 = setup.Reference().Table().NoteFrequency(41);
+    const double fSharp4 = ShiftByCents(setup.Reference().Table().NoteFrequency(45), 6.0);
     engine.SoundDrone(d4);
     VirtualAudioOutput* out = devices.LastOutput();
     constexpr int kBlocks = 10;

@@ -30,8 +30,7 @@ int PeakOf(const std::vector<std::int16_t>& samples, std::size_t from, std::size
 class RecordingPlayerTest : public ::testing::Test {
   protected:
     RecordingPlayerTest()
-        : store_(options_),
-          player_(devices_, messages_, store_, options_, reference_, notices_.Executor()) {
+        : store_(options_), player_(devices_, messages_, store_, setup_, notices_.Executor()) {
         options_.recRepeating = 1;
         store_.AllocateStore(8);
     }
@@ -56,7 +55,7 @@ class RecordingPlayerTest : public ::testing::Test {
     }
 
     AudioOptions options_;
-    const PitchReference reference_;
+    PlayerSetup setup_;
     RecordedMessages messages_;
     VirtualAudioDevices devices_;
     NoticeQueue notices_;
@@ -79,7 +78,7 @@ TEST_F(RecordingPlayerTest, ATonesFirstBlockRisesFromSilenceToAbout81Percent) {
     EXPECT_GT(settled, 20000);
 }
 
-TEST_F(RecordingPlayerTest, OpenStringTonesFollowTheOpenStringOffset) {
+TEST_F(RecordingPlayerTest, OpenStringTonesFollowTheSetupsTuning) {
     const struct {
         int code;
         int offset;
@@ -91,7 +90,7 @@ TEST_F(RecordingPlayerTest, OpenStringTonesFollowTheOpenStringOffset) {
         {kOuterStringTone, -2, 391.995},  // G4
     };
     for (const auto& c : cases) {
-        options_.openStringOffset = c.offset;
+        setup_.SetTuning(c.offset);
         StartTone(c.code);
         Play(6);
         const auto f0 = test::BlockFundamentals(Played());

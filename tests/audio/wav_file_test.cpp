@@ -139,8 +139,7 @@ TEST(WriteWavFile, WhatIsWrittenReadsBackAsItWas) {
 class SaveRecordingTest : public ::testing::Test {
   protected:
     SaveRecordingTest()
-        : store_(options_),
-          player_(devices_, messages_, store_, options_, reference_, notices_.Executor()) {
+        : store_(options_), player_(devices_, messages_, store_, setup_, notices_.Executor()) {
         options_.recRepeating = 1;
         store_.AllocateStore(3);
     }
@@ -158,7 +157,7 @@ class SaveRecordingTest : public ::testing::Test {
     }
 
     AudioOptions options_;
-    const PitchReference reference_;
+    PlayerSetup setup_;
     RecordedMessages messages_;
     ScratchDir dir_;
     VirtualAudioDevices devices_;

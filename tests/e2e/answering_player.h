@@ -1,8 +1,8 @@
 #pragma once
 // Test helper for the private sound server: a player who listens to one sink's monitor and
-// answers every note heard there by playing the same note, in tune, into another sink, holding
-// it until the next note is heard. Two threads of plain libpulse-simple streams, so the
-// program's own device layer (and its choice of default devices) is left alone.
+// answers every note heard there by playing the same note into another sink, off by a chosen
+// number of cents, holding it until the next note is heard. Two threads of plain libpulse-simple
+// streams, so the program's own device layer (and its choice of default devices) is left alone.
 
 #include <pulse/error.h>
 #include <pulse/simple.h>
@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,14 +20,16 @@
 #include "analysis/analysis_sizes.h"
 #include "analysis/window_analysis.h"
 #include "music/note_table.h"
+#include "tests/support/test_signals.h"
 
 namespace tonvara::test {
 
 class AnsweringPlayer {
   public:
-    // Listens on `monitor` (a source) and plays into `sink`. Silence until a note is heard.
-    AnsweringPlayer(std::string monitor, std::string sink)
-        : monitor_(std::move(monitor)), sink_(std::move(sink)) {
+    // Listens on `monitor` (a source) and plays into `sink`. Silence until a note is heard; the
+    // n-th note heard is answered `offsetsCents[n]` off (in tune past the end of the list).
+    AnsweringPlayer(std::string monitor, std::string sink, std::vector<double> offsetsCents = {})
+        : monitor_(std::move(monitor)), sink_(std::move(sink)), offsets_(std::move(offsetsCents)) {
         player_ = std::thread([this] { Play(); });
         listener_ = std::thread([this] { Listen(); });
     }
@@ -86,14 +87,9 @@ class AnsweringPlayer {
             return;
         }
         std::array<std::int16_t, kChunk> chunk{};
-        double phase = 0.0;
+        ToneStream tone(Harmonics({12000.0}));
         while (!stop_) {
-            const double hz = answerHz_.load();
-            for (auto& sample : chunk) {
-                sample = hz > 0 ? static_cast<std::int16_t>(12000.0 * std::sin(phase)) : 0;
-                phase = std::fmod(phase + 2.0 * std::numbers::pi * hz / 44100.0,
-                                  2.0 * std::numbers::pi);
-            }
+            tone.Fill(chunk, answerHz_.load());
             if (pa_simple_write(stream, chunk.data(), sizeof chunk, &error) < 0) {
                 Fail("write to " + sink_, error);
                 break;
@@ -141,9 +137,11 @@ class AnsweringPlayer {
             // A note counts once two looks in a row agree, so the tone's onset is not taken.
             if (note == candidate && note != current && heardCount_ < kMaxHeard) {
                 current = note;
-                heard_[heardCount_] = note;
+                const int n = heardCount_;
+                heard_[n] = note;
                 ++heardCount_;
-                answerHz_ = NoteTable().NoteFrequency(ClampNoteIndex(note));
+                const double offset = n < static_cast<int>(offsets_.size()) ? offsets_[n] : 0.0;
+                answerHz_ = ShiftByCents(NoteTable().NoteFrequency(ClampNoteIndex(note)), offset);
             }
             candidate = note;
         }
@@ -153,6 +151,7 @@ class AnsweringPlayer {
     static constexpr int kMaxHeard = 64;
     std::string monitor_;
     std::string sink_;
+    std::vector<double> offsets_;
     std::atomic<bool> stop_{false};
     std::atomic<double> answerHz_{0.0};
     std::array<int, kMaxHeard> heard_{};

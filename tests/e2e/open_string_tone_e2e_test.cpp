@@ -50,10 +50,10 @@ TEST(OpenStringToneOnTheServer, SoundsD4) {
 
     NoticeQueue loop;
     AudioOptions options;
-    const PitchReference reference;
+    const PlayerSetup setup;
     RecordingStore store(options, 0);
     PulseAudioDevices devices(messages);
-    RecordingPlayer player(devices, messages, store, options, reference, loop.Executor());
+    RecordingPlayer player(devices, messages, store, setup, loop.Executor());
     player.SetEnvelope(0.0);
     player.SetContent(kInnerStringTone);
     player.StartPlayer();

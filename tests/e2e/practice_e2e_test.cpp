@@ -26,9 +26,8 @@ class PracticeE2eTest : public QObject {
         {
             // The precision analysis under 1 = D.
             ProfileStore store(config.filePath("Quillark/Tonvara.ini"));
-            Settings settings(store);
-            settings.SetAnalysisMode(AnalysisMode::Precision);
-            settings.SetMusicKey(2);
+            WriteAnalysisMode(AnalysisMode::Precision, store);
+            WriteMusicKey(2, store);
         }
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -59,8 +58,8 @@ class PracticeE2eTest : public QObject {
         QVERIFY(history.Available());
         const auto sessions = history.Sessions(0, INT64_MAX);
         QCOMPARE(sessions.size(), std::size_t{1});
-        QCOMPARE(sessions[0].record.key, 2);
-        QCOMPARE(sessions[0].record.source, PracticeSource::Microphone);
+        QCOMPARE(sessions[0].record.setup.reference.Key(), 2);
+        QCOMPARE(sessions[0].record.setup.source, PracticeSource::Microphone);
         for (const StoredNote& n : history.Notes(sessions[0].id))
             qInfo("note %d step %d at %.3f s for %.3f s: %+.2f cents", n.event.note,
                   n.event.slot.step, n.event.startSeconds, n.event.seconds, n.event.meanCents);

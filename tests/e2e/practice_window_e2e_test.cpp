@@ -68,22 +68,19 @@ class PracticeWindowE2eTest : public QObject {
         const UiLanguage language =
             ResolveUiLanguage(ParseCommandLine({option.toStdString()}).languageOverride);
         test::TestContext context(language, [](ProfileStore& store) {
-            Settings settings(store);
-            settings.SetAnalysisMode(AnalysisMode::Precision);
-            settings.SetMusicKey(kKeyOfD);
+            WriteAnalysisMode(AnalysisMode::Precision, store);
+            WriteMusicKey(kKeyOfD, store);
         });
         QTemporaryDir data;
         {
             UiNoticeLoop notices;
             PulseAudioDevices devices(context.messages);
-            AudioEngine engine(devices, context.messages, notices.Executor());
-            engine.Analyzer().SetAnalysisMode(context->settings.GetAnalysisMode());
-            GraphOptions graphOptions;
+            AudioEngine engine(devices, context.messages, notices.Executor(), context.Setup());
             PracticeRun practice(
                 engine, *context,
                 std::filesystem::path(data.path().toStdString()) / "practice.sqlite");
             ControlPanel panel(engine, *context);
-            GraphView graph(engine, graphOptions, *context);
+            GraphView graph(engine, *context);
             graph.resize(800, 400);
             panel.show();
             graph.show();
@@ -144,7 +141,7 @@ class PracticeWindowE2eTest : public QObject {
 
             const auto sessions = practice.History().Sessions(0, INT64_MAX);
             QCOMPARE(sessions.size(), std::size_t{1});
-            QCOMPARE(sessions[0].record.key, kKeyOfD);
+            QCOMPARE(sessions[0].record.setup.reference.Key(), kKeyOfD);
             QVERIFY(context.messages.errors.empty());
             panel.StopAudio();
             engine.Stop();

@@ -1,7 +1,8 @@
 // One real-time five-note run of Scale Training on the private sound server of
 // scripts/with-pulse. The dialog sounds its targets into the default sink "tsink"; a player
-// listening on tsink's monitor answers each one in tune into a second sink, whose monitor is
-// the program's microphone. Every note must score within 2 cents.
+// listening on tsink's monitor answers each one off by a known number of cents, sharp and flat,
+// into a second sink, whose monitor is the program's microphone. Every note must score how far
+// off it was, within the 3 cents a note is shown within, and the average must be theirs.
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -68,10 +69,12 @@ class ScaleTrainingE2eTest : public QObject {
         Pactl("unload-module " + sinkModule_);
     }
 
-    void fiveNoteRunScoresEveryNoteInTune() {
-        test::AnsweringPlayer player("tsink.monitor", "tsink2");
+    void fiveNoteRunScoresHowFarOffEachNoteWas() {
+        const std::vector<double> offsets = {12, -9, 17, -5, 8, -14, 21, -3, 6, -11, 15};
+        test::AnsweringPlayer player("tsink.monitor", "tsink2", offsets);
         PulseAudioDevices devices(messages_, PostToUiLoop);
-        AudioEngine engine(devices, messages_, PostToUiLoop);
+        const PlayerSetup setup;
+        AudioEngine engine(devices, messages_, PostToUiLoop, setup);
         engine.Start("not enough memory");
         QVERIFY2(engine.Capture().IsOpen(),
                  messages_.errors.empty() ? "" : messages_.errors[0].c_str());
@@ -93,18 +96,22 @@ class ScaleTrainingE2eTest : public QObject {
         const auto targets = ScaleTargets(ScaleKind::FiveNotes, kDefaultScaleKey);
         QCOMPARE(player.Heard(), std::vector<int>(targets.begin(), targets.end()));
         const QRegularExpression centsText(QStringLiteral("^(-?\\d+) \\(cent\\)$"));
-        QCOMPARE(dialog.NoteList()->count(), 11);
+        QCOMPARE(dialog.NoteList()->count(), int(offsets.size()));
+        int offSum = 0;
         for (int i = 0; i < dialog.NoteList()->count(); ++i) {
             const QString shown = dialog.NoteList()->ResultText(i);
-            qInfo("note %d (%d): %s", i, targets[i], qPrintable(shown));
+            qInfo("note %d (%d), played %+.0f cents: %s", i, targets[i], offsets[i],
+                  qPrintable(shown));
             const QRegularExpressionMatch match = centsText.match(shown);
             QVERIFY2(match.hasMatch(), qPrintable(shown));
-            QVERIFY2(std::abs(match.captured(1).toInt()) <= 2, qPrintable(shown));
+            const int cents = match.captured(1).toInt();
+            QVERIFY2(std::abs(cents - offsets[i]) <= 3, qPrintable(shown));
+            offSum += std::abs(cents);
         }
+        // The average of how far off the notes were, in whole cents.
         const QString average = dialog.Status()->text();
         qInfo("%s", qPrintable(average));
-        QVERIFY2(average == "Average 0 (cent)" || average == "Average 1 (cent)",
-                 qPrintable(average));
+        QCOMPARE(average, QString("Average %1 (cent)").arg(offSum / int(offsets.size())));
         QVERIFY(messages_.errors.empty());
     }
 };

@@ -15,27 +15,38 @@ out=$(mktemp -d /tmp/tonvara-displays.XXXXXX)
 trap 'rm -rf "$out"' EXIT
 
 # On its own display: the program with a home of its own and no sound server (its error box is
-# a dialog, not a main window); once its main window shows, this display's main windows are
-# counted while the other three run too, and the display and the count are told.
+# a dialog, not a main window). Once all four main windows are up, each display's are counted,
+# and the display and the count are told.
 one_window() {
-    local home=$1
+    local home=$1 out=$2
     mkdir -m 700 "$home/runtime"
     HOME=$home XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/runtime \
         PULSE_SERVER=unix:/nonexistent "$program" /m /e >"$home/log" 2>&1 &
-    local pid=$! windows=""
+    local pid=$!
     main_windows() {
         local id
         for id in $(xdotool search --onlyvisible --name '^Tonvara$' 2>/dev/null); do
             xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q DIALOG || echo "$id"
         done
     }
+    # Waits (15 s at most) until four files match the pattern.
+    all_four() {
+        local _
+        for _ in $(seq 150); do
+            [[ $(compgen -G "$1" | wc -l) -ge 4 ]] && return 0
+            sleep 0.1
+        done
+        return 1
+    }
     for _ in $(seq 150); do
-        windows=$(main_windows)
-        [[ -n $windows ]] && break
+        [[ -n $(main_windows) ]] && break
         sleep 0.1
     done
-    sleep 2  # every other window is up by now
+    touch "$home.up"
+    all_four "$out/home*.up" || echo "not every window came up within 15 s"
     echo "$DISPLAY $(main_windows | wc -l)"
+    touch "$home.counted"
+    all_four "$out/home*.counted"
     kill "$pid"
     wait "$pid"
 }
@@ -44,7 +55,7 @@ export program
 
 for i in 1 2 3 4; do
     mkdir "$out/home$i"
-    "$with_xvfb" bash -c 'one_window "$1"' _ "$out/home$i" >"$out/$i" 2>&1 &
+    "$with_xvfb" bash -c 'one_window "$1" "$2"' _ "$out/home$i" "$out" >"$out/$i" 2>&1 &
 done
 wait
 lines=$(cat "$out"/[1-4] | sort)

@@ -34,7 +34,8 @@ TEST(ServerLoss, CaptureAndPlaybackStopQuietlyAfterOneReportAndTheRecordingIsKep
     test::RecordedMessages messages;
     NoticeQueue loop;
     PulseAudioDevices devices(messages);
-    AudioEngine engine(devices, messages, loop.Executor());
+    const PlayerSetup setup;
+    AudioEngine engine(devices, messages, loop.Executor(), setup);
     engine.Start("no memory");
     ASSERT_TRUE(engine.Capture().IsOpen());
     const RecordingStore& store = engine.Store();

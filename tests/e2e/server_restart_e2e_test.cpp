@@ -40,7 +40,7 @@ class ServerRestartE2eTest : public QObject {
         {
             UiNoticeLoop notices;  // as the program carries device notices to the UI thread
             PulseAudioDevices devices(context.messages);
-            AudioEngine engine(devices, context.messages, notices.Executor());
+            AudioEngine engine(devices, context.messages, notices.Executor(), context.Setup());
             ControlPanel panel(engine, *context);
             panel.show();
             QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -96,7 +96,7 @@ class ServerRestartE2eTest : public QObject {
         {
             UiNoticeLoop notices;
             PulseAudioDevices devices(context.messages);
-            AudioEngine engine(devices, context.messages, notices.Executor());
+            AudioEngine engine(devices, context.messages, notices.Executor(), context.Setup());
             FilePlayThread& player = engine.PlayThread();
             // Reports arrive on the playback thread.
             std::atomic<std::uint64_t> position{0};

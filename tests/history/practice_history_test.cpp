@@ -123,11 +123,9 @@ TEST_F(PracticeHistoryTest, WhatIsWrittenReadsBackAfterReopening) {
     {
         PracticeHistory history(File("sub/folder/practice.sqlite"), notices.Listener());
         ASSERT_TRUE(history.Available());
-        first = history.BeginSession({.startedMs = kStart,
-                                      .key = 2,
-                                      .freqOfA4 = 442.0,
-                                      .tuning = 3,
-                                      .source = PracticeSource::File});
+        first = history.BeginSession(
+            {.startedMs = kStart,
+             .setup = {.reference = {442.0, 2}, .tuning = 3, .source = PracticeSource::File}});
         for (const auto& [event, stats] : ScaleNotes(7))
             history.RecordNote(first, event, stats, kStart + 10'000);
         const std::int64_t second = history.BeginSession({.startedMs = kStart + kDay});
@@ -141,11 +139,9 @@ TEST_F(PracticeHistoryTest, WhatIsWrittenReadsBackAfterReopening) {
     ASSERT_EQ(sessions.size(), 2u);
     EXPECT_EQ(sessions[0].id, first);
     EXPECT_EQ(sessions[0].endedMs, kStart + 10'000);
-    EXPECT_EQ(sessions[0].record.key, 2);
-    EXPECT_EQ(sessions[0].record.freqOfA4, 442.0);
-    EXPECT_EQ(sessions[0].record.profile, "equal");
-    EXPECT_EQ(sessions[0].record.tuning, 3);
-    EXPECT_EQ(sessions[0].record.source, PracticeSource::File);
+    EXPECT_EQ(sessions[0].record.setup.reference, DegreeReference(442.0, 2));
+    EXPECT_EQ(sessions[0].record.setup.tuning, 3);
+    EXPECT_EQ(sessions[0].record.setup.source, PracticeSource::File);
     EXPECT_EQ(sessions[1].endedMs, kStart + kDay + 60'000);
     EXPECT_EQ(history.Sessions(kStart + 1, kStart + 2 * kDay).size(), 1u);
 
@@ -345,8 +341,8 @@ TEST_F(PracticeHistoryTest, AFileOfTheSecondVersionKeepsItsHistoryAndGainsPieces
     EXPECT_TRUE(notices.said.empty());
     const auto sessions = history.Sessions(0, kStart + 1);
     ASSERT_EQ(sessions.size(), 1u);
-    EXPECT_EQ(sessions[0].record.profile, "just");
-    EXPECT_DOUBLE_EQ(sessions[0].record.freqOfA4, 441.0);
+    EXPECT_EQ(sessions[0].record.setup.reference.Profile(), IntonationProfile::Just());
+    EXPECT_DOUBLE_EQ(sessions[0].record.setup.reference.FreqOfA4(), 441.0);
     EXPECT_DOUBLE_EQ(history.Degrees(0, kStart + 1).at(0).meanCents, -12.5);
     ASSERT_EQ(history.Notes(7).size(), 1u);
     EXPECT_DOUBLE_EQ(history.Notes(7)[0].event.meanCents, -12.0);

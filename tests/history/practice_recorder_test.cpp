@@ -1,11 +1,12 @@
-// The run's recorder on a history of its own: sessions follow the key and the source, notes are
-// written as they end, a silent run leaves nothing; and the CSV exports read back.
+// The run's recorder on a history of its own: sessions follow the setup and the source, notes
+// are written as they end, a silent run leaves nothing; and the CSV exports read back.
 #include "history/practice_recorder.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <array>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,20 +25,22 @@ class RecorderTest : public testing::Test {
     RecorderTest()
         : history_(std::string(dir_.path().toStdString()) + "/practice.sqlite",
                    [this](const HistoryNotice& n) { notices_.push_back(n.kind); }),
-          recorder_(history_, [this] { return now_; }) {}
+          recorder_(history_, setup_, [this] { return now_; }) {}
 
-    // `passes` passes of one block each, of a note `cents` off, or silence for note -1.
-    void Play(int note, double cents, int passes, const PracticeSetting& setting) {
+    // `passes` passes of one block each, of a note `cents` off equal temperament under the
+    // setup's A4, or silence for note -1.
+    void Play(int note, double cents, int passes,
+              PracticeSource source = PracticeSource::Microphone) {
         std::array<double, kSpectrumBins> spectrum{};
         for (int i = 0; i < passes; ++i) {
             PitchReading r;
             r.mode = AnalysisMode::Precision;
             r.hasPitch = note >= 0;
             r.history.back() =
-                note >= 0 ? ShiftByCents(EqualTemperedFrequency(setting.freqOfA4, note), cents)
+                note >= 0 ? ShiftByCents(EqualTemperedFrequency(setup_.FreqOfA4(), note), cents)
                           : 0.0;
             const PrecisionReading precise{sample_, r};
-            recorder_.Hear({++number_, sample_, spectrum, r, std::span(&precise, 1)}, setting);
+            recorder_.Hear({++number_, sample_, spectrum, r, std::span(&precise, 1)}, source);
             sample_ += kBlockSamples;
             now_ += 186;
         }
@@ -46,43 +49,95 @@ class RecorderTest : public testing::Test {
     QTemporaryDir dir_;
     std::vector<HistoryNoticeKind> notices_;
     PracticeHistory history_;
+    PlayerSetup setup_;
     std::int64_t now_ = kStart;
     std::uint64_t number_ = 0;
     std::uint64_t sample_ = 0;
     PracticeRecorder recorder_;
 };
 
-TEST_F(RecorderTest, SessionsFollowTheSettingAndNotesAreWrittenAsTheyEnd) {
+TEST_F(RecorderTest, SessionsFollowTheSetupAndTheSourceAndNotesAreWrittenAsTheyEnd) {
     int changes = 0;
     recorder_.SetChangeListener([&changes] { ++changes; });
-    const PracticeSetting inD{.key = 2, .freqOfA4 = 442.0, .tuning = 1};
-    Play(-1, 0.0, 30, inD);  // a long silence first: the session begins, nothing is written
-    Play(41, 4.0, 8, inD);
-    Play(43, -6.0, 8, inD);
-    Play(-1, 0.0, 2, inD);
+    setup_.SetKey(kKeyD);
+    setup_.SetFreqOfA4(442.0);
+    setup_.SetTuning(1);
+    Play(-1, 0.0, 30);  // a long silence first: the session begins, nothing is written
+    Play(41, 4.0, 8);
+    Play(43, -6.0, 8);
+    Play(-1, 0.0, 2);
     EXPECT_EQ(history_.Sessions(0, kStart * 2).size(), 1u);
     const std::int64_t first = history_.Sessions(0, kStart * 2)[0].id;
     EXPECT_EQ(history_.Notes(first).size(), 2u);
     EXPECT_EQ(history_.Sessions(0, kStart * 2)[0].record.startedMs, kStart);
-    EXPECT_EQ(history_.Sessions(0, kStart * 2)[0].record.tuning, 1);
+    EXPECT_EQ(history_.Sessions(0, kStart * 2)[0].record.setup.tuning, 1);
+    EXPECT_EQ(history_.Sessions(0, kStart * 2)[0].record.setup.reference.FreqOfA4(), 442.0);
 
-    const PracticeSetting fromFile{
-        .key = 2, .freqOfA4 = 442.0, .tuning = 1, .source = PracticeSource::File};
-    Play(45, 1.0, 8, fromFile);  // held as the source changes: ended by it, not written
-    Play(-1, 0.0, 1, fromFile);
-    const PracticeSetting inG{.key = 7, .freqOfA4 = 442.0, .tuning = 1};
-    Play(46, 2.0, 8, inG);
-    Play(-1, 0.0, 60, inG);  // silence: the session is marked as still going
+    Play(45, 1.0, 8, PracticeSource::File);  // held as the source changes: ended by it
+    Play(-1, 0.0, 1, PracticeSource::File);
+    setup_.SetKey(7);
+    Play(46, 2.0, 8);
+    Play(-1, 0.0, 60);  // silence: the session is marked as still going
     recorder_.Finish();
     const auto sessions = history_.Sessions(0, kStart * 2);
     ASSERT_EQ(sessions.size(), 3u);
-    EXPECT_EQ(sessions[1].record.source, PracticeSource::File);
-    EXPECT_EQ(sessions[2].record.key, 7);
+    EXPECT_EQ(sessions[1].record.setup.source, PracticeSource::File);
+    EXPECT_EQ(sessions[2].record.setup.reference.Key(), 7);
     EXPECT_GE(sessions[2].endedMs, now_ - PracticeRecorder::kTouchEveryMs);
     ASSERT_EQ(history_.Degrees(0, kStart * 2).size(), 4u);
     EXPECT_NEAR(history_.Degrees(0, kStart * 2)[0].meanCents, 4.0, 1e-6);
-    EXPECT_EQ(recorder_.Session()->Setup().key, 7);
+    EXPECT_EQ(recorder_.Session()->Setup().reference, setup_.Degrees());
     EXPECT_EQ(changes, 3 + 4);  // three sessions, four notes
+}
+
+// What a session is measured under begins the next one when it changes, once, and a note held
+// across the change ends with it; the analysis mode and the drone are not part of a session.
+TEST_F(RecorderTest, EachChangeOfWhatASessionIsMeasuredUnderBeginsOneSession) {
+    const struct {
+        const char* change;
+        std::function<void(PlayerSetup&)> make;
+        bool newSession;
+    } cases[] = {
+        {"A4", [](PlayerSetup& s) { s.SetFreqOfA4(443.0); }, true},
+        {"key", [](PlayerSetup& s) { s.SetKey(kKeyD); }, true},
+        {"profile", [](PlayerSetup& s) { s.SetProfile(IntonationProfile::Just()); }, true},
+        {"tuning", [](PlayerSetup& s) { s.SetTuning(kZhonghuTuning); }, true},
+        {"mode", [](PlayerSetup& s) { s.SetMode(AnalysisMode::Precision); }, false},
+        {"drone",
+         [](PlayerSetup& s) {
+             s.SetDrone({DroneSource::Fifth, 4, 30});
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        PlayerSetup setup;
+        PracticeRecorder recorder(history_, setup, [this] { return now_; });
+        const std::size_t stored = history_.Sessions(0, kStart * 2).size();
+        std::array<double, kSpectrumBins> spectrum{};
+        PitchReading r;
+        r.mode = AnalysisMode::Precision;
+        r.hasPitch = true;
+        const auto hear = [&](int passes) {
+            for (int i = 0; i < passes; ++i) {
+                r.history.back() = EqualTemperedFrequency(setup.FreqOfA4(), 45);
+                const PrecisionReading precise{sample_, r};
+                recorder.Hear({++number_, sample_, spectrum, r, std::span(&precise, 1)},
+                              PracticeSource::Microphone);
+                sample_ += kBlockSamples;
+            }
+        };
+        hear(8);
+        const PracticeSession* before = recorder.Session();
+        c.make(setup);
+        // The note held across a change of setup is ended, and counted, by it.
+        EXPECT_EQ(before->Notes().size(), c.newSession ? 1u : 0u);
+        hear(8);
+        EXPECT_EQ(recorder.Session()->Setup().reference, setup.Degrees());
+        EXPECT_EQ(recorder.Session()->Setup().tuning, setup.Tuning());
+        recorder.Finish();
+        EXPECT_EQ(history_.Sessions(0, kStart * 2).size() - stored, c.newSession ? 2u : 1u);
+    }
 }
 
 TEST_F(RecorderTest, TrainingRunsAreKept) {
@@ -95,15 +150,17 @@ TEST_F(RecorderTest, TrainingRunsAreKept) {
 }
 
 TEST_F(RecorderTest, AProfileMeasuresTheDegreesAndNamesTheSession) {
-    const PracticeSetting just{.key = 2, .profile = *IntonationProfile::Named("just")};
-    Play(45, -15.0, 8, just);  // F#4, 5/4 above D: 13.69 cents below its equal-tempered place
-    Play(-1, 0.0, 1, just);
-    Play(45, -15.0, 8, {.key = 2});  // the same note in equal temperament: another session
+    setup_.SetKey(kKeyD);
+    setup_.SetProfile(IntonationProfile::Just());
+    Play(45, -15.0, 8);  // F#4, 5/4 above D: 13.69 cents below its equal-tempered place
+    Play(-1, 0.0, 1);
+    setup_.SetProfile({});
+    Play(45, -15.0, 8);  // the same note in equal temperament: another session
     recorder_.Finish();
     const auto sessions = history_.Sessions(0, kStart * 2);
     ASSERT_EQ(sessions.size(), 2u);
-    EXPECT_EQ(sessions[0].record.profile, "just");
-    EXPECT_EQ(sessions[1].record.profile, "equal");
+    EXPECT_EQ(ProfileRecordName(sessions[0].record.setup.reference.Profile()), "just");
+    EXPECT_EQ(ProfileRecordName(sessions[1].record.setup.reference.Profile()), "equal");
     const auto degrees = history_.Degrees(0, kStart * 2);
     ASSERT_EQ(degrees.size(), 2u);
     EXPECT_NEAR(degrees[0].meanCents, -15.0 + 13.686, 0.01);
@@ -113,15 +170,15 @@ TEST_F(RecorderTest, AProfileMeasuresTheDegreesAndNamesTheSession) {
 // The session going is forgotten with the rest; what is played after the reset is kept as a
 // new session, and the history stays on.
 TEST_F(RecorderTest, AResetInTheMiddleOfASessionStartsAnother) {
-    const PracticeSetting inD{.key = 2};
-    Play(41, 4.0, 8, inD);
-    Play(-1, 0.0, 1, inD);
+    setup_.SetKey(kKeyD);
+    Play(41, 4.0, 8);
+    Play(-1, 0.0, 1);
     ASSERT_EQ(history_.Sessions(0, kStart * 2).size(), 1u);
     EXPECT_TRUE(recorder_.ResetHistory());
     EXPECT_TRUE(history_.Sessions(0, kStart * 2).empty());
     EXPECT_TRUE(recorder_.Session() == nullptr || recorder_.Session()->Notes().empty());
-    Play(43, -6.0, 8, inD);
-    Play(-1, 0.0, 1, inD);
+    Play(43, -6.0, 8);
+    Play(-1, 0.0, 1);
     recorder_.Finish();
     const auto sessions = history_.Sessions(0, kStart * 2);
     ASSERT_EQ(sessions.size(), 1u);
@@ -132,7 +189,8 @@ TEST_F(RecorderTest, AResetInTheMiddleOfASessionStartsAnother) {
 }
 
 TEST_F(RecorderTest, ASilentRunLeavesNothing) {
-    Play(-1, 0.0, 100, {.key = 2});
+    setup_.SetKey(kKeyD);
+    Play(-1, 0.0, 100);
     recorder_.Finish();
     EXPECT_TRUE(history_.Sessions(0, kStart * 2).empty());
 }
@@ -153,10 +211,10 @@ std::vector<std::vector<std::string>> ReadCsv(const std::string& text, std::stri
 }
 
 TEST_F(RecorderTest, ExportsReadBack) {
-    const PracticeSetting inBFlat{.key = 10};
-    Play(49, -7.5, 8, inBFlat);   // Bb4: 1 in octave 4
-    Play(48, 12.25, 8, inBFlat);  // A4: 7 of Bb3, in octave 4
-    Play(-1, 0.0, 1, inBFlat);
+    setup_.SetKey(10);
+    Play(49, -7.5, 8);   // Bb4: 1 in octave 4
+    Play(48, 12.25, 8);  // A4: 7 of Bb3, in octave 4
+    Play(-1, 0.0, 1);
     recorder_.Finish();
     const auto sessions = history_.Sessions(0, kStart * 2);
 

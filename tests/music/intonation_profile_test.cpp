@@ -95,7 +95,7 @@ TEST(DegreeReference, ProfilesAcrossKeysOctavesAndA4) {
         const NoteTable table(a4);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + " at A4 = " + std::to_string(a4));
-            const DegreeReference reference(table, c.key,
+            const DegreeReference reference(a4, c.key,
                                             c.kind == ProfileKind::Just
                                                 ? IntonationProfile::Just()
                                                 : IntonationProfile::Pythagorean());
@@ -110,8 +110,8 @@ TEST(DegreeReference, ProfilesAcrossKeysOctavesAndA4) {
 
 TEST(DegreeReference, DegreesSoundAtTheirRatiosAboveTheTonic) {
     const NoteTable table(443.0);
-    const DegreeReference just(table, kKeyD, IntonationProfile::Just());
-    const DegreeReference pythagorean(table, kKeyD, IntonationProfile::Pythagorean());
+    const DegreeReference just(443.0, kKeyD, IntonationProfile::Just());
+    const DegreeReference pythagorean(443.0, kKeyD, IntonationProfile::Pythagorean());
     const double d4 = table.NoteFrequency(41);
     // "1" stays where A4 puts it; the others are pure intervals above it.
     EXPECT_DOUBLE_EQ(just.ReferenceHz(1, 4), d4);
@@ -123,7 +123,7 @@ TEST(DegreeReference, DegreesSoundAtTheirRatiosAboveTheTonic) {
     EXPECT_NEAR(just.CentsFromReference(d4 * 1.25, 3, 4), 0.0, 1e-9);
     EXPECT_NEAR(just.CentsFromReference(table.NoteFrequency(45), 3, 4), 13.686, kExact);
     // Equal temperament, the default, is the table itself.
-    const DegreeReference equal(table, kKeyD);
+    const DegreeReference equal(443.0, kKeyD);
     for (int note = 0; note < 88; ++note) {
         EXPECT_NEAR(equal.NoteReferenceHz(note) / table.NoteFrequency(note), 1.0, 1e-12);
     }
@@ -138,15 +138,15 @@ namespace {
 TEST(DroneFrequency, DegreesAtTheirReferenceStringsEqualTempered) {
     const NoteTable table(442.0);
     const double d3 = table.NoteFrequency(29);
-    const IntonationProfile just = IntonationProfile::Just();
-    EXPECT_DOUBLE_EQ(DroneFrequency(table, just, kKeyD, 0, {DroneSource::Tonic, 3, 50}), d3);
-    EXPECT_NEAR(DroneFrequency(table, just, kKeyD, 0, {DroneSource::Fifth, 3, 50}), d3 * 1.5, 1e-9);
-    EXPECT_NEAR(DroneFrequency(table, {}, kKeyD, 0, {DroneSource::Fifth, 3, 50}),
+    const DegreeReference just(442.0, kKeyD, IntonationProfile::Just());
+    EXPECT_DOUBLE_EQ(DroneFrequency(just, 0, {DroneSource::Tonic, 3, 50}), d3);
+    EXPECT_NEAR(DroneFrequency(just, 0, {DroneSource::Fifth, 3, 50}), d3 * 1.5, 1e-9);
+    EXPECT_NEAR(DroneFrequency({442.0, kKeyD}, 0, {DroneSource::Fifth, 3, 50}),
                 table.NoteFrequency(36), 1e-9);
     // The zhonghu's strings, G3 and D4, whatever the profile.
-    EXPECT_NEAR(DroneFrequency(table, just, kKeyD, -7, {DroneSource::InnerString, 3, 50}),
+    EXPECT_NEAR(DroneFrequency(just, -7, {DroneSource::InnerString, 3, 50}),
                 table.NoteFrequency(34), 1e-9);
-    EXPECT_NEAR(DroneFrequency(table, just, kKeyD, -7, {DroneSource::OuterString, 4, 50}),
+    EXPECT_NEAR(DroneFrequency(just, -7, {DroneSource::OuterString, 4, 50}),
                 table.NoteFrequency(41), 1e-9);
 }
 

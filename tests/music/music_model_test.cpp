@@ -121,7 +121,7 @@ TEST(DegreeReference, EqualTemperedFromTheTablesA4) {
         const NoteTable table(a4);
         SCOPED_TRACE(a4);
         // "1 = D": D4 is 7 semitones below A4, its 5 is A4 itself.
-        const DegreeReference d(table, kKeyD);
+        const DegreeReference d(a4, kKeyD);
         EXPECT_EQ(d.Note(1, 4), 41);
         EXPECT_DOUBLE_EQ(d.ReferenceHz(5, 4), a4);
         EXPECT_DOUBLE_EQ(d.ReferenceHz(1, 4), table.NoteFrequency(41));
@@ -131,7 +131,7 @@ TEST(DegreeReference, EqualTemperedFromTheTablesA4) {
                     1e-9);
         EXPECT_NEAR(d.CentsFromReference(a4, 6, 4), -200.0, 1e-9);  // B4
         // Beyond the table's rows the reference goes on by the same rule.
-        const DegreeReference c(table, kKeyC);
+        const DegreeReference c(a4, kKeyC);
         EXPECT_NEAR(c.ReferenceHz(1, 16) / table.NoteFrequency(171), 2.0, 1e-12);  // C16, C15
         EXPECT_NEAR(c.ReferenceHz(7, -1), table.NoteFrequency(2) / 2.0, 1e-9);
     }

@@ -54,8 +54,7 @@ TEST(DegreeSlot, NotesUnderKeysAndOctaves) {
 }
 
 TEST(DegreeSlot, CentsFromTheDegreeIncludingChromaticOnes) {
-    const NoteTable table(442.0);
-    const DegreeReference reference(table, 2);
+    const DegreeReference reference(442.0, 2);
     for (int step = 0; step < 12; ++step) {
         const int note = kD4 + step;
         const double hz = ShiftByCents(EqualTemperedFrequency(442.0, note), -7.5);
@@ -72,7 +71,7 @@ class Readings {
     // `seconds` of a pitch that starts `cents` off the note and moves by `centsPerSecond`.
     void Play(int note, double cents, double seconds, double centsPerSecond = 0.0,
               double wobbleCents = 0.0) {
-        const double a4 = session_.Setup().freqOfA4;
+        const double a4 = session_.Setup().reference.FreqOfA4();
         for (int i = 0; i * hop_ < seconds - 1e-9; ++i) {
             PitchReading r;
             r.mode = AnalysisMode::Precision;
@@ -103,7 +102,7 @@ class Readings {
 };
 
 TEST(SteadyNotes, HeldNotesCountGlidesAndShortNotesDoNot) {
-    PracticeSession session({.key = 2});
+    PracticeSession session({.reference = {kDefaultFreqOfA4, 2}});
     std::vector<NoteEvent> told;
     session.SetNoteListener([&told](const NoteEvent& e) { told.push_back(e); });
     Readings play(session);
@@ -131,8 +130,54 @@ TEST(SteadyNotes, HeldNotesCountGlidesAndShortNotesDoNot) {
     EXPECT_EQ(session.Degrees().size(), 3u);
 }
 
+// The rules a player is told, at their edges: a note counts when its pitch is held within 20
+// cents for at least 0.3 s and slides no faster than 30 cents a second. Readings every 10 ms,
+// so that a note's length is exactly its count of readings.
+TEST(SteadyNotes, TheStatedLimitsHoldAtTheirEdges) {
+    struct Edge {
+        const char* what;
+        double seconds;         // held
+        double strayCents;      // one reading this far off, halfway through
+        double centsPerSecond;  // a slide over the whole note
+        std::size_t notes;      // counted
+    };
+    const Edge edges[] = {
+        {"held 0.31 s", 0.31, 0.0, 0.0, 1},
+        {"held 0.29 s", 0.29, 0.0, 0.0, 0},
+        {"one reading 19.5 cents sharp", 1.0, 19.5, 0.0, 1},
+        {"one reading 20.5 cents sharp: two notes", 1.0, 20.5, 0.0, 2},
+        {"one reading 19.5 cents flat", 1.0, -19.5, 0.0, 1},
+        {"one reading 20.5 cents flat: two notes", 1.0, -20.5, 0.0, 2},
+        {"sliding up 28 cents a second", 1.0, 0.0, 28.0, 1},
+        {"sliding up 32 cents a second", 1.0, 0.0, 32.0, 0},
+        {"sliding down 28 cents a second", 1.0, 0.0, -28.0, 1},
+        {"sliding down 32 cents a second", 1.0, 0.0, -32.0, 0},
+    };
+    constexpr double kHop = 0.01;
+    for (const Edge& e : edges) {
+        PracticeSession session({.reference = {kDefaultFreqOfA4, 2}});
+        Readings play(session, kHop);
+        play.Rest(0.1);
+        if (e.strayCents != 0.0) {
+            play.Play(kD4, 0.0, e.seconds / 2.0);
+            play.Play(kD4, e.strayCents, kHop);
+            play.Play(kD4, 0.0, e.seconds / 2.0);
+        } else {
+            play.Play(kD4, 0.0, e.seconds, e.centsPerSecond);
+        }
+        play.Rest(0.1);
+        session.Finish();
+        ASSERT_EQ(session.Notes().size(), e.notes) << e.what;
+        if (e.notes == 1) {
+            EXPECT_NEAR(session.Notes()[0].seconds, e.seconds + (e.strayCents != 0.0 ? kHop : 0.0),
+                        1e-6)
+                << e.what;
+        }
+    }
+}
+
 TEST(SteadyNotes, AnOnsetAndAReleaseAreLeftOutOfTheNote) {
-    PracticeSession session({.key = 2});
+    PracticeSession session({.reference = {kDefaultFreqOfA4, 2}});
     Readings play(session);
     play.Play(kD4, -15.0, 0.09);  // an attack from below, within the note's tolerance
     play.Play(kD4, 0.0, 1.0);
@@ -144,7 +189,7 @@ TEST(SteadyNotes, AnOnsetAndAReleaseAreLeftOutOfTheNote) {
 }
 
 TEST(SteadyNotes, LivePassesCountANoteOfTwoBlocksAndAGapEndsIt) {
-    PracticeSession session({.key = 2, .source = PracticeSource::File});
+    PracticeSession session({.reference = {kDefaultFreqOfA4, 2}, .source = PracticeSource::File});
     Readings play(session, 8192.0 / 44100.0);
     play.Play(kD4, 3.0, 0.37);  // two blocks
     play.Rest(0.2);
@@ -162,7 +207,7 @@ TEST(SteadyNotes, LivePassesCountANoteOfTwoBlocksAndAGapEndsIt) {
 }
 
 TEST(SteadyNotes, OnlyThePrecisionAnalysisIsHeard) {
-    PracticeSession session({.key = 2});
+    PracticeSession session({.reference = {kDefaultFreqOfA4, 2}});
     for (int i = 0; i < 40; ++i) {
         PitchReading r;  // classic: always a pitch, noise included
         r.history.back() = 293.66;
@@ -175,7 +220,7 @@ TEST(SteadyNotes, OnlyThePrecisionAnalysisIsHeard) {
 TEST(SteadyNotes, ANoteOnTheEdgeBetweenTwoNotesStaysOneNote) {
     // A pitch a quarter tone sharp wobbles across the nearest-note boundary: still one note,
     // named after its mean.
-    PracticeSession session({.key = 0});
+    PracticeSession session({.reference = {kDefaultFreqOfA4, 0}});
     Readings play(session);
     play.Play(39, 49.0, 1.0, 0.0, 4.0);
     session.Finish();

@@ -27,8 +27,7 @@ class ScoreFollowerTest : public testing::Test {
     ScoreFollowerTest()
         : score_(*ParseJianpuText(kPiece).score),
           performance_(Perform(score_)),
-          table_(442.0),
-          reference_(table_, score_.Key(), IntonationProfile::Just()) {}
+          reference_(442.0, score_.Key(), IntonationProfile::Just()) {}
 
     // Each score note played for 90 % of its length, `cents` off its reference; onsets through
     // `when` (the score's seconds to the take's).
@@ -55,7 +54,6 @@ class ScoreFollowerTest : public testing::Test {
 
     Score score_;
     Performance performance_;
-    NoteTable table_;
     DegreeReference reference_;
 };
 
@@ -205,7 +203,7 @@ TEST_F(ScoreFollowerTest, EachNoteIsMeasuredUnderTheKeyItIsWrittenIn) {
     const Score modulating = *ParseJianpuText("1=G\n| 7, - - - |\n1=D\n| 3 - - - |").score;
     const Performance performance = Perform(modulating);
     ScoreFollower follower(performance, reference_, FollowMode::Free);
-    const double hz = EqualTemperedFrequency(table_.FreqOfA4(), 45);  // F#4, equal
+    const double hz = EqualTemperedFrequency(reference_.FreqOfA4(), 45);  // F#4, equal
     follower.Play({0.0, 3.0, hz});
     follower.Play({4.0, 7.0, hz});
     follower.Finish();

@@ -1,7 +1,8 @@
 #pragma once
 // An application context of a test's own, as the program's entry point builds one: settings on
-// a store in a fresh temporary folder, messages recorded, the texts in the language asked for,
-// and neither tools nor a user guide opener until the test sets them.
+// a store in a fresh temporary folder, the player's setup as stored there and followed by the
+// settings, messages recorded, the texts in the language asked for, and neither tools nor a
+// user guide opener until the test sets them.
 
 #include <QTemporaryDir>
 #include <functional>
@@ -21,13 +22,17 @@ class TestContext {
                          const QString& storePath = {})
         : store_(storePath.isEmpty() ? dir_.filePath("Tonvara.ini") : storePath),
           settings_(Prepared(store_, storedBefore)),
-          context_{settings_, messages, language, {}, {}, {}} {}
+          setup_(settings_.SetupAtStart()),
+          context_{settings_, setup_, messages, language, {}, {}, {}} {
+        settings_.Follow(setup_);
+    }
     TestContext(const TestContext&) = delete;
     TestContext& operator=(const TestContext&) = delete;
 
     AppContext& operator*() { return context_; }
     AppContext* operator->() { return &context_; }
     ProfileStore& Store() { return store_; }
+    PlayerSetup& Setup() { return setup_; }
     QString StorePath() const { return store_.FileName(); }
 
     RecordedMessages messages;
@@ -44,6 +49,7 @@ class TestContext {
     QTemporaryDir dir_;
     ProfileStore store_;
     Settings settings_;
+    PlayerSetup setup_;
     AppContext context_;
 };
 

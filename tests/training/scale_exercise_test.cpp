@@ -165,7 +165,7 @@ TEST_F(ScaleExerciseTest, ALongerNoteSoundsAndWaitsThatManySecondsFromTheTunings
         SCOPED_TRACE(seconds);
         const int key = 7;  // "1 = G" on the zhonghu: G3 upward
         Start(ScaleKind::FiveNotes, key,
-              {.openStringOffset = kZhonghuTuning, .noteSeconds = seconds, .profile = {}});
+              {.openStringOffset = kZhonghuTuning, .noteSeconds = seconds, .reference = {}});
         Ticks(3);
         const int cycle = 2 * seconds + 1;
         for (int k = 0; k < DegreeCount(ScaleKind::FiveNotes); ++k) {
@@ -186,11 +186,13 @@ TEST_F(ScaleExerciseTest, ALongerNoteSoundsAndWaitsThatManySecondsFromTheTunings
     }
 }
 
-TEST_F(ScaleExerciseTest, ScoresAgainstTheProfileRelativeToTheKey) {
+TEST_F(ScaleExerciseTest, ScoresAgainstTheProfileRelativeToTheRunsKey) {
     // Every note played exactly equal-tempered, in "1 = D": against just intonation each note
-    // reads minus its step's offset (the 3, #F, is 13.69 cents sharp of a pure third).
+    // reads minus its step's offset (the 3, #F, is 13.69 cents sharp of a pure third). The
+    // reference comes from a setup in C; the run measures in its own key.
+    const DegreeReference justInC(kDefaultFreqOfA4, kKeyC, IntonationProfile::Just());
     playing_ = PlaysOff(std::vector<double>(kMaxScaleTargets, 0.0));
-    Start(ScaleKind::SevenNotes, kKeyD, {.profile = IntonationProfile::Just()});
+    Start(ScaleKind::SevenNotes, kKeyD, {.reference = justInC});
     RunToEnd();
     const std::vector<std::string> expected = {"0 (cent)",  "-3 (cent)", "13 (cent)", "1 (cent)",
                                                "-1 (cent)", "15 (cent)", "11 (cent)", "0 (cent)",
@@ -199,9 +201,9 @@ TEST_F(ScaleExerciseTest, ScoresAgainstTheProfileRelativeToTheKey) {
     EXPECT_EQ(Results(ScaleKind::SevenNotes), expected);
     EXPECT_EQ(view_.status, "Average 5 (cent)");  // 88 / 15
     // Played pure, the same run scores zero throughout.
-    const IntonationProfile just = IntonationProfile::Just();
-    playing_ = [&](int note, int) { return Reading(note, just.OffsetCents(note - 41)); };
-    Start(ScaleKind::SevenNotes, kKeyD, {.profile = just});
+    const DegreeReference justInD = justInC.InKey(kKeyD);
+    playing_ = [&](int note, int) { return Reading(note, justInD.NoteOffsetCents(note)); };
+    Start(ScaleKind::SevenNotes, kKeyD, {.reference = justInC});
     RunToEnd();
     EXPECT_EQ(view_.status, "Average 0 (cent)");
 }

@@ -208,12 +208,11 @@ class AccessibilityWalkTest : public QObject {
     Q_OBJECT
 
     VirtualAudioDevices devices_;
-    GraphOptions graphOptions_;
 
     // One language's program: its context with every tool openable, its engine.
     struct Program {
         explicit Program(UiLanguage language, VirtualAudioDevices& devices)
-            : context(language), engine(devices, context.messages, PostToUiLoop) {
+            : context(language), engine(devices, context.messages, PostToUiLoop, context.Setup()) {
             for (Tool tool : {Tool::About, Tool::Metronome, Tool::Player, Tool::ScaleTraining,
                               Tool::Practice, Tool::Pieces})
                 context->tools.Set(tool, [](QWidget*) {});
@@ -251,7 +250,7 @@ class AccessibilityWalkTest : public QObject {
                 return new ControlPanel(engine, context, parent, hooks);
             };
             panes.makeGraphView = [&](QWidget* parent) -> QWidget* {
-                return new GraphView(engine, graphOptions_, context, parent);
+                return new GraphView(engine, context, parent);
             };
             panes.stopAudio = [] {};
             MainWindow frame(panes, context);
@@ -278,8 +277,7 @@ class AccessibilityWalkTest : public QObject {
         {
             FakeGraphView view;
             view.show();
-            DroneHooks drone{[](double) {}, [] {}, [](double) {},
-                             [&]() -> const NoteTable& { return engine.Reference().Table(); }};
+            const DroneHooks drone{[](double) {}, [] {}, [](double) {}};
             auto* bar = new ControlBar(&view, context, &view, drone);
             bar->Synchronise();
             bar->setGeometry(0, 0, view.width(), 80);
@@ -296,8 +294,8 @@ class AccessibilityWalkTest : public QObject {
         }
         // The tools.
         {
-            ParameterDialog parameters(engine.Options(), devices_,
-                                       EngineParameterHooks(engine, context, [] {}), lang);
+            ParameterDialog parameters(context.setup, engine.Options(), devices_,
+                                       EngineParameterHooks(engine, context), lang);
             problems << WalkProblems(&parameters, lang);
             MicVolumeDialog level(devices_.CreateMixer(), lang);
             problems << WalkProblems(&level, lang);
@@ -321,7 +319,8 @@ class AccessibilityWalkTest : public QObject {
         {
             QTemporaryDir dir;
             PracticeHistory history((dir.path() + "/history.db").toStdString(), {});
-            PracticeRecorder recorder(history, [] { return QDateTime::currentMSecsSinceEpoch(); });
+            PracticeRecorder recorder(history, context.setup,
+                                      [] { return QDateTime::currentMSecsSinceEpoch(); });
             NotationChoice notation;
             PracticeWindow practice(recorder, lang, notation, nullptr);
             problems << WalkProblems(&practice, lang);

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 #include "app/profile_store.h"
 #include "app/settings.h"
@@ -80,8 +81,8 @@ class SetBarTest : public QObject {
         QCOMPARE(key->currentIndex(), -1);  // nothing selected before the first synchronise
     }
 
-    void synchroniseShowsTheViewsValues() {
-        view_->musicKey = 9;
+    void synchroniseShowsTheSetupsKeyAndTheViewsValues() {
+        (*context_)->setup.SetKey(9);
         view_->amplitudeIndex = 0;
         view_->notation = 2;
         ShowBar();
@@ -89,16 +90,14 @@ class SetBarTest : public QObject {
         QCOMPARE(Child<QComboBox>("amplitudeBox")->currentText(), QString("#"));
         QCOMPARE(Child<QComboBox>("notationBox")->currentText(), QString("c d e f g"));
         // A value with no entry shows no selection rather than a wrong one.
-        view_->musicKey = 12;
+        view_->amplitudeIndex = 12;
         bar_->Synchronise();
-        QCOMPARE(Child<QComboBox>("keyBox")->currentIndex(), -1);
+        QCOMPARE(Child<QComboBox>("amplitudeBox")->currentIndex(), -1);
     }
 
     void choiceReachesViewAtOnce_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("storedName");  // empty: the choice is not stored
-        QTest::newRow("key") << "keyBox"
-                             << "MusicKey";
         QTest::newRow("amplitude") << "amplitudeBox"
                                    << "VerticalRatioKey";
         QTest::newRow("notation") << "notationBox"
@@ -107,7 +106,6 @@ class SetBarTest : public QObject {
     void choiceReachesViewAtOnce() {
         QFETCH(QString, box);
         QFETCH(QString, storedName);
-        view_->musicKey = 6;
         view_->amplitudeIndex = 1;
         view_->notation = 1;
         ShowBar();
@@ -116,9 +114,7 @@ class SetBarTest : public QObject {
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down);  // the user picks the next entry
 
-        const int viewValue = box == "keyBox"         ? view_->musicKey
-                              : box == "amplitudeBox" ? view_->amplitudeIndex
-                                                      : view_->notation;
+        const int viewValue = box == "amplitudeBox" ? view_->amplitudeIndex : view_->notation;
         QCOMPARE(viewValue, chosen);
         QVERIFY(view_->scaleDirty);
         QCOMPARE(view_->invalidations, 1);
@@ -132,24 +128,28 @@ class SetBarTest : public QObject {
         }
     }
 
-    void chosenKeyIsWhatTheNextStartReads() {
-        view_->musicKey = 0;
+    // The key is the setup's: each step of the choice is told once, and written at once.
+    void chosenKeyGoesToTheSetupAndIsWhatTheNextStartReads() {
         ShowBar();
+        std::vector<SetupField> told;
+        const SetupSubscription follow =
+            (*context_)->setup.Subscribe([&told](SetupField field) { told.push_back(field); });
         auto* key = Child<QComboBox>("keyBox");
         key->setFocus();
         for (int i = 0; i < 7; ++i) {
             QTest::keyClick(key, Qt::Key_Down);
         }
-        QCOMPARE(view_->musicKey, 7);
+        QCOMPARE((*context_)->setup.Key(), 7);
+        QCOMPARE(told, std::vector<SetupField>(7, SetupField::Key));
         QCOMPARE(ReadMusicKey(ProfileStore(context_->StorePath())), 7);
     }
 
     void synchronisingDoesNotCountAsAChoice() {
-        view_->musicKey = 4;
+        (*context_)->setup.SetKey(4);
         ShowBar();
         QCOMPARE(view_->invalidations, 0);
         QVERIFY(!view_->scaleDirty);
-        QCOMPARE(store_->GetProfileInt("Setting", "MusicKey", -99), -99);
+        QCOMPARE(store_->GetProfileInt("Setting", "VerticalRatioKey", -99), -99);
     }
 
     void threeDTogglesAndTwiceRestores() {

@@ -1,8 +1,10 @@
 // The control panel brought up with the program's audio engine on virtual devices: a D4 tone
 // reaching the "microphone" ends up as the note name and the meter's needle; in the precision
-// analysis a new note is shown within 300 ms and a held one holds still.
+// analysis a new note is shown within 300 ms, a held one holds still, and a vibrato is shown
+// by its centre, live and played back from the loop recording.
 #include <QLabel>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
+#include "tests/support/test_signals.h"
+#include "ui/button_image.h"
 #include "ui/control_panel.h"
 #include "ui/tuning_meter.h"
 
@@ -63,7 +67,7 @@ class ControlPanelCaptureTest : public QObject {
     VirtualAudioDevices devices_;
     test::TestContext context_;
     test::RecordedMessages& messages_ = context_.messages;
-    AudioEngine engine_{devices_, messages_, PostToUiLoop};
+    AudioEngine engine_{devices_, messages_, PostToUiLoop, context_.Setup()};
 
   private slots:
     void d4ToneShowsD4InGreenWithTheNeedleUpright() {
@@ -112,7 +116,7 @@ class ControlPanelCaptureTest : public QObject {
         QFETCH(double, vibratoCents);
         QFETCH(double, heldTolerance);
         VirtualAudioDevices devices;
-        AudioEngine engine(devices, messages_, PostToUiLoop);
+        AudioEngine engine(devices, messages_, PostToUiLoop, context_.Setup());
         engine.Analyzer().SetAnalysisMode(AnalysisMode::Precision);
         ControlPanel panel(engine, *context_);
         panel.resize(215, 480);
@@ -174,6 +178,113 @@ class ControlPanelCaptureTest : public QObject {
         qInfo("E4 shown within 3 cents %.0f ms after the change", 1000.0 * follow);
         QVERIFY(follow >= 0.0);
         QVERIFY2(follow <= 0.3, qPrintable(QString::number(follow)));
+    }
+    void precisionMeterShowsTheVibratoCentreLiveAndPlayedBack_data() {
+        QTest::addColumn<double>("rateHz");
+        QTest::addColumn<double>("bend");
+        QTest::newRow("slow, lingering at its top") << 4.0 << 0.25;
+        QTest::newRow("fast") << 7.0 << 0.0;
+    }
+
+    // A vibrato of 30 cents either side about D4 6 cents sharp (the slow one lingering at its
+    // top, so that its centre, the time mean of its frequency, is not the middle of its
+    // extremes), recorded from the microphone, then the recording played back. Whenever the
+    // meter shows the vibrato's centre, it is within the 3 cents a new note is shown within:
+    // from the microphone's windows (every half block, overlapping) and from the recording's
+    // (block by block, with gaps between their frames that the time-weighted mean spans).
+    void precisionMeterShowsTheVibratoCentreLiveAndPlayedBack() {
+        QFETCH(double, rateHz);
+        QFETCH(double, bend);
+        VirtualAudioDevices devices;
+        AudioEngine engine(devices, messages_, PostToUiLoop, context_.Setup());
+        engine.Analyzer().SetAnalysisMode(AnalysisMode::Precision);
+        ControlPanel panel(engine, *context_);
+        panel.resize(215, 480);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        VirtualAudioInput* mic = devices.LastInput();
+        QVERIFY(mic && mic->IsStarted());
+
+        const double d4 = 293.665;
+        const auto swing = [rateHz, bend](double t) {
+            const double phase = 2.0 * std::numbers::pi * rateHz * t;
+            return 30.0 * (std::sin(phase) + bend * std::sin(2.0 * phase + 1.0));
+        };
+        double ratios = 0.0;
+        constexpr int kSteps = 10000;
+        for (int i = 0; i < kSteps; ++i)
+            ratios += std::exp2(swing(i / (rateHz * kSteps)) / 1200.0);
+        const double centreCents = 6.0 + 1200.0 * std::log2(ratios / kSteps);
+        constexpr std::size_t kBlocks = 24;
+        const std::vector<std::int16_t> sound =
+            test::MovingTone([d4](double) { return d4 * std::exp2(6.0 / 1200.0); }, swing,
+                             kBlocks * kBlockSamples, test::Harmonics({7200.0, 3600.0, 1200.0}));
+
+        // What the meter shows after each pass: the figure, when it is the vibrato's centre.
+        std::vector<double> shown;
+        const auto afterPass = [&](std::uint64_t passes) {
+            QDeadlineTimer deadline(5000);
+            const auto delivered = [&] {
+                return engine.Analyzer().PassCount() > passes &&
+                       engine.Analyzer().Passes().LatestNumber() == engine.Analyzer().PassCount();
+            };
+            while (!delivered() && !deadline.hasExpired())
+                QTest::qWait(1);
+            QVERIFY2(delivered(), "no pass shown within 5 s");
+            QCoreApplication::processEvents();
+            panel.Meter()->repaint();
+            if (engine.Analyzer().ReadPitchReading().hasVibratoCentre)
+                shown.push_back(panel.Meter()->SmoothedDeviation());
+        };
+        const auto check = [&](const char* source, std::size_t least) {
+            QVERIFY2(shown.size() >= least,
+                     qPrintable(QString("%1: %2 centres shown").arg(source).arg(shown.size())));
+            const auto [lowestAt, highestAt] = std::minmax_element(shown.begin(), shown.end());
+            const double lowest = *lowestAt, highest = *highestAt;
+            qInfo("%s, %.0f Hz vibrato: centre %.2f cents, shown %.2f to %.2f", source, rateHz,
+                  centreCents, lowest, highest);
+            QVERIFY2(std::max(highest - centreCents, centreCents - lowest) <= 3.0,
+                     qPrintable(QString("%1: %2 to %3 shown for %4")
+                                    .arg(source)
+                                    .arg(lowest)
+                                    .arg(highest)
+                                    .arg(centreCents)));
+            shown.clear();
+        };
+
+        QTest::mouseClick(panel.RecordButton(), Qt::LeftButton);
+        QVERIFY(engine.Store().RecordingOn());
+        for (std::size_t f = 0; f < 2 * kBlocks; ++f) {
+            const std::uint64_t passes = engine.Analyzer().PassCount();
+            QCOMPARE(mic->Inject(sound.data() + f * kFragmentSamples, kFragmentSamples),
+                     std::size_t(kFragmentSamples));
+            if (f > 0)
+                afterPass(passes);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        check("microphone", kBlocks);
+
+        QTest::mouseClick(panel.StopButton(), Qt::LeftButton);
+        QCOMPARE(engine.Store().Count(), int(kBlocks));
+        QTest::mouseClick(panel.PlayButton(), Qt::LeftButton);
+        QVERIFY(engine.Player().IsPlayingRecording());
+        VirtualAudioOutput* speaker = devices.LastOutput();
+        QVERIFY(speaker);
+        // The microphone goes on (hearing nothing now); each of its blocks has the block last
+        // handed to the speaker analysed, one block further on each time.
+        const std::vector<std::int16_t> quiet(kBlockSamples, 0);
+        for (std::size_t b = 1; b + 1 < kBlocks; ++b) {
+            const std::uint64_t passes = engine.Analyzer().PassCount();
+            QCOMPARE(mic->Inject(quiet.data(), kBlockSamples), std::size_t(kBlockSamples));
+            afterPass(passes);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(speaker->CompleteNext());
+            QCoreApplication::processEvents();
+        }
+        check("recording played back", 2);
+        panel.StopAudio();
     }
 };
 

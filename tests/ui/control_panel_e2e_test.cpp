@@ -25,7 +25,7 @@ class ControlPanelE2eTest : public QObject {
     test::RecordedMessages& messages_ = context_.messages;
     UiNoticeLoop notices_;  // the program's own way for device notices to the UI thread
     PulseAudioDevices devices_{messages_};
-    AudioEngine engine_{devices_, messages_, notices_.Executor()};
+    AudioEngine engine_{devices_, messages_, notices_.Executor(), context_.Setup()};
 
   private slots:
     void innerStringToneIsHeardAsD4() {

@@ -21,7 +21,7 @@ class ControlPanelNoMicTest : public QObject {
     VirtualAudioDevices devices_;
     test::TestContext context_;
     test::RecordedMessages& messages_ = context_.messages;
-    AudioEngine engine_{devices_, messages_, PostToUiLoop};
+    AudioEngine engine_{devices_, messages_, PostToUiLoop, context_.Setup()};
 
   private slots:
     void refusedMicrophoneLeavesAWorkingPanel() {

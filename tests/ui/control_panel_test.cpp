@@ -56,14 +56,13 @@ class ControlPanelTest : public QObject {
     std::optional<std::string> savePath_;
     int saveDialogs_ = 0;
     std::vector<ParameterDialogResult> parameterResults_;
-    int scaleChanges_ = 0;
     NoticeQueue notices_;  // device notices and passes run only where a test runs them
     std::optional<AudioEngine> engine_;
     std::optional<ControlPanel> panel_;
 
   private slots:
     void init() {
-        engine_.emplace(devices_, messages_, notices_.Executor());
+        engine_.emplace(devices_, messages_, notices_.Executor(), context_.Setup());
         QVERIFY(engine_->Store().AllocateStore(8));
         messages_.Clear();
         reading_ = PitchReading{};
@@ -80,7 +79,6 @@ class ControlPanelTest : public QObject {
             parameterResults_.erase(parameterResults_.begin());
             return r;
         };
-        hooks.scaleChanged = [this] { ++scaleChanges_; };
         panel_.emplace(*engine_, *context_, nullptr, std::move(hooks));
         panel_->resize(215, 480);
     }
@@ -428,25 +426,34 @@ class ControlPanelTest : public QObject {
         QCOMPARE(asking, (std::vector<QWidget*>{&*panel_, &*panel_}));
     }
 
+    // The defaults reach the setup, the options and the store at once, and the dialog opens
+    // again on them.
     void parameterDefaultThenOk() {
-        engine_->Reference().SetFreqOfA4(443.0);
-        engine_->Options() = {5, 9, 0, {}};
-        scaleChanges_ = 0;
+        PlayerSetup& setup = context_.Setup();
+        setup.SetFreqOfA4(443.0);
+        setup.SetTuning(5);
+        engine_->Options() = {9, 0, {}};
         parameterResults_ = {ParameterDialogResult::Default, ParameterDialogResult::Accepted};
         QTest::mouseClick(panel_->ParametersButton(), Qt::LeftButton);
         QVERIFY(parameterResults_.empty());
-        QCOMPARE(engine_->Reference().FreqOfA4(), 440.0);
-        QCOMPARE(engine_->Reference().Table().NoteFrequency(48), 440.0);
-        QCOMPARE(engine_->Options().openStringOffset, 0);
+        QCOMPARE(setup.FreqOfA4(), 440.0);
+        QCOMPARE(setup.Reference().Table().NoteFrequency(48), 440.0);
+        QCOMPARE(setup.Tuning(), 0);
         QCOMPARE(engine_->Options().recTimeIndex, 1);
         QCOMPARE(engine_->Options().recRepeating, 1);
-        QCOMPARE(scaleChanges_, 1);
         QCOMPARE(engine_->Store().Capacity(), 8);  // the store is not resized here
+        const ProfileStore stored(context_.StorePath());
+        QCOMPARE(stored.GetProfileInt("Setting", "FreqOfA4", 0), 4400);
+        QCOMPARE(stored.GetProfileInt("Setting", "OpenStringOffset", 99), 0);
+        QCOMPARE(stored.GetProfileInt("Setting", "RecTimeIndex", 99), 1);
 
         // Cancel changes nothing here.
+        engine_->Options().recTimeIndex = 4;
         parameterResults_ = {ParameterDialogResult::Cancelled};
         QTest::mouseClick(panel_->ParametersButton(), Qt::LeftButton);
-        QCOMPARE(scaleChanges_, 1);
+        QCOMPARE(ProfileStore(context_.StorePath()).GetProfileInt("Setting", "RecTimeIndex", 99),
+                 1);
+        engine_->Options().recTimeIndex = 1;
     }
 
     void metronomeGetsClampedStoredValues() {

@@ -175,15 +175,14 @@ class DialogsE2eTest : public QObject {
         QVERIFY(capture.OpenCapture().ok());
 
         AudioOptions options;
+        PlayerSetup setup;
         ParameterHooks hooks;
-        hooks.readA4 = [] { return 440.0; };
-        hooks.applyA4 = [](double) {};
         hooks.selectInput = [&](const std::string& name) {
             options.inputDevice = name;
             capture.ReopenCapture(name);
         };
         {
-            ParameterDialog dialog(options, devices_, hooks, UiLanguage::English);
+            ParameterDialog dialog(setup, options, devices_, hooks, UiLanguage::English);
             QCOMPARE(dialog.InputBox()->itemText(2), QString("Clip-on"));
             dialog.InputBox()->setCurrentIndex(2);
             dialog.accept();

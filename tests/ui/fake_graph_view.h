@@ -18,8 +18,6 @@ class FakeGraphView : public QWidget, public GraphViewControl {
         resize(800, 331);
     }
 
-    int MusicKey() const override { return musicKey; }
-    void SetMusicKey(int key) override { musicKey = key; }
     int AmplitudeIndex() const override { return amplitudeIndex; }
     void SetAmplitudeIndex(int index) override { amplitudeIndex = index; }
     int Notation() const override { return notation; }
@@ -45,7 +43,6 @@ class FakeGraphView : public QWidget, public GraphViewControl {
     QWidget* ViewWidget() override { return this; }
     void SetFullScreenView(QWidget* shown) override { fullScreen = shown; }
 
-    int musicKey = 0;
     int amplitudeIndex = 3;
     int notation = 0;
     bool threeD = false;

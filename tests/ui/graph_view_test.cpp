@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <array>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -31,16 +32,24 @@ class GraphViewTest : public QObject {
     test::RecordedMessages messages_;
     VirtualAudioDevices devices_;
     NoticeQueue notices_;  // run only where a test delivers the passes
-    AudioEngine engine_{devices_, messages_, notices_.Executor()};
-    GraphOptions graphOptions_;
     std::unique_ptr<test::TestContext> context_;
+    std::unique_ptr<AudioEngine> engine_;
     std::unique_ptr<GraphView> view_;
+
+    // A context (with what the store holds first) and an engine on its setup, for a view.
+    void MakeContext(const std::function<void(ProfileStore&)>& storedBefore = {}) {
+        view_.reset();
+        engine_.reset();
+        context_ = std::make_unique<test::TestContext>(UiLanguage::English, storedBefore);
+        engine_ = std::make_unique<AudioEngine>(devices_, messages_, notices_.Executor(),
+                                                context_->Setup());
+    }
 
     QWidget* Client() { return view_->viewport(); }
 
     // A shown view, scrolled to scrollX, whose scale layer (and so its marker areas) is drawn.
     void MakeView(int scrollX = 0) {
-        view_ = std::make_unique<GraphView>(engine_, graphOptions_, **context_);
+        view_ = std::make_unique<GraphView>(*engine_, **context_);
         view_->resize(800, 400);
         view_->show();
         QCoreApplication::processEvents();  // the queued scroll restore
@@ -54,12 +63,13 @@ class GraphViewTest : public QObject {
     QPoint At(int canvasX, int y) { return {canvasX - view_->horizontalScrollBar()->value(), y}; }
 
   private slots:
-    void init() { context_ = std::make_unique<test::TestContext>(); }
+    void init() { MakeContext(); }
 
     void cleanup() {
         view_.reset();
+        engine_->Tones().StopTone();
+        engine_.reset();
         context_.reset();
-        engine_.Tones().StopTone();
     }
 
     void noteAtPoint_data() {
@@ -105,13 +115,13 @@ class GraphViewTest : public QObject {
         QCOMPARE(Client()->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(view_->HoverNote(), 87);
         QTest::mousePress(Client(), Qt::LeftButton, {}, At(kPlotRight, 200));
-        QVERIFY(engine_.Tones().IsPlaying());
-        QCOMPARE(engine_.Tones().ToneNote(), kBorderNote);
-        QCOMPARE(engine_.Reference().Table().NoteFrequency(engine_.Tones().ToneNote()),
-                 engine_.Reference().Table().NoteFrequency(88));
-        QVERIFY(qAbs(engine_.Reference().Table().NoteFrequency(88) - 4434.92) < 0.01);
+        QVERIFY(engine_->Tones().IsPlaying());
+        QCOMPARE(engine_->Tones().ToneNote(), kBorderNote);
+        const NoteTable& table = context_->Setup().Reference().Table();
+        QCOMPARE(table.NoteFrequency(engine_->Tones().ToneNote()), table.NoteFrequency(88));
+        QVERIFY(qAbs(table.NoteFrequency(88) - 4434.92) < 0.01);
         QTest::mouseRelease(Client(), Qt::LeftButton, {}, At(kPlotRight, 200));
-        QVERIFY(!engine_.Tones().IsPlaying());
+        QVERIFY(!engine_->Tones().IsPlaying());
     }
 
     void markerShowsTheMarkerCursor() {
@@ -126,18 +136,18 @@ class GraphViewTest : public QObject {
         int clicks = 0;
         view_->SetNoteClickListener([&] {
             ++clicks;
-            QVERIFY(!engine_.Tones().IsPlaying());  // the panel is told before the tone starts
+            QVERIFY(!engine_->Tones().IsPlaying());  // the panel is told before the tone starts
         });
         QTest::mousePress(Client(), Qt::LeftButton, {}, At(NoteLineX(55), 50));
         QCOMPARE(clicks, 1);
-        QVERIFY(engine_.Tones().IsPlaying());
-        QCOMPARE(engine_.Tones().ToneNote(), 48 + 19);
+        QVERIFY(engine_->Tones().IsPlaying());
+        QCOMPARE(engine_->Tones().ToneNote(), 48 + 19);
         QTest::mouseRelease(Client(), Qt::LeftButton, {}, At(NoteLineX(55), 50));
-        QVERIFY(!engine_.Tones().IsPlaying());
+        QVERIFY(!engine_->Tones().IsPlaying());
         // A press between the zones does nothing.
         QTest::mousePress(Client(), Qt::LeftButton, {}, At(NoteLineX(50) + 15, 200));
         QCOMPARE(clicks, 1);
-        QVERIFY(!engine_.Tones().IsPlaying());
+        QVERIFY(!engine_->Tones().IsPlaying());
         QTest::mouseRelease(Client(), Qt::LeftButton, {}, At(NoteLineX(50) + 15, 200));
     }
 
@@ -145,8 +155,8 @@ class GraphViewTest : public QObject {
         MakeView(1000);
         const QPoint h = At(NoteLineX(41), 75);
         QTest::mousePress(Client(), Qt::LeftButton, {}, h);
-        QCOMPARE(engine_.Tones().ToneNote(), 41);
-        QVERIFY(engine_.Tones().IsPlaying());
+        QCOMPARE(engine_->Tones().ToneNote(), 41);
+        QVERIFY(engine_->Tones().IsPlaying());
         QVERIFY(view_->InnerHHit());
         QTest::mouseRelease(Client(), Qt::LeftButton, {}, h);
         QVERIFY(view_->OpenHarmonics() != nullptr);
@@ -171,23 +181,23 @@ class GraphViewTest : public QObject {
         QTest::mousePress(Client(), Qt::LeftButton, {}, At(NoteLineX(40), 200));
         VirtualAudioOutput* output = devices_.LastOutput();
         QVERIFY(output != nullptr);
-        QCOMPARE(engine_.Tones().ToneNote(), 40);
+        QCOMPARE(engine_->Tones().ToneNote(), 40);
         QTest::mouseMove(Client(), At(NoteLineX(41) - 3, 200));
-        QCOMPARE(engine_.Tones().ToneNote(), 41);
+        QCOMPARE(engine_->Tones().ToneNote(), 41);
         QCOMPARE(view_->DragNote(), 41);
         QTest::mouseMove(Client(), At(NoteLineX(41) + 15, 200));  // gap: keeps the note
-        QCOMPARE(engine_.Tones().ToneNote(), 41);
-        QVERIFY(engine_.Tones().IsPlaying());
+        QCOMPARE(engine_->Tones().ToneNote(), 41);
+        QVERIFY(engine_->Tones().IsPlaying());
         QCOMPARE(devices_.LastOutput(), output);  // same stream, not reopened
         QCOMPARE(output->ResetCount(), 0);
         QTest::mouseRelease(Client(), Qt::LeftButton, {}, At(NoteLineX(41) + 15, 200));
-        QVERIFY(!engine_.Tones().IsPlaying());
+        QVERIFY(!engine_->Tones().IsPlaying());
         QCOMPARE(view_->DragNote(), -1);
     }
 
     void controlBarDropsDownAtTheTop() {
         MakeView(0);
-        view_->SetMusicKey(7);
+        context_->Setup().SetKey(7);
         view_->SetAmplitudeIndex(5);
         view_->SetNotation(2);
         QTest::mouseMove(Client(), QPoint(300, 10));
@@ -243,8 +253,8 @@ class GraphViewTest : public QObject {
         Paint();  // relief baseline at 280
         std::thread worker([this] {
             const std::array<double, kBlockSamples> silence{};
-            engine_.Analyzer().Handoff().Publish(silence);
-            engine_.Analyzer().RunPendingPass();
+            engine_->Analyzer().Handoff().Publish(silence);
+            engine_->Analyzer().RunPendingPass();
         });
         worker.join();
         QCOMPARE(view_->DrawnPass(), std::uint64_t{0});
@@ -264,32 +274,31 @@ class GraphViewTest : public QObject {
     void storedKeyIsBroughtIntoRange() {
         QFETCH(int, stored);
         QFETCH(int, key);
-        context_ =
-            std::make_unique<test::TestContext>(UiLanguage::English, [&](ProfileStore& store) {
-                store.WriteProfileInt("Setting", "MusicKey", stored);
-                store.WriteProfileInt("Setting", "VerticalRatioKey", 9);
-            });
+        MakeContext([&](ProfileStore& store) {
+            store.WriteProfileInt("Setting", "MusicKey", stored);
+            store.WriteProfileInt("Setting", "VerticalRatioKey", 9);
+        });
         MakeView();
-        QCOMPARE(view_->MusicKey(), key);
+        QCOMPARE(view_->ScaleParams().degrees.Key(), key);
         QCOMPARE(view_->AmplitudeIndex(), 3);
     }
 
     void aRetuningScrollsBothOpenStringsIntoView() {
         MakeView(1160);  // the erhu's D4 and A4 in view
-        engine_.Options().openStringOffset = kZhonghuTuning;
-        Paint();
+        context_->Setup().SetTuning(kZhonghuTuning);
         const QRect visible = view_->VisibleCanvasRect();
         QVERIFY(visible.left() <= NoteLineX(34) - 65);  // G3 and its caption
         QVERIFY(visible.right() >= NoteLineX(41) + 65);
-        // A paint without a retuning leaves the player's scrolling alone.
+        // Without a retuning the player's scrolling stays as it is.
         view_->horizontalScrollBar()->setValue(1500);
         Paint();
+        context_->Setup().SetKey(kKeyD);
+        Paint();
         QCOMPARE(view_->horizontalScrollBar()->value(), 1500);
-        engine_.Options().openStringOffset = 0;
     }
 
     void scrollPositionSurvivesARestart() {
-        view_ = std::make_unique<GraphView>(engine_, graphOptions_, **context_);
+        view_ = std::make_unique<GraphView>(*engine_, **context_);
         view_->resize(800, 400);
         view_->show();
         QCoreApplication::processEvents();
@@ -298,7 +307,7 @@ class GraphViewTest : public QObject {
         view_.reset();
         QCOMPARE(ReadScrollPos(context_->Store()), 777);
         test::TestContext restarted(UiLanguage::English, {}, context_->StorePath());
-        view_ = std::make_unique<GraphView>(engine_, graphOptions_, *restarted);
+        view_ = std::make_unique<GraphView>(*engine_, *restarted);
         view_->resize(800, 400);
         view_->show();
         QCoreApplication::processEvents();

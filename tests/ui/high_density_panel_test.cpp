@@ -39,7 +39,8 @@ class HighDensityPanelTest : public QObject {
     void backgroundTilesWithoutGaps() {
         PanelHooks hooks;
         hooks.startAudio = [](ControlPanel&) {};
-        AudioEngine engine(devices_, context_.messages, [](std::function<void()>) {});
+        AudioEngine engine(
+            devices_, context_.messages, [](std::function<void()>) {}, context_.Setup());
         ControlPanel panel(engine, *context_, nullptr, std::move(hooks));
         panel.resize(215, 480);
         panel.show();

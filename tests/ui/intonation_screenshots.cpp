@@ -76,15 +76,13 @@ void Draw(Pictures& pictures) {
     for (UiLanguage language : {UiLanguage::English, UiLanguage::Chinese, UiLanguage::Japanese}) {
         const QString tag = QString::fromLatin1(LanguageTag(language));
         test::TestContext context(language);
-        context->settings.SetProfile(IntonationProfile::Just());
-        context->settings.SetMusicKey(kKeyD);
+        context->setup.SetProfile(IntonationProfile::Just());
+        context->setup.SetKey(kKeyD);
+        context->setup.SetTuning(kZhonghuTuning);
         FakeGraphView view;
         view.resize(900, 331);
-        view.musicKey = kKeyD;
         view.openStringOffset = kZhonghuTuning;
-        const NoteTable table;
-        DroneHooks hooks{[](double) {}, [] {}, [](double) {},
-                         [&]() -> const NoteTable& { return table; }};
+        const DroneHooks hooks{[](double) {}, [] {}, [](double) {}};
         auto* bar = new ControlBar(&view, *context, &view, hooks);
         bar->Synchronise();
         bar->Practice().findChild<QPushButton*>("droneButton")->setChecked(true);
@@ -95,7 +93,8 @@ void Draw(Pictures& pictures) {
 
         for (const auto& profile : {IntonationProfile::Just(), IntonationProfile::Pythagorean()}) {
             ReadingDisplay display;
-            display.SetProfile(kKeyD, profile, ProfileCaption(profile, kKeyD, language));
+            display.SetReference({kDefaultFreqOfA4, kKeyD, profile},
+                                 ProfileCaption(profile, kKeyD, language));
             display.Take(PlayedFSharp());
             TuningMeter meter;
             meter.resize(211, 211);
@@ -116,8 +115,7 @@ void Draw(Pictures& pictures) {
         TonePlayer tones(devices, messages, reference, notices.Executor());
         ScaleTrainingDialog dialog(
             tones, [] { return PitchReading{}; }, language);
-        dialog.SetSetup(
-            {.openStringOffset = [] { return kZhonghuTuning; }, .settings = &context->settings});
+        dialog.SetSetup({.setup = &context->setup, .settings = &context->settings});
         dialog.show();
         pictures.Save(dialog.grab().toImage(), "training_zhonghu_" + tag);
         QTest::mousePress(dialog.Strings(), Qt::LeftButton);

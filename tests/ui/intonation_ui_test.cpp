@@ -115,7 +115,8 @@ class IntonationUiTest : public QObject {
         const IntonationProfile profile =
             *IntonationProfile::Named(ProfileKindName(static_cast<ProfileKind>(kind)));
         ReadingDisplay display;
-        display.SetProfile(kKeyD, profile, ProfileCaption(profile, kKeyD, UiLanguage::English));
+        display.SetReference({kDefaultFreqOfA4, kKeyD, profile},
+                             ProfileCaption(profile, kKeyD, UiLanguage::English));
         display.Take(PlayedFSharp());
         QVERIFY(std::abs(display.Meter().cents - cents) < 0.01);
         QCOMPARE(display.Meter().caption, caption);
@@ -134,12 +135,12 @@ class IntonationUiTest : public QObject {
 
     void graphLinesStandAtTheReferences() {
         ScaleLayerParams params;
-        params.musicKey = kKeyD;
+        params.degrees = {kDefaultFreqOfA4, kKeyD};
         QImage equal(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32);
         QImage just(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32);
         HarmonicHitAreas hits;
         DrawScaleLayer(equal, params, hits);
-        params.profile = IntonationProfile::Just();
+        params.degrees = {kDefaultFreqOfA4, kKeyD, IntonationProfile::Just()};
         DrawScaleLayer(just, params, hits);
         // #F4 (the 3): 13.69 cents flat is 4 pixels left; E4 (the 2) 3.91 sharp, 1 right;
         // D4 and D5 ("1") do not move.
@@ -153,7 +154,7 @@ class IntonationUiTest : public QObject {
         for (const auto& [profile, name] :
              {std::pair{IntonationProfile::Just(), "graph_just"},
               std::pair{IntonationProfile::Pythagorean(), "graph_pythagorean"}}) {
-            params.profile = profile;
+            params.degrees = {kDefaultFreqOfA4, kKeyD, profile};
             DrawScaleLayer(just, params, hits);
             Save(just.copy(NoteLineX(38) - 20, 0, 30 * 16, kCanvasHeight), name);
         }
@@ -173,17 +174,16 @@ class IntonationUiTest : public QObject {
 
     void theChooserStoresAProfileAndRefusesABadFile() {
         test::TestContext context;
-        FakeGraphView view;
-        view.musicKey = kKeyD;
-        PracticeRow row(&view, *context, {}, nullptr);
+        context->setup.SetKey(kKeyD);
+        PracticeRow row(*context, {}, nullptr);
         auto* box = row.findChild<QComboBox*>("profileBox");
         QVERIFY(box != nullptr);
         QCOMPARE(box->currentText(), QString("Equal"));
 
         box->setCurrentIndex(2);
         emit box->activated(2);
-        QCOMPARE(context->settings.Profile().Kind(), ProfileKind::Just);
-        QVERIFY(view.scaleDirty);
+        QCOMPARE(context->setup.Profile().Kind(), ProfileKind::Just);
+        QCOMPARE(context.Store().GetProfileString("Setting", "Profile", ""), "Just");
 
         QTemporaryDir dir;
         const QString bad = dir.filePath("bad.scl");
@@ -196,7 +196,7 @@ class IntonationUiTest : public QObject {
         emit box->activated(chooseFile);
         QCOMPARE(context.messages.errors.size(), std::size_t{1});
         QVERIFY(context.messages.errors[0].find("line 6: \"fa\"") != std::string::npos);
-        QCOMPARE(context->settings.Profile().Kind(), ProfileKind::Just);  // nothing changed
+        QCOMPARE(context->setup.Profile().Kind(), ProfileKind::Just);  // nothing changed
         QCOMPARE(box->currentText(), QString("Just"));
 
         const QString good = dir.filePath("pure.scl");
@@ -206,7 +206,7 @@ class IntonationUiTest : public QObject {
         goodFile.close();
         row.SetFileChooser([&](QWidget*) { return good; });
         emit box->activated(box->count() - 1);
-        QCOMPARE(context->settings.Profile().Kind(), ProfileKind::Scala);
+        QCOMPARE(context->setup.Profile().Kind(), ProfileKind::Scala);
         QCOMPARE(box->currentText(), QString("pure.scl"));
         QCOMPARE(context.messages.errors.size(), std::size_t{1});
 
@@ -216,8 +216,8 @@ class IntonationUiTest : public QObject {
             return true;
         });
         QTest::mouseClick(row.findChild<QPushButton*>("editCustomButton"), Qt::LeftButton);
-        QCOMPARE(context->settings.Profile().Kind(), ProfileKind::Custom);
-        QCOMPARE(context->settings.Profile().OffsetCents(4), -14.0);
+        QCOMPARE(context->setup.Profile().Kind(), ProfileKind::Custom);
+        QCOMPARE(context->setup.Profile().OffsetCents(4), -14.0);
         QCOMPARE(box->currentText(), QString("Custom"));
     }
 
@@ -234,17 +234,16 @@ class IntonationUiTest : public QObject {
 
     void theDroneControlSoundsTheChosenNote() {
         test::TestContext context;
-        FakeGraphView view;
-        view.musicKey = 7;  // "1 = G"
-        view.openStringOffset = kZhonghuTuning;
+        PlayerSetup& setup = context->setup;
+        setup.SetKey(7);  // "1 = G"
+        setup.SetTuning(kZhonghuTuning);
         const NoteTable table;
         std::vector<double> sounded;
         int silenced = 0;
         double volume = -1.0;
         DroneHooks hooks{[&](double hz) { sounded.push_back(hz); }, [&] { ++silenced; },
-                         [&](double v) { volume = v; },
-                         [&]() -> const NoteTable& { return table; }};
-        PracticeRow row(&view, *context, hooks, nullptr);
+                         [&](double v) { volume = v; }};
+        PracticeRow row(*context, hooks, nullptr);
         auto* button = row.findChild<QPushButton*>("droneButton");
         auto* octave = row.findChild<QComboBox*>("droneOctaveBox");
         auto* source = row.findChild<QComboBox*>("droneSourceBox");
@@ -260,13 +259,29 @@ class IntonationUiTest : public QObject {
         source->setCurrentIndex(3);  // the outer string, D of the zhonghu
         emit source->activated(3);
         QVERIFY(std::abs(sounded.back() - table.NoteFrequency(41)) < 1e-9);  // D4
-        QCOMPARE(context->settings.Drone(), (DroneChoice{DroneSource::OuterString, 4, 50}));
+        QCOMPARE(setup.Drone(), (DroneChoice{DroneSource::OuterString, 4, 50}));
+        // Sounding, each change of what its note depends on moves it, once; the mode does not.
+        source->setCurrentIndex(1);  // "5" of G: D4 again, but from the key and the profile
+        emit source->activated(1);
+        std::size_t count = sounded.size();
+        setup.SetFreqOfA4(442.0);
+        QCOMPARE(sounded.size(), ++count);
+        QVERIFY(std::abs(sounded.back() - NoteTable(442.0).NoteFrequency(53)) < 1e-9);  // D5
+        setup.SetProfile(IntonationProfile::Just());
+        QCOMPARE(sounded.size(), ++count);
+        QVERIFY(std::abs(sounded.back() / NoteTable(442.0).NoteFrequency(46) - 1.5) < 1e-9);
+        setup.SetKey(kKeyD);
+        QCOMPARE(sounded.size(), ++count);
+        QVERIFY(std::abs(sounded.back() / NoteTable(442.0).NoteFrequency(41) - 1.5) < 1e-9);
+        setup.SetTuning(kErhuTuning);
+        QCOMPARE(sounded.size(), ++count);
+        setup.SetMode(AnalysisMode::Precision);
+        QCOMPARE(sounded.size(), count);
         button->click();
         QCOMPARE(silenced, 1);
         QVERIFY(!row.DroneOn());
         // Silent, a change of key sounds nothing.
-        const std::size_t count = sounded.size();
-        row.Retune();
+        setup.SetKey(7);
         QCOMPARE(sounded.size(), count);
     }
 
@@ -279,9 +294,8 @@ class IntonationUiTest : public QObject {
         TonePlayer tones(devices, messages, reference, notices.Executor());
         ScaleTrainingDialog dialog(
             tones, [] { return PitchReading{}; }, UiLanguage::English);
-        int tuning = kZhonghuTuning;
-        dialog.SetSetup(
-            {.openStringOffset = [&] { return tuning; }, .settings = &context->settings});
+        context->setup.SetTuning(kZhonghuTuning);
+        dialog.SetSetup({.setup = &context->setup, .settings = &context->settings});
         QCOMPARE(dialog.KeyBox()->itemText(0), QString("G"));
         QCOMPARE(dialog.KeyBox()->currentText(), QString("G"));
         QCOMPARE(dialog.KeyBox()->itemText(5), QString("D"));
@@ -296,9 +310,8 @@ class IntonationUiTest : public QObject {
         emit dialog.NoteLengthBox()->activated(1);
         QCOMPARE(context->settings.TrainingNoteSeconds(), 2);
 
-        // Back to the erhu: the classic list, from D.
-        tuning = kErhuTuning;
-        dialog.FollowTuning();
+        // Back to the erhu, the dialog following the setup: the classic list, from D.
+        context->setup.SetTuning(kErhuTuning);
         QCOMPARE(dialog.KeyBox()->itemText(0), QString("B"));
         QCOMPARE(dialog.KeyBox()->currentText(), QString("D"));
         QCOMPARE(dialog.Strings()->Tuning(), kErhuTuning);

@@ -263,7 +263,9 @@ class MetronomeDialogTest : public QObject {
 
     void theMButtonOpensOneWindowWithTheStoredValues() {
         // The panel hands the stored values to the options of the audio engine's metronome.
-        AudioEngine audio(devices_, messages_, [](std::function<void()>) {});
+        const PlayerSetup setup;
+        AudioEngine audio(
+            devices_, messages_, [](std::function<void()>) {}, setup);
         const MetronomeOptions& options = audio.Metronome().Options();
         context_.emplace(UiLanguage::English, [](ProfileStore& store) {
             WriteMetronomeTempo(90, store);

@@ -62,29 +62,20 @@ class DlgSetTest : public QObject {
     UiLanguage language_ = UiLanguage::English;
     AudioOptions options_;
     RecordingStore store_{options_};
-    double a4_ = 440.0;
+    // The dialog's own setup, and what it was told.
+    std::optional<PlayerSetup> setup_;
+    SetupSubscription followed_;
     std::vector<double> applied_;
+    std::vector<bool> precisionApplied_;
     std::vector<std::string> reopened_;
     int micVolumeRuns_ = 0;
-    bool precision_ = false;
-    std::vector<bool> precisionApplied_;
 
     ParameterHooks Hooks() {
         ParameterHooks hooks;
-        hooks.readA4 = [this] { return a4_; };
-        hooks.applyA4 = [this](double hz) {
-            a4_ = hz;
-            applied_.push_back(hz);
-        };
         hooks.resizeStore = [this] { store_.ResizeStoreForRecordTime("no memory", messages_); };
         hooks.selectInput = [this](const std::string& name) {
             options_.inputDevice = name;
             reopened_.push_back(name);
-        };
-        hooks.readPrecision = [this] { return precision_; };
-        hooks.applyPrecision = [this](bool on) {
-            precision_ = on;
-            precisionApplied_.push_back(on);
         };
         hooks.runMicVolume = [this](QWidget*) { ++micVolumeRuns_; };
         return hooks;
@@ -115,19 +106,26 @@ class DlgSetTest : public QObject {
     void init() {
         language_ = UiLanguage::English;
         options_ = AudioOptions{};
-        a4_ = 440.0;
+        setup_.emplace();
+        followed_ = setup_->Subscribe([this](SetupField changed) {
+            if (changed == SetupField::A4)
+                applied_.push_back(setup_->FreqOfA4());
+            if (changed == SetupField::Mode)
+                precisionApplied_.push_back(setup_->Mode() == AnalysisMode::Precision);
+        });
         applied_.clear();
         reopened_.clear();
         micVolumeRuns_ = 0;
-        precision_ = false;
         precisionApplied_.clear();
         messages_.Clear();
     }
 
     void openingShowsTheCurrentValuesAndChangesNothing() {
-        a4_ = 442.0;
-        options_ = AudioOptions{-7, 4, 0, "alsa_input.usb"};
-        ParameterDialog dialog(options_, devices_, Hooks(), language_);
+        setup_->SetFreqOfA4(442.0);
+        setup_->SetTuning(-7);
+        applied_.clear();
+        options_ = AudioOptions{4, 0, "alsa_input.usb"};
+        ParameterDialog dialog(*setup_, options_, devices_, Hooks(), language_);
         QCOMPARE(dialog.A4Field()->text(), QString("442.00"));
         QCOMPARE(dialog.StringBox()->currentIndex(), 5);
         QCOMPARE(dialog.StringBox()->currentText(),
@@ -135,15 +133,15 @@ class DlgSetTest : public QObject {
         QCOMPARE(dialog.RecordTimeBox()->currentText(), QString("4 Minutes"));
         QVERIFY(!dialog.RepeatingBox()->isChecked());
         QCOMPARE(dialog.InputBox()->currentText(), QString("USB Clip-on Microphone"));
-        QCOMPARE(a4_, 442.0);
+        QVERIFY(applied_.empty());
         dialog.reject();
-        QCOMPARE(options_.openStringOffset, -7);
+        QCOMPARE(setup_->Tuning(), -7);
         QCOMPARE(options_.recTimeIndex, 4);
         QVERIFY(reopened_.empty());
     }
 
     void eachStepAppliesA4AtOnceAndCancelKeepsIt() {
-        ParameterDialog dialog(options_, devices_, Hooks(), language_);
+        ParameterDialog dialog(*setup_, options_, devices_, Hooks(), language_);
         dialog.show();
         applied_.clear();
         StepUp(dialog, 5);
@@ -152,14 +150,15 @@ class DlgSetTest : public QObject {
         // The close box.
         dialog.close();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QCOMPARE(a4_, 440.5);
+        QCOMPARE(setup_->FreqOfA4(), 440.5);
     }
 
     // The mode is heard while the dialog is open, so it takes effect at each click, even if the
     // dialog is then cancelled; opening shows the mode in use and applies nothing.
     void thePrecisionBoxAppliesAtOnceAndCancelKeepsIt() {
-        precision_ = true;
-        ParameterDialog dialog(options_, devices_, Hooks(), language_);
+        setup_->SetMode(AnalysisMode::Precision);
+        precisionApplied_.clear();
+        ParameterDialog dialog(*setup_, options_, devices_, Hooks(), language_);
         dialog.show();
         QVERIFY(dialog.PrecisionBox()->isChecked());
         QVERIFY(precisionApplied_.empty());
@@ -169,7 +168,7 @@ class DlgSetTest : public QObject {
         QTest::mouseClick(dialog.PrecisionBox(), Qt::LeftButton);
         QCOMPARE(precisionApplied_, (std::vector<bool>{false, true, false}));
         dialog.reject();
-        QVERIFY(!precision_);
+        QCOMPARE(setup_->Mode(), AnalysisMode::Classic);
     }
 
     void theSpinnerStopsAtItsLimits_data() {
@@ -185,15 +184,15 @@ class DlgSetTest : public QObject {
         QFETCH(double, start);
         QFETCH(int, key);
         QFETCH(QString, shown);
-        a4_ = start;
-        ParameterDialog dialog(options_, devices_, Hooks(), language_);
+        setup_->SetFreqOfA4(start);
+        ParameterDialog dialog(*setup_, options_, devices_, Hooks(), language_);
         QTest::keyClick(dialog.A4Field(), static_cast<Qt::Key>(key));
         QCOMPARE(dialog.A4Field()->text(), shown);
-        QCOMPARE(a4_, shown.toDouble());
+        QCOMPARE(setup_->FreqOfA4(), shown.toDouble());
     }
 
     void nothingCanBeTypedIntoTheA4Field() {
-        ParameterDialog dialog(options_, devices_, Hooks(), language_);
+        ParameterDialog dialog(*setup_, options_, devices_, Hooks(), language_);
         dialog.show();
         applied_.clear();
         QTest::keyClicks(dialog.A4Field(), "9");
@@ -215,39 +214,39 @@ class DlgSetTest : public QObject {
     void openStringListRunsAnOctaveEachWay() {
         QFETCH(int, k);
         QFETCH(QString, entry);
-        ParameterDialog dialog(options_, devices_, Hooks(), language_);
+        ParameterDialog dialog(*setup_, options_, devices_, Hooks(), language_);
         QCOMPARE(dialog.StringBox()->count(), 25);
         QCOMPARE(dialog.StringBox()->itemText(k + 12), entry);
     }
 
     void okSetsTheOffsetAndRepeatingAndCancelDoesNot() {
         {
-            ParameterDialog dialog(options_, devices_, Hooks(), language_);
+            ParameterDialog dialog(*setup_, options_, devices_, Hooks(), language_);
             dialog.StringBox()->setCurrentIndex(5);
             dialog.RepeatingBox()->setChecked(false);
             dialog.reject();
         }
-        QCOMPARE(options_.openStringOffset, 0);
+        QCOMPARE(setup_->Tuning(), 0);
         QCOMPARE(options_.recRepeating, 1);
-        ParameterDialog dialog(options_, devices_, Hooks(), language_);
+        ParameterDialog dialog(*setup_, options_, devices_, Hooks(), language_);
         dialog.StringBox()->setCurrentIndex(5);
         dialog.RepeatingBox()->setChecked(false);
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(options_.openStringOffset, -7);
+        QCOMPARE(setup_->Tuning(), -7);
         QCOMPARE(options_.recRepeating, 0);
     }
 
     void aRecordingSurvivesOkUnlessTheRecordTimeChanged() {
         Record(3);
         {
-            ParameterDialog dialog(options_, devices_, Hooks(), language_);
+            ParameterDialog dialog(*setup_, options_, devices_, Hooks(), language_);
             dialog.accept();
         }
         QCOMPARE(store_.Count(), 3);
         QCOMPARE(options_.recTimeIndex, 1);
 
-        ParameterDialog dialog(options_, devices_, Hooks(), language_);
+        ParameterDialog dialog(*setup_, options_, devices_, Hooks(), language_);
         dialog.RecordTimeBox()->setCurrentIndex(13);
         dialog.accept();
         QCOMPARE(options_.recTimeIndex, 13);
@@ -258,14 +257,14 @@ class DlgSetTest : public QObject {
     void aStoredRecordTimeBeyondTheTableShowsItsEntryAndKeepsTheRecording() {
         options_.recTimeIndex = 40;
         Record(2);
-        ParameterDialog dialog(options_, devices_, Hooks(), language_);
+        ParameterDialog dialog(*setup_, options_, devices_, Hooks(), language_);
         QCOMPARE(dialog.RecordTimeBox()->currentText(), QString("30 Minutes"));
         dialog.accept();
         QCOMPARE(store_.Count(), 2);
     }
 
     void inputListsTheDefaultThenEverySourceAndReopensOnlyOnAChange() {
-        ParameterDialog dialog(options_, devices_, Hooks(), language_);
+        ParameterDialog dialog(*setup_, options_, devices_, Hooks(), language_);
         QComboBox* input = dialog.InputBox();
         QCOMPARE(input->count(), 3);
         QCOMPARE(input->itemText(0), QString("Default"));
@@ -280,7 +279,7 @@ class DlgSetTest : public QObject {
         QCOMPARE(store_.Count(), 2);
 
         reopened_.clear();
-        ParameterDialog again(options_, devices_, Hooks(), language_);
+        ParameterDialog again(*setup_, options_, devices_, Hooks(), language_);
         QCOMPARE(again.InputBox()->currentIndex(), 2);
         again.accept();
         QVERIFY(reopened_.empty());
@@ -289,7 +288,7 @@ class DlgSetTest : public QObject {
     void aVanishedSourceShowsAsTheDefaultAndStaysChosenUntilChanged() {
         options_.inputDevice = "alsa_input.unplugged";
         {
-            ParameterDialog dialog(options_, devices_, Hooks(), language_);
+            ParameterDialog dialog(*setup_, options_, devices_, Hooks(), language_);
             QCOMPARE(dialog.InputBox()->currentText(), QString("Default"));
             dialog.accept();
         }
@@ -298,7 +297,7 @@ class DlgSetTest : public QObject {
         QVERIFY(messages_.errors.empty());
         QVERIFY(messages_.warnings.empty());
 
-        ParameterDialog dialog(options_, devices_, Hooks(), language_);
+        ParameterDialog dialog(*setup_, options_, devices_, Hooks(), language_);
         dialog.InputBox()->setCurrentIndex(1);
         dialog.InputBox()->setCurrentIndex(0);
         dialog.accept();
@@ -306,7 +305,7 @@ class DlgSetTest : public QObject {
     }
 
     void setMicVolumeLeavesTheDialogOpen() {
-        ParameterDialog dialog(options_, devices_, Hooks(), language_);
+        ParameterDialog dialog(*setup_, options_, devices_, Hooks(), language_);
         dialog.show();
         QTest::mouseClick(dialog.MicVolumeButton(), Qt::LeftButton);
         QCOMPARE(micVolumeRuns_, 1);
@@ -316,13 +315,13 @@ class DlgSetTest : public QObject {
     void resultsTellHowTheDialogEnded() {
         const ParameterHooks hooks = Hooks();
         WhenModal([](ParameterDialog& d) { QTest::mouseClick(d.DefaultButton(), Qt::LeftButton); });
-        QCOMPARE(RunParameterDialog(options_, devices_, hooks, language_, nullptr),
+        QCOMPARE(RunParameterDialog(*setup_, options_, devices_, hooks, language_, nullptr),
                  ParameterDialogResult::Default);
         WhenModal([](ParameterDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
-        QCOMPARE(RunParameterDialog(options_, devices_, hooks, language_, nullptr),
+        QCOMPARE(RunParameterDialog(*setup_, options_, devices_, hooks, language_, nullptr),
                  ParameterDialogResult::Cancelled);
         WhenModal([](ParameterDialog& d) { QTest::keyClick(&d, Qt::Key_Return); });
-        QCOMPARE(RunParameterDialog(options_, devices_, hooks, language_, nullptr),
+        QCOMPARE(RunParameterDialog(*setup_, options_, devices_, hooks, language_, nullptr),
                  ParameterDialogResult::Accepted);
     }
 
@@ -330,14 +329,13 @@ class DlgSetTest : public QObject {
     // showing them.
     void defaultReopensTheDialogWithTheDefaults() {
         NoticeQueue loop;
-        AudioEngine engine(devices_, messages_, loop.Executor());
-        PitchReference& reference = engine.Reference();
-        reference.SetFreqOfA4(443.0);
+        PlayerSetup& setup = context_.Setup();
+        AudioEngine engine(devices_, messages_, loop.Executor(), setup);
+        setup.SetFreqOfA4(443.0);
+        setup.SetTuning(-7);
         AudioOptions& options = engine.Options();
-        options = AudioOptions{-7, 6, 0, ""};
-        ParameterHooks hooks = Hooks();
-        hooks.readA4 = [&reference] { return reference.FreqOfA4(); };
-        hooks.applyA4 = [&reference](double hz) { reference.SetFreqOfA4(hz); };
+        options = AudioOptions{6, 0, ""};
+        const ParameterHooks hooks = Hooks();
         QStringList shown;
         int runs = 0;
         PanelHooks panelHooks;
@@ -349,36 +347,36 @@ class DlgSetTest : public QObject {
                       << (d.RepeatingBox()->isChecked() ? "on" : "off");
                 QTest::mouseClick(++runs == 1 ? d.DefaultButton() : d.OkButton(), Qt::LeftButton);
             });
-            return RunParameterDialog(options, devices_, hooks, language_, nullptr);
+            return RunParameterDialog(setup, options, devices_, hooks, language_, nullptr);
         };
         ControlPanel panel(engine, *context_, nullptr, panelHooks);
         QTest::mouseClick(panel.ParametersButton(), Qt::LeftButton);
         QCOMPARE(runs, 2);
         QCOMPARE(shown, (QStringList{"443.00", "String Inner:G3 - Outer:D4  (Zhonghu)", "6", "off",
                                      "440.00", "String Inner:D4 - Outer:A4  (Erhu)", "1", "on"}));
-        QCOMPARE(reference.FreqOfA4(), 440.0);
-        QCOMPARE(options.openStringOffset, 0);
+        QCOMPARE(setup.FreqOfA4(), 440.0);
+        QCOMPARE(setup.Tuning(), 0);
         QCOMPARE(options.recRepeating, 1);
     }
 
-    // The program's hooks: each A4 step publishes a whole table the analysis can take, a new
-    // record time empties and resizes the store, a new input reopens capture on it.
+    // On the program's setup and hooks: each A4 step publishes a whole table the analysis can
+    // take, the mode reaches the analysis and the store at once, a new record time empties and
+    // resizes the store, a new input reopens capture on it.
     void engineHooksActOnTheEngine() {
         NoticeQueue loop;
-        AudioEngine engine(devices_, messages_, loop.Executor());
+        PlayerSetup& setup = context_.Setup();
+        setup.SetFreqOfA4(440.0);
+        AudioEngine engine(devices_, messages_, loop.Executor(), setup);
         engine.Start("no memory");
-        int scaleChanges = 0;
         {
-            ParameterDialog dialog(
-                engine.Options(), devices_,
-                EngineParameterHooks(engine, *context_, [&scaleChanges] { ++scaleChanges; }),
-                language_);
-            const std::shared_ptr<const NoteTable> before = engine.Reference().CurrentTable();
+            ParameterDialog dialog(setup, engine.Options(), devices_,
+                                   EngineParameterHooks(engine, *context_), language_);
+            const std::shared_ptr<const NoteTable> before = setup.Reference().CurrentTable();
             StepUp(dialog, 2);
-            QCOMPARE(engine.Reference().CurrentTable()->FreqOfA4(), 440.2);
-            QCOMPARE(engine.Reference().CurrentTable()->NoteFrequency(kA4Index), 440.2);
+            QCOMPARE(setup.Reference().CurrentTable()->FreqOfA4(), 440.2);
+            QCOMPARE(setup.Reference().CurrentTable()->NoteFrequency(kA4Index), 440.2);
             QCOMPARE(before->FreqOfA4(), 440.0);  // a reader's table stays whole
-            QVERIFY(scaleChanges >= 2);
+            QCOMPARE(ReadFreqOfA4(context_.Store()), 440.2);
             QVERIFY(!dialog.PrecisionBox()->isChecked());
             dialog.PrecisionBox()->setChecked(true);
             QCOMPARE(engine.Analyzer().Mode(), AnalysisMode::Precision);
@@ -407,8 +405,8 @@ class DlgSetTest : public QObject {
     void nothingIsClippedOrOverlapsInAnyLanguage() {
         QFETCH(int, code);
         language_ = UiLanguageFromCode(static_cast<std::uint16_t>(code));
-        options_.openStringOffset = -7;
-        ParameterDialog dialog(options_, devices_, Hooks(), language_);
+        setup_->SetTuning(-7);
+        ParameterDialog dialog(*setup_, options_, devices_, Hooks(), language_);
         dialog.show();
         QVector<QWidget*> controls;
         for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -459,7 +457,7 @@ class DlgSetTest : public QObject {
         QFETCH(int, code);
         QFETCH(QStringList, texts);
         language_ = UiLanguageFromCode(static_cast<std::uint16_t>(code));
-        ParameterDialog dialog(options_, devices_, Hooks(), language_);
+        ParameterDialog dialog(*setup_, options_, devices_, Hooks(), language_);
         QStringList seen{dialog.windowTitle(), dialog.DefaultButton()->text(),
                          dialog.MicVolumeButton()->text()};
         for (const QGroupBox* group : dialog.findChildren<QGroupBox*>()) {

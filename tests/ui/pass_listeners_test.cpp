@@ -38,8 +38,7 @@ class PassListenersTest : public QObject {
     test::TestContext context_;
     VirtualAudioDevices devices_;
     NoticeQueue notices_;  // the UI loop of the engine, run by the test
-    AudioEngine engine_{devices_, context_.messages, notices_.Executor()};
-    GraphOptions graphOptions_;
+    AudioEngine engine_{devices_, context_.messages, notices_.Executor(), context_.Setup()};
 
   private slots:
     void cleanupTestCase() { engine_.Stop(); }
@@ -49,7 +48,7 @@ class PassListenersTest : public QObject {
     void panelShowsTheReadingOfThePassTheGraphDraws() {
         ControlPanel panel(engine_, *context_);
         panel.resize(215, 480);
-        GraphView graph(engine_, graphOptions_, *context_);
+        GraphView graph(engine_, *context_);
         graph.resize(800, 400);
         panel.show();
         graph.show();

@@ -41,7 +41,7 @@ class Fixture {
     explicit Fixture(UiLanguage language = UiLanguage::English)
         : context_(language),
           history_(dir_.filePath("practice.sqlite").toStdString(), {}),
-          engine_(devices_, context_.messages, notices_.Executor()),
+          engine_(devices_, context_.messages, notices_.Executor(), context_.Setup()),
           window_(engine_, *context_, history_, kPieces, nullptr,
                   {.openFile = [this](QWidget*, const QString&) { return chosen_; },
                    .nowMs = [] { return kNowMs; }}) {}
@@ -55,8 +55,7 @@ class Fixture {
     template <typename Cents>
     std::vector<HeardNote> Played(Cents cents) {
         const PlayAlong& run = *window_.Run();
-        const NoteTable table;
-        const DegreeReference reference(table, run.Played().Key());
+        const DegreeReference reference(kDefaultFreqOfA4, run.Played().Key());
         std::vector<HeardNote> played;
         for (std::size_t k = 0; k < run.Performed().notes.size(); ++k) {
             const PerformedNote& note = run.Performed().notes[k];

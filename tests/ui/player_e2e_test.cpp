@@ -58,7 +58,7 @@ class PlayerE2eTest : public QObject {
     test::TestContext context_;
     test::RecordedMessages& messages_ = context_.messages;
     PulseAudioDevices devices_{messages_, PostToUiLoop};
-    AudioEngine engine_{devices_, messages_, PostToUiLoop};
+    AudioEngine engine_{devices_, messages_, PostToUiLoop, context_.Setup()};
 
   private slots:
     void theTunerFollowsThePlayingFileThenTheMicrophoneAgain() {

@@ -50,7 +50,9 @@ class Fixture {
         : history_(
               file.isEmpty() ? dir_.path().toStdString() + "/practice.sqlite" : file.toStdString(),
               {}),
-          recorder_(history_, [this] { return now_; }) {}
+          recorder_(history_, setup_, [this] { return now_; }) {
+        setup_.SetKey(kKeyD);
+    }
 
     // A player's scale under 1 = D: D4 in tune, E4 8 cents sharp, F#4 20 cents sharp, A4 a
     // little flat, each held over eight passes.
@@ -71,7 +73,8 @@ class Fixture {
             r.history.back() =
                 note >= 0 ? ShiftByCents(EqualTemperedFrequency(440.0, note), cents + (i % 2)) : 0;
             const PrecisionReading precise{sample_, r};
-            recorder_.Hear({++number_, sample_, spectrum, r, std::span(&precise, 1)}, {.key = 2});
+            recorder_.Hear({++number_, sample_, spectrum, r, std::span(&precise, 1)},
+                           PracticeSource::Microphone);
             sample_ += kBlockSamples;
             now_ += 186;
         }
@@ -80,7 +83,8 @@ class Fixture {
     void KeepYear(int days) {
         for (int d = days; d >= 1; --d) {
             const std::int64_t started = now_ - d * kDayMs;
-            const std::int64_t id = history_.BeginSession({.startedMs = started, .key = 2});
+            const std::int64_t id = history_.BeginSession(
+                {.startedMs = started, .setup = {.reference = {kDefaultFreqOfA4, kKeyD}}});
             const double improving = 3.0 + 9.0 * std::min(d, 56) / 56.0;
             for (int step : {0, 2, 4, 5, 7, 9, 11}) {
                 DegreeStatistics stats;
@@ -101,6 +105,7 @@ class Fixture {
     QTemporaryDir dir_;
     NotationChoice notation_;
     PracticeHistory history_;
+    PlayerSetup setup_;
     std::int64_t now_ = QDateTime(QDate(2026, 12, 15), QTime(20, 0)).toMSecsSinceEpoch();
     std::uint64_t number_ = 0;
     std::uint64_t sample_ = 0;

@@ -57,7 +57,7 @@ class ReadingDisplayTest : public QObject {
     // just intonation puts 13.69 cents below equal temperament.
     void centreIsMeasuredAgainstTheProfile() {
         ReadingDisplay display;
-        display.SetProfile(kKeyD, IntonationProfile::Just(), QString());
+        display.SetReference({kDefaultFreqOfA4, kKeyD, IntonationProfile::Just()}, QString());
         for (int i = 0; i < 3; ++i)
             display.Take(Held(kFSharp4, -20.0, true, -13.69));
         QVERIFY(std::abs(display.Meter().cents) < 0.01);

@@ -66,7 +66,8 @@ class VirtualMicrophone {
     VirtualAudioDevices& devices_;
     test::RecordedMessages& messages_;
     NoticeQueue loop_;
-    mutable AudioEngine engine_{devices_, messages_, loop_.Executor()};
+    const PlayerSetup setup_;
+    mutable AudioEngine engine_{devices_, messages_, loop_.Executor(), setup_};
     double phase_ = 0.0;
 };
 

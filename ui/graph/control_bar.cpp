@@ -41,7 +41,7 @@ QComboBox* MakeBox(const Entries& entries, const char* name, QWidget* parent) {
     return box;
 }
 
-// Entry i is key i, so the box index is the key the view and the MusicKey setting hold.
+// Entry i is key i, so the box index is the setup's key.
 std::array<std::string_view, kKeyCount> KeyEntries() {
     std::array<std::string_view, kKeyCount> entries;
     for (int key = 0; key < kKeyCount; ++key) {
@@ -112,7 +112,7 @@ ControlBar::ControlBar(GraphViewControl* view, AppContext& context, QWidget* par
     QPushButton* fullScreen =
         makeButton(UiText(TextId::BarFullScreen, context_.language), "fullScreenButton");
     training_ = makeButton(UiText(TextId::BarScaleTraining, context_.language), "trainingButton");
-    practiceRow_ = new PracticeRow(view_, context_, std::move(drone), this);
+    practiceRow_ = new PracticeRow(context_, std::move(drone), this);
     practice_ = makeButton(UiText(TextId::BarPractice, context_.language), "practiceButton");
     pieces_ = makeButton(UiText(TextId::BarPieces, context_.language), "piecesButton");
 
@@ -183,7 +183,7 @@ void ControlBar::Synchronise() {
         return;
     }
     // An index with no entry leaves its box without a selection.
-    keyBox_->setCurrentIndex(view_->MusicKey());
+    keyBox_->setCurrentIndex(context_.setup.Key());
     amplitudeBox_->setCurrentIndex(view_->AmplitudeIndex());
     notationBox_->setCurrentIndex(view_->Notation());
     practiceRow_->Synchronise();
@@ -237,10 +237,8 @@ void ControlBar::OnKeyChosen(int index) {
     if (view_ == nullptr) {
         return;
     }
-    view_->SetMusicKey(index);
-    view_->RedrawScale();
-    context_.settings.SetMusicKey(index);
-    practiceRow_->Retune();
+    // The view, the settings, the drone and everything else that measures in the key follow.
+    context_.setup.SetKey(index);
 }
 
 void ControlBar::OnAmplitudeChosen(int index) {

@@ -11,7 +11,6 @@
 #include "app/texts.h"
 #include "audio/audio_engine.h"
 #include "music/degree.h"
-#include "music/key.h"
 #include "ui/control_bar.h"
 #include "ui/graph_canvas.h"
 #include "ui/graph_geometry.h"
@@ -37,11 +36,9 @@ bool InHitBand(int clientY) {
 
 }  // namespace
 
-GraphView::GraphView(AudioEngine& engine, GraphOptions& options, AppContext& context,
-                     QWidget* parent)
+GraphView::GraphView(AudioEngine& engine, AppContext& context, QWidget* parent)
     : QAbstractScrollArea(parent),
       engine_(engine),
-      options_(options),
       context_(context),
       canvas_(std::make_unique<GraphCanvas>()),
       spectrum_(kSpectrumBins, 0.0) {
@@ -54,6 +51,7 @@ GraphView::GraphView(AudioEngine& engine, GraphOptions& options, AppContext& con
     horizontalScrollBar()->setSingleStep(kPixelsPerSemitone);
     setAccessibleName(UiText(TextId::GraphName, context_.language));
     setAccessibleDescription(UiText(TextId::GraphDescription, context_.language));
+    setupFollowed_ = context_.setup.Subscribe([this](SetupField changed) { FollowSetup(changed); });
 }
 
 GraphView::~GraphView() {
@@ -83,8 +81,21 @@ void GraphView::OnInitialUpdate() {
         },
         Qt::QueuedConnection);
     scaleDirty_ = true;
-    musicKey_ = context_.settings.MusicKey();
     amplitudeIndex_ = context_.settings.VerticalRatioKey();
+}
+
+void GraphView::FollowSetup(SetupField changed) {
+    // A retuning may put a string's line out of view, the G3 of the zhonghu say.
+    if (changed == SetupField::Tuning && initialised_) {
+        horizontalScrollBar()->setValue(ScrollShowingOpenStrings(
+            horizontalScrollBar()->value(), viewport()->width(), OpenStringOffset()));
+    }
+    // The lines, their labels and the strings are drawn in these; A4 moves the live layer's
+    // notes.
+    if (changed == SetupField::A4 || changed == SetupField::Key || changed == SetupField::Profile ||
+        changed == SetupField::Tuning) {
+        RedrawScale();
+    }
 }
 
 HarmonicsDialog* GraphView::OpenHarmonics() const {
@@ -100,15 +111,19 @@ void GraphView::SetHarmonicShift(HarmonicString string, int semitones) {
 }
 
 int GraphView::OpenStringOffset() const {
-    return engine_.Options().openStringOffset;
+    return context_.setup.Tuning();
+}
+
+int GraphView::HarmonicsKind() const {
+    return context_.settings.HarmonicsKind();
+}
+
+void GraphView::SetHarmonicsKind(int kind) {
+    context_.settings.SetHarmonicsKind(kind);
 }
 
 void GraphView::SetNoteClickListener(std::function<void()> listener) {
     noteClickListener_ = std::move(listener);
-}
-
-void GraphView::SetMusicKey(int key) {
-    musicKey_ = ClampKey(key);
 }
 
 void GraphView::SetAmplitudeIndex(int index) {
@@ -164,19 +179,18 @@ void GraphView::UpdateScrollBars() {
     verticalScrollBar()->setRange(0, std::max(0, kCanvasHeight - page.height()));
 }
 
-ScaleLayerParams GraphView::CurrentScaleParams() const {
+ScaleLayerParams GraphView::ScaleParams() const {
     ScaleLayerParams params;
-    params.musicKey = musicKey_;
+    params.degrees = context_.setup.Degrees();
     params.notationKind = Notation();
     params.amplitudeIndex = amplitudeIndex_;
     params.threeD = threeD_;
     params.openStringOffset = OpenStringOffset();
-    params.harmonicsKind = options_.harmonicsKind;
+    params.harmonicsKind = HarmonicsKind();
     params.innerHarmonicShift = innerHarmonicShift_;
     params.outerHarmonicShift = outerHarmonicShift_;
     params.innerCaption = UiText(TextId::InnerOpenStringCaption, context_.language);
     params.outerCaption = UiText(TextId::OuterOpenStringCaption, context_.language);
-    params.profile = context_.settings.Profile();
     return params;
 }
 
@@ -184,20 +198,7 @@ void GraphView::ComposePaint() {
     if (canvas_->SetDevicePixelRatio(viewport()->devicePixelRatioF())) {
         scaleDirty_ = true;
     }
-    // A retuning may put a string's line out of view, the G3 of the zhonghu say.
-    const int offset = OpenStringOffset();
-    if (drawnOpenStringOffset_ && *drawnOpenStringOffset_ != offset) {
-        horizontalScrollBar()->setValue(
-            ScrollShowingOpenStrings(horizontalScrollBar()->value(), viewport()->width(), offset));
-    }
-    // A sounding drone follows a new tuning or A4 (the parameter dialog's).
-    const double a4 = engine_.Reference().FreqOfA4();
-    if ((drawnOpenStringOffset_ != offset || drawnA4_ != a4) && controlBar_ != nullptr) {
-        controlBar_->Practice().Retune();
-    }
-    drawnOpenStringOffset_ = offset;
-    drawnA4_ = a4;
-    canvas_->Compose(CurrentScaleParams(), engine_.Reference().Table(), scaleDirty_, spectrum_,
+    canvas_->Compose(ScaleParams(), context_.setup.Reference().Table(), scaleDirty_, spectrum_,
                      reading_.history, hoverNote_);
 }
 
@@ -262,7 +263,6 @@ void GraphView::ShowOrHideControlBar(int y) {
             drone.sound = [this](double hz) { engine_.SoundDrone(hz); };
             drone.silence = [this] { engine_.SilenceDrone(); };
             drone.setVolume = [this](double volume) { engine_.Drone().SetVolume(volume); };
-            drone.table = [this]() -> const NoteTable& { return engine_.Reference().Table(); };
             controlBar_ = new ControlBar(this, context_, viewport(), std::move(drone));
             // The bar's own empty areas must not pass the pointer on to the view below, which
             // would take it for a pointer below the bar and hide it.

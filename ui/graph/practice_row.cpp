@@ -11,10 +11,8 @@
 
 #include "app/app_context.h"
 #include "music/drone_note.h"
-#include "music/key.h"
 #include "music/scala_scale.h"
 #include "ui/custom_profile_dialog.h"
-#include "ui/graph_view_control.h"
 #include "ui/profile_text.h"
 #include "ui/ui_text.h"
 
@@ -26,10 +24,8 @@ constexpr int kChooseFile = -1;
 
 }  // namespace
 
-PracticeRow::PracticeRow(GraphViewControl* view, AppContext& context, DroneHooks drone,
-                         QWidget* parent)
+PracticeRow::PracticeRow(AppContext& context, DroneHooks drone, QWidget* parent)
     : QWidget(parent),
-      view_(view),
       context_(context),
       drone_(std::move(drone)),
       profileBox_(new QComboBox(this)),
@@ -104,7 +100,7 @@ PracticeRow::PracticeRow(GraphViewControl* view, AppContext& context, DroneHooks
     layout->addStretch(1);
 
     // Without an engine to sound it (a test's bar, say) there is no drone.
-    const bool canDrone = drone_.sound && drone_.silence && drone_.setVolume && drone_.table;
+    const bool canDrone = drone_.sound && drone_.silence && drone_.setVolume;
     for (QWidget* control :
          std::initializer_list<QWidget*>{droneButton_, droneSource_, droneOctave_, droneVolume_}) {
         control->setEnabled(canDrone);
@@ -117,10 +113,11 @@ PracticeRow::PracticeRow(GraphViewControl* view, AppContext& context, DroneHooks
     connect(droneOctave_, &QComboBox::activated, this, &PracticeRow::OnDroneChoiceChanged);
     connect(droneVolume_, &QSlider::valueChanged, this, &PracticeRow::OnDroneChoiceChanged);
     Synchronise();
+    setupFollowed_ = context_.setup.Subscribe([this](SetupField changed) { FollowSetup(changed); });
 }
 
 void PracticeRow::Synchronise() {
-    const IntonationProfile& profile = context_.settings.Profile();
+    const IntonationProfile& profile = context_.setup.Profile();
     const QSignalBlocker blockProfile(profileBox_);
     profileBox_->clear();
     for (ProfileKind kind :
@@ -140,7 +137,7 @@ void PracticeRow::Synchronise() {
                                 ? QString::fromStdString(profile.Source())
                                 : QString());
 
-    const DroneChoice& choice = context_.settings.Drone();
+    const DroneChoice& choice = context_.setup.Drone();
     const QSignalBlocker blockSource(droneSource_);
     const QSignalBlocker blockOctave(droneOctave_);
     const QSignalBlocker blockVolume(droneVolume_);
@@ -151,25 +148,31 @@ void PracticeRow::Synchronise() {
     droneButton_->setChecked(droneOn_);
 }
 
-double PracticeRow::DroneHz() const {
-    const int key = view_ != nullptr ? view_->MusicKey() : context_.settings.MusicKey();
-    const int tuning = view_ != nullptr ? view_->OpenStringOffset() : 0;
-    return DroneFrequency(drone_.table(), context_.settings.Profile(), ClampKey(key), tuning,
-                          context_.settings.Drone());
+void PracticeRow::Retune() {
+    if (droneOn_ && drone_.sound) {
+        const PlayerSetup& setup = context_.setup;
+        drone_.sound(DroneFrequency(setup.Degrees(), setup.Tuning(), setup.Drone()));
+    }
 }
 
-void PracticeRow::Retune() {
-    if (droneOn_ && drone_.sound && drone_.table) {
-        drone_.sound(DroneHz());
+void PracticeRow::FollowSetup(SetupField changed) {
+    if (changed == SetupField::Profile) {
+        Synchronise();
+    }
+    // The row's own controls made a change of the drone, and show it already.
+    if (changed == SetupField::Drone && drone_.setVolume) {
+        drone_.setVolume(context_.setup.Drone().volumePercent / 100.0);
+    }
+    // What the drone's note is made of.
+    if (changed == SetupField::A4 || changed == SetupField::Key || changed == SetupField::Profile ||
+        changed == SetupField::Tuning || changed == SetupField::Drone) {
+        Retune();
     }
 }
 
 void PracticeRow::ApplyProfile(const IntonationProfile& profile) {
-    context_.settings.SetProfile(profile);
-    if (view_ != nullptr) {
-        view_->RedrawScale();
-    }
-    Retune();
+    context_.setup.SetProfile(profile);
+    // The same profile again changes nothing, but the box may show another entry meanwhile.
     Synchronise();
 }
 
@@ -224,7 +227,7 @@ void PracticeRow::OnDroneToggled(bool on) {
     }
     // The row's choices, as the player left them, sound from the start.
     if (drone_.setVolume) {
-        drone_.setVolume(context_.settings.Drone().volumePercent / 100.0);
+        drone_.setVolume(context_.setup.Drone().volumePercent / 100.0);
     }
     Retune();
 }
@@ -234,11 +237,8 @@ void PracticeRow::OnDroneChoiceChanged() {
     choice.source = static_cast<DroneSource>(std::max(0, droneSource_->currentIndex()));
     choice.octave = droneOctave_->currentData().toInt();
     choice.volumePercent = droneVolume_->value();
-    context_.settings.SetDrone(choice);
-    if (drone_.setVolume) {
-        drone_.setVolume(choice.volumePercent / 100.0);
-    }
-    Retune();
+    // The row follows the change like everyone else: the volume and the note.
+    context_.setup.SetDrone(choice);
 }
 
 }  // namespace tonvara

@@ -6,10 +6,8 @@
 #include <cmath>
 
 #include "app/settings.h"
-#include "music/key.h"
 #include "music/note_table.h"
 #include "music/open_strings.h"
-#include "music/pitch_class.h"
 #include "res/sharp_picture.h"
 #include "ui/graph_text.h"
 
@@ -127,7 +125,7 @@ void DrawCaptions(QPainter& painter, const ScaleLayerParams& p) {
 void DrawDegreeAndNameRows(QPainter& painter, const ScaleLayerParams& p) {
     painter.setFont(GraphFont(18, 700));
     for (int n = 0; n <= kBorderNote; ++n) {
-        const std::string_view label = DegreeLabel(n, p.musicKey, p.notationKind);
+        const std::string_view label = DegreeLabel(n, p.degrees.Key(), p.notationKind);
         DrawOpaqueText(painter, QRect(NoteLineX(n) - 30, 288, 60, 18),
                        Qt::AlignHCenter | Qt::AlignTop,
                        QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())),
@@ -158,7 +156,7 @@ HarmonicHitAreas::Hit HarmonicHitAreas::At(QPoint p) const {
 }
 
 int ReferenceShift(const ScaleLayerParams& params, int note) {
-    const double cents = params.profile.OffsetCents(PitchClass(note) - ClampKey(params.musicKey));
+    const double cents = params.degrees.NoteOffsetCents(note);
     return static_cast<int>(std::lround(cents * kPixelsPerSemitone / 100.0));
 }
 

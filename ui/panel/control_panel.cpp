@@ -96,6 +96,12 @@ ControlPanel::ControlPanel(AudioEngine& engine, AppContext& context, QWidget* pa
     noteFont.setWeight(QFont::Bold);
     noteName_->setFont(noteFont);
     // Before capture runs too, the name follows the colour rule.
+    TakeDegreeReference();
+    setupFollowed_ = context_.setup.Subscribe([this](SetupField changed) {
+        if (changed == SetupField::A4 || changed == SetupField::Key ||
+            changed == SetupField::Profile)
+            TakeDegreeReference();
+    });
     ShowReading(engine_.Analyzer().ReadPitchReading());
     passes_ =
         engine_.Analyzer().Passes().Subscribe([this](const AnalysisPass& pass) { OnPass(pass); });
@@ -145,7 +151,7 @@ ButtonImage* ControlPanel::AddButton(const QString& caption, const QRect& place)
     button->SetStatusSource([this] {
         const RecordingPlayer& player = engine_.Player();
         return ButtonStatus{player.IsOpen(), player.Content(), engine_.Store().RecordingOn(),
-                            engine_.Options().openStringOffset};
+                            context_.setup.Tuning()};
     });
     button->installEventFilter(this);
     return button;
@@ -224,11 +230,14 @@ void ControlPanel::KeepAudioConnected() {
     outer_->update();
 }
 
+// The next reading is measured, and the meter captioned, under the setup as it is now.
+void ControlPanel::TakeDegreeReference() {
+    const PlayerSetup& setup = context_.setup;
+    display_.SetReference(setup.Degrees(),
+                          ProfileCaption(setup.Profile(), setup.Key(), context_.language));
+}
+
 void ControlPanel::ShowReading(const PitchReading& reading) {
-    // The key is the graph's and the profile the player's, whichever changed last.
-    const int key = context_.settings.MusicKey();
-    const IntonationProfile& profile = context_.settings.Profile();
-    display_.SetProfile(key, profile, ProfileCaption(profile, key, context_.language));
     display_.Take(reading);
     meter_->update();
     QPalette colours = noteName_->palette();
@@ -312,15 +321,15 @@ void ControlPanel::RunParameters() {
     ParameterDialogResult result = hooks_.runParameterDialog();
     // Default restores the factory values and shows the dialog again; the store keeps its size.
     while (result == ParameterDialogResult::Default) {
-        RestoreDefaultParameters(engine_.Reference(), engine_.Options());
+        RestoreDefaultParameters(context_.setup, engine_.Options());
+        context_.settings.SetAudio(engine_.Options());
         result = hooks_.runParameterDialog();
     }
     if (result != ParameterDialogResult::Accepted)
         return;
+    context_.settings.SetAudio(engine_.Options());
     meter_->RequestFaceRebuild();
     meter_->update();
-    if (hooks_.scaleChanged)
-        hooks_.scaleChanged();
     inner_->update();
     outer_->update();
 }

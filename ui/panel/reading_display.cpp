@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "music/note_table.h"
-#include "music/pitch_class.h"
 #include "ui/ui_text.h"
 
 namespace tonvara {
@@ -33,18 +32,18 @@ QColor NoteNameColour(double deviationCents) {
     return kOutOfTune;
 }
 
-void ReadingDisplay::SetProfile(int key, const IntonationProfile& profile, const QString& caption) {
-    key_ = key;
-    profile_ = profile;
+void ReadingDisplay::SetReference(const DegreeReference& degrees, const QString& caption) {
+    degrees_ = degrees;
     caption_ = caption;
 }
 
 void ReadingDisplay::Take(const PitchReading& heard) {
     PitchReading reading = heard;
     if (reading.hasPitch) {
-        const double offset = profile_.OffsetCents(PitchClass(reading.noteIndex) - key_);
-        reading.deviationCents -= offset;
-        reading.vibratoCentreCents -= offset;
+        reading.deviationCents =
+            degrees_.FromEqualDeviation(reading.deviationCents, reading.noteIndex);
+        reading.vibratoCentreCents =
+            degrees_.FromEqualDeviation(reading.vibratoCentreCents, reading.noteIndex);
     }
     // A precision reading is already the window's mean pitch: a new note is shown at once, and
     // a held one as the mean of its last two readings, which evens out where in its cycle

@@ -130,9 +130,6 @@ PieceWindow::PieceWindow(AudioEngine& engine, AppContext& context, PracticeHisto
     if (!hooks_.nowMs) {
         hooks_.nowMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
     }
-    if (!hooks_.openStringOffset) {
-        hooks_.openStringOffset = [] { return 0; };
-    }
     setWindowTitle(UiText(TextId::PiecesCaption, context_.language));
     BuildControls();
     passes_ = engine_.Analyzer().Passes().Subscribe([this](const AnalysisPass& pass) {
@@ -295,8 +292,8 @@ void PieceWindow::Start() {
     const Bar& first = score_->bars[std::max(0, loopFirst_)];
     const double barSeconds =
         first.time.BarTicks() * 60.0 / (first.quarterBpm * scale) / kTicksPerQuarter;
-    reference_ = std::make_unique<DegreeReference>(engine_.Reference().Table(), score_->Key(),
-                                                   context_.settings.Profile());
+    // The player's A4 and intonation, under the score's own "1 =".
+    reference_ = std::make_unique<DegreeReference>(context_.setup.Degrees().InKey(score_->Key()));
     runStartedMs_ = hooks_.nowMs();
     ScoreMarks cleared = view_->Marks();
     cleared.notes.clear();
@@ -337,9 +334,9 @@ void PieceWindow::StartSounds() {
         }
     }
     if (drone_->isChecked()) {
-        engine_.SoundDrone(DroneFrequency(engine_.Reference().Table(), context_.settings.Profile(),
-                                          score_->Key(), hooks_.openStringOffset(),
-                                          context_.settings.Drone()));
+        const PlayerSetup& setup = context_.setup;
+        engine_.SoundDrone(
+            DroneFrequency(setup.Degrees().InKey(score_->Key()), setup.Tuning(), setup.Drone()));
     }
 }
 
@@ -494,8 +491,8 @@ void PieceWindow::Stop() {
 
 void PieceWindow::KeepRun() {
     history_.RecordPieceRun(RecordOfRun(*run_, path_.toStdString(), runStartedMs_,
-                                        engine_.Reference().FreqOfA4(),
-                                        ProfileRecordName(context_.settings.Profile())));
+                                        context_.setup.FreqOfA4(),
+                                        ProfileRecordName(context_.setup.Profile())));
     runStartedMs_ = hooks_.nowMs();
 }
 

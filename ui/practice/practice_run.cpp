@@ -64,28 +64,22 @@ PracticeRun::PracticeRun(AudioEngine& engine, AppContext& context,
                          const std::filesystem::path& historyPath)
     : context_(context),
       history_(historyPath, HistoryNotices(context.messages, context.language)),
-      recorder_(history_, NowMs),
+      recorder_(history_, context.setup, NowMs),
       scaleTraining_(std::make_shared<QPointer<ScaleTrainingDialog>>()),
       window_(std::make_shared<QPointer<PracticeWindow>>()) {
-    passes_ = engine.Analyzer().Passes().Subscribe(
-        [this, &engine, &settings = context.settings](const AnalysisPass& pass) {
-            PracticeSource source = PracticeSource::Microphone;
-            if (*scaleTraining_ && (*scaleTraining_)->Running())
-                source = PracticeSource::Training;
-            else if (engine.PlayerFeed().FilePlayerActive)
-                source = PracticeSource::File;
-            recorder_.Hear(pass, {.key = settings.MusicKey(),
-                                  .freqOfA4 = engine.Reference().FreqOfA4(),
-                                  .tuning = engine.Options().openStringOffset,
-                                  .source = source,
-                                  .profile = settings.Profile()});
-        });
+    passes_ = engine.Analyzer().Passes().Subscribe([this, &engine](const AnalysisPass& pass) {
+        PracticeSource source = PracticeSource::Microphone;
+        if (*scaleTraining_ && (*scaleTraining_)->Running())
+            source = PracticeSource::Training;
+        else if (engine.PlayerFeed().FilePlayerActive)
+            source = PracticeSource::File;
+        recorder_.Hear(pass, source);
+    });
     context.tools.Set(Tool::ScaleTraining, [this, &engine, &context](QWidget* parent) {
         ScaleTrainingDialog* dialog = OpenScaleTraining(
             *scaleTraining_, engine.Tones(),
             [&engine] { return engine.Analyzer().ReadPitchReading(); }, context.language, parent,
-            {.openStringOffset = [&engine] { return engine.Options().openStringOffset; },
-             .settings = &context.settings});
+            {.setup = &context.setup, .settings = &context.settings});
         dialog->SetRunListener([this](const ExerciseRun& run) {
             recorder_.RecordTrainingRun(TrainingRecordOf(run, NowMs()));
         });

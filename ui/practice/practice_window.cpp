@@ -176,8 +176,8 @@ void PracticeWindow::Refresh() {
     if (history.Available()) {
         const std::vector<StoredSession> sessions = history.Sessions(from, kEverything);
         for (const StoredSession& s : sessions) {
-            AddShownKey(shownHistory_, s.record.key);
-            AddShownProfile(shownHistory_, ProfileOfRecord(s.record.profile));
+            AddShownKey(shownHistory_, s.record.setup.reference.Key());
+            AddShownProfile(shownHistory_, s.record.setup.reference.Profile());
         }
         days_ = FiguresByDay(sessions, history.Degrees(from, kEverything),
                              history.TrainingRuns(from, kEverything), DayOf);
@@ -185,8 +185,8 @@ void PracticeWindow::Refresh() {
         const std::int64_t started = recorder_.SessionStartedMs();
         days_ = FiguresByDay({StoredFrom(*session, 1, started, now)},
                              StoredDegreesFrom(*session, 1), {}, DayOf);
-        AddShownKey(shownHistory_, session->Setup().key);
-        AddShownProfile(shownHistory_, session->Setup().profile);
+        AddShownKey(shownHistory_, session->Setup().reference.Key());
+        AddShownProfile(shownHistory_, session->Setup().reference.Profile());
     }
     session_->update();
     history_->update();
@@ -303,8 +303,8 @@ QString PracticeWindow::PictureCaption() const {
         QDateTime::fromMSecsSinceEpoch(session ? recorder_.SessionStartedMs() : hooks_.nowMs())
             .date();
     if (session) {
-        AddShownKey(shown, session->Setup().key);
-        AddShownProfile(shown, session->Setup().profile);
+        AddShownKey(shown, session->Setup().reference.Key());
+        AddShownProfile(shown, session->Setup().reference.Profile());
     }
     return PracticeCaption(shown, language_);
 }

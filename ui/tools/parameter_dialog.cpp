@@ -51,10 +51,12 @@ QString OpenStringEntry(int entry, UiLanguage language) {
     return text;
 }
 
-ParameterDialog::ParameterDialog(AudioOptions& options, AudioDeviceFactory& devices,
-                                 ParameterHooks hooks, UiLanguage language, QWidget* parent)
+ParameterDialog::ParameterDialog(PlayerSetup& setup, AudioOptions& options,
+                                 AudioDeviceFactory& devices, ParameterHooks hooks,
+                                 UiLanguage language, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
+      setup_(setup),
       options_(options),
       devices_(devices),
       hooks_(std::move(hooks)),
@@ -78,16 +80,14 @@ ParameterDialog::ParameterDialog(AudioOptions& options, AudioDeviceFactory& devi
     WidenToEntries(*recordTime_, units.X(100));
     repeating_->setChecked(options_.recRepeating != 0);
 
-    a4_->setValue(A4Spinner::PositionFor(hooks_.readA4()));
+    a4_->setValue(A4Spinner::PositionFor(setup_.FreqOfA4()));
     // The field and the reference agree from the start, as after any step.
     ApplyA4();
     connect(a4_, &QSpinBox::valueChanged, this, &ParameterDialog::ApplyA4);
-    precision_->setChecked(hooks_.readPrecision && hooks_.readPrecision());
+    precision_->setChecked(setup_.Mode() == AnalysisMode::Precision);
     // Like A4, the mode is tried by ear while the dialog is open, so it changes at once.
     connect(precision_, &QCheckBox::toggled, this, [this](bool on) {
-        if (hooks_.applyPrecision) {
-            hooks_.applyPrecision(on);
-        }
+        setup_.SetMode(on ? AnalysisMode::Precision : AnalysisMode::Classic);
     });
     connect(default_, &QPushButton::clicked, this, [this] { done(kParameterDefaultResult); });
     connect(micVolume_, &QPushButton::clicked, this, [this] { hooks_.runMicVolume(this); });
@@ -158,7 +158,7 @@ void ParameterDialog::FillLists() {
     for (int entry = 0; entry < kOpenStringEntries; ++entry) {
         strings_->addItem(OpenStringEntry(entry, language_));
     }
-    strings_->setCurrentIndex(options_.openStringOffset - kLowestOpenStringOffset);
+    strings_->setCurrentIndex(setup_.Tuning() - kLowestOpenStringOffset);
 
     const LabelScript script =
         language_ == UiLanguage::English ? LabelScript::English : LabelScript::Cjk;
@@ -182,11 +182,11 @@ void ParameterDialog::FillLists() {
 }
 
 void ParameterDialog::ApplyA4() {
-    hooks_.applyA4(a4_->Hz());
+    setup_.SetFreqOfA4(a4_->Hz());
 }
 
 void ParameterDialog::accept() {
-    options_.openStringOffset = strings_->currentIndex() + kLowestOpenStringOffset;
+    setup_.SetTuning(strings_->currentIndex() + kLowestOpenStringOffset);
     if (recordTime_->currentIndex() != shownRecordTime_) {
         options_.recTimeIndex = recordTime_->currentIndex();
         hooks_.resizeStore();
@@ -198,10 +198,10 @@ void ParameterDialog::accept() {
     QDialog::accept();
 }
 
-ParameterDialogResult RunParameterDialog(AudioOptions& options, AudioDeviceFactory& devices,
-                                         const ParameterHooks& hooks, UiLanguage language,
-                                         QWidget* owner) {
-    ParameterDialog dialog(options, devices, hooks, language, owner);
+ParameterDialogResult RunParameterDialog(PlayerSetup& setup, AudioOptions& options,
+                                         AudioDeviceFactory& devices, const ParameterHooks& hooks,
+                                         UiLanguage language, QWidget* owner) {
+    ParameterDialog dialog(setup, options, devices, hooks, language, owner);
     switch (dialog.exec()) {
         case QDialog::Accepted:
             return ParameterDialogResult::Accepted;

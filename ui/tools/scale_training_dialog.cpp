@@ -119,7 +119,7 @@ int ScaleTrainingDialog::Key() const {
 }
 
 int ScaleTrainingDialog::Tuning() const {
-    return setup_.openStringOffset ? setup_.openStringOffset() : 0;
+    return setup_.setup != nullptr ? setup_.setup->Tuning() : kErhuTuning;
 }
 
 void ScaleTrainingDialog::FillKeyBox(int keepKey) {
@@ -137,6 +137,14 @@ void ScaleTrainingDialog::SetSetup(TrainingSetup setup) {
     setup_ = std::move(setup);
     if (setup_.settings != nullptr) {
         noteLength_->setCurrentIndex(noteLength_->findData(setup_.settings->TrainingNoteSeconds()));
+    }
+    setupFollowed_ = {};
+    if (setup_.setup != nullptr) {
+        setupFollowed_ = setup_.setup->Subscribe([this](SetupField changed) {
+            if (changed == SetupField::Tuning) {
+                FollowTuning();
+            }
+        });
     }
     // A new tuning starts on the key in which its inner string is "1".
     listedTuning_ = kErhuTuning;
@@ -159,8 +167,8 @@ void ScaleTrainingDialog::StartRun() {
     ExercisePlan plan;
     plan.openStringOffset = Tuning();
     plan.noteSeconds = noteLength_->currentData().toInt();
-    if (setup_.settings != nullptr) {
-        plan.profile = setup_.settings->Profile();
+    if (setup_.setup != nullptr) {
+        plan.reference = setup_.setup->Degrees();
     }
     exercise_.Start(Key(), Kind(), std::move(plan));
 }

@@ -1,14 +1,15 @@
 #pragma once
-// The program's audio engine: the reference A4 and its note table, the audio options, the
-// analysis worker, sample intake and its choice of what the analysis hears, the file player's
-// feed, microphone capture, the loop-recording store, the recording player, the note tone player,
-// the drone, the metronome with its options and the file player's playback thread, built
-// together and wired once.
+// The program's audio engine: the audio options, the analysis worker, sample intake and its
+// choice of what the analysis hears, the file player's feed, microphone capture, the
+// loop-recording store, the recording player, the note tone player, the drone, the metronome
+// with its options and the file player's playback thread, built together and wired once on the
+// player's setup, whose note table they sound and measure with and whose analysis mode the
+// worker follows.
 //
 // The program's entry point builds the one engine and hands it to the windows; tests build
 // their own on virtual devices. Everything is built in the order of the members below:
 //
-//   reference, options  ->  analyser  ->  feed, store, recording player  ->  source selection
+//   options  ->  analyser  ->  feed, store, recording player  ->  source selection
 //   ->  intake  ->  capture (its blocks go to intake)  ->  tone player, drone  ->  metronome
 //   ->  playback thread (it feeds intake through the feed)
 //
@@ -33,11 +34,10 @@
 #include "audio/wave_capture.h"
 #include "metronome/metronome_engine.h"
 #include "metronome/metronome_options.h"
-#include "music/note_table.h"
-#include "music/pitch_reference.h"
 #include "platform/audio_device.h"
 #include "platform/message_sink.h"
 #include "player/file_play_thread.h"
+#include "setup/player_setup.h"
 
 namespace tonvara {
 
@@ -46,8 +46,10 @@ class AudioEngine {
     // devices: where capture and the players open their devices (the sound server's, or
     // virtual ones in tests); messages: where a refused device or a recording store without
     // memory is said; both must outlive the engine. uiLoop: where every device notice of the
-    // engine and every listener of its analysis passes runs (the UI thread's loop).
-    AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, NoticeExecutor uiLoop);
+    // engine and every listener of its analysis passes runs (the UI thread's loop); setup: the
+    // player's, which must outlive the engine.
+    AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, NoticeExecutor uiLoop,
+                const PlayerSetup& setup);
     ~AudioEngine();
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
@@ -84,7 +86,6 @@ class AudioEngine {
     // The drone fades out; the analysis forgets it once it has gone.
     void SilenceDrone();
 
-    PitchReference& Reference() { return reference_; }
     AudioOptions& Options() { return options_; }
     SpectrumAnalyzer& Analyzer() { return analyzer_; }
     FilePlayerFeed& PlayerFeed() { return playerFeed_; }
@@ -102,7 +103,7 @@ class AudioEngine {
   private:
     MessageSink& messages_;
     NoticeExecutor uiLoop_;
-    PitchReference reference_;
+    const PlayerSetup& setup_;
     AudioOptions options_;
     SpectrumAnalyzer analyzer_;
     FilePlayerFeed playerFeed_;
@@ -116,6 +117,7 @@ class AudioEngine {
     MetronomeOptions metronomeOptions_;
     MetronomeEngine metronome_;
     FilePlayThread playThread_;
+    SetupSubscription setupFollowed_;
     bool started_ = false;
 };
 

@@ -8,20 +8,18 @@
 #include <cstdint>
 #include <span>
 
-#include "audio/audio_options.h"
 #include "audio/recording_playback_state.h"
 #include "audio/recording_store.h"
 #include "audio/tone_synth.h"
 #include "audio/two_block_player.h"
-#include "music/note_table.h"
 #include "music/open_strings.h"
-#include "music/pitch_reference.h"
 #include "platform/audio_device.h"
+#include "setup/player_setup.h"
 
 namespace tonvara {
 
 // What the player sounds. The tone codes are the nominal note indices of the open strings
-// (D4 inner, A4 outer); the tone sounds the openStringOffset option's semitones away.
+// (D4 inner, A4 outer); the tone sounds the setup's tuning away.
 inline constexpr int kInnerStringTone = kInnerStringNote;
 inline constexpr int kOuterStringTone = kOuterStringNote;
 inline constexpr int kRecordingContent = 801;  // not a note index
@@ -29,13 +27,11 @@ inline constexpr int kRecordingContent = 801;  // not a note index
 // Intake sees it as its RecordingPlaybackState.
 class RecordingPlayer final : public RecordingPlaybackState {
   public:
-    // Plays `store` back, or the open-string tones at the frequencies of `reference`, moved by
-    // the options' open-string offset, on an output of `devices`; device notices run through
-    // `post`; a refused open is said on `messages`. Devices, messages, store, options and
-    // reference must outlive the player.
+    // Plays `store` back, or the open-string tones of the setup's tuning at its A4, on an
+    // output of `devices`; device notices run through `post`; a refused open is said on
+    // `messages`. Devices, messages, store and setup must outlive the player.
     RecordingPlayer(AudioDeviceFactory& devices, MessageSink& messages, RecordingStore& store,
-                    const AudioOptions& options, const PitchReference& reference,
-                    NoticeExecutor post);
+                    const PlayerSetup& setup, NoticeExecutor post);
     RecordingPlayer(const RecordingPlayer&) = delete;
     RecordingPlayer& operator=(const RecordingPlayer&) = delete;
 
@@ -70,8 +66,7 @@ class RecordingPlayer final : public RecordingPlaybackState {
     bool FillBlock(int i, TwoBlockPlayer::Samples block);
 
     RecordingStore& store_;
-    const AudioOptions& options_;
-    const PitchReference& reference_;
+    const PlayerSetup& setup_;
     TwoBlockPlayer player_;
     ToneOscillator oscillator_;
     int content_ = kOuterStringTone;

@@ -14,16 +14,13 @@
 
 namespace tonvara {
 
-// The intonation a session's deviations are measured against.
+// The intonation a piece's run is measured against, by the history's name for it.
 inline constexpr char kEqualTemperament[] = "equal";
 
+// A session as the history keeps it; of its profile only the name (history/profile_record.h).
 struct SessionRecord {
     std::int64_t startedMs = 0;
-    int key = 0;
-    double freqOfA4 = kDefaultFreqOfA4;
-    std::string profile = kEqualTemperament;
-    int tuning = 0;  // the open strings' offset, as the settings keep it
-    PracticeSource source = PracticeSource::Microphone;
+    SessionSetup setup{};
 };
 
 struct StoredSession {

@@ -1,9 +1,11 @@
 #pragma once
 // What the window's run keeps of its practice: the passes of the analysis go to the session of
-// the present key, A4, tuning and source; a change of any of them starts the next session.
-// Every steady note is written to the history as it ends, with its degree's figures, and a
-// session still going is marked as such every few seconds; a session is written only once it
-// has a note, so a run in which nothing was played leaves nothing behind. UI thread only.
+// the present setup (A4, key, profile, tuning) and source. The recorder follows the setup: a
+// change of any of those four ends the session going, and the next pass begins the next one;
+// so does a pass from another source. Every steady note is written to the history as it ends,
+// with its degree's figures, and a session still going is marked as such every few seconds; a
+// session is written only once it has a note, so a run in which nothing was played leaves
+// nothing behind. UI thread only.
 
 #include <chrono>
 #include <cstdint>
@@ -13,27 +15,11 @@
 
 #include "analysis/analysis_pass.h"
 #include "history/practice_history.h"
+#include "history/profile_record.h"
 #include "practice/practice_session.h"
+#include "setup/player_setup.h"
 
 namespace tonvara {
-
-// What a session is measured under, at the moment of a pass.
-struct PracticeSetting {
-    int key = 0;
-    double freqOfA4 = kDefaultFreqOfA4;
-    int tuning = 0;
-    PracticeSource source = PracticeSource::Microphone;
-    IntonationProfile profile = {};
-
-    friend bool operator==(const PracticeSetting& a, const PracticeSetting& b);
-};
-
-// How the history names a profile: "equal", "pythagorean", "just", "custom", or a Scala file's
-// path.
-std::string ProfileRecordName(const IntonationProfile& profile);
-// The profile a history names by its record name; its offsets are not kept there, only what
-// names it.
-IntonationProfile ProfileOfRecord(const std::string& record);
 
 class PracticeRecorder {
   public:
@@ -42,10 +28,12 @@ class PracticeRecorder {
     // How often a session still going writes that it is.
     static constexpr std::int64_t kTouchEveryMs = 5000;
 
-    // history: may be unavailable; then sessions are only kept in memory. Outlives the recorder.
-    PracticeRecorder(PracticeHistory& history, Clock nowMs);
+    // history: may be unavailable; then sessions are only kept in memory. History and setup
+    // outlive the recorder.
+    PracticeRecorder(PracticeHistory& history, const PlayerSetup& setup, Clock nowMs);
 
-    void Hear(const AnalysisPass& pass, const PracticeSetting& setting);
+    // A pass heard from `source`.
+    void Hear(const AnalysisPass& pass, PracticeSource source);
     // Ends the session going (its note still held counts, if long enough).
     void Finish();
     // Forgets the history, the session going included: what is played next starts a new one,
@@ -62,18 +50,19 @@ class PracticeRecorder {
     PracticeHistory& History() { return history_; }
 
   private:
-    void Begin(const PracticeSetting& setting);
+    void Begin(PracticeSource source);
     void Noted(const NoteEvent& event);
 
     PracticeHistory& history_;
+    const PlayerSetup& setup_;
     Clock nowMs_;
     std::unique_ptr<PracticeSession> session_;
-    PracticeSetting setting_;
     std::int64_t startedMs_ = 0;
     std::int64_t storedId_ = 0;
     std::int64_t touchedMs_ = 0;
     bool finished_ = true;
     std::function<void()> changed_;
+    SetupSubscription setupFollowed_;
 };
 
 }  // namespace tonvara

@@ -1,8 +1,11 @@
 #pragma once
 // Where a degree of a key is meant to sound, and how far a heard pitch lies from it. Everything
 // that asks "how in tune is this degree" asks here: a degree's reference is its equal-tempered
-// note under the table's A4, moved by the intonation profile's offset for its step above "1"
-// ("1" itself stays where A4 puts it).
+// note under A4, moved by the intonation profile's offset for its step above "1" ("1" itself
+// stays where A4 puts it).
+//
+// A reference is a value: built from an A4, a key and a profile, it never changes, so a reader
+// may keep a copy for as long as that setup holds and measure with it on any thread.
 
 #include <utility>
 
@@ -13,13 +16,17 @@ namespace tonvara {
 
 class DegreeReference {
   public:
-    // key 0..11, as in music/key.h. The table must outlive the reference.
-    DegreeReference(const NoteTable& table, int key, IntonationProfile profile = {})
-        : table_(table), key_(key), profile_(std::move(profile)) {}
+    // Equal temperament under "1 = C" at the default A4.
+    DegreeReference() = default;
+    // A key outside 0..11 is brought to the nearest key (music/key.h), as a stored one is.
+    DegreeReference(double freqOfA4, int key, IntonationProfile profile = {});
 
+    double FreqOfA4() const { return freqOfA4_; }
     int Key() const { return key_; }
-    const NoteTable& Table() const { return table_; }
     const IntonationProfile& Profile() const { return profile_; }
+    // The same A4 and profile under another "1 =".
+    DegreeReference InKey(int key) const { return {freqOfA4_, key, profile_}; }
+
     // Note index of a degree (1..7) in an octave (see music/degree.h).
     int Note(int degree, int octave) const;
     // The frequency in Hz the degree is meant to sound at.
@@ -36,9 +43,11 @@ class DegreeReference {
         return equalCents - NoteOffsetCents(note);
     }
 
+    friend bool operator==(const DegreeReference&, const DegreeReference&) = default;
+
   private:
-    const NoteTable& table_;
-    int key_;
+    double freqOfA4_ = kDefaultFreqOfA4;
+    int key_ = 0;
     IntonationProfile profile_;
 };
 

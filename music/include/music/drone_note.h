@@ -33,14 +33,13 @@ constexpr int DroneNote(DroneSource source, int key, int octave, int openStringO
     return NoteOfDegree(key, 1, octave);
 }
 
-class NoteTable;
-class IntonationProfile;
+class DegreeReference;
 struct DroneChoice;
 
-// The drone's fundamental in Hz: "1" and "5" at their references in the profile (so a just or
-// Pythagorean "5" is a pure fifth above "1"), an open string at its equal-tempered pitch, as the
-// open-string tones sound it. All from the table's A4.
-double DroneFrequency(const NoteTable& table, const IntonationProfile& profile, int key,
-                      int openStringOffset, const DroneChoice& choice);
+// The drone's fundamental in Hz: "1" and "5" at their references (so a just or Pythagorean "5"
+// is a pure fifth above "1"), an open string at its equal-tempered pitch, as the open-string
+// tones sound it. All from the reference's A4 and key.
+double DroneFrequency(const DegreeReference& degrees, int openStringOffset,
+                      const DroneChoice& choice);
 
 }  // namespace tonvara

@@ -51,6 +51,8 @@ class IntonationProfile {
     // (negative and beyond the octave too: octaves keep the offset).
     double OffsetCents(int semitonesAboveTonic) const;
 
+    friend bool operator==(const IntonationProfile&, const IntonationProfile&) = default;
+
   private:
     IntonationProfile(ProfileKind kind, const StepOffsets& offsets, std::string source = {});
 

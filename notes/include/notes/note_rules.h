@@ -4,9 +4,9 @@
 // A new note starts:
 //  - where sound begins after silence, noise or a pause in the readings of kMaxGapSeconds;
 //  - where the pitch changes: a reading more than kSteadyToleranceCents from the mean of the
-//    note's readings so far, followed by another also that far (a single reading that strays
-//    is left out of the note's figures instead); the readings between the two pitches make the
-//    slide into the new note, when they take longer than a finger change;
+//    note's readings so far (a vibrato judged by its centre: the lean of a window's mean toward
+//    the part of a cycle it holds is allowed for); the readings that lead on to the new pitch
+//    make the slide into the new note, when they take longer than a finger change;
 //  - at a re-articulation on the same pitch: the level falls at least kDipDb below the note's
 //    level and rises again by at least kDipRiseDb (a bow change, a re-plucked string), or the
 //    sound's high-frequency content (its level after a first difference) jumps by at least

@@ -22,7 +22,6 @@
 #include "analysis/analysis_pass.h"
 #include "analysis/pitch_reading.h"
 #include "music/degree_reference.h"
-#include "music/intonation_profile.h"
 #include "music/note_table.h"
 #include "notes/level_track.h"
 #include "notes/pitch_contour.h"
@@ -32,9 +31,8 @@ namespace tonvara {
 
 // What the notes are measured under.
 struct NoteSetup {
-    int key = 0;  // as in music/key.h
-    double freqOfA4 = kDefaultFreqOfA4;
-    IntonationProfile profile = {};
+    // A4, "1 =" and the intonation profile: each note's degree and its deviation from there.
+    DegreeReference reference{};
     // Keep the whole pitch contour (a take's review) rather than only its last seconds.
     bool keepContour = false;
 };
@@ -65,7 +63,7 @@ class NoteTracker {
     void Finish();
 
     const NoteSetup& Setup() const { return setup_; }
-    const DegreeReference& Reference() const { return reference_; }
+    const DegreeReference& Reference() const { return setup_.reference; }
     // Every note started so far, in order; the last may still sound.
     const std::vector<PlayedNote>& Notes() const { return notes_; }
     // The sound's pitch moment by moment.
@@ -96,6 +94,8 @@ class NoteTracker {
     void Join(std::size_t reading, std::size_t region);
     void OpenRegion(std::size_t reading);
     void CheckSettled(std::size_t region);
+    // Whether the settled region takes up the note sounding again.
+    bool Rejoins(std::size_t region);
     void OpenStretch(double onsetSeconds, NoteStart start);
     void CloseStretch(double endSeconds);
     // Readings heard after `seconds`, taken back out of the stretch.
@@ -110,7 +110,6 @@ class NoteTracker {
                    NoteStart start);
     void Measure(PlayedNote& note, bool final);
     double CoreMeanCents() const;
-    double CoreTolerance() const;
     void Stray(std::size_t from, std::size_t to);
     // Where the pitch moved from `fromCents` to `toCents` over the readings [a, b]: its onset and
     // the slide's length (0 for a finger change).
@@ -126,7 +125,6 @@ class NoteTracker {
 
     NoteSetup setup_;
     NoteTable table_;
-    DegreeReference reference_;
     LevelTrack levels_;
     PitchContour contour_;
     StartedListener started_;
@@ -140,7 +138,6 @@ class NoteTracker {
     bool onsetFromLevel_ = false;
     std::vector<Heard> heard_;
     std::vector<Region> regions_;
-    std::optional<std::size_t> pending_;  // a reading that strayed from the region, not yet judged
     // The note sounding: its place in notes_ and its core's regions.
     std::optional<std::size_t> current_;
     std::size_t coreFirst_ = 0, coreLast_ = 0;

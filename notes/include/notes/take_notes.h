@@ -22,6 +22,7 @@ inline constexpr double kTakeStretchSeconds = 20.0;
 inline constexpr double kTakeLeadSeconds = 3.0;
 
 struct TakeNotes {
+    DegreeReference reference;  // what the notes were measured under
     std::vector<PlayedNote> notes;
     // The pitch moment by moment (Hz, 0 where none), point i at contourFirst + i contour steps.
     std::vector<float> contourHz;

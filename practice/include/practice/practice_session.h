@@ -1,9 +1,10 @@
 #pragma once
-// One practice session: the steady notes heard under one key, one reference A4 and from one
-// source, each attributed to its degree and octave with its deviation, and the figures of
-// every degree. Fed with the precision analysis's passes (other readings only end a note), whose
-// notes the note model finds (notes/note_tracker.h): every note of kind Note counts, once, so a
-// note played twice counts twice. A change of key, A4 or source starts a new session.
+// One practice session: the steady notes heard under one degree reference (A4, key and
+// intonation profile), one tuning and from one source, each attributed to its degree and octave
+// with its deviation, and the figures of every degree. Fed with the precision analysis's passes
+// (other readings only end a note), whose notes the note model finds (notes/note_tracker.h):
+// every note of kind Note counts, once, so a note played twice counts twice. A change of any of
+// them starts a new session.
 
 #include <cstdint>
 #include <functional>
@@ -16,7 +17,6 @@
 #include "analysis/pitch_reading.h"
 #include "music/degree_reference.h"
 #include "music/degree_slot.h"
-#include "music/intonation_profile.h"
 #include "music/note_table.h"
 #include "notes/note_tracker.h"
 #include "practice/degree_statistics.h"
@@ -28,12 +28,16 @@ enum class PracticeSource : int { Microphone = 0, File = 1, Training = 2 };
 // "microphone", "file", "training": how the history and the exports name a source.
 std::string_view SourceName(PracticeSource source);
 
+// What a session is heard under, the one description of it the recorder, the history and the
+// exports share.
 struct SessionSetup {
-    int key = 0;  // as in music/key.h
-    double freqOfA4 = kDefaultFreqOfA4;
+    // A4, "1 =" and the profile: where each degree is meant to sound, which deviations are
+    // measured from.
+    DegreeReference reference{};
+    int tuning = 0;  // the open strings' offset, as music/open_strings.h counts it
     PracticeSource source = PracticeSource::Microphone;
-    // Where each degree is meant to sound; deviations are measured from there.
-    IntonationProfile profile = {};
+
+    friend bool operator==(const SessionSetup&, const SessionSetup&) = default;
 };
 
 struct NoteEvent {
@@ -82,7 +86,6 @@ class PracticeSession {
   private:
     SessionSetup setup_;
     NoteTable table_;
-    DegreeReference reference_;
     NoteTracker tracker_;
     std::map<DegreeSlot, DegreeStatistics> degrees_;
     std::vector<NoteEvent> notes_;

@@ -5,8 +5,9 @@
 // otherwise. At the end the average absolute deviation, or "NG" if any note failed.
 //
 // A plan may change three things: the open-string tuning the targets start from, a longer
-// note (2 or 3 s to hear and as long to play) and the intonation profile the deviation is
-// measured against. The default plan is the run described above.
+// note (2 or 3 s to hear and as long to play) and the degree reference the deviation is
+// measured from (its intonation profile, under the run's key). The default plan is the run
+// described above.
 //
 // Devices, windows and time come in through the small interfaces below, so a whole run can be
 // driven tick by tick. One thread: whichever runs the clock and calls Start and Stop.
@@ -19,7 +20,7 @@
 #include <vector>
 
 #include "analysis/pitch_reading.h"
-#include "music/intonation_profile.h"
+#include "music/degree_reference.h"
 #include "training/scale_model.h"
 
 namespace tonvara {
@@ -69,9 +70,11 @@ inline constexpr int kShortestTrainingNote = 1;  // seconds
 inline constexpr int kLongestTrainingNote = 3;
 
 struct ExercisePlan {
-    int openStringOffset = 0;   // the targets start from this tuning's inner string
-    int noteSeconds = 1;        // 1..3: how long each target sounds, and how long to play it
-    IntonationProfile profile;  // what each note is scored against, relative to "1"
+    int openStringOffset = 0;  // the targets start from this tuning's inner string
+    int noteSeconds = 1;       // 1..3: how long each target sounds, and how long to play it
+    // Where each note is meant to sound; the run measures under its own key ("1" is the run's
+    // tonic), with this reference's A4 and intonation profile.
+    DegreeReference reference;
 };
 
 // A run that went to its end: each target's note and score (none where it failed), and the

@@ -1,9 +1,10 @@
 #pragma once
 // What the windows of one run share, built by the program's entry point and handed down by
 // reference to every window that needs it: the settings (read once at start, every change
-// written through them), where messages go, the language every text is shown in, the openers
-// of the tool windows, the user guide's opener and the notation degrees are written in. Nothing
-// of it lives anywhere else; a test builds its own. UI thread only.
+// written through them), the player's setup (which the settings follow), where messages go, the
+// language every text is shown in, the openers of the tool windows, the user guide's opener and
+// the notation degrees are written in. Nothing of it lives anywhere else; a test builds its own.
+// UI thread only.
 
 #include <array>
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include "app/settings.h"
 #include "app/ui_language.h"
 #include "platform/message_sink.h"
+#include "setup/player_setup.h"
 
 class QWidget;
 
@@ -41,6 +43,8 @@ class ToolOpeners {
 
 struct AppContext {
     Settings& settings;
+    // A4, "1 =", the intonation profile, the tuning, the analysis mode and the drone.
+    PlayerSetup& setup;
     MessageSink& messages;
     UiLanguage language;
     ToolOpeners tools;

@@ -1,22 +1,22 @@
 #pragma once
 // Every value that outlives a run: where it is stored, its default and the clamp applied when
 // it is read. `Settings` reads them all from the store once, at start, and writes each change
-// through to the store; the program's entry point builds the one `Settings` and hands it down in
-// the application context. LoadSettings/SaveSettings move the start-up values between it and
-// their in-memory holders (the reference A4, the audio options and the graph's options); the
-// windows that own the other values read and change them on it. UI thread only.
+// through to the store at once; the program's entry point builds the one `Settings` and hands it
+// down in the application context. The player's setup starts from the stored one and is
+// followed: each of its changes is written as it is told (app/setup_settings.h). The windows
+// that own the other values read and change them here. UI thread only.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "analysis/analysis_mode.h"
-#include "analysis/spectrum_analyzer.h"
 #include "app/practice_settings.h"
 #include "app/profile_store.h"
+#include "app/setup_settings.h"
 #include "audio/audio_options.h"
 #include "music/note_table.h"
-#include "music/pitch_reference.h"
+#include "setup/player_setup.h"
 
 namespace tonvara {
 
@@ -67,12 +67,6 @@ inline constexpr int kRhythm = 0;
 inline constexpr int kMasterPaneWidth = 215;
 }  // namespace setting_defaults
 
-// The scale graph's value that outlives a run. Read and written by the graph and its
-// harmonics dialog; held outside the graph so it is there before the graph and after it.
-struct GraphOptions {
-    int harmonicsKind = 0;  // harmonic markers show 0 the order, 1 the interval
-};
-
 // Main window's normal (restored) rectangle in screen pixels and its show state.
 struct WindowPlacement {
     int left = 0;
@@ -82,17 +76,6 @@ struct WindowPlacement {
     int show = 0;
     // No placement is stored when the rectangle has no width or no height.
     bool IsEmpty() const { return right <= left || bottom <= top; }
-};
-
-// The six start-up values as read: FreqOfA4, OpenStringOffset, RecTimeIndex, RecRepeating,
-// HarmonicsKind and InputDevice.
-struct StartupValues {
-    double freqOfA4 = setting_defaults::kFreqOfA4;
-    int openStringOffset = setting_defaults::kOpenStringOffset;
-    int recTimeIndex = setting_defaults::kRecTimeIndex;
-    int recRepeating = setting_defaults::kRecRepeating;
-    int harmonicsKind = setting_defaults::kHarmonicsKind;
-    std::string inputDevice;
 };
 
 // The program's settings. Every value is read from the store when the object is built, and
@@ -105,18 +88,20 @@ class Settings {
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
 
-    const StartupValues& Startup() const { return startup_; }
-    // Writes the six start-up values, in that order, unconditionally.
-    void WriteStartup(const StartupValues& values);
+    // The player's setup as stored, which the run's setup starts from; from then on the setup
+    // holds it.
+    const SetupValues& SetupAtStart() const { return setup_.values; }
+    // Writes each change of `setup` at once, from now on (for as long as both live).
+    void Follow(const PlayerSetup& setup);
 
-    // How the analysis reads the pitch; written at once when the player changes it.
-    AnalysisMode GetAnalysisMode() const { return analysisMode_; }
-    void SetAnalysisMode(AnalysisMode mode);
+    // The audio engine's options: RecTimeIndex, RecRepeating and InputDevice.
+    const AudioOptions& Audio() const { return audio_; }
+    void SetAudio(const AudioOptions& options);
+    // What the graph's harmonic markers show: 0 the order, 1 the interval.
+    int HarmonicsKind() const { return harmonicsKind_; }
+    void SetHarmonicsKind(int kind);
 
-    // Graph view values. MusicKey 0 ("1 = C") .. 11 ("1 = B"); VerticalRatioKey 0..6;
-    // ScrollPos in pixels.
-    int MusicKey() const { return musicKey_; }
-    void SetMusicKey(int key);
+    // Graph view values. VerticalRatioKey 0..6; ScrollPos in pixels.
     int VerticalRatioKey() const { return verticalRatioKey_; }
     void SetVerticalRatioKey(int index);
     int ScrollPos() const { return scrollPos_; }
@@ -142,16 +127,10 @@ class Settings {
     std::optional<std::uint32_t> RememberedMicLevel(const std::string& sourceName) const;
     void RememberMicLevel(const std::string& sourceName, std::uint32_t level);
 
-    // The intonation profile every measurement is made against (equal temperament unless the
-    // player chose another), and the last custom table, kept while another profile is chosen.
-    const IntonationProfile& Profile() const { return profile_.profile; }
-    const StepOffsets& CustomOffsets() const { return profile_.custom; }
-    void SetProfile(const IntonationProfile& profile);
+    // The last custom intonation table, kept while another profile is chosen.
+    const StepOffsets& CustomOffsets() const { return setup_.customOffsets; }
     // Why the stored profile could not be used at start, or empty; the caller says it once.
-    const std::string& ProfileProblem() const { return profile_.problem; }
-
-    const DroneChoice& Drone() const { return drone_; }
-    void SetDrone(const DroneChoice& choice);
+    const std::string& ProfileProblem() const { return setup_.profileProblem; }
 
     // Seconds each training note sounds and is played, 1..3.
     int TrainingNoteSeconds() const { return trainingNoteSeconds_; }
@@ -159,37 +138,23 @@ class Settings {
 
   private:
     ProfileStore& store_;
-    StartupValues startup_;
-    AnalysisMode analysisMode_;
-    int musicKey_;
+    StoredSetup setup_;
+    AudioOptions audio_;
+    int harmonicsKind_;
     int verticalRatioKey_;
     int scrollPos_;
     int tempo_;
     int rhythm_;
     WindowPlacement placement_;
     int masterPaneWidth_;
-    StoredProfile profile_;
-    DroneChoice drone_;
     int trainingNoteSeconds_;
+    SetupSubscription followed_;
 };
 
-// The in-memory holders of the start-up values, built by the program's entry point.
-struct AppSettings {
-    PitchReference* reference;  // reference A4 (and the table rebuilt from it)
-    AudioOptions* audio;        // open-string offset, record-time index, loop recording, input
-    GraphOptions* graph;        // harmonics kind
-};
-
-// The start-up values read at start, clamped, into their holders; rebuilds the note table from
-// the new A4.
-void LoadSettings(const Settings& settings, const AppSettings& holders);
-// The holders' values back to the settings and the store, in the same order, unconditionally.
-void SaveSettings(Settings& settings, const AppSettings& holders);
-
-// The parameter dialog's Default action: A4 440 Hz (table rebuilt), open-string offset 0,
-// record-time index 1, loop recording on. Touches nothing else (the input stays as chosen) and
-// writes nothing.
-void RestoreDefaultParameters(PitchReference& reference, AudioOptions& audio);
+// The parameter dialog's Default action: A4 440 Hz and the erhu's tuning on the setup (which
+// tells its followers), record-time index 1 and loop recording on in the options. Touches
+// nothing else (the input stays as chosen).
+void RestoreDefaultParameters(PlayerSetup& setup, AudioOptions& audio);
 
 // Stored tenths of a hertz -> A4 in Hz within [kLowestFreqOfA4, kHighestFreqOfA4].
 double DecodeFreqOfA4(int tenths);
@@ -210,6 +175,15 @@ AnalysisMode ReadAnalysisMode(const ProfileStore& store);
 void WriteAnalysisMode(AnalysisMode mode, ProfileStore& store);
 int ReadMusicKey(const ProfileStore& store);
 void WriteMusicKey(int key, ProfileStore& store);
+double ReadFreqOfA4(const ProfileStore& store);
+void WriteFreqOfA4(double hz, ProfileStore& store);
+int ReadOpenStringOffset(const ProfileStore& store);
+void WriteOpenStringOffset(int semitones, ProfileStore& store);
+AudioOptions ReadAudioOptions(const ProfileStore& store);
+// RecTimeIndex, RecRepeating and InputDevice, in that order.
+void WriteAudioOptions(const AudioOptions& options, ProfileStore& store);
+int ReadHarmonicsKind(const ProfileStore& store);
+void WriteHarmonicsKind(int kind, ProfileStore& store);
 int ReadVerticalRatioKey(const ProfileStore& store);
 void WriteVerticalRatioKey(int index, ProfileStore& store);
 int ReadScrollPos(const ProfileStore& store);
@@ -222,11 +196,5 @@ WindowPlacement ReadWindowPlacement(const ProfileStore& store);
 void WriteWindowPlacement(const WindowPlacement& placement, ProfileStore& store);
 int ReadMasterPaneWidth(const ProfileStore& store);
 void WriteMasterPaneWidth(int pixels, ProfileStore& store);
-StartupValues ReadStartupValues(const ProfileStore& store);
-void WriteStartupValues(const StartupValues& values, ProfileStore& store);
-
-// The player's choice of mode, applied at once: the analyser's next pass reads the pitch in
-// `mode`, and the setting is written.
-void ApplyAnalysisMode(SpectrumAnalyzer& analyzer, AnalysisMode mode, Settings& settings);
 
 }  // namespace tonvara

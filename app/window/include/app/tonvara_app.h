@@ -2,9 +2,9 @@
 // The application object: start-up and exit of the windowed program.
 //
 // Start-up: take the single-instance lock (or ask the running instance to come forward and
-// stop), load the settings into their holders, create, place and show the main window; no
-// device's level is touched. Exit: save the settings (only if they were loaded), release the
-// lock; nothing is opened.
+// stop), create, place and show the main window; no device's level is touched. Exit: the window
+// stores its placement and stops the audio, and the lock is released; nothing is opened. Every
+// other setting was written as it changed.
 // A QApplication must exist. UI thread only.
 
 #include <QObject>
@@ -14,7 +14,6 @@
 #include "app/app_context.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
-#include "app/settings.h"
 
 namespace tonvara {
 
@@ -27,10 +26,10 @@ struct AppHooks {
 class TonvaraApp : public QObject {
     Q_OBJECT
   public:
-    // context: the run's settings, language and user guide opener; holders: where the start-up
-    // settings are loaded into and saved from; runtimeDir: where the single-instance lock lives
-    // (the user's own when omitted). Context and holders must outlive the object.
-    TonvaraApp(CommandLine commandLine, AppHooks hooks, AppContext& context, AppSettings holders,
+    // context: the run's settings, language and user guide opener; runtimeDir: where the
+    // single-instance lock lives (the user's own when omitted). The context must outlive the
+    // object.
+    TonvaraApp(CommandLine commandLine, AppHooks hooks, AppContext& context,
                QString runtimeDir = {});
     ~TonvaraApp() override;
 
@@ -51,10 +50,8 @@ class TonvaraApp : public QObject {
     CommandLine commandLine_;
     AppHooks hooks_;
     AppContext& context_;
-    AppSettings holders_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<MainWindow> frame_;
-    bool settingsLoaded_ = false;
     bool exited_ = false;
 };
 

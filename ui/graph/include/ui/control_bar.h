@@ -2,8 +2,8 @@
 // The control bar that drops down over the top of the scale graph, covering it with a background
 // of its own: key, amplitude range and notation boxes, the 3D toggle, and the MP3 player,
 // full-screen and scale-training tools; below them the intonation profile and the drone.
-// It writes its choices straight into the view and hides itself after the pointer has stayed
-// away for more than ten seconds. UI thread only.
+// It writes its choices straight into the view (the key into the player's setup) and hides
+// itself after the pointer has stayed away for more than ten seconds. UI thread only.
 
 #include <QBasicTimer>
 #include <QPoint>
@@ -26,18 +26,18 @@ enum class Tool;
 class ControlBar : public QWidget {
     Q_OBJECT
   public:
-    // view may be null, in which case every handler does nothing. context: where the key and
-    // amplitude are stored, the language and the openers of the player and scale training (a
-    // tool without an opener does not exist yet: its button is disabled whenever the bar is
-    // shown; an opener receives the view's widget as parent); it must outlive the bar.
+    // view may be null, in which case every handler does nothing. context: the setup the key
+    // is chosen in, where the amplitude is stored, the language and the openers of the player and
+    // scale training (a tool without an opener does not exist yet: its button is disabled whenever
+    // the bar is shown; an opener receives the view's widget as parent); it must outlive the bar.
     // parent: the view's widget. The bar starts hidden; the view moves it to (0, 0), full width,
     // kControlBarHeight pixels high.
     // drone: how the drone sounds (the engine's); without hooks the bar has no drone.
     ControlBar(GraphViewControl* view, AppContext& context, QWidget* parent, DroneHooks drone = {});
     ~ControlBar() override;
 
-    // Sets the three boxes from the view's key, amplitude index and notation. The view calls
-    // this just before it shows the bar.
+    // Sets the three boxes from the setup's key and the view's amplitude index and notation.
+    // The view calls this just before it shows the bar.
     void Synchronise();
 
     // The intonation profile and drone row.

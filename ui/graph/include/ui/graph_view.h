@@ -15,7 +15,7 @@
 #include "analysis/analysis_pass.h"
 #include "analysis/pass_bus.h"
 #include "analysis/pitch_reading.h"
-#include "app/settings.h"
+#include "setup/player_setup.h"
 #include "ui/graph_view_control.h"
 
 namespace tonvara {
@@ -32,18 +32,17 @@ struct ScaleLayerParams;
 class GraphView : public QAbstractScrollArea, public GraphViewControl {
     Q_OBJECT
   public:
-    // engine: the analysis the view shows, the tone player its note clicks sound and the note
-    // table; options: the harmonics kind, kept across runs; context: the stored view values,
-    // the language and the tools of the control bar. All must outlive the view.
-    GraphView(AudioEngine& engine, GraphOptions& options, AppContext& context,
-              QWidget* parent = nullptr);
+    // engine: the analysis the view shows and the tone player its note clicks sound; context:
+    // the player's setup the scale is drawn in (followed as it changes), the stored view values,
+    // the language and the tools of the control bar. Both must outlive the view.
+    GraphView(AudioEngine& engine, AppContext& context, QWidget* parent = nullptr);
     // Stops listening to passes, stores the scroll position ("GraphView"/"ScrollPos") and stops
     // the tone.
     ~GraphView() override;
 
     // First-show set-up; runs once per view (also called by the first show): starts listening
-    // to the engine's analysis passes, marks the scale dirty, reads the stored key and amplitude
-    // and queues the scroll restore.
+    // to the engine's analysis passes, marks the scale dirty, reads the stored amplitude and
+    // queues the scroll restore.
     void OnInitialUpdate();
 
     // Note under a client point (x, y), or -1: the first line 0..88 within 12 px of x plus the
@@ -67,8 +66,6 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     void SetNoteClickListener(std::function<void()> listener);
 
     // GraphViewControl
-    int MusicKey() const override { return musicKey_; }
-    void SetMusicKey(int key) override;
     int AmplitudeIndex() const override { return amplitudeIndex_; }
     void SetAmplitudeIndex(int index) override;
     // The run's notation, shared with the practice window through the context.
@@ -76,8 +73,8 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     void SetNotation(int kind) override;
     bool Is3DMode() const override { return threeD_; }
     void Set3DMode(bool on) override { threeD_ = on; }
-    int HarmonicsKind() const override { return options_.harmonicsKind; }
-    void SetHarmonicsKind(int kind) override { options_.harmonicsKind = kind; }
+    int HarmonicsKind() const override;
+    void SetHarmonicsKind(int kind) override;
     int HarmonicShift(HarmonicString string) const override;
     void SetHarmonicShift(HarmonicString string, int semitones) override;
     int OpenStringOffset() const override;
@@ -93,6 +90,9 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     void OnPass(const AnalysisPass& pass);
     // Number of the pass the view shows (its next paint draws it); 0 before the first.
     std::uint64_t DrawnPass() const { return drawnPass_; }
+    // What the scale layer is drawn with now: the setup's degree reference and tuning, and the
+    // view's own choices.
+    ScaleLayerParams ScaleParams() const;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -103,7 +103,7 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    ScaleLayerParams CurrentScaleParams() const;
+    void FollowSetup(SetupField changed);
     void ComposePaint();
     void UpdateScrollBars();
     void ShowOrHideControlBar(int y);
@@ -111,7 +111,6 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     QPoint ScrollPosition() const;
 
     AudioEngine& engine_;
-    GraphOptions& options_;
     AppContext& context_;
     ControlBar* controlBar_ = nullptr;
     QPointer<HarmonicsDialog> harmonics_;
@@ -122,15 +121,13 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     PitchReading reading_;
     std::uint64_t drawnPass_ = 0;
     PassSubscription passes_;
-    int musicKey_ = 0;
+    SetupSubscription setupFollowed_;
     int hoverNote_ = -1;
     int amplitudeIndex_ = 3;
     int dragNote_ = -1;
     int innerHarmonicShift_ = 0;
     int outerHarmonicShift_ = 0;
     bool scaleDirty_ = true;
-    std::optional<int> drawnOpenStringOffset_;  // none before the first paint
-    double drawnA4_ = 0.0;
     bool innerHHit_ = false;
     bool outerHHit_ = false;
     bool threeD_ = false;

@@ -4,7 +4,8 @@
 // the view's drawing. Every call is made on the UI thread.
 //
 // The setters only store the value: the caller then has the scale redrawn (RedrawScale), in the
-// order its handler requires.
+// order its handler requires. The player's setup ("1 =", the tuning, the profile) is not the
+// view's: the tools change it on the setup, which the view follows.
 
 #include <QImage>
 #include <QRect>
@@ -19,10 +20,6 @@ enum class HarmonicString { Outer = 0, Inner = 1 };
 class GraphViewControl {
   public:
     virtual ~GraphViewControl() = default;
-
-    // Movable key, 0..11: 0 is "1 = C", 11 is "1 = B".
-    virtual int MusicKey() const = 0;
-    virtual void SetMusicKey(int key) = 0;
 
     // Amplitude index, 0..6, into the full-scale table {100, 50, 20, 10, 5, 2, 1} percent.
     virtual int AmplitudeIndex() const = 0;
@@ -42,7 +39,8 @@ class GraphViewControl {
     // open-string offset); 0 at start-up, kept for the run only.
     virtual int HarmonicShift(HarmonicString string) const = 0;
     virtual void SetHarmonicShift(HarmonicString string, int semitones) = 0;
-    // The open-string offset in semitones, -12..12, that the graph draws the strings with.
+    // The open-string offset in semitones, -12..12, that the graph draws the strings with: the
+    // setup's tuning.
     virtual int OpenStringOffset() const = 0;
 
     // The scale layer is redrawn at the next paint.

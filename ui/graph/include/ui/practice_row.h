@@ -1,14 +1,16 @@
 #pragma once
 // The control bar's second row: the intonation profile every measurement is made against
 // (Equal, Pythagorean, Just, Custom with its table, or a Scala file) and the drone (on and off,
-// its note, octave and volume). Choices are stored in the settings at once; a new profile or
-// key redraws the graph's lines and retunes a sounding drone. UI thread only.
+// its note, octave and volume). Choices go to the player's setup, which the settings and the
+// graph follow; the row follows it too: a sounding drone moves to its new note after any
+// change of A4, key, profile, tuning or drone. UI thread only.
 
 #include <QWidget>
 #include <functional>
 
 #include "music/drone_choice.h"
 #include "music/intonation_profile.h"
+#include "setup/player_setup.h"
 
 class QComboBox;
 class QPushButton;
@@ -16,8 +18,6 @@ class QSlider;
 
 namespace tonvara {
 
-class GraphViewControl;
-class NoteTable;
 struct AppContext;
 
 // What the row does with the drone, wired to the audio engine by the graph.
@@ -25,20 +25,17 @@ struct DroneHooks {
     std::function<void(double hz)> sound;  // start, or move to hz while sounding
     std::function<void()> silence;
     std::function<void(double volume)> setVolume;  // 0..1
-    std::function<const NoteTable&()> table;       // the reference A4's notes
 };
 
 class PracticeRow : public QWidget {
     Q_OBJECT
   public:
-    // view may be null (the graph's key and tuning then read as "1 = C" and the erhu's);
-    // context and the hooks' targets must outlive the row.
-    PracticeRow(GraphViewControl* view, AppContext& context, DroneHooks drone, QWidget* parent);
+    // context (its setup, settings, messages and language) and the hooks' targets must outlive
+    // the row.
+    PracticeRow(AppContext& context, DroneHooks drone, QWidget* parent);
 
-    // Shows the stored profile and drone choices.
+    // Shows the setup's profile and drone choices.
     void Synchronise();
-    // After a change of key, tuning or A4: a sounding drone moves to its new note.
-    void Retune();
 
     // The file dialog of "Scala File..."; replaced by tests. Empty: cancelled.
     using FileChooser = std::function<QString(QWidget* parent)>;
@@ -55,9 +52,10 @@ class PracticeRow : public QWidget {
     void OnDroneToggled(bool on);
     void OnDroneChoiceChanged();
     void ApplyProfile(const IntonationProfile& profile);
-    double DroneHz() const;
+    void FollowSetup(SetupField changed);
+    // A sounding drone moves to the setup's drone note.
+    void Retune();
 
-    GraphViewControl* view_;
     AppContext& context_;
     DroneHooks drone_;
     QComboBox* profileBox_;
@@ -69,6 +67,7 @@ class PracticeRow : public QWidget {
     FileChooser chooseFile_;
     TableEditor editTable_;
     bool droneOn_ = false;
+    SetupSubscription setupFollowed_;
 };
 
 }  // namespace tonvara

@@ -8,14 +8,16 @@
 #include <QString>
 #include <array>
 
-#include "music/intonation_profile.h"
+#include "music/degree_reference.h"
 #include "ui/graph_geometry.h"
 
 namespace tonvara {
 
 // Everything the layer depends on besides the note table.
 struct ScaleLayerParams {
-    int musicKey = 0;          // 0..11
+    // "1 =", which the degree row counts from, and where every note line stands: at its
+    // reference, moved from its equal-tempered place (10/3 cents a pixel).
+    DegreeReference degrees;
     int notationKind = 0;      // 0..2
     int amplitudeIndex = 3;    // 0..6
     bool threeD = false;       // no open-string colours, captions or markers
@@ -25,12 +27,9 @@ struct ScaleLayerParams {
     int outerHarmonicShift = 0;
     QString innerCaption;  // "(Inner Open String)" in the UI language
     QString outerCaption;
-    // Every note line stands at its reference in this profile under musicKey: moved from its
-    // equal-tempered place by the profile's offset (10/3 cents a pixel).
-    IntonationProfile profile;
 };
 
-// Pixels a note's line moves from its equal-tempered place under the params' profile and key.
+// Pixels a note's line moves from its equal-tempered place to its reference.
 int ReferenceShift(const ScaleLayerParams& params, int note);
 
 // Canvas rectangles of the marker tiles drawn by the last scale redraw, per harmonic table

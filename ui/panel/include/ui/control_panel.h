@@ -16,6 +16,7 @@
 #include "analysis/analysis_pass.h"
 #include "analysis/pass_bus.h"
 #include "audio/save_recording.h"
+#include "setup/player_setup.h"
 #include "ui/reading_display.h"
 
 class QLabel;
@@ -41,17 +42,15 @@ struct PanelHooks {
     // started, capture opened); default: starts the panel's engine, the REC button following
     // its recording flag.
     std::function<void(class ControlPanel&)> startAudio;
-    // What the graph's scale layer shows has changed (reference, open strings): it is redrawn
-    // at its next paint.
-    std::function<void()> scaleChanged;
 };
 
 class ControlPanel : public QWidget {
     Q_OBJECT
   public:
     // engine: the audio the panel drives and whose analysis passes it shows; context: the
-    // metronome's stored values, where messages go, the language and the openers of the
-    // metronome and About windows. Both must outlive the panel.
+    // player's setup the readings are measured in, the metronome's stored values, where
+    // messages go, the language and the openers of the metronome and About windows. Both must
+    // outlive the panel.
     ControlPanel(AudioEngine& engine, AppContext& context, QWidget* parent = nullptr,
                  PanelHooks hooks = {});
     ~ControlPanel() override;
@@ -63,6 +62,8 @@ class ControlPanel : public QWidget {
     void ShowReading(const PitchReading& reading);
     // Number of the pass whose reading is shown; 0 before the first.
     std::uint64_t ShownPass() const { return shownPass_; }
+    // What the meter and the note name show, measured from the setup's degree reference.
+    const ReadingDisplay& Display() const { return display_; }
     // Once a second from the panel's own timer: streams the sound server lost are opened again
     // as soon as it is back; while capture waits, the display shows no reading.
     void KeepAudioConnected();
@@ -103,6 +104,7 @@ class ControlPanel : public QWidget {
     void OpenMetronome();
     void RunParameters();
     void RepaintLampWhileRecording();
+    void TakeDegreeReference();
 
     AudioEngine& engine_;
     AppContext& context_;
@@ -124,6 +126,7 @@ class ControlPanel : public QWidget {
     QTimer reconnectTimer_;
     std::uint64_t shownPass_ = 0;
     PassSubscription passes_;
+    SetupSubscription setupFollowed_;
 };
 
 }  // namespace tonvara

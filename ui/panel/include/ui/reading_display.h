@@ -12,9 +12,8 @@
 // disagree; the meter shows its vibrato too. A reading without a pitch shows a grey "--" and a
 // resting meter without a figure.
 //
-// Every deviation is measured against the intonation profile in the key the owner set (equal
-// temperament until then): a note's reference is its equal-tempered pitch moved by the
-// profile's offset for its step above "1".
+// Every deviation is measured from the note's reference in the degree reference the owner set
+// (equal temperament until then), as music/degree_reference.h says where a note should sound.
 //
 // UI thread only.
 
@@ -22,7 +21,7 @@
 #include <QString>
 
 #include "analysis/pitch_reading.h"
-#include "music/intonation_profile.h"
+#include "music/degree_reference.h"
 #include "ui/tuning_meter.h"
 
 namespace tonvara {
@@ -34,9 +33,11 @@ QColor NoteNameColour(double deviationCents);
 
 class ReadingDisplay {
   public:
-    // From the next reading on; key 0..11 as in music/key.h. `caption` is shown on the meter.
-    void SetProfile(int key, const IntonationProfile& profile, const QString& caption);
+    // From the next reading on. `caption` is shown on the meter.
+    void SetReference(const DegreeReference& degrees, const QString& caption);
     void Take(const PitchReading& reading);
+
+    const DegreeReference& Degrees() const { return degrees_; }
 
     QString NoteText() const;   // "--" without a pitch
     QColor NoteColour() const;  // grey without a pitch
@@ -46,8 +47,7 @@ class ReadingDisplay {
     PitchReading reading_;
     double smoothed_ = 0.0;   // precision readings only
     int readingsOfNote_ = 0;  // of the note shown, this one included
-    int key_ = 0;
-    IntonationProfile profile_;
+    DegreeReference degrees_;
     QString caption_;
 };
 

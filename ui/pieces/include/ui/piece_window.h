@@ -43,8 +43,6 @@ struct PieceWindowHooks {
     std::function<QString(QWidget* parent, const QString& filter)> openFile = {};
     // Milliseconds since the epoch.
     std::function<std::int64_t()> nowMs = {};
-    // The open strings' offset, for a drone on an open string.
-    std::function<int()> openStringOffset = {};
 };
 
 // The bundled pieces' folder: beside the program in a build tree, else the installed one.

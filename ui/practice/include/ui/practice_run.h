@@ -1,8 +1,8 @@
 #pragma once
 // The run's practice as the windowed program keeps it: the history, whose troubles are said once
 // through the context's messages; the recorder on the engine's analysis passes, under the
-// graph's key and intonation profile and the engine's A4 and tuning, what is heard during a
-// scale-training run counting as training and what the file player plays as the file's; and
+// player's setup, what is heard during a scale-training run counting as training and what the
+// file player plays as the file's; and
 // the openers of scale training, whose finished runs are kept, and of the practice window. The
 // engine and the context outlive it. UI thread only.
 

@@ -3,8 +3,9 @@
 // step even if the dialog is then cancelled), the analysis mode (also at once), the tuning of the
 // open strings (an octave down to an octave up from the erhu's D4-A4), the record time, whether
 // recording repeats, the capture input, and a button to the microphone level dialog. Everything but
-// A4 takes effect on OK; the Default button ends the dialog so that its opener can restore the
-// defaults and open it again. Modal; UI thread only.
+// A4 and the mode takes effect on OK; the Default button ends the dialog so that its opener can
+// restore the defaults and open it again. A4, the mode and the tuning are set on the player's
+// setup, whose followers take them from there. Modal; UI thread only.
 
 #include <QDialog>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "audio/audio_options.h"
 #include "music/open_strings.h"
 #include "platform/audio_device.h"
+#include "setup/player_setup.h"
 #include "ui/control_panel.h"
 
 class QCheckBox;
@@ -30,22 +32,13 @@ inline constexpr int kParameterDefaultResult = 1034;
 // Entry j of the open-string list stands for the offset j - 12.
 inline constexpr int kOpenStringEntries = kHighestOpenStringOffset - kLowestOpenStringOffset + 1;
 
-// What the dialog changes beyond the options it is given.
+// What the dialog changes beyond the setup and the options it is given.
 struct ParameterHooks {
-    // The reference A4 in Hz.
-    std::function<double()> readA4;
-    // Makes hz the reference A4 at once; the note table and all that reads it follow.
-    std::function<void(double hz)> applyA4;
     // Reallocates the recording store for the options' record-time index (which empties it).
     std::function<void()> resizeStore;
     // Makes the source of that name (empty: the server's default) the capture input and keeps
     // it in the options; capture reopens on it and the recording store carries on.
     std::function<void(const std::string& sourceName)> selectInput;
-    // Whether the pitch is read by the precision analysis; unset: classic.
-    std::function<bool()> readPrecision;
-    // Makes the analysis read the pitch in precision (true) or classic mode from its next pass,
-    // and keeps the choice.
-    std::function<void(bool precision)> applyPrecision;
     // Runs the microphone level dialog modally; default: MicVolumeDialog.
     std::function<void(QWidget* owner)> runMicVolume;
     // Keeps a level set in the level dialog for its device (by server name).
@@ -59,12 +52,13 @@ QString OpenStringEntry(int entry, UiLanguage language);
 class ParameterDialog : public QDialog {
     Q_OBJECT
   public:
-    // The input list and the level dialog use mixers of `devices`, which must outlive the dialog.
-    ParameterDialog(AudioOptions& options, AudioDeviceFactory& devices, ParameterHooks hooks,
-                    UiLanguage language, QWidget* parent = nullptr);
+    // The input list and the level dialog use mixers of `devices`; setup, options and devices
+    // must outlive the dialog.
+    ParameterDialog(PlayerSetup& setup, AudioOptions& options, AudioDeviceFactory& devices,
+                    ParameterHooks hooks, UiLanguage language, QWidget* parent = nullptr);
     ~ParameterDialog() override;
 
-    // OK: the offset, the record time (the store is reallocated only if it changed), Repeating
+    // OK: the tuning, the record time (the store is reallocated only if it changed), Repeating
     // and the input (capture reopens only if the choice changed) take effect.
     void accept() override;
 
@@ -83,6 +77,7 @@ class ParameterDialog : public QDialog {
     void FillLists();
     void ApplyA4();
 
+    PlayerSetup& setup_;
     AudioOptions& options_;
     AudioDeviceFactory& devices_;
     ParameterHooks hooks_;
@@ -102,8 +97,8 @@ class ParameterDialog : public QDialog {
 };
 
 // Runs the dialog modally and tells how it ended.
-ParameterDialogResult RunParameterDialog(AudioOptions& options, AudioDeviceFactory& devices,
-                                         const ParameterHooks& hooks, UiLanguage language,
-                                         QWidget* owner);
+ParameterDialogResult RunParameterDialog(PlayerSetup& setup, AudioOptions& options,
+                                         AudioDeviceFactory& devices, const ParameterHooks& hooks,
+                                         UiLanguage language, QWidget* owner);
 
 }  // namespace tonvara

@@ -2,10 +2,11 @@
 // "Scale Training": pick a key and a scale kind, press Start, and after a countdown each target
 // note sounds for a second, the player answers in the next second, and the note is scored in
 // cents beside it in the list; the average (or "NG") ends the run. The fingerboard on the left
-// shows the key's degrees. With a setup the run follows the player's open-string tuning (the
-// targets from its inner string, its strings on the fingerboard, its usual keys first), lasts
-// 1, 2 or 3 s a note, and scores against the intonation profile. Modeless, at most one at a time;
-// Escape closes it as the close box does, and Enter presses no button. UI thread only.
+// shows the key's degrees. With the player's setup the run follows its open-string tuning as it
+// changes (the targets from its inner string, its strings on the fingerboard, its usual keys
+// first) and scores from its degree reference, under the run's key; with the settings it lasts
+// 1, 2 or 3 s a note. Modeless, at most one at a time; Escape closes it as the close box does,
+// and Enter presses no button. UI thread only.
 
 #include <QPointer>
 
@@ -14,6 +15,7 @@
 #include <memory>
 
 #include "app/ui_language.h"
+#include "setup/player_setup.h"
 #include "training/scale_exercise.h"
 #include "ui/tool_dialog.h"
 
@@ -28,10 +30,10 @@ class FingerboardView;
 class Settings;
 class TonePlayer;
 
-// Where a training dialog finds the player's practice choices.
+// Where a training dialog finds the player's practice choices; both must outlive the dialog.
 struct TrainingSetup {
-    std::function<int()> openStringOffset;  // the tuning now
-    Settings* settings = nullptr;           // the profile and the note length; must outlive
+    const PlayerSetup* setup = nullptr;  // the tuning and the degree reference
+    Settings* settings = nullptr;        // the note length
 };
 
 class ScaleTrainingDialog : public ToolDialog, private ExerciseView {
@@ -54,7 +56,7 @@ class ScaleTrainingDialog : public ToolDialog, private ExerciseView {
 
     // Follows the setup from now on: the key list and the fingerboard take its tuning.
     void SetSetup(TrainingSetup setup);
-    // Reads the tuning again (it may have changed in the parameter dialog); nothing during a run.
+    // Reads the tuning again (when it changes, at a show and at a start); nothing during a run.
     void FollowTuning();
     // Whether a run is going, and who hears of each run that reaches its end.
     bool Running() const { return exercise_.Running(); }
@@ -89,6 +91,7 @@ class ScaleTrainingDialog : public ToolDialog, private ExerciseView {
     QPushButton* stop_;
     QComboBox* noteLength_;
     TrainingSetup setup_;
+    SetupSubscription setupFollowed_;
     std::array<int, kKeyCount> keys_ = kTrainingKeys;  // the key box's entries
     int listedTuning_ = 0;                             // the tuning keys_ is ordered for
     bool running_ = false;
