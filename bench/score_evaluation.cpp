@@ -49,8 +49,7 @@ std::vector<ScoredNote> Follow(const Performance& performance, const DegreeRefer
                                const std::vector<std::int16_t>& samples,
                                std::vector<ExtraNote>* extras = nullptr) {
     ScoreFollower follower(performance, reference, FollowMode::Free);
-    for (const HeardNote& note :
-         HeardNotesOfTake(samples, reference.Key(), reference.Table().FreqOfA4(), {})) {
+    for (const HeardNote& note : HeardNotesOfTake(samples, reference)) {
         follower.Play(note);
     }
     follower.Finish();
@@ -89,7 +88,7 @@ int main(int argc, char** argv) {
     std::mt19937 random(36);
     for (const auto& path : pieces) {
         const Score score = *ReadScoreFile(path.string()).score;
-        const DegreeReference reference(table, score.Key());
+        const DegreeReference reference(kDefaultFreqOfA4, score.Key());
         const Performance performance = Perform(score, tempo);
         std::vector<double> detunes;
         for (std::size_t k = 0; k < performance.notes.size(); ++k) {

@@ -36,6 +36,7 @@ void WriteScoreReport(std::ostream& out, const ScoreFollower& follower,
     const Performance& performance = follower.Performed();
     char onset[32];
     char cents[32];
+    const NoteTable table(reference.FreqOfA4());
     for (std::size_t k = 0; k < performance.notes.size(); ++k) {
         const PerformedNote& note = performance.notes[k];
         const ScoredNote& scored = follower.Notes()[k];
@@ -54,8 +55,8 @@ void WriteScoreReport(std::ostream& out, const ScoreFollower& follower,
                                         ? nullptr
                                         : &performance.notes[static_cast<std::size_t>(placed)];
         const int key = near ? near->key : reference.Key();
-        const DegreeReference under(reference.Table(), key, reference.Profile());
-        const int nearest = reference.Table().FrequencyToNoteIndex(extra.hz);
+        const DegreeReference under = reference.InKey(key);
+        const int nearest = table.FrequencyToNoteIndex(extra.hz);
         std::snprintf(onset, sizeof onset, "%.3f", extra.onset);
         std::snprintf(cents, sizeof cents, "%.2f", under.CentsFromNoteReference(extra.hz, nearest));
         Line(out, "-", near ? near->barNumber : 1,
@@ -64,9 +65,9 @@ void WriteScoreReport(std::ostream& out, const ScoreFollower& follower,
     }
 }
 
-std::vector<HeardNote> HeardNotesOfTake(std::span<const std::int16_t> samples, int key, double a4,
-                                        const IntonationProfile& profile) {
-    const TakeNotes take = FindTakeNotes(samples, {.key = key, .freqOfA4 = a4, .profile = profile});
+std::vector<HeardNote> HeardNotesOfTake(std::span<const std::int16_t> samples,
+                                        const DegreeReference& reference) {
+    const TakeNotes take = FindTakeNotes(samples, {.reference = reference});
     std::vector<HeardNote> heard;
     for (const PlayedNote& note : take.notes) {
         heard.push_back({note.onsetSeconds, note.endSeconds, note.centreHz});
@@ -89,12 +90,10 @@ int RunScoreMode(const std::string& takePath, const std::string& scorePath, doub
         return 1;
     }
     const Score& score = *read.score;
-    const NoteTable table(a4);
-    const DegreeReference reference(table, score.Key(), input->profile);
+    const DegreeReference reference(a4, score.Key(), input->profile);
     const Performance performance = Perform(score);
     ScoreFollower follower(performance, reference, FollowMode::Free);
-    for (const HeardNote& note :
-         HeardNotesOfTake(input->samples, score.Key(), a4, input->profile)) {
+    for (const HeardNote& note : HeardNotesOfTake(input->samples, reference)) {
         follower.Play(note);
     }
     follower.Finish();

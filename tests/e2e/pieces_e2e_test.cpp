@@ -47,14 +47,13 @@ class PiecesE2eTest : public QObject {
   private slots:
     void TwoNotesOutOfTuneAreShownAndKept() {
         test::TestContext context(UiLanguage::English, [](ProfileStore& store) {
-            Settings(store).SetAnalysisMode(AnalysisMode::Precision);
+            WriteAnalysisMode(AnalysisMode::Precision, store);
         });
         QTemporaryDir data;
         PracticeHistory history(data.filePath("practice.sqlite").toStdString(), {});
         UiNoticeLoop notices;
         PulseAudioDevices devices(context.messages);
-        AudioEngine engine(devices, context.messages, notices.Executor());
-        engine.Analyzer().SetAnalysisMode(AnalysisMode::Precision);
+        AudioEngine engine(devices, context.messages, notices.Executor(), context.Setup());
         // The control panel starts listening, as in the program.
         ControlPanel panel(engine, *context);
         panel.show();
@@ -78,7 +77,7 @@ class PiecesE2eTest : public QObject {
         const Performance bars = PerformBars(score, 0, 1);
         QCOMPARE(bars.notes.size(), std::size_t(8));
         const NoteTable table;
-        const DegreeReference reference(table, score.Key());
+        const DegreeReference reference(kDefaultFreqOfA4, score.Key());
         test::TakeChanges changes;
         changes.detuneCents.assign(bars.notes.size(), 0.0);
         changes.detuneCents[kSharpNote] = kSharpCents;

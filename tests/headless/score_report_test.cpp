@@ -17,7 +17,7 @@ TEST(ScoreReport, OneLinePerScoreNoteThenTheExtraNotes) {
     const Score score = *ParseJianpuText("1=D 2/4 ♩=60\n| 5, #4 | b7 1' |").score;
     const Performance performance = Perform(score);
     const NoteTable table;
-    const DegreeReference reference(table, score.Key());
+    const DegreeReference reference(kDefaultFreqOfA4, score.Key());
     const auto at = [&](int k, double cents) {
         return ShiftByCents(reference.NoteReferenceHz(performance.notes[k].note), cents);
     };

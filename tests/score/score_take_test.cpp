@@ -29,12 +29,12 @@ class ScoreTakeTest : public testing::Test {
     Followed Follow(const std::string& piece, const test::TakeChanges& changes,
                     double tempoScale = 1.0) {
         score_ = *ReadScoreFile(kPieces + "/" + piece + ".jianpu").score;
-        const DegreeReference reference(table_, score_.Key());
+        const DegreeReference reference(table_.FreqOfA4(), score_.Key());
         Followed followed{Perform(score_, tempoScale), {}, {}};
         const test::MelodyTake take = test::GeneratedTake(followed.performance, reference, changes);
         ScoreFollower follower(followed.performance, reference, FollowMode::Free);
         for (const HeardNote& note :
-             HeardNotesOfTake(take.samples, score_.Key(), table_.FreqOfA4(), {})) {
+             HeardNotesOfTake(take.samples, reference)) {
             follower.Play(note);
         }
         follower.Finish();

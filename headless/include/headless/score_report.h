@@ -28,8 +28,8 @@ void WriteScoreReport(std::ostream& out, const ScoreFollower& follower,
 
 // The notes of a take (notes/take_notes.h) as the follower hears them, of every kind: a quick
 // passage's notes are short ones, and a note whose pitch wandered (a glide) was still played.
-std::vector<HeardNote> HeardNotesOfTake(std::span<const std::int16_t> samples, int key, double a4,
-                                        const IntonationProfile& profile);
+std::vector<HeardNote> HeardNotesOfTake(std::span<const std::int16_t> samples,
+                                        const DegreeReference& reference);
 
 // Reads the score and the take (WAV or MP3), follows the take through the score freely (any
 // tempo) and prints the table on `out`; a score or take that cannot be read gets one line on
