@@ -47,6 +47,7 @@ class Fixture {
                    .nowMs = [] { return kNowMs; }}) {}
 
     PieceWindow& Window() { return window_; }
+    PlayerSetup& Setup() { return context_.Setup(); }
     PracticeHistory& History() { return history_; }
     QString Temp(const QString& name) const { return dir_.filePath(name); }
     void Choose(const QString& path) { chosen_ = path; }
@@ -124,6 +125,7 @@ class PieceWindowTest : public QObject {
         window.TempoBox()->setValue(80);
         QTest::mouseClick(window.StartButton(), Qt::LeftButton);
         QVERIFY(window.Running());
+        QCOMPARE(fixture.Setup().Key(), 2);  // "1 =" is the piece's, D
         std::vector<HeardNote> played = fixture.Played(TwoOff);
         played.erase(played.begin() + 5);  // one missed
         played.insert(played.begin() + 12, {played[11].end, played[11].end + 0.2, 300.0});  // extra

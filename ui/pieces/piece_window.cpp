@@ -293,7 +293,10 @@ void PieceWindow::Start() {
     const double barSeconds =
         first.time.BarTicks() * 60.0 / (first.quarterBpm * scale) / kTicksPerQuarter;
     // The player's A4 and intonation, under the score's own "1 =".
-    reference_ = std::make_unique<DegreeReference>(context_.setup.Degrees().InKey(score_->Key()));
+    // While a piece is played along with, "1 =" is the piece's: the graph, the meter, the drone
+    // and the practice count in it. The run measures from the setup as it stands at its start.
+    context_.setup.SetKey(score_->Key());
+    reference_ = std::make_unique<DegreeReference>(context_.setup.Degrees());
     runStartedMs_ = hooks_.nowMs();
     ScoreMarks cleared = view_->Marks();
     cleared.notes.clear();
@@ -335,8 +338,7 @@ void PieceWindow::StartSounds() {
     }
     if (drone_->isChecked()) {
         const PlayerSetup& setup = context_.setup;
-        engine_.SoundDrone(
-            DroneFrequency(setup.Degrees().InKey(score_->Key()), setup.Tuning(), setup.Drone()));
+        engine_.SoundDrone(DroneFrequency(setup.Degrees(), setup.Tuning(), setup.Drone()));
     }
 }
 
@@ -416,6 +418,10 @@ void PieceWindow::ShowMarks() {
             }
         }
         const std::optional<PerformedNote> current = run_->Current();
+        // A change of key in the score is a change of "1 =" when the player reaches it.
+        if (current && context_.setup.Key() != current->key) {
+            context_.setup.SetKey(current->key);
+        }
         marks.currentBar = current ? current->bar : -1;
         marks.currentNote = current ? current->written : -1;
     } else {
