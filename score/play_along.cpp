@@ -51,7 +51,7 @@ std::vector<std::vector<WrittenResult>> PlayAlong::WrittenResults() const {
         std::size_t written = static_cast<std::size_t>(performed.written);
         for (int w = 0; w < performed.writtenCount && bar < results.size(); ++w) {
             if (written < results[bar].size()) {
-                results[bar][written] = {scored[k].verdict, scored[k].cents};
+                results[bar][written] = {scored[k].verdict, scored[k].cents, scored[k].lagSeconds};
             }
             if (++written >= results[bar].size()) {
                 ++bar;
@@ -60,6 +60,19 @@ std::vector<std::vector<WrittenResult>> PlayAlong::WrittenResults() const {
         }
     }
     return results;
+}
+
+std::vector<WrittenBarFigures> PlayAlong::WrittenBars() const {
+    std::vector<WrittenBarFigures> bars(score_.bars.size());
+    for (int b = 0; b < static_cast<int>(performance_.bars.size()); ++b) {
+        const BarFigures figures = follower_.Bar(b);
+        if (figures.matched == 0) {
+            continue;
+        }
+        const PerformedNote& worst = performance_.notes[figures.worst];
+        bars[performance_.bars[b].bar] = {figures.matched, figures.meanAbsCents, worst.written};
+    }
+    return bars;
 }
 
 std::optional<PerformedNote> PlayAlong::Current() const {

@@ -42,6 +42,8 @@ constexpr double kGuideLeadBeats = 1.0;
 // An in-time run ends this many beats after its last note was due, played or not.
 constexpr double kRunOverBeats = 2.0;
 constexpr int kBeatTimerMs = 20;
+// A bar's worst note is ringed when it is further off than this (out of the green).
+constexpr double kRingedBeyondCents = 5.0;
 
 QString Format(TextId id, UiLanguage language, std::initializer_list<QString> values) {
     QString text = UiText(id, language);
@@ -300,6 +302,7 @@ void PieceWindow::Start() {
     runStartedMs_ = hooks_.nowMs();
     ScoreMarks cleared = view_->Marks();
     cleared.notes.clear();
+    cleared.bars.clear();
     view_->SetMarks(cleared);
     StartSounds();
     BeginRun(Now() + (countIn_->isChecked() ? barSeconds : 0.0));
@@ -411,9 +414,22 @@ void PieceWindow::ShowMarks() {
                 const WrittenResult& result = results[b][n];
                 NoteMark& mark = marks.notes[b][n];
                 if (result.verdict == NoteVerdict::Missed) {
-                    mark = {NoteMark::State::Missed, 0.0};
+                    mark = {NoteMark::State::Missed, 0.0, NAN, false};
                 } else if (result.verdict != NoteVerdict::Pending) {
-                    mark = {NoteMark::State::Played, result.cents};
+                    mark = {NoteMark::State::Played, result.cents, result.lagSeconds, false};
+                }
+            }
+        }
+        const std::vector<WrittenBarFigures> bars = run_->WrittenBars();
+        marks.bars.resize(bars.size());
+        for (std::size_t b = 0; b < bars.size(); ++b) {
+            if (bars[b].played > 0) {
+                marks.bars[b] = {true, bars[b].meanAbsCents};
+                // Its worst note is ringed when it is out of tune (beyond green).
+                for (std::size_t n = 0; n < marks.notes[b].size(); ++n) {
+                    NoteMark& mark = marks.notes[b][n];
+                    mark.worstOfBar = static_cast<int>(n) == bars[b].worstNote &&
+                                      std::abs(mark.cents) > kRingedBeyondCents;
                 }
             }
         }
