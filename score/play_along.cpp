@@ -64,8 +64,9 @@ std::vector<std::vector<WrittenResult>> PlayAlong::WrittenResults() const {
 
 std::vector<WrittenBarFigures> PlayAlong::WrittenBars() const {
     std::vector<WrittenBarFigures> bars(score_.bars.size());
-    for (int b = 0; b < static_cast<int>(performance_.bars.size()); ++b) {
-        const BarFigures figures = follower_.Bar(b);
+    const std::vector<BarFigures> performed = follower_.Bars();
+    for (std::size_t b = 0; b < performed.size(); ++b) {
+        const BarFigures& figures = performed[b];
         if (figures.matched == 0) {
             continue;
         }
@@ -96,8 +97,9 @@ RunSummary PlayAlong::Summary() const {
     }
     summary.extra = static_cast<int>(follower_.Extras().size());
     summary.meanAbsCents = summary.played > 0 ? sum / summary.played : 0.0;
-    for (int b = 0; b < static_cast<int>(performance_.bars.size()); ++b) {
-        const BarFigures figures = follower_.Bar(b);
+    const std::vector<BarFigures> bars = follower_.Bars();
+    for (int b = 0; b < static_cast<int>(bars.size()); ++b) {
+        const BarFigures& figures = bars[b];
         if (figures.matched > 0 &&
             (summary.worstBar < 0 || figures.meanAbsCents > summary.worstBarCents)) {
             summary.worstBar = b;

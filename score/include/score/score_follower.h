@@ -86,8 +86,8 @@ class ScoreFollower {
     int Position() const { return position_; }
     const std::vector<ScoredNote>& Notes() const { return scored_; }
     const std::vector<ExtraNote>& Extras() const { return extras_; }
-    // The figures of performed bar `bar` (an index into the performance's bars).
-    BarFigures Bar(int bar) const;
+    // The figures of every performed bar, as the performance's bars.
+    std::vector<BarFigures> Bars() const;
     const Performance& Performed() const { return performance_; }
 
   private:
