@@ -60,7 +60,9 @@ AnalysisPass WindowAnalysis::Analyse(std::span<const double, kBlockSamples> wind
     Arrays& a = *arrays_;
     std::ranges::copy(window, a.window.begin());
     if (droneHz > 0.0)
-        droneFilter_.Remove(droneHz, a.window);
+        droneFilter_.Remove(droneHz, firstSample, a.window);
+    else
+        droneFilter_.Forget();
     MeasureLevels(a.window, reading_);
     const TransformBins bins = transform_->Forward(a.window);
 

@@ -22,21 +22,26 @@ void WriteNoteTable(std::ostream& out, const std::vector<PlayedNote>& notes) {
 }
 
 int RunNotesMode(const std::string& path, int key, double a4, std::ostream& out, std::ostream& err,
-                 const std::string& profileName) {
+                 const std::string& profileName, std::optional<int> droneNote) {
     const std::optional<AnalyzeInput> input = PrepareAnalyzeInput(path, a4, profileName, err);
     if (!input) {
         return 1;
     }
-    if (input->samples.size() < kBlockSamples)
+    const TakeNotes take =
+        FindTakeNotes(PullFrom(*input->sound), {.reference = {a4, key, input->profile}},
+                      HeardDroneHz(droneNote, a4, input->profile, key));
+    if (!TellHowTheSoundEnded(path, *input->sound, err))
+        return 1;
+    if (take.seconds < kBlockSeconds)
         err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
-    const TakeNotes take = FindTakeNotes(input->samples, {.reference = {a4, key, input->profile}});
     WriteNoteTable(out, take.notes);
     out.flush();
     return out ? 0 : 1;
 }
 
-int RunNotesMode(const std::string& path, int key, double a4, const std::string& profile) {
-    return RunNotesMode(path, key, a4, std::cout, std::cerr, profile);
+int RunNotesMode(const std::string& path, int key, double a4, const std::string& profile,
+                 std::optional<int> droneNote) {
+    return RunNotesMode(path, key, a4, std::cout, std::cerr, profile, droneNote);
 }
 
 }  // namespace tonvara

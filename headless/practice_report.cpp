@@ -23,15 +23,19 @@ void WritePracticeReport(std::ostream& out, const PracticeSession& session) {
 }
 
 int RunReportMode(const std::string& path, int key, double a4, std::ostream& out, std::ostream& err,
-                  const std::string& profileName) {
+                  const std::string& profileName, std::optional<int> droneNote) {
     const std::optional<AnalyzeInput> input = PrepareAnalyzeInput(path, a4, profileName, err);
     if (!input) {
         return 1;
     }
-    if (input->samples.size() < kBlockSamples)
-        err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
     // The notes --notes prints, counted.
-    const TakeNotes take = FindTakeNotes(input->samples, {.reference = {a4, key, input->profile}});
+    const TakeNotes take =
+        FindTakeNotes(PullFrom(*input->sound), {.reference = {a4, key, input->profile}},
+                      HeardDroneHz(droneNote, a4, input->profile, key));
+    if (!TellHowTheSoundEnded(path, *input->sound, err))
+        return 1;
+    if (take.seconds < kBlockSeconds)
+        err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
     PracticeSession session({.reference = take.reference, .source = PracticeSource::File});
     for (std::size_t i = 0; i < take.notes.size(); ++i)
         session.Count(take.notes[i], take.measuredHz[i]);
@@ -40,8 +44,9 @@ int RunReportMode(const std::string& path, int key, double a4, std::ostream& out
     return out ? 0 : 1;
 }
 
-int RunReportMode(const std::string& path, int key, double a4, const std::string& profile) {
-    return RunReportMode(path, key, a4, std::cout, std::cerr, profile);
+int RunReportMode(const std::string& path, int key, double a4, const std::string& profile,
+                  std::optional<int> droneNote) {
+    return RunReportMode(path, key, a4, std::cout, std::cerr, profile, droneNote);
 }
 
 }  // namespace tonvara

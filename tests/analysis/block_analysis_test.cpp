@@ -1,4 +1,5 @@
 #include "analysis/block_analysis.h"
+#include "tests/support/test_signals.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,7 @@ namespace {
 
 // `blocks` whole blocks of the tone, then `extra` samples of it.
 std::vector<std::int16_t> Tone(double hz, std::size_t blocks, std::size_t extra = 0) {
-    const double twoPi = 8.0 * std::atan(1.0);
-    std::vector<std::int16_t> samples(blocks * kBlockSamples + extra);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] =
-            static_cast<std::int16_t>(std::lround(10000 * std::sin(twoPi * hz * i / kSampleRate)));
-    return samples;
+    return test::SineSamples(hz, blocks * kBlockSamples + extra, 10000);
 }
 
 TEST(BlockAnalysis, OneReadingPerWholeBlockAtTheGivenReference) {

@@ -6,20 +6,16 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <numbers>
 
 #include "analysis/analysis_sizes.h"
 #include "analysis/block_transform.h"
-#include "tests/support/fluid_render.h"
+#include "tests/support/midi_render.h"
 
 namespace tonvara::test {
 namespace {
 
-constexpr int kTicksPerSecond = 960;  // 480 per quarter at the default 120 per minute
 constexpr double kAttackSeconds = 0.15;
 constexpr double kSilentBelow = 30.0;  // sample units: no note heard
 constexpr int kTrackerFrame = 2048;
@@ -27,20 +23,19 @@ constexpr int kTrackerHop = 128;
 constexpr int kTrackerHarmonics = 6;
 constexpr double kSearchCents = 60.0, kSearchStepCents = 0.25;
 
-std::vector<unsigned char> MidiFile(const std::vector<BowedNote>& notes) {
+// Per note its program and a pitch bend for its detune in its lead, then the note held, one
+// take after the other.
+MidiTrack Takes(const std::vector<BowedNote>& notes) {
     MidiTrack track;
-    auto ticks = [](double seconds) { return static_cast<unsigned>(seconds * kTicksPerSecond); };
-    track.Event(0, {0xb0, 91, 0});
-    track.Event(0, {0xb0, 93, 0});
-    for (const BowedNote& note : notes) {
-        track.Event(0, {0xc0, static_cast<unsigned char>(note.program)});
-        track.Bend(note.detuneCents);
-        const auto key = static_cast<unsigned char>(note.midiNote);
-        track.Event(ticks(kBowedLeadSeconds), {0x90, key, 100});
-        track.Event(ticks(kBowedHeldSeconds), {0x80, key, 0});
-        track.Rest(ticks(kBowedTakeSeconds - kBowedLeadSeconds - kBowedHeldSeconds));
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const BowedNote& note = notes[i];
+        const double start = static_cast<double>(i) * kBowedTakeSeconds;
+        track.Program(start, 0, note.program);
+        track.Bend(start, 0, note.detuneCents);
+        track.Note(start + kBowedLeadSeconds, start + kBowedLeadSeconds + kBowedHeldSeconds, 0,
+                   note.midiNote, 100);
     }
-    return track.File(kTicksPerSecond / 2);
+    return track;
 }
 
 // The harmonic sum's fundamental in each frame, anchored within 60 cents of `anchorHz`.
@@ -156,7 +151,9 @@ std::optional<std::string> BowedSoundFont() {
 std::optional<std::vector<BowedRender>> RenderBowed(const std::vector<BowedNote>& notes,
                                                     const std::string& soundFont,
                                                     const std::string& workDir) {
-    const std::optional<std::vector<double>> rendered = RenderMidi(MidiFile(notes), soundFont, workDir);
+    const auto rendered =
+        RenderMidi(Takes(notes), static_cast<double>(notes.size()) * kBowedTakeSeconds, soundFont,
+                   workDir, "notes");
     if (!rendered)
         return std::nullopt;
     const std::vector<double>& mono = *rendered;

@@ -103,10 +103,7 @@ TEST(PrecisionAnalysis, ALoneSineReadsWithinAThirdOfACent) {
     // frames' bins: interpolating the power there once read G3 2.5 cents flat.
     for (int semitones = -14; semitones <= 19; ++semitones) {
         const double hz = 440.0 * std::exp2((semitones + 0.033) / 12.0);
-        std::vector<std::int16_t> samples(4 * kBlockSamples);
-        for (std::size_t i = 0; i < samples.size(); ++i)
-            samples[i] = static_cast<std::int16_t>(
-                10000.0 * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / 44100.0));
+        const std::vector<std::int16_t> samples = test::SineSamples(hz, 4 * kBlockSamples, 10000);
         for (const PitchReading& reading : Readings(samples)) {
             ASSERT_TRUE(reading.hasPitch) << hz;
             EXPECT_NEAR(CentsBetween(reading.Current(), hz), 0.0, 0.35) << hz;
@@ -294,13 +291,13 @@ TEST(PrecisionAnalysis, VibratoWidthThatGrowsIsFollowed) {
 }
 
 TEST(PrecisionAnalysis, OverlappingWindowsFollowANoteChangeWithinAQuarterSecond) {
-    // D4 then E4 a tone higher, 12 cents sharp, analysed every half block as the microphone is
-    // read, the change falling anywhere between two windows' starts. A reading is ready when its
+    // D4 then E4 a tone higher, 12 cents sharp, analysed after every fragment as the microphone
+    // is read, the change falling anywhere between two windows' starts. A reading is ready when its
     // window (186 ms) ends; the first within 3 cents of E4 must be ready within a quarter of a
     // second of the change, and every later one too. Before the change the needle stands still:
     // the readings of the steady D4 stay within a cent of it.
-    for (const std::size_t offset : {0, 1024, 2048, 3072}) {
-        const std::size_t change = 14 * kFragmentSamples + offset;
+    for (const std::size_t offset : {0, 256, 512, 768}) {
+        const std::size_t change = 7 * kBlockSamples + offset;
         const double changeAt = static_cast<double>(change) / kSampleRate;
         const PlayedNote d4{
             .hz = 293.66, .partials = {0.55, 1.0, 0.75, 0.5, 0.4}, .seconds = changeAt};
@@ -308,7 +305,9 @@ TEST(PrecisionAnalysis, OverlappingWindowsFollowANoteChangeWithinAQuarterSecond)
                             .partials = {0.55, 1.0, 0.75, 0.5, 0.4},
                             .seconds = 1.0};
         std::vector<std::int16_t> samples = test::Play(d4, 0.0, 0.0, 1.0, 3).samples;
-        ASSERT_EQ(samples.size(), change);
+        // Seconds to samples may round a sample short.
+        ASSERT_NEAR(static_cast<double>(samples.size()), static_cast<double>(change), 1.0);
+        samples.resize(change, samples.back());
         const std::vector<std::int16_t> after = test::Play(e4, 0.0, 0.0, 1.0, 4).samples;
         samples.insert(samples.end(), after.begin(), after.end());
 
@@ -359,12 +358,11 @@ TEST(PrecisionAnalysis, SoftNoteHeldForAMinuteKeepsItsOctave) {
 TEST(PrecisionAnalysis, PartialSearchClimbsPastFourHertzUpToForty) {
     auto transform = std::make_unique<BlockTransform>();
     const double middle = 2000.0, sweep = 60.0;  // Hz, over the block
+    const std::vector<std::int16_t> sweeping =
+        test::MovingTone([&](double t) { return middle + sweep * (t / kBlockSeconds - 0.5); },
+                         [](double) { return 0.0; }, kBlockSamples, test::Harmonics({5000.0}));
     test::Block chirp{};
-    double cycles = 0.0;
-    for (std::size_t j = 0; j < kBlockSamples; ++j) {
-        chirp[j] = 5000.0 * std::sin(2.0 * std::numbers::pi * cycles);
-        cycles += (middle + sweep * (static_cast<double>(j) / kBlockSamples - 0.5)) / kSampleRate;
-    }
+    std::copy(sweeping.begin(), sweeping.end(), chirp.begin());
     const auto bins = transform->Forward(chirp);
     auto binOf = [](double hz) {
         return static_cast<int>(std::lround(hz * kTransformSize / kSampleRate));

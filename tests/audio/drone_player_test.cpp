@@ -17,6 +17,7 @@
 #include "music/note_table.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
+#include "tests/support/test_signals.h"
 
 namespace tonvara {
 namespace {
@@ -138,18 +139,17 @@ TEST(DroneInTheEngine, APlayedNoteIsReadOverTheDrone) {
             hz.push_back(pass.reading.Current());
         });
     auto stream = [&](double playedLevel) {
-        const double twoPi = 8.0 * std::atan(1.0);
-        const double partials[] = {1.0, 0.6, 0.4, 0.25};
+        // Partials 1.0, 0.6, 0.4 and 0.25 in phases 0 to 3, scaled to an RMS of playedLevel.
         const double partialsRms = std::sqrt((1.0 + 0.36 + 0.16 + 0.0625) / 2.0);
+        const double scale = playedLevel / partialsRms;
+        const std::vector<test::Partial> played = {
+            {1, scale, 0.0}, {2, 0.6 * scale, 1.0}, {3, 0.4 * scale, 2.0}, {4, 0.25 * scale, 3.0}};
         for (int b = 0; b < kBlocks; ++b) {
             std::vector<std::int16_t> mic(kBlockSamples);
             for (std::size_t i = 0; i < kBlockSamples; ++i) {
                 const double t = static_cast<double>(b * kBlockSamples + i) / kSampleRate;
-                double played = 0.0;
-                for (int h = 0; h < 4; ++h)
-                    played += partials[h] * std::sin(twoPi * (h + 1) * fSharp4 * t + h);
-                mic[i] = static_cast<std::int16_t>(std::lround(drone[from + b * kBlockSamples + i] +
-                                                               playedLevel * played / partialsRms));
+                mic[i] = test::ToSample(drone[from + b * kBlockSamples + i] +
+                                        test::PartialsAt(played, fSharp4 * t));
             }
             const std::uint64_t passes = engine.Analyzer().PassCount();
             devices.LastInput()->Inject(mic.data(), kBlockSamples);

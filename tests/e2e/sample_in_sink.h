@@ -20,6 +20,7 @@
 #include "analysis/analysis_sizes.h"
 #include "music/note_table.h"
 #include "tests/support/run_command.h"
+#include "tests/support/test_signals.h"
 #include "tests/support/wav_bytes.h"
 
 namespace tonvara::test {
@@ -36,14 +37,11 @@ class SampleInSink {
         std::vector<std::int16_t> samples;
         for (const PlayedNote& note : notes) {
             const auto count = static_cast<std::size_t>(note.seconds * kSampleRate);
-            for (std::size_t i = 0; i < count; ++i) {
-                double v = 0.0;
-                for (int h = 1; h <= 6; ++h)
-                    v += std::sin(2 * std::numbers::pi * h * note.hz * static_cast<double>(i) /
-                                  kSampleRate) /
-                         h;
-                samples.push_back(static_cast<std::int16_t>(std::lround(5000.0 * v)));
-            }
+            const std::vector<std::int16_t> tone =
+                test::Tone(note.hz, count,
+                           test::Harmonics({5000.0, 5000.0 / 2, 5000.0 / 3, 5000.0 / 4, 5000.0 / 5,
+                                            5000.0 / 6}));
+            samples.insert(samples.end(), tone.begin(), tone.end());
         }
         Upload(samples);
     }

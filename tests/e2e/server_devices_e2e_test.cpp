@@ -15,6 +15,7 @@
 #include "platform/notice_queue.h"
 #include "platform/pulse_audio_device.h"
 #include "tests/support/recorded_messages.h"
+#include "tests/support/test_signals.h"
 
 namespace tonvara {
 namespace {
@@ -32,11 +33,8 @@ struct Block {
     AudioBuffer buffer;
 };
 
-void FillSine(Block& block, double hz, std::size_t& phase) {
-    for (auto& s : block.samples) {
-        s = static_cast<std::int16_t>(
-            12000 * std::sin(2 * std::numbers::pi * hz * static_cast<double>(phase++) / 44100));
-    }
+void FillSine(Block& block, double hz, test::ToneStream& tone) {
+    tone.Fill(block.samples, hz);
 }
 
 // Frequency from the rising zero crossings of a clean sine.
@@ -57,7 +55,7 @@ TEST(ServerDevices, ToneWrittenToTheSinkIsCapturedFromTheDefaultSource) {
     std::array<Block, 2> out, in;
     std::vector<int> played;
     std::vector<std::int16_t> captured;
-    std::size_t phase = 0;
+    test::ToneStream phase(test::Harmonics({12000.0}));
 
     auto output = PulseAudioDevices(messages).CreateOutput();
     auto input = PulseAudioDevices(messages).CreateInput();

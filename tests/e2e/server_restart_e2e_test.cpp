@@ -21,6 +21,7 @@
 #include "tests/e2e/private_server.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
+#include "tests/support/test_signals.h"
 #include "tests/support/wav_bytes.h"
 #include "ui/button_image.h"
 #include "ui/control_panel.h"
@@ -81,10 +82,7 @@ class ServerRestartE2eTest : public QObject {
         test::PrivateServer server;
         QVERIFY(server.Running());
         ::setenv("PULSE_SERVER", server.Address().c_str(), 1);
-        std::vector<std::int16_t> tone(20 * 44100);
-        for (std::size_t i = 0; i < tone.size(); ++i) {
-            tone[i] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440.0 * i / 44100));
-        }
+        const std::vector<std::int16_t> tone = test::SineSamples(440.0, 20 * 44100, 8000);
         const std::string path =
             test::WriteFile(QDir::tempPath().toStdString() + "/server_restart_player.wav",
                             test::WavBytes()

@@ -14,6 +14,7 @@
 #include "platform/notice_queue.h"
 #include "platform/pulse_audio_device.h"
 #include "tests/support/recorded_messages.h"
+#include "tests/support/test_signals.h"
 
 namespace tonvara {
 
@@ -34,12 +35,7 @@ class ToneInSink {
     bool Opened() const { return opened_.load(); }
 
   private:
-    void Fill(int i) {
-        for (auto& s : blocks_[i]) {
-            s = static_cast<std::int16_t>(
-                12000 * std::sin(2 * std::numbers::pi * hz_ * static_cast<double>(n_++) / 44100));
-        }
-    }
+    void Fill(int i) { tone_.Fill(blocks_[i], hz_); }
     void Run() {
         test::RecordedMessages messages;
         NoticeQueue loop;
@@ -75,7 +71,7 @@ class ToneInSink {
     std::atomic<bool> opened_{false};
     std::atomic<bool> attempted_{false};
     std::array<std::array<std::int16_t, 8192>, 2> blocks_{};
-    std::int64_t n_ = 0;
+    test::ToneStream tone_{test::Harmonics({12000.0})};
     std::thread thread_;
 };
 

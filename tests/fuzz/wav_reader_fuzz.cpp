@@ -1,4 +1,5 @@
-// libFuzzer harness: the WAV reader on any bytes under the analysis limit, then the analysis
+// libFuzzer harness: the WAV reader (integer, floating point and WAVE_FORMAT_EXTENSIBLE, any
+// channel count, open-ended data chunks) on any bytes under the analysis limit, then the analysis
 // conversion and a snippet from the middle of whatever it accepted.
 #include <array>
 #include <cstddef>

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/run_command.h"
+#include "tests/support/test_signals.h"
 #include "tests/support/wav_bytes.h"
 
 namespace {
@@ -21,12 +22,8 @@ tonvara::test::CommandRun RunProgram(const std::string& arguments) {
 
 std::string ToneFile(const std::string& dir, int blocks = 3) {
     std::filesystem::create_directories(dir);
-    std::vector<std::int16_t> samples;
-    const double twoPi = 8.0 * std::atan(1.0);
-    for (int i = 0; i < blocks * 8192; ++i) {
-        samples.push_back(
-            static_cast<std::int16_t>(std::lround(10000 * std::sin(twoPi * 440.0 * i / 44100))));
-    }
+    const std::vector<std::int16_t> samples =
+        tonvara::test::SineSamples(440.0, blocks * 8192, 10000);
     return tonvara::test::WriteFile(dir + "/tone.wav", tonvara::test::WavBytes()
                                                            .RiffHeader()
                                                            .Format(1, 1, 44100, 16, 2)

@@ -1,12 +1,24 @@
 #include "headless/analyze_mode.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "music/note_table.h"
+#include "music/pitch_class.h"
+#include "tests/analysis/played_notes.h"
+#include "tests/support/mp3_fixture.h"
+#include "tests/support/room_signals.h"
+#include "tests/support/test_signals.h"
 #include "tests/support/wav_bytes.h"
 
 namespace tonvara {
@@ -37,13 +49,8 @@ std::vector<Row> ParseTable(const std::string& text, std::string& header) {
 // A sine of `hz` for `seconds`, written at `rate` with `channels` identical channels.
 std::string ToneFile(const std::string& name, double hz, std::uint32_t rate, std::uint16_t channels,
                      double seconds) {
-    const double twoPi = 8.0 * std::atan(1.0);
-    std::vector<std::int16_t> samples;
-    for (int i = 0; i < static_cast<int>(rate * seconds); ++i) {
-        const auto v =
-            static_cast<std::int16_t>(std::lround(10000 * std::sin(twoPi * hz * i / rate)));
-        samples.insert(samples.end(), channels, v);
-    }
+    const std::vector<std::int16_t> samples = test::Interleaved(
+        test::SineSamples(hz, static_cast<std::size_t>(rate * seconds), 10000, rate), channels);
     const auto bytes = test::WavBytes()
                            .RiffHeader()
                            .Format(1, channels, rate, 16, static_cast<std::uint16_t>(2 * channels))
@@ -92,11 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Files, AnalyzeTone,
 
 TEST(AnalyzeMode, PrecisionPrintsNoNoteForSilence) {
     // Two blocks of silence, three of A4, two of silence.
-    std::vector<std::int16_t> samples(7 * 8192, 0);
-    const double twoPi = 8.0 * std::atan(1.0);
-    for (int i = 2 * 8192; i < 5 * 8192; ++i)
-        samples[i] =
-            static_cast<std::int16_t>(std::lround(10000 * std::sin(twoPi * 440.0 * i / 44100)));
+    std::vector<std::int16_t> samples = test::SineSamples(440.0, 7 * 8192, 10000);
+    std::fill(samples.begin(), samples.begin() + 2 * 8192, 0);
+    std::fill(samples.begin() + 5 * 8192, samples.end(), 0);
     const std::string path = test::WriteFile(
         testing::TempDir() + "analyze_silence_tone.wav",
         test::WavBytes().RiffHeader().Format(1, 1, 44100, 16, 2).Data(test::Pcm16(samples)).Done());
@@ -115,13 +120,44 @@ TEST(AnalyzeMode, PrecisionPrintsNoNoteForSilence) {
     }
 }
 
+TEST(AnalyzeMode, TheDroneNamedIsTakenOutOfTheFile) {
+    // The drone on D4 from the start; from 1 s on a bowed-like D4 8 cents sharp as loud as it.
+    const double d4 = NoteTable().NoteFrequency(41);
+    const test::Recording note = test::Play(
+        {.hz = ShiftByCents(d4, 8.0), .partials = {0.55, 1.0, 0.75, 0.5, 0.4}, .seconds = 2.0}, 1.0,
+        0.2, 1.0, 8);
+    std::vector<double> mix = test::ToDoubles(note.samples);
+    const std::vector<double> drone = test::DroneSound(d4, mix.size(), 10000.0);
+    test::MixAt(mix, drone, test::Rms(drone), 0.0, test::Rms(std::span(mix).subspan(44100, 88200)));
+    const std::string path = test::WriteFile(testing::TempDir() + "analyze_drone.wav",
+                                             test::WavBytes()
+                                                 .RiffHeader()
+                                                 .Format(1, 1, 44100, 16, 2)
+                                                 .Data(test::Pcm16(test::Quantise(mix)))
+                                                 .Done());
+    // Its blocks wholly in the note, with and without the drone named.
+    auto noteCents = [&](std::optional<int> droneNote) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunAnalyzeMode(path, 440.0, AnalysisMode::Precision, out, err, kBlockSamples, {},
+                                 droneNote),
+                  0);
+        std::string header;
+        std::vector<double> cents;
+        for (const Row& row : ParseTable(out.str(), header))
+            if (note.blockHz[row.block] > 0.0)
+                cents.push_back(row.note == 41 ? row.cents : 100.0);
+        return cents;
+    };
+    for (const double cents : noteCents(NoteIndexOf(2, 4)))
+        EXPECT_NEAR(cents, 8.0, 1.0);
+    const std::vector<double> unheard = noteCents(std::nullopt);
+    EXPECT_TRUE(std::ranges::any_of(unheard, [](double c) { return std::abs(c - 8.0) > 2.0; }));
+}
+
 TEST(AnalyzeMode, PrecisionLinesComeEveryHopWithTheVibratoColumns) {
     // One second: silence, then A4 from sample 22050 on.
-    std::vector<std::int16_t> samples(44100, 0);
-    const double twoPi = 8.0 * std::atan(1.0);
-    for (int i = 22050; i < 44100; ++i)
-        samples[i] =
-            static_cast<std::int16_t>(std::lround(10000 * std::sin(twoPi * 440.0 * i / 44100)));
+    std::vector<std::int16_t> samples = test::SineSamples(440.0, 44100, 10000);
+    std::fill(samples.begin(), samples.begin() + 22050, 0);
     const std::string path = test::WriteFile(
         testing::TempDir() + "analyze_hop.wav",
         test::WavBytes().RiffHeader().Format(1, 1, 44100, 16, 2).Data(test::Pcm16(samples)).Done());
@@ -152,6 +188,41 @@ TEST(AnalyzeMode, PrecisionLinesComeEveryHopWithTheVibratoColumns) {
         }
     }
     EXPECT_EQ(count, (44100 - 8192) / 2205 + 1);
+}
+
+// 2 KB of random bytes in the middle of a 10-second MP3 once ended the table there, with
+// status 0 and no word, in every one of 13 seeds: the bytes pass for frames of other formats.
+TEST(AnalyzeMode, RandomDamageInAnMp3IsPassedOverToTheEndAndTold) {
+    const std::vector<std::int16_t> tone = test::SineFrames(440, 44100, 1, 10 * 44100);
+    const std::string clean =
+        test::EncodeMp3(testing::TempDir() + "analyze_damage_clean.mp3", tone, 44100, 1);
+    ASSERT_FALSE(clean.empty()) << "lame failed";
+    std::ifstream in(clean, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::ostringstream whole, wholeErr;
+    ASSERT_EQ(RunAnalyzeMode(clean, 440.0, AnalysisMode::Classic, whole, wholeErr), 0);
+    std::string header;
+    const std::size_t blocks = ParseTable(whole.str(), header).size();
+    ASSERT_EQ(blocks, 53u);
+
+    for (std::uint32_t seed = 1; seed <= 13; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string path = test::WriteFile(
+            testing::TempDir() + "analyze_damage.mp3",
+            test::Overwritten(bytes, bytes.size() / 2, test::RandomBytes(2048, seed)));
+        std::ostringstream out, err;
+        ASSERT_EQ(RunAnalyzeMode(path, 440.0, AnalysisMode::Classic, out, err), 0);
+        const std::vector<Row> rows = ParseTable(out.str(), header);
+        // A few frames are lost with the damage; the table runs on to the end.
+        EXPECT_GE(rows.size(), blocks - 1);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.back().name, "A4");
+        // Where the damage lies and about how long it is: 2 KB at 128 kbit/s is 0.13 s, and the
+        // frames it cuts into are lost with it.
+        EXPECT_THAT(err.str(), testing::MatchesRegex("tonvara: " + path +
+                                                     ": Damaged data was skipped: 0\\.1[3-9] s "
+                                                     "at 4\\.9[0-9] s\\.\n"));
+    }
 }
 
 TEST(AnalyzeMode, AFileShorterThanOneBlockSaysSo) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "headless/analyze_mode.h"
+#include "tests/support/test_signals.h"
 #include "tests/support/wav_bytes.h"
 
 namespace tonvara {
@@ -21,16 +22,10 @@ namespace {
 // An erhu-like note of `seconds` whose fundamental at time t is hz(t).
 template <typename Pitch>
 void AppendNote(std::vector<std::int16_t>& samples, double seconds, Pitch hz) {
-    const double amplitudes[] = {3000, 9000, 4000, 2000, 1000};
-    double cycles = 0.0;
-    const auto count = static_cast<std::size_t>(seconds * kSampleRate);
-    for (std::size_t j = 0; j < count; ++j) {
-        double v = 0.0;
-        for (int h = 1; h <= 5; ++h)
-            v += amplitudes[h - 1] * std::sin(2.0 * std::numbers::pi * h * cycles);
-        samples.push_back(static_cast<std::int16_t>(std::lround(v)));
-        cycles += hz(static_cast<double>(j) / kSampleRate) / kSampleRate;
-    }
+    const std::vector<std::int16_t> note = test::MovingTone(
+        hz, [](double) { return 0.0; }, static_cast<std::size_t>(seconds * kSampleRate),
+        test::Harmonics({3000, 9000, 4000, 2000, 1000}));
+    samples.insert(samples.end(), note.begin(), note.end());
 }
 
 // Quiet noise from a fixed linear congruential sequence, the same on every machine.

@@ -14,6 +14,7 @@
 
 #include "platform/pulse_audio_device.h"
 #include "tests/support/recorded_messages.h"
+#include "tests/support/test_signals.h"
 
 namespace tonvara {
 namespace {
@@ -22,11 +23,7 @@ namespace {
 // and 7.85 cents flat of the D4 of A4 = 442 Hz.
 TEST(ListenMode, NamesTheNoteOfARecordingHeardInsteadOfTheMicrophone) {
     test::RecordedMessages messages;
-    std::vector<std::int16_t> d4(44100);
-    for (std::size_t i = 0; i < d4.size(); ++i) {
-        d4[i] = static_cast<std::int16_t>(
-            10000 * std::sin(2 * std::numbers::pi * 293.665 * static_cast<double>(i) / 44100));
-    }
+    const std::vector<std::int16_t> d4 = test::SineSamples(293.665, 44100, 10000);
     for (const auto& [a4, cents] : {std::pair{440.0, 0.0}, std::pair{442.0, -7.85}}) {
         PulseAudioDevices devices(messages, {}, d4);
         std::ostringstream out, err;
@@ -47,6 +44,37 @@ TEST(ListenMode, NamesTheNoteOfARecordingHeardInsteadOfTheMicrophone) {
         std::sort(onD4.begin(), onD4.end());
         EXPECT_NEAR(onD4[onD4.size() / 2], cents, 1.0) << a4 << " Hz\n" << out.str();
     }
+}
+
+// The precision analysis prints every pass: a line per captured fragment once a window is
+// whole, each timed at its window's start, as often as the window reads.
+TEST(ListenMode, PrecisionPrintsALineForEveryFragment) {
+    test::RecordedMessages messages;
+    std::vector<std::int16_t> d4(44100);
+    for (std::size_t i = 0; i < d4.size(); ++i) {
+        d4[i] = static_cast<std::int16_t>(
+            10000 * std::sin(2 * std::numbers::pi * 293.665 * static_cast<double>(i) / 44100));
+    }
+    PulseAudioDevices devices(messages, {}, d4);
+    std::ostringstream out, err;
+    ASSERT_EQ(RunListenMode(devices, "", 1.6, out, err, {.mode = AnalysisMode::Precision}), 0)
+        << err.str();
+    std::istringstream table(out.str());
+    std::string line;
+    std::getline(table, line);
+    std::vector<double> times;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        int number = 0;
+        double time = 0.0;
+        fields >> number >> time;
+        EXPECT_EQ(number, static_cast<int>(times.size()));
+        EXPECT_NE(line.find("\t41\tD4\t"), std::string::npos) << line;
+        times.push_back(time);
+    }
+    ASSERT_GE(times.size(), 40u) << out.str();
+    for (std::size_t i = 1; i < times.size(); ++i)
+        EXPECT_NEAR(times[i] - times[i - 1], 1024.0 / 44100.0, 1e-5) << i;
 }
 
 TEST(ListenMode, ADurationBeyondTheClocksRangeNeverEnds) {

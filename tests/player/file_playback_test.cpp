@@ -35,6 +35,12 @@ std::string Describe(const FilePlayReport& r) {
             return "opened";
         case FilePlayReport::Kind::kPosition:
             return "position " + std::to_string(r.position) + "/" + std::to_string(r.length);
+        case FilePlayReport::Kind::kDamaged:
+            return "damaged: " + DamageNote(r.damage);
+        case FilePlayReport::Kind::kLoopStartMarked:
+            return "A at " + std::to_string(r.position);
+        case FilePlayReport::Kind::kLoopEndMarked:
+            return "B at " + std::to_string(r.position);
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "player/mp3_decoder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -186,6 +187,8 @@ TEST_F(Mp3File, SoundOfAnotherFormatEndsTheClip) {
     ASSERT_TRUE(r.clip) << r.error;
     EXPECT_EQ(r.clip->format.samplesPerSec, 44100u);
     EXPECT_LE(r.clip->data.size(), (tone_.size() + 2 * 1152) * 2);
+    // Said, not dropped in silence.
+    EXPECT_EQ(r.note, "The file changes to sound of another format at 3.00 s, which was not read.");
 }
 
 TEST_F(Mp3File, RefusesWhatDoesNotStartWithAFrameHeader) {
@@ -202,26 +205,39 @@ TEST_F(Mp3File, RefusesWhatDoesNotStartWithAFrameHeader) {
     EXPECT_EQ(DecodeMp3(Bytes{}).error, kMp3BadFormat);
 }
 
-// Damage in the middle once made the decoder give up after 1 KB: the rest of the file was
-// dropped without a word.
-TEST_F(Mp3File, DamageInTheMiddleIsSkippedAndTold) {
+// Damage in the middle once made the decoder give up after 1 KB, and random bytes, which pass
+// for frames of other formats, ended the sound there: the rest of the file was dropped without
+// a word.
+TEST_F(Mp3File, DamageAnywhereIsPassedOverAndTold) {
     const Bytes plain = FileBytes(path_);
-    const auto middle = plain.begin() + static_cast<std::ptrdiff_t>(plain.size() / 2);
-    Bytes random(2048);
-    std::uint32_t seed = 12345;
-    for (std::uint8_t& byte : random) {
-        seed = seed * 1103515245 + 12345;
-        byte = static_cast<std::uint8_t>(seed >> 16);
-    }
-    for (const Bytes& junk : {random, Bytes(2048, 0)}) {
-        Bytes damaged(plain.begin(), middle);
-        damaged.insert(damaged.end(), junk.begin(), junk.end());
-        damaged.insert(damaged.end(), middle, plain.end());
-        const ClipReadResult r = DecodeMp3(damaged);
+    const std::size_t middle = plain.size() / 2;
+    const std::size_t firstFrame = 417;  // lame's tag frame, then the first sound
+    const struct {
+        const char* name;
+        Bytes damaged;
+        double soundSeconds;  // at least this much sound is kept
+        const char* note;     // a regular expression
+    } cases[] = {
+        {"random bytes in the middle",
+         test::Overwritten(plain, middle, test::RandomBytes(2048, 12345)), 2.8,
+         "Damaged data was skipped: 0\\.1[3-9] s at 1\\.4[0-9] s\\."},
+        {"zeros in the middle", test::Overwritten(plain, middle, Bytes(2048, 0)), 2.8,
+         "Damaged data was skipped: 0\\.1[3-9] s at 1\\.4[0-9] s\\."},
+        {"random bytes before the sound settles",
+         test::Overwritten(plain, 2 * firstFrame, test::RandomBytes(2048, 777)), 2.8,
+         "Damaged data was skipped: 0\\.1[3-9] s at 0\\.0[0-9] s\\."},
+        {"random bytes to the end",
+         test::Overwritten(plain, middle, test::RandomBytes(plain.size() - middle, 99)), 1.4,
+         "Damaged data was skipped: .*1\\.[45][0-9] s at 1\\.4[0-9] s\\."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ClipReadResult r = DecodeMp3(c.damaged);
         ASSERT_TRUE(r.clip) << r.error;
-        // All but the frames the damage touched.
-        EXPECT_GT(r.clip->data.size(), (tone_.size() - 4 * 1152) * 2);
-        EXPECT_NE(r.note.find("Damaged data was skipped"), std::string::npos) << r.note;
+        EXPECT_EQ(r.clip->format.samplesPerSec, 44100u);
+        EXPECT_GE(static_cast<double>(r.clip->data.size()), c.soundSeconds * 44100 * 2);
+        EXPECT_THAT(r.note, testing::MatchesRegex(c.note));
+        EXPECT_EQ(r.note, DamageNote(r.damage));
     }
     EXPECT_EQ(DecodeMp3(plain).note, "");
 }

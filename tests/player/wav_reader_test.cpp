@@ -4,6 +4,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -80,8 +83,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"Empty", {}, kWavNotWave},
         BadFile{"NotRiff", WavBytes().Raw("RIFX").U32(4).Raw("WAVE").Done(), kWavNotWave},
         BadFile{"NotWave", WavBytes().Raw("RIFF").U32(4).Raw("AVI ").Done(), kWavNotWave},
-        BadFile{"Float", WavBytes().RiffHeader().Format(3, 1, 44100, 32, 4).Data(kTone).Done(),
-                kWavNotPcm},
+        // What is still refused is named, after the words the player always had for it.
+        BadFile{"Adpcm", WavBytes().RiffHeader().Format(2, 1, 44100, 4, 256).Data(kTone).Done(),
+                "Is not PCM format (Microsoft ADPCM)"},
+        BadFile{"HalfFloat", WavBytes().RiffHeader().Format(3, 1, 44100, 16, 2).Data(kTone).Done(),
+                "Is not PCM format (16-bit floating point)"},
+        BadFile{"WideInteger",
+                WavBytes().RiffHeader().Format(1, 1, 44100, 64, 8).Data(kTone).Done(),
+                "Is not PCM format (64-bit integer samples)"},
+        BadFile{"ExtensibleWithoutSubformat",
+                WavBytes().RiffHeader().Format(0xFFFE, 1, 44100, 16, 2).Data(kTone).Done(),
+                "Is not PCM format (WAVE_FORMAT_EXTENSIBLE without its subformat)"},
+        BadFile{"ExtensibleOfAnotherFamily",
+                WavBytes().RiffHeader().Extensible(1, 44100, 16, 2, 1, 0x12).Data(kTone).Done(),
+                "Is not PCM format (WAVE_FORMAT_EXTENSIBLE of an unknown subformat)"},
+        BadFile{"ExtensibleMuLaw",
+                WavBytes().RiffHeader().Extensible(1, 44100, 8, 1, 7).Data(kTone).Done(),
+                "Is not PCM format (mu-law)"},
         BadFile{"NoFormat", WavBytes().RiffHeader().Data(kTone).Done(), kWavNoFormat},
         BadFile{"DataBeforeFormat",
                 WavBytes().RiffHeader().Data(kTone).Format(1, 1, 44100, 16, 2).Done(), kWavNoData},
@@ -89,13 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
                 [] {
                     auto b = WavBytes().RiffHeader().Format(1, 1, 44100, 16, 2).Done();
                     b.resize(30);
-                    return b;
-                }(),
-                kWavTruncated},
-        BadFile{"DataCut",
-                [] {
-                    auto b = WavBytes().RiffHeader().Format(1, 1, 44100, 16, 2).Data(kTone).Done();
-                    b.pop_back();
                     return b;
                 }(),
                 kWavTruncated},
@@ -117,17 +128,125 @@ INSTANTIATE_TEST_SUITE_P(
                 kWavBadRate},
         // Nothing follows the chunk header: the record reads as zeros, not past the file.
         BadFile{"EmptyFormatChunkAtTheEnd", WavBytes().RiffHeader().Raw("fmt ").U32(0).Done(),
-                kWavNotPcm},
-        BadFile{"DataLongerThanTheFile",
+                "Is not PCM format (format tag 0)"},
+        BadFile{"ChunkBeforeDataLongerThanTheFile",
                 WavBytes()
                     .RiffHeader()
                     .Format(1, 1, 44100, 16, 2)
-                    .Raw("data")
+                    .Raw("LIST")
                     .U32(0xFFFFFFF0)
-                    .Bytes(kTone)
+                    .Data(kTone)
                     .Done(),
                 kWavTruncated}),
     [](const auto& info) { return info.param.name; });
+
+// Streaming writers cannot go back to fill in the data chunk's size: they leave 0, 0xFFFFFFFF
+// or a guess. Such files, and files cut short, were refused as truncated.
+TEST(WavReader, ADataSizeTheFileDoesNotHoldIsReadToItsEnd) {
+    const struct {
+        const char* name;
+        std::uint32_t stated;
+        bool noted;
+    } cases[] = {{"zero", 0, false},
+                 {"all ones", 0xFFFFFFFF, false},
+                 {"a guess", 0x7FFFF000, true},
+                 {"one byte more", 10, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Eight bytes of sound and half a frame.
+        std::vector<std::uint8_t> sound = kTone;
+        sound.push_back(0x11);
+        const ClipReadResult r = ReadBytes("open_ended", WavBytes()
+                                                             .RiffHeader()
+                                                             .Format(1, 1, 44100, 16, 2)
+                                                             .Raw("data")
+                                                             .U32(c.stated)
+                                                             .Bytes(sound)
+                                                             .Done());
+        ASSERT_TRUE(r.clip) << r.error;
+        EXPECT_EQ(Analysed(*r.clip), (std::vector<std::int16_t>{1, 2, 3, 4}));
+        EXPECT_EQ(r.note.empty(), !c.noted) << r.note;
+    }
+}
+
+// The WAV files recorders and editors write beyond 16 bits or two channels were refused ("Is
+// not PCM format"): WAVE_FORMAT_EXTENSIBLE, floating point, 32-bit integers. Each here is
+// written by sox at test time and must read as the 16-bit file of the same sound does.
+TEST(WavReader, ReadsWhatSoxWrites) {
+    const std::string reference = TempPath("sox_reference.wav");
+    // No dither, so every width holds the same sound to within its last bit. Written through
+    // a pipe, the header cannot be filled in afterwards and keeps a guessed data size.
+    const auto sox = [](const std::string& options, const std::string& path, bool piped = false) {
+        const std::string sound = " synth 0.3 sine 440 vol 0.5 2>/dev/null";
+        const std::string command =
+            "sox -D -n -r 48000 " + options +
+            (piped ? " -t wav -" + sound + " | cat > '" + path + "'" : " '" + path + "'" + sound);
+        return std::system(command.c_str()) == 0;
+    };
+    ASSERT_TRUE(sox("-c 1 -b 16", reference)) << "sox failed";
+    const ClipReadResult plain = ReadWav(reference);
+    ASSERT_TRUE(plain.clip) << plain.error;
+    const std::vector<std::int16_t> expected = Analysed(*plain.clip);
+
+    const struct {
+        const char* name;
+        std::string options;
+        std::uint16_t channels;  // of the clip
+        std::uint16_t bits;
+        int tolerance;  // in 16-bit steps
+        bool piped = false;
+    } cases[] = {
+        {"24-bit stereo (extensible)", "-c 2 -b 24", 2, 24, 1},
+        {"32-bit integer (extensible)", "-c 1 -e signed-integer -b 32", 1, 32, 1},
+        {"32-bit float", "-c 1 -e floating-point -b 32", 1, 32, 1},
+        {"64-bit float", "-c 1 -e floating-point -b 64", 1, 32, 1},
+        {"six channels (extensible)", "-c 6 -b 16", 1, 16, 1},
+        {"four channels of float", "-c 4 -e floating-point -b 32", 1, 32, 1},
+        {"8-bit", "-c 1 -b 8", 1, 8, 256},
+        {"streamed through a pipe", "-c 2 -b 24", 2, 24, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = TempPath("sox_variant.wav");
+        ASSERT_TRUE(sox(c.options, path, c.piped)) << "sox failed";
+        const ClipReadResult r = ReadWav(path);
+        ASSERT_TRUE(r.clip) << r.error;
+        EXPECT_EQ(r.clip->format.channels, c.channels);
+        EXPECT_EQ(r.clip->format.bitsPerSample, c.bits);
+        EXPECT_EQ(r.clip->format.samplesPerSec, 48000u);
+        const std::vector<std::int16_t> samples = Analysed(*r.clip);
+        ASSERT_EQ(samples.size(), expected.size());
+        int worst = 0;
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            worst = std::max(worst, std::abs(samples[i] - expected[i]));
+        EXPECT_LE(worst, c.tolerance);
+    }
+}
+
+// More than two channels are mixed to one, as stereo is for the analysis; floating point is
+// held inside full scale and a value that is no number is silence.
+TEST(WavReader, MixesChannelsAndBringsFloatsToIntegers) {
+    const ClipReadResult three = ReadBytes("three", WavBytes()
+                                                        .RiffHeader()
+                                                        .Extensible(3, 44100, 16, 6, 1)
+                                                        .Data(test::Pcm16({30, 60, 90, -3, -3, -6}))
+                                                        .Done());
+    ASSERT_TRUE(three.clip) << three.error;
+    EXPECT_EQ(three.clip->format.channels, 1);
+    EXPECT_EQ(Analysed(*three.clip), (std::vector<std::int16_t>{60, -4}));
+
+    std::vector<std::uint8_t> floats;
+    for (const float value : {0.5F, -1.5F, std::nanf("")}) {
+        std::uint8_t bytes[4];
+        std::memcpy(bytes, &value, 4);
+        floats.insert(floats.end(), bytes, bytes + 4);
+    }
+    const ClipReadResult single =
+        ReadBytes("floats", WavBytes().RiffHeader().Format(3, 1, 44100, 32, 4).Data(floats).Done());
+    ASSERT_TRUE(single.clip) << single.error;
+    EXPECT_EQ(single.clip->format.bitsPerSample, 32);
+    EXPECT_EQ(Analysed(*single.clip), (std::vector<std::int16_t>{16384, -32768, 0}));
+}
 
 TEST(WavReader, AcceptsTheRatesAtBothEndsOfTheRange) {
     for (const std::uint32_t rate : {kLowestWavRate, kHighestWavRate}) {

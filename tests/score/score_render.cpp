@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
-#include "tests/support/fluid_render.h"
+#include "tests/support/midi_render.h"
 
 namespace tonvara::test {
 
 namespace {
 
-constexpr double kTicksPerSecond = 960.0;  // 480 a quarter at the default 120 a minute
+constexpr int kMidiOfA0 = 21;  // note index 0
 constexpr double kBowGapSeconds = 0.1;
 constexpr double kPeak = 11000.0;  // a strong bowing level, a third of full scale
 
@@ -49,41 +48,24 @@ std::optional<ScoreTake> RenderScoreTake(const Performance& performance,
     std::sort(notes.begin(), notes.end(),
               [](const Sounding& a, const Sounding& b) { return a.onset < b.onset; });
 
-    // Events in time order: each note's bend and start on its channel, and its end.
-    std::multimap<unsigned, std::vector<unsigned char>> events;
-    auto at = [&](double seconds) {
-        return static_cast<unsigned>(std::lround((leadSeconds + seconds) * kTicksPerSecond));
-    };
+    // Consecutive notes on channels 0 and 1 in turn, each bent just before it starts.
+    MidiTrack track;
+    for (int channel = 0; channel < 2; ++channel) {
+        track.Program(0.0, channel, program);
+    }
+    double end = 0.0;
     for (std::size_t i = 0; i < notes.size(); ++i) {
         const Sounding& n = notes[i];
-        const auto channel = static_cast<unsigned char>(i % 2);
-        const long bend = std::clamp(8192L + std::lround(n.cents / 200.0 * 8192.0), 0L, 16383L);
-        const auto key = static_cast<unsigned char>(n.note + 21);  // A0 is MIDI 21
-        const unsigned start = at(n.onset);
-        events.insert(
-            {start > 0 ? start - 1 : 0,
-             {static_cast<unsigned char>(0xe0 | channel), static_cast<unsigned char>(bend & 0x7f),
-              static_cast<unsigned char>(bend >> 7)}});
-        events.insert({start, {static_cast<unsigned char>(0x90 | channel), key, 100}});
-        events.insert({at(n.onset + std::max(0.05, n.seconds - kBowGapSeconds)),
-                       {static_cast<unsigned char>(0x80 | channel), key, 0}});
+        const int channel = static_cast<int>(i % 2);
+        const double onset = leadSeconds + n.onset;
+        const double off = onset + std::max(0.05, n.seconds - kBowGapSeconds);
+        track.Bend(std::max(0.0, onset - 0.002), channel, n.cents);
+        track.Note(onset, off, channel, n.note + kMidiOfA0, 100);
+        end = std::max(end, off);
     }
-    MidiTrack track;
-    for (unsigned char channel = 0; channel < 2; ++channel) {
-        track.Event(0, {static_cast<unsigned char>(0xb0 | channel), 91, 0});
-        track.Event(0, {static_cast<unsigned char>(0xb0 | channel), 93, 0});
-        track.Event(
-            0, {static_cast<unsigned char>(0xc0 | channel), static_cast<unsigned char>(program)});
-    }
-    unsigned now = 0;
-    for (const auto& [tick, bytes] : events) {
-        track.Event(tick - now, bytes);
-        now = tick;
-    }
-    // A second of silence for the last note's release.
-    track.Rest(static_cast<unsigned>(kTicksPerSecond));
+    // A second for the last note's release.
     const std::optional<std::vector<double>> mono =
-        RenderMidi(track.File(static_cast<unsigned>(kTicksPerSecond / 2)), *font, workDir);
+        RenderMidi(track, end + 1.0, *font, workDir, "score-take");
     if (!mono || mono->empty()) {
         return std::nullopt;
     }

@@ -69,6 +69,28 @@ inline std::vector<std::int16_t> SineSamples(double hz, std::size_t count, doubl
     return Tone(hz, count, std::span(&sine, 1), rate);
 }
 
+// The same samples in each of `channels` channels, interleaved.
+inline std::vector<std::int16_t> Interleaved(const std::vector<std::int16_t>& samples,
+                                             std::size_t channels) {
+    std::vector<std::int16_t> frames;
+    frames.reserve(samples.size() * channels);
+    for (std::int16_t v : samples)
+        frames.insert(frames.end(), channels, v);
+    return frames;
+}
+
+// The samples swelling and fading at `rateHz`: scaled by 1 - depth + depth * sin(2 pi rate t),
+// a bow's pressure coming and going.
+inline std::vector<std::int16_t> Swelling(std::vector<std::int16_t> samples, double rateHz,
+                                          double depth, double rate = kSampleRate) {
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        samples[i] = ToSample(
+            samples[i] * (1.0 - depth + depth * std::sin(2.0 * std::numbers::pi * rateHz * t)));
+    }
+    return samples;
+}
+
 // `count` samples of a tone whose pitch at `seconds` lies `centsAt(seconds)` above `hzAt(seconds)`
 // (a vibrato, a glide, a change of note), its phase running on without a jump.
 inline std::vector<std::int16_t> MovingTone(const std::function<double(double)>& hzAt,

@@ -41,6 +41,16 @@ class WavBytes {
             .U16(blockAlign)
             .U16(bits);
     }
+    // A WAVE_FORMAT_EXTENSIBLE record whose subformat GUID stands for format tag `subformat`
+    // (1 PCM, 3 floating point), or belongs to another family when `family` is not 0x10.
+    WavBytes& Extensible(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+                         std::uint16_t blockAlign, std::uint16_t subformat,
+                         std::uint8_t family = 0x10) {
+        Raw("fmt ").U32(40).U16(0xFFFE).U16(channels).U32(rate).U32(rate * blockAlign);
+        U16(blockAlign).U16(bits).U16(22).U16(bits).U32(0).U16(subformat);
+        return Bytes(
+            {0x00, 0x00, 0x00, 0x00, family, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71});
+    }
     WavBytes& Data(const std::vector<std::uint8_t>& data) {
         return Raw("data").U32(static_cast<std::uint32_t>(data.size())).Bytes(data);
     }

@@ -264,7 +264,7 @@ class AccessibilityWalkTest : public QObject {
                 panel->Meter(),           panel->InnerStringButton(), panel->OuterStringButton(),
                 panel->MetronomeButton(), panel->ParametersButton(),  panel->RecordButton(),
                 panel->PlayButton(),      panel->StopButton(),        panel->SaveButton(),
-                panel->HelpButton(),      frame.GraphView()};
+                panel->HelpButton(),      panel->MeterFaceToggle(),   frame.GraphView()};
             const qsizetype meterAt = order.indexOf(panel->Meter());
             QVERIFY(meterAt >= 0);
             const QList<QWidget*> fromMeter = order.mid(meterAt) + order.mid(0, meterAt);

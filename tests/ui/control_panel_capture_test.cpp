@@ -26,38 +26,27 @@ using namespace tonvara;
 
 namespace {
 
-// A bowed-string-like D4: 293.665 Hz with its second and third harmonics.
+// A bowed-string-like tone: a fundamental with its second and third harmonics.
+const std::vector<test::Partial> kBowed = test::Harmonics({7200.0, 3600.0, 1200.0});
+
+// A bowed-string-like D4.
 std::vector<std::int16_t> D4Tone(std::size_t count) {
-    std::vector<std::int16_t> samples(count);
-    const double w = 2.0 * std::numbers::pi * 293.665 / 44100.0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i);
-        samples[i] =
-            static_cast<std::int16_t>(12000.0 * (0.6 * std::sin(w * t) + 0.3 * std::sin(2 * w * t) +
-                                                 0.1 * std::sin(3 * w * t)));
-    }
-    return samples;
+    return test::Tone(293.665, count, kBowed);
 }
 
-// A bowed-string-like tone at `fromHz`, then at `toHz` from sample `change` on, with the same
-// harmonics as D4Tone and a vibrato of `vibratoCents` either side at 5.5 Hz whose swing lingers
-// at its top (so its centre is not the middle of its extremes), its phase running on.
+// A bowed-string-like tone at `fromHz`, then at `toHz` from sample `change` on, with a vibrato
+// of `vibratoCents` either side at 5.5 Hz whose swing lingers at its top (so its centre is not
+// the middle of its extremes), its phase running on.
 std::vector<std::int16_t> NoteChange(double fromHz, double toHz, std::size_t change,
                                      std::size_t count, double vibratoCents) {
-    std::vector<std::int16_t> samples(count);
-    double phase = 0.0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / 44100.0;
-        const double swing = std::sin(2.0 * std::numbers::pi * 5.5 * t);
-        const double cents =
-            vibratoCents * (0.8 * swing + 0.2 * std::sin(4.0 * std::numbers::pi * 5.5 * t));
-        const double hz = (i < change ? fromHz : toHz) * std::exp2(cents / 1200.0);
-        phase += 2.0 * std::numbers::pi * hz / 44100.0;
-        samples[i] =
-            static_cast<std::int16_t>(12000.0 * (0.6 * std::sin(phase) + 0.3 * std::sin(2 * phase) +
-                                                 0.1 * std::sin(3 * phase)));
-    }
-    return samples;
+    const double changeAt = static_cast<double>(change) / kSampleRate;
+    return test::MovingTone([=](double t) { return t < changeAt ? fromHz : toHz; },
+                            [vibratoCents](double t) {
+                                const double phase = 2.0 * std::numbers::pi * 5.5 * t;
+                                return vibratoCents *
+                                       (0.8 * std::sin(phase) + 0.2 * std::sin(2.0 * phase));
+                            },
+                            count, kBowed);
 }
 
 }  // namespace
@@ -110,7 +99,7 @@ class ControlPanelCaptureTest : public QObject {
         QTest::newRow("vibrato") << 20.0 << 2.0;
     }
 
-    // D4 in tune, then E4 10 cents sharp from 1234 samples into a fragment: after each fragment
+    // D4 in tune, then E4 10 cents sharp from 1234 samples into a block: after each fragment
     // the microphone hands on, what the panel shows.
     void precisionFollowsANewNoteWithin300MsAndHoldsAHeldOneStill() {
         QFETCH(double, vibratoCents);
@@ -125,8 +114,8 @@ class ControlPanelCaptureTest : public QObject {
         VirtualAudioInput* mic = devices.LastInput();
         QVERIFY(mic && mic->IsStarted());
 
-        constexpr std::size_t kChange = 14 * kFragmentSamples + 1234;
-        constexpr std::size_t kFragments = 28;
+        constexpr std::size_t kChange = 7 * kBlockSamples + 1234;
+        constexpr std::size_t kFragments = 14 * kFragmentsPerBlock;
         const double e4 = 329.628 * std::exp2(10.0 / 1200.0);
         const std::vector<std::int16_t> sound =
             NoteChange(293.665, e4, kChange, kFragments * kFragmentSamples, vibratoCents);
@@ -140,8 +129,8 @@ class ControlPanelCaptureTest : public QObject {
             const std::uint64_t passes = engine.Analyzer().PassCount();
             QCOMPARE(mic->Inject(sound.data() + f * kFragmentSamples, kFragmentSamples),
                      std::size_t(kFragmentSamples));
-            // The first window is whole after the second fragment; from then on, one each.
-            if (f == 0)
+            // The first window is whole after a block's fragments; from then on, one each.
+            if (f + 1 < kFragmentsPerBlock)
                 continue;
             QTRY_VERIFY_WITH_TIMEOUT(engine.Analyzer().PassCount() > passes, 5000);
             QTRY_VERIFY_WITH_TIMEOUT(
@@ -190,7 +179,7 @@ class ControlPanelCaptureTest : public QObject {
     // top, so that its centre, the time mean of its frequency, is not the middle of its
     // extremes), recorded from the microphone, then the recording played back. Whenever the
     // meter shows the vibrato's centre, it is within the 3 cents a new note is shown within:
-    // from the microphone's windows (every half block, overlapping) and from the recording's
+    // from the microphone's windows (after every fragment, overlapping) and from the recording's
     // (block by block, with gaps between their frames that the time-weighted mean spans).
     void precisionMeterShowsTheVibratoCentreLiveAndPlayedBack() {
         QFETCH(double, rateHz);
@@ -218,7 +207,7 @@ class ControlPanelCaptureTest : public QObject {
         constexpr std::size_t kBlocks = 24;
         const std::vector<std::int16_t> sound =
             test::MovingTone([d4](double) { return d4 * std::exp2(6.0 / 1200.0); }, swing,
-                             kBlocks * kBlockSamples, test::Harmonics({7200.0, 3600.0, 1200.0}));
+                             kBlocks * kBlockSamples, kBowed);
 
         // What the meter shows after each pass: the figure, when it is the vibrato's centre.
         std::vector<double> shown;
@@ -254,11 +243,12 @@ class ControlPanelCaptureTest : public QObject {
 
         QTest::mouseClick(panel.RecordButton(), Qt::LeftButton);
         QVERIFY(engine.Store().RecordingOn());
-        for (std::size_t f = 0; f < 2 * kBlocks; ++f) {
+        for (std::size_t f = 0; f < kFragmentsPerBlock * kBlocks; ++f) {
             const std::uint64_t passes = engine.Analyzer().PassCount();
             QCOMPARE(mic->Inject(sound.data() + f * kFragmentSamples, kFragmentSamples),
                      std::size_t(kFragmentSamples));
-            if (f > 0)
+            // The first window is whole after a block's fragments; from then on, one each.
+            if (f + 1 >= kFragmentsPerBlock)
                 afterPass(passes);
             if (QTest::currentTestFailed())
                 return;

@@ -25,8 +25,10 @@
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
+#include "tests/support/test_signals.h"
 #include "ui/button_image.h"
 #include "ui/control_panel.h"
+#include "ui/strobe_view.h"
 #include "ui/tuning_meter.h"
 
 using namespace tonvara;
@@ -247,10 +249,7 @@ class ControlPanelTest : public QObject {
         QCOMPARE(panel.ReconnectTimer().interval(), 1000);
         QVERIFY(engine_->Capture().IsOpen());
 
-        const double twoPi = 8.0 * std::atan(1.0);
-        std::vector<std::int16_t> d4(kBlockSamples);
-        for (std::size_t i = 0; i < d4.size(); ++i)
-            d4[i] = static_cast<std::int16_t>(8000 * std::sin(twoPi * 293.665 * i / 44100.0));
+        const std::vector<std::int16_t> d4 = test::SineSamples(293.665, kBlockSamples, 8000);
         devices_.LastInput()->Inject(d4.data(), d4.size());
         notices_.RunPending();
         QTRY_COMPARE(engine_->Analyzer().PassCount(), std::uint64_t{1});
@@ -415,6 +414,46 @@ class ControlPanelTest : public QObject {
             }
             QCOMPARE(clicks.count(), 3);
         }
+    }
+
+    // The toggle beside About puts the strobe where the needle stands, keeps the choice for the
+    // next start, and the strobe moves at the deviation the needle shows.
+    void strobeTakesTheNeedlesPlaceAndIsKept() {
+        panel_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&*panel_));
+        QVERIFY(panel_->Meter()->isVisible());
+        QVERIFY(!panel_->Strobe()->isVisible());
+        panel_->Meter()->setFocus();
+        QTest::mouseClick(panel_->MeterFaceToggle(), Qt::LeftButton);
+        QVERIFY(!panel_->Meter()->isVisible());
+        QVERIFY(panel_->Strobe()->isVisible());
+        QCOMPARE(panel_->Strobe()->geometry(), QRect(2, 2, 211, 211));
+        QCOMPARE(context_.Store().GetProfileInt("Setting", "MeterFace", 0), 1);
+
+        reading_.mode = AnalysisMode::Precision;
+        reading_.noteIndex = 41;
+        reading_.deviationCents = 3.5;
+        panel_->ShowReading(reading_);
+        QVERIFY(panel_->Strobe()->Motion().HasPitch());
+        QCOMPARE(panel_->Strobe()->Motion().ShownCents(), 3.5);  // a new note at once
+        QVERIFY(panel_->Strobe()->Animating());
+        reading_.hasPitch = false;
+        reading_.noteIndex = kNoNote;
+        panel_->ShowReading(reading_);
+        QVERIFY(!panel_->Strobe()->Motion().HasPitch());
+        QVERIFY(!panel_->Strobe()->Animating());
+
+        ControlPanel again(*engine_, *context_, nullptr, [] {
+            PanelHooks hooks;
+            hooks.startAudio = [](ControlPanel&) {};
+            return hooks;
+        }());
+        QVERIFY(again.MeterFaceToggle()->isChecked());
+        again.show();
+        QVERIFY(again.Strobe()->isVisible());
+        QTest::mouseClick(again.MeterFaceToggle(), Qt::LeftButton);
+        QVERIFY(again.Meter()->isVisible());
+        QCOMPARE(context_.Store().GetProfileInt("Setting", "MeterFace", 1), 0);
     }
 
     void meterAndHelpButtonShowAbout() {

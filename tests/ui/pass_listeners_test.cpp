@@ -15,6 +15,7 @@
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
+#include "tests/support/test_signals.h"
 #include "ui/control_panel.h"
 #include "ui/graph_view.h"
 
@@ -23,11 +24,7 @@ using namespace tonvara;
 namespace {
 
 std::vector<std::int16_t> SineBlock(double hz) {
-    const double twoPi = 8.0 * std::atan(1.0);
-    std::vector<std::int16_t> block(kBlockSamples);
-    for (std::size_t i = 0; i < block.size(); ++i)
-        block[i] = static_cast<std::int16_t>(8000 * std::sin(twoPi * hz * i / kSampleRate));
-    return block;
+    return test::SineSamples(hz, kBlockSamples, 8000);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/virtual_audio_device.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/recorded_messages.h"
+#include "tests/support/test_signals.h"
 #include "training/scale_model.h"
 #include "ui/fingerboard_view.h"
 #include "ui/note_list_box.h"
@@ -53,11 +54,7 @@ class VirtualMicrophone {
     // One block of a sine at `hz`, continuing the phase of the last one.
     void Play(double hz) {
         std::vector<std::int16_t> block(kBlockSamples);
-        for (auto& sample : block) {
-            sample = static_cast<std::int16_t>(12000.0 * std::sin(phase_));
-            phase_ = std::fmod(phase_ + 2.0 * std::numbers::pi * hz / kSampleRate,
-                               2.0 * std::numbers::pi);
-        }
+        tone_.Fill(block, hz);
         devices_.Inputs().front()->Inject(block.data(), block.size());
         loop_.RunPending();
     }
@@ -68,7 +65,7 @@ class VirtualMicrophone {
     NoticeQueue loop_;
     const PlayerSetup setup_;
     mutable AudioEngine engine_{devices_, messages_, loop_.Executor(), setup_};
-    double phase_ = 0.0;
+    test::ToneStream tone_{test::Harmonics({12000.0})};
 };
 
 }  // namespace

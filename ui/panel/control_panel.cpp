@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <cmath>
 
 #include "analysis/pitch_reading.h"
@@ -19,6 +20,7 @@
 #include "ui/button_image.h"
 #include "ui/panel_resources.h"
 #include "ui/profile_text.h"
+#include "ui/strobe_view.h"
 #include "ui/tuning_meter.h"
 #include "ui/ui_text.h"
 
@@ -88,6 +90,12 @@ ControlPanel::ControlPanel(AudioEngine& engine, AppContext& context, QWidget* pa
     connect(meter_, &QPushButton::clicked, this,
             [this] { context_.tools.Open(Tool::About, this); });
 
+    // The strobe stands where the needle does, one of the two shown.
+    strobe_ = new StrobeView(this);
+    strobe_->setGeometry(meter_->geometry());
+    strobe_->setCursor(HelpCursor());
+    connect(strobe_, &QPushButton::clicked, this,
+            [this] { context_.tools.Open(Tool::About, this); });
     noteName_ = new QLabel(QStringLiteral("A4"), this);
     noteName_->setGeometry(2, 215, 211, 41);
     noteName_->setAlignment(Qt::AlignCenter);
@@ -95,13 +103,13 @@ ControlPanel::ControlPanel(AudioEngine& engine, AppContext& context, QWidget* pa
     noteFont.setPixelSize(PixelSizeForCellHeight(kNoteFontCellHeight));
     noteFont.setWeight(QFont::Bold);
     noteName_->setFont(noteFont);
-    // Before capture runs too, the name follows the colour rule.
     TakeDegreeReference();
     setupFollowed_ = context_.setup.Subscribe([this](SetupField changed) {
         if (changed == SetupField::A4 || changed == SetupField::Key ||
             changed == SetupField::Profile)
             TakeDegreeReference();
     });
+    // Before capture runs too, the name follows the colour rule.
     ShowReading(engine_.Analyzer().ReadPitchReading());
     passes_ =
         engine_.Analyzer().Passes().Subscribe([this](const AnalysisPass& pass) { OnPass(pass); });
@@ -115,6 +123,15 @@ ControlPanel::ControlPanel(AudioEngine& engine, AppContext& context, QWidget* pa
     stop_ = AddButton(QStringLiteral("STOP"), {108, 313, 51, 51});
     save_ = AddButton(QStringLiteral("SAVE"), {161, 313, 51, 51});
     help_ = AddButton(QStringLiteral("H"), {2, 421, 51, 51});
+    // Beside About, after it in reading order.
+    faceToggle_ = new QPushButton(UiText(TextId::StrobeToggle, context_.language), this);
+    faceToggle_->setCheckable(true);
+    faceToggle_->setGeometry(55, 421, 157, 24);
+    connect(faceToggle_, &QPushButton::toggled, this, [this](bool strobe) {
+        context_.settings.SetMeterFace(strobe ? MeterFace::Strobe : MeterFace::Needle);
+        ShowMeterFace();
+    });
+
     // The window cannot be made so low that the last row, the About button's, is cut off: at
     // the first run's 430 pixels it would be.
     setMinimumHeight(help_->geometry().bottom() + 1 + 2);
@@ -136,7 +153,11 @@ ControlPanel::ControlPanel(AudioEngine& engine, AppContext& context, QWidget* pa
     connect(parameters_, &QPushButton::clicked, this, &ControlPanel::RunParameters);
     connect(help_, &QPushButton::clicked, this, [this] { context_.tools.Open(Tool::About, this); });
 
+    faceToggle_->setChecked(context_.settings.GetMeterFace() == MeterFace::Strobe);
+    ShowMeterFace();
     meter_->installEventFilter(this);
+    strobe_->installEventFilter(this);
+    faceToggle_->installEventFilter(this);
     recordLampTimer_.setInterval(kRecordLampPeriodMs);
     connect(&recordLampTimer_, &QTimer::timeout, this, &ControlPanel::RepaintLampWhileRecording);
     reconnectTimer_.setInterval(kReconnectPeriodMs);
@@ -181,6 +202,10 @@ void ControlPanel::SetToolTips() {
     }
     meter_->setAccessibleName(UiText(TextId::MeterName, context_.language));
     meter_->setAccessibleDescription(UiText(TextId::MeterDescription, context_.language));
+    strobe_->setAccessibleName(UiText(TextId::StrobeName, context_.language));
+    strobe_->setAccessibleDescription(UiText(TextId::StrobeDescription, context_.language));
+    faceToggle_->setToolTip(UiText(TextId::StrobeToggleDescription, context_.language));
+    faceToggle_->setAccessibleDescription(faceToggle_->toolTip());
 }
 
 void ControlPanel::showEvent(QShowEvent* event) {
@@ -233,13 +258,28 @@ void ControlPanel::KeepAudioConnected() {
 // The next reading is measured, and the meter captioned, under the setup as it is now.
 void ControlPanel::TakeDegreeReference() {
     const PlayerSetup& setup = context_.setup;
-    display_.SetReference(setup.Degrees(),
-                          ProfileCaption(setup.Profile(), setup.Key(), context_.language));
+    const QString caption = ProfileCaption(setup.Profile(), setup.Key(), context_.language);
+    display_.SetReference(setup.Degrees(), caption);
+    strobe_->SetCaption(caption);
+}
+
+void ControlPanel::ShowMeterFace() {
+    const bool strobe = faceToggle_->isChecked();
+    // The face that goes takes the focus with it, so Tab goes on from the same place.
+    QWidget* going = strobe ? static_cast<QWidget*>(meter_) : strobe_;
+    QWidget* coming = strobe ? static_cast<QWidget*>(strobe_) : meter_;
+    const bool hadFocus = going->hasFocus();
+    coming->show();
+    going->hide();
+    if (hadFocus)
+        coming->setFocus();
 }
 
 void ControlPanel::ShowReading(const PitchReading& reading) {
     display_.Take(reading);
     meter_->update();
+    const MeterReading shown = display_.Meter();
+    strobe_->TakeReading(shown.hasPitch, shown.cents);
     QPalette colours = noteName_->palette();
     colours.setColor(QPalette::WindowText, display_.NoteColour());
     noteName_->setPalette(colours);

@@ -7,6 +7,7 @@
 // spread in cents, its vibrato's rate and width (0 without), and "note", "glide" or "short".
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@ void WriteNoteTable(std::ostream& out, const std::vector<PlayedNote>& notes);
 // Analyses the file under "1 = key" (0..11), a4 (kLowestFreqOfA4..kHighestFreqOfA4) and the
 // profile as --profile names it (empty: equal temperament), and prints its note table on `out`;
 // a file that cannot be read gets one line on `err`. Returns the process exit status (0 or 1).
+// droneNote: the drone the file holds, as --drone names it (analyze_mode.h), taken out.
 int RunNotesMode(const std::string& path, int key, double a4, std::ostream& out, std::ostream& err,
-                 const std::string& profile = {});
-int RunNotesMode(const std::string& path, int key, double a4, const std::string& profile = {});
+                 const std::string& profile = {}, std::optional<int> droneNote = std::nullopt);
+int RunNotesMode(const std::string& path, int key, double a4, const std::string& profile = {},
+                 std::optional<int> droneNote = std::nullopt);
 
 }  // namespace tonvara

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "player/damaged_stretches.h"
+
 namespace tonvara {
 
 // The PCM format record (the layout of a WAV file's "fmt " chunk).
@@ -61,8 +63,9 @@ inline constexpr ClipLimit kAnalysisClipLimit{kMaxClipBytes, 3600};
 
 struct ClipReadResult {
     std::optional<PcmClip> clip;
-    std::string error;  // the message for the player, set when clip is empty
-    std::string note;   // what the reader passed over in a clip it delivered; usually empty
+    std::string error;    // the message for the player, set when clip is empty
+    std::string note;     // what the reader passed over in a clip it delivered; usually empty
+    DamageReport damage;  // the same in figures
 };
 
 // Shared by every reader.

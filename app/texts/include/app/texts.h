@@ -188,6 +188,12 @@ enum class TextId {
     TrainingNoteList,  // scale training's list of target notes
     PlayerPosition,    // the file player's position slider
 
+    // The strobe, the meter's other face, and the panel's button that chooses it.
+    StrobeName,
+    StrobeDescription,
+    StrobeToggle,
+    StrobeToggleDescription,
+
     // The About dialog.
     AboutTitle,
     AboutVersion,  // with one %s: the version number
@@ -199,6 +205,21 @@ enum class TextId {
     PlayerTempoDescription,
     PlayerTranspose,
     PlayerTransposeDescription,
+    // The file player's notices about a file it plays only in part, printf formats.
+    PlayerDamageSkipped,  // %s the seconds of sound passed over in all, %s where the first was
+    PlayerOtherFormat,    // %s where sound of another format begins
+    PlayerLoop,
+    PlayerLoopDescription,
+    PlayerLoopStart,  // the "A" button, for screen readers
+    PlayerLoopStartDescription,
+    PlayerLoopEnd,  // the "B" button, for screen readers
+    PlayerLoopEndDescription,
+    PlayerLoopRepeats,
+    PlayerLoopRepeatsDescription,
+    PlayerLoopPause,
+    PlayerLoopPauseDescription,
+    PlayerLoopMarkers,
+    PlayerLoopMarkersDescription,
 
     Count
 };

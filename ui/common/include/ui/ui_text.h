@@ -2,6 +2,7 @@
 // Texts as Qt takes them.
 
 #include <QString>
+#include <initializer_list>
 #include <string_view>
 
 #include "app/texts.h"
@@ -16,6 +17,21 @@ inline QString UiText(std::string_view text) {
 // A translated text.
 inline QString UiText(TextId id, UiLanguage language) {
     return UiText(Text(id, language));
+}
+
+// A translated printf format with each "%s" in turn replaced by the next of `values`.
+inline QString UiText(TextId id, UiLanguage language, std::initializer_list<QString> values) {
+    QString text = UiText(id, language);
+    qsizetype from = 0;
+    for (const QString& value : values) {
+        const qsizetype at = text.indexOf(QStringLiteral("%s"), from);
+        if (at < 0) {
+            break;
+        }
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
 }
 
 }  // namespace tonvara

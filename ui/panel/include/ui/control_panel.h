@@ -20,12 +20,14 @@
 #include "ui/reading_display.h"
 
 class QLabel;
+class QPushButton;
 
 namespace tonvara {
 
 class AudioEngine;
 class ButtonImage;
 struct AppContext;
+class StrobeView;
 class TuningMeter;
 
 // How the parameter dialog ended.
@@ -75,6 +77,9 @@ class ControlPanel : public QWidget {
 
     // The panel's children, for the frame and for tests.
     TuningMeter* Meter() const { return meter_; }
+    StrobeView* Strobe() const { return strobe_; }
+    // Checked while the strobe stands in the needle's place; the choice is kept.
+    QPushButton* MeterFaceToggle() const { return faceToggle_; }
     QLabel* NoteName() const { return noteName_; }
     ButtonImage* InnerStringButton() const { return inner_; }
     ButtonImage* OuterStringButton() const { return outer_; }
@@ -105,6 +110,7 @@ class ControlPanel : public QWidget {
     void RunParameters();
     void RepaintLampWhileRecording();
     void TakeDegreeReference();
+    void ShowMeterFace();
 
     AudioEngine& engine_;
     AppContext& context_;
@@ -112,6 +118,8 @@ class ControlPanel : public QWidget {
     ReadingDisplay display_;
     QImage background_;
     TuningMeter* meter_ = nullptr;
+    StrobeView* strobe_ = nullptr;
+    QPushButton* faceToggle_ = nullptr;
     QLabel* noteName_ = nullptr;
     ButtonImage* inner_ = nullptr;
     ButtonImage* outer_ = nullptr;
