@@ -65,9 +65,7 @@ void WriteScoreReport(std::ostream& out, const ScoreFollower& follower,
     }
 }
 
-std::vector<HeardNote> HeardNotesOfTake(std::span<const std::int16_t> samples,
-                                        const DegreeReference& reference) {
-    const TakeNotes take = FindTakeNotes(samples, {.reference = reference});
+std::vector<HeardNote> HeardNotes(const TakeNotes& take) {
     std::vector<HeardNote> heard;
     for (const PlayedNote& note : take.notes) {
         heard.push_back({note.onsetSeconds, note.endSeconds, note.centreHz});
@@ -75,8 +73,14 @@ std::vector<HeardNote> HeardNotesOfTake(std::span<const std::int16_t> samples,
     return heard;
 }
 
+std::vector<HeardNote> HeardNotesOfTake(std::span<const std::int16_t> samples,
+                                        const DegreeReference& reference) {
+    return HeardNotes(FindTakeNotes(samples, {.reference = reference}));
+}
+
 int RunScoreMode(const std::string& takePath, const std::string& scorePath, double a4,
-                 const std::string& profileName, std::ostream& out, std::ostream& err) {
+                 const std::string& profileName, std::optional<int> droneNote, std::ostream& out,
+                 std::ostream& err) {
     const ScoreReadResult read = ReadScoreFile(scorePath);
     if (!read.score) {
         err << "tonvara: " << scorePath << ": " << read.fault.Text() << "\n";
@@ -91,9 +95,15 @@ int RunScoreMode(const std::string& takePath, const std::string& scorePath, doub
     }
     const Score& score = *read.score;
     const DegreeReference reference(a4, score.Key(), input->profile);
+    const TakeNotes take =
+        FindTakeNotes(PullFrom(*input->sound), {.reference = reference},
+                      HeardDroneHz(droneNote, a4, input->profile, score.Key()));
+    if (!TellHowTheSoundEnded(takePath, *input->sound, err)) {
+        return 1;
+    }
     const Performance performance = Perform(score);
     ScoreFollower follower(performance, reference, FollowMode::Free);
-    for (const HeardNote& note : HeardNotesOfTake(input->samples, reference)) {
+    for (const HeardNote& note : HeardNotes(take)) {
         follower.Play(note);
     }
     follower.Finish();
@@ -103,8 +113,8 @@ int RunScoreMode(const std::string& takePath, const std::string& scorePath, doub
 }
 
 int RunScoreMode(const std::string& takePath, const std::string& scorePath, double a4,
-                 const std::string& profile) {
-    return RunScoreMode(takePath, scorePath, a4, profile, std::cout, std::cerr);
+                 const std::string& profile, std::optional<int> droneNote) {
+    return RunScoreMode(takePath, scorePath, a4, profile, droneNote, std::cout, std::cerr);
 }
 
 }  // namespace tonvara

@@ -44,7 +44,8 @@ int RunHeadless(const CommandLine& line) {
             return RunNotesMode(line.analyzePath, key, line.a4, line.profile, line.droneNote);
         }
         if (!line.scorePath.empty()) {
-            return RunScoreMode(line.analyzePath, line.scorePath, line.a4, line.profile);
+            return RunScoreMode(line.analyzePath, line.scorePath, line.a4, line.profile,
+                                line.droneNote);
         }
         return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode, line.hop,
                               {.profile = line.profile, .key = key}, line.droneNote);

@@ -13,11 +13,13 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "music/degree_reference.h"
+#include "notes/take_notes.h"
 #include "score/score_follower.h"
 
 namespace tonvara {
@@ -28,15 +30,19 @@ void WriteScoreReport(std::ostream& out, const ScoreFollower& follower,
 
 // The notes of a take (notes/take_notes.h) as the follower hears them, of every kind: a quick
 // passage's notes are short ones, and a note whose pitch wandered (a glide) was still played.
+std::vector<HeardNote> HeardNotes(const TakeNotes& take);
+// The same of a take's samples in memory, found under `reference`.
 std::vector<HeardNote> HeardNotesOfTake(std::span<const std::int16_t> samples,
                                         const DegreeReference& reference);
 
-// Reads the score and the take (WAV or MP3), follows the take through the score freely (any
-// tempo) and prints the table on `out`; a score or take that cannot be read gets one line on
-// `err`. Returns the process exit status (0 or 1). profile: as --profile names it.
+// Reads the score and the take (WAV or MP3, piece by piece), follows the take through the score
+// freely (any tempo) and prints the table on `out`; a score or take that cannot be read gets one
+// line on `err`. Returns the process exit status (0 or 1). profile: as --profile names it;
+// droneNote: the program's drone heard in the take, as --drone names it.
 int RunScoreMode(const std::string& takePath, const std::string& scorePath, double a4,
-                 const std::string& profile, std::ostream& out, std::ostream& err);
+                 const std::string& profile, std::optional<int> droneNote, std::ostream& out,
+                 std::ostream& err);
 int RunScoreMode(const std::string& takePath, const std::string& scorePath, double a4,
-                 const std::string& profile);
+                 const std::string& profile, std::optional<int> droneNote);
 
 }  // namespace tonvara
