@@ -3,6 +3,11 @@
 #include <utility>
 
 namespace tonvara {
+namespace {
+
+constexpr std::chrono::milliseconds kReconnectPeriod(1000);
+
+}  // namespace
 
 AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, NoticeExecutor uiLoop,
                          const PlayerSetup& setup)
@@ -26,7 +31,12 @@ AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, Not
       takePlayer_(devices, messages_, uiLoop_),
       drone_(devices, messages_, uiLoop_),
       metronome_(devices, messages_, metronomeOptions_),
-      playThread_(devices, playerFeed_) {
+      playThread_(devices, playerFeed_),
+      reconnect_(uiLoop_, kReconnectPeriod, [this] {
+          KeepConnected();
+          if (connectionChecked_)
+              connectionChecked_();
+      }) {
     intake_.SetRecorder(&store_);
     analyzer_.SetAnalysisMode(setup_.Mode());
     setupFollowed_ = setup_.Subscribe([this](SetupField changed) {
@@ -49,6 +59,7 @@ void AudioEngine::Start(const std::string& noMemoryWarning) {
     analyzer_.StartAnalyzer();
     capture_.SetSourceName(options_.inputDevice);
     capture_.OpenCapture();
+    reconnect_.Start();
 }
 
 void AudioEngine::SelectInput(std::string sourceName) {
@@ -64,6 +75,7 @@ void AudioEngine::SelectInput(std::string sourceName) {
 }
 
 void AudioEngine::Stop() {
+    reconnect_.Stop();
     capture_.CloseCapture();
     playThread_.Quit();
     player_.StopPlayer();

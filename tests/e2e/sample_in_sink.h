@@ -1,9 +1,8 @@
 #pragma once
-// Test helper: a sequence of bowed-like notes, or any sound, played into the default sink by the
-// private server itself, from its sample cache. A client's own stream needs the client to keep up;
-// on a loaded machine it starves and the sink plays short silences in the middle of a note, so what
-// capture hears would depend on the machine's load. The server plays a cached sample on its own
-// clock.
+// Test helper: a sequence of bowed-like notes played into the default sink by the private server
+// itself, from its sample cache. A client's own stream needs the client to keep up; on a loaded
+// machine it starves and the sink plays short silences in the middle of a note, so what capture
+// hears would depend on the machine's load. The server plays a cached sample on its own clock.
 //
 // The notes carry six harmonics, as a bowed string does: the precision analysis reads such a
 // note within half a cent, where a lone sine in the low register can read up to 2 cents off.
@@ -34,19 +33,20 @@ struct PlayedNote {
 class SampleInSink {
   public:
     // Uploads the notes, one after the other, as one sample of the server's.
-    explicit SampleInSink(const std::vector<PlayedNote>& notes) : SampleInSink(Tones(notes)) {}
-    // Uploads the sound (16-bit mono at 44100 Hz) as it is.
-    explicit SampleInSink(const std::vector<std::int16_t>& samples)
-        : name_("tonvara-test-" + std::to_string(::getpid())),
-          seconds_(static_cast<double>(samples.size()) / kSampleRate) {
-        const std::string file = dir_.filePath("sample.wav").toStdString();
-        WriteFile(file, WavBytes()
-                            .RiffHeader()
-                            .Format(1, 1, static_cast<std::uint32_t>(kSampleRate), 16, 2)
-                            .Data(Pcm16(samples))
-                            .Done());
-        uploaded_ = RunCommand("pactl upload-sample " + file + " " + name_).status == 0;
+    explicit SampleInSink(const std::vector<PlayedNote>& notes) {
+        std::vector<std::int16_t> samples;
+        for (const PlayedNote& note : notes) {
+            const auto count = static_cast<std::size_t>(note.seconds * kSampleRate);
+            const std::vector<std::int16_t> tone =
+                test::Tone(note.hz, count,
+                           test::Harmonics({5000.0, 5000.0 / 2, 5000.0 / 3, 5000.0 / 4, 5000.0 / 5,
+                                            5000.0 / 6}));
+            samples.insert(samples.end(), tone.begin(), tone.end());
+        }
+        Upload(samples);
     }
+    // Uploads any sound (mono, 44100 Hz) as one sample.
+    explicit SampleInSink(const std::vector<std::int16_t>& samples) { Upload(samples); }
     ~SampleInSink() {
         if (uploaded_)
             RunCommand("pactl remove-sample " + name_);
@@ -60,21 +60,19 @@ class SampleInSink {
     double Seconds() const { return seconds_; }
 
   private:
-    static std::vector<std::int16_t> Tones(const std::vector<PlayedNote>& notes) {
-        std::vector<std::int16_t> samples;
-        for (const PlayedNote& note : notes) {
-            const auto count = static_cast<std::size_t>(note.seconds * kSampleRate);
-            const std::vector<std::int16_t> tone =
-                test::Tone(note.hz, count,
-                           test::Harmonics({5000.0, 5000.0 / 2, 5000.0 / 3, 5000.0 / 4, 5000.0 / 5,
-                                            5000.0 / 6}));
-            samples.insert(samples.end(), tone.begin(), tone.end());
-        }
-        return samples;
+    void Upload(const std::vector<std::int16_t>& samples) {
+        seconds_ = static_cast<double>(samples.size()) / kSampleRate;
+        const std::string file = dir_.filePath("sample.wav").toStdString();
+        WriteFile(file, WavBytes()
+                            .RiffHeader()
+                            .Format(1, 1, static_cast<std::uint32_t>(kSampleRate), 16, 2)
+                            .Data(Pcm16(samples))
+                            .Done());
+        uploaded_ = RunCommand("pactl upload-sample " + file + " " + name_).status == 0;
     }
 
     QTemporaryDir dir_;
-    std::string name_;
+    std::string name_ = "tonvara-test-" + std::to_string(::getpid());
     double seconds_ = 0.0;
     bool uploaded_ = false;
 };

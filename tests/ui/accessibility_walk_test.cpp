@@ -48,6 +48,7 @@
 #include "ui/metronome_dialog.h"
 #include "ui/mic_volume_dialog.h"
 #include "ui/parameter_dialog.h"
+#include "ui/piece_window.h"
 #include "ui/player_dialog.h"
 #include "ui/practice_window.h"
 #include "ui/review_window.h"
@@ -214,8 +215,8 @@ class AccessibilityWalkTest : public QObject {
     struct Program {
         explicit Program(UiLanguage language, VirtualAudioDevices& devices)
             : context(language), engine(devices, context.messages, PostToUiLoop, context.Setup()) {
-            for (Tool tool :
-                 {Tool::About, Tool::Metronome, Tool::Player, Tool::ScaleTraining, Tool::Practice})
+            for (Tool tool : {Tool::About, Tool::Metronome, Tool::Player, Tool::ScaleTraining,
+                              Tool::Practice, Tool::Pieces})
                 context->tools.Set(tool, [](QWidget*) {});
         }
         test::TestContext context;
@@ -328,6 +329,9 @@ class AccessibilityWalkTest : public QObject {
             PracticeWindow practice(recorder, lang, notation, nullptr,
                                     {.review = [](QWidget*, const std::string&) {}});
             problems << WalkProblems(&practice, lang);
+            // The Pieces window, on a bundled piece.
+            PieceWindow pieces(engine, context, history, QStringLiteral(TONVARA_PIECES), nullptr);
+            problems << WalkProblems(&pieces, lang);
         }
         // The take review, its notes found.
         {
