@@ -809,5 +809,20 @@ Please set a shorter record time.</source>
         <comment>StrobeToggleDescription</comment>
         <translation>以频闪代替指针显示，或再显示指针</translation>
     </message>
+    <message>
+        <source>String Mode</source>
+        <comment>BarStringMode</comment>
+        <translation>弦式</translation>
+    </message>
+    <message>
+        <source>Which degrees of the key the inner and outer open strings are; choosing a mode sets 1 =</source>
+        <comment>StringModeTip</comment>
+        <translation>内外两根空弦分别是调中的哪个音级；选择弦式即设定 1 =</translation>
+    </message>
+    <message>
+        <source>In this key the open strings are not both in the scale; choosing a mode sets 1 =</source>
+        <comment>StringModeNone</comment>
+        <translation>此调中两根空弦并不都在音阶内；选择弦式即设定 1 =</translation>
+    </message>
 </context>
 </TS>
