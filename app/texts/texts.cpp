@@ -266,6 +266,11 @@ constexpr std::array kRows{
                                "The practice history %s could not be written. The tuner works on "
                                "without keeping practice until the next start.",
                                "HistoryFailed")},
+    TextRow{TextId::HistoryBusy,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "The practice history %s is in use by another program. Nothing is "
+                               "lost: what you play is kept and written as soon as it is free.",
+                               "HistoryBusy")},
     TextRow{TextId::MeterName, QT_TRANSLATE_NOOP3("Tonvara", "Tuning Meter", "MeterName")},
     TextRow{TextId::MeterDescription,
             QT_TRANSLATE_NOOP3(

@@ -810,6 +810,11 @@ Please set a shorter record time.</source>
         <translation>針の代わりにストロボを表示し、もう一度押すと針に戻します</translation>
     </message>
     <message>
+        <source>The practice history %s is in use by another program. Nothing is lost: what you play is kept and written as soon as it is free.</source>
+        <comment>HistoryBusy</comment>
+        <translation>練習記録 %s は別のプログラムが使用中です。何も失われません。演奏した内容は保持され、使えるようになりしだい書き込まれます。</translation>
+    </message>
+    <message>
         <source>String Mode</source>
         <comment>BarStringMode</comment>
         <translation>弦式</translation>

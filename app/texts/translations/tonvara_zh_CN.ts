@@ -810,6 +810,11 @@ Please set a shorter record time.</source>
         <translation>以频闪代替指针显示，或再显示指针</translation>
     </message>
     <message>
+        <source>The practice history %s is in use by another program. Nothing is lost: what you play is kept and written as soon as it is free.</source>
+        <comment>HistoryBusy</comment>
+        <translation>练习记录 %s 正被另一个程序使用。不会丢失任何内容：您演奏的内容会保留下来，一旦可用即写入。</translation>
+    </message>
+    <message>
         <source>String Mode</source>
         <comment>BarStringMode</comment>
         <translation>弦式</translation>

@@ -178,6 +178,7 @@ enum class TextId {
     HistoryUnavailable,
     HistoryNewer,
     HistoryFailed,
+    HistoryBusy,
 
     // Names and descriptions a screen reader says for controls without a text of their own.
     MeterName,  // the tuning meter, for screen readers
