@@ -244,8 +244,7 @@ class ControlPanelTest : public QObject {
         ControlPanel panel(*engine_, *context_);  // the engine's own start-up and reading
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QVERIFY(panel.ReconnectTimer().isActive());
-        QCOMPARE(panel.ReconnectTimer().interval(), 1000);
+        QVERIFY(engine_->KeepsConnected());
         QVERIFY(engine_->Capture().IsOpen());
 
         const std::vector<std::int16_t> d4 = test::SineSamples(293.665, kBlockSamples, 8000);
@@ -257,15 +256,15 @@ class ControlPanelTest : public QObject {
         QCOMPARE(panel.ShownPass(), std::uint64_t{1});
 
         devices_.SetServerAway(true);
-        panel.KeepAudioConnected();
+        engine_->KeepConnected();
         notices_.RunPending();
         QCOMPARE(panel.NoteName()->text(), QString("--"));
         QCOMPARE(panel.NoteName()->palette().color(QPalette::WindowText), QColor(128, 128, 128));
-        panel.KeepAudioConnected();
+        engine_->KeepConnected();
         QVERIFY(!engine_->Capture().IsOpen());
 
         devices_.SetServerAway(false);
-        panel.KeepAudioConnected();
+        engine_->KeepConnected();
         QVERIFY(engine_->Capture().IsOpen());
         QVERIFY(devices_.LastInput()->IsStarted());
         QVERIFY(messages_.errors.empty());
