@@ -274,7 +274,7 @@ void ControlPanel::ShowMeterFace() {
 
 void ControlPanel::ShowReading(const PitchReading& reading) {
     display_.Take(reading);
-    meter_->update();
+    meter_->ReadingChanged();
     const MeterReading shown = display_.Meter();
     strobe_->TakeReading(shown.hasPitch, shown.cents);
     QPalette colours = noteName_->palette();
