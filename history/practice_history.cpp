@@ -236,11 +236,11 @@ std::int64_t PracticeHistory::BeginSession(const SessionRecord& r) {
     const DegreeReference& reference = r.setup.reference;
     QSqlQuery query(Database(connection_));
     if (!Run(query,
-             "INSERT INTO sessions (started, ended, key, a4, profile, tuning, source) "
-             "VALUES (?, ?, ?, ?, ?, ?, ?)",
+             "INSERT INTO sessions (started, ended, key, a4, profile, tuning, source, "
+             "played_along) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
              {qint64(r.startedMs), qint64(r.startedMs), reference.Key(), reference.FreqOfA4(),
               QString::fromStdString(ProfileRecordName(reference.Profile())), r.setup.tuning,
-              FromUtf8(SourceName(r.setup.source))})) {
+              FromUtf8(SourceName(r.setup.source)), FromUtf8(r.setup.playedAlong)})) {
         Fail(HistoryNoticeKind::Failed, ErrorOf(query));
         return 0;
     }
@@ -431,8 +431,8 @@ std::vector<StoredSession> PracticeHistory::Sessions(std::int64_t fromMs, std::i
     QSqlQuery query(Database(connection_));
     query.setForwardOnly(true);
     if (!Run(query,
-             "SELECT id, started, ended, key, a4, profile, tuning, source FROM sessions "
-             "WHERE started >= ? AND started < ? ORDER BY started, id",
+             "SELECT id, started, ended, key, a4, profile, tuning, source, played_along "
+             "FROM sessions WHERE started >= ? AND started < ? ORDER BY started, id",
              {qint64(fromMs), qint64(toMs)})) {
         Fail(HistoryNoticeKind::Failed, ErrorOf(query));
         return sessions;
@@ -445,7 +445,8 @@ std::vector<StoredSession> PracticeHistory::Sessions(std::int64_t fromMs, std::i
         s.record.setup = {.reference = {query.value(4).toDouble(), query.value(3).toInt(),
                                         ProfileOfRecord(query.value(5).toString().toStdString())},
                           .tuning = query.value(6).toInt(),
-                          .source = SourceOf(query.value(7).toString())};
+                          .source = SourceOf(query.value(7).toString()),
+                          .playedAlong = query.value(8).toString().toStdString()};
         sessions.push_back(std::move(s));
     }
     return sessions;
