@@ -10,6 +10,7 @@
 #include "headless/analysis_tsv.h"
 #include "headless/hop_walk.h"
 #include "music/degree_reference.h"
+#include "music/drone_note.h"
 #include "music/scala_scale.h"
 #include "player/audio_file_loader.h"
 
@@ -83,8 +84,14 @@ bool TellHowTheSoundEnded(const std::string& path, const AnalysisSampleStream& s
     return sound.Failure().empty();
 }
 
+double HeardDroneHz(std::optional<int> droneNote, double a4, const IntonationProfile& profile,
+                    int key) {
+    return droneNote ? DroneFrequencyOfNote({a4, key, profile}, *droneNote) : 0.0;
+}
+
 int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::ostream& out,
-                   std::ostream& err, std::size_t hop, const AnalyzeIntonation& intonation) {
+                   std::ostream& err, std::size_t hop, const AnalyzeIntonation& intonation,
+                   std::optional<int> droneNote) {
     const std::optional<AnalyzeInput> input =
         PrepareAnalyzeInput(path, a4, intonation.profile, err);
     if (!input) {
@@ -96,7 +103,10 @@ int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::o
     else
         WriteTsvHeader(out);
     const DegreeReference reference(a4, intonation.key, input->profile);
-    BlockAnalysis analysis({.freqOfA4 = a4, .mode = mode});
+    BlockAnalysis analysis(
+        {.freqOfA4 = a4,
+         .mode = mode,
+         .droneHz = HeardDroneHz(droneNote, a4, input->profile, intonation.key)});
     // Each line goes out as soon as its window is analysed: a reading every sample of an hour
     // is tens of gigabytes, and a reader of the table sees it grow.
     const std::size_t lines =
@@ -122,8 +132,8 @@ int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::o
 }
 
 int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::size_t hop,
-                   const AnalyzeIntonation& intonation) {
-    return RunAnalyzeMode(path, a4, mode, std::cout, std::cerr, hop, intonation);
+                   const AnalyzeIntonation& intonation, std::optional<int> droneNote) {
+    return RunAnalyzeMode(path, a4, mode, std::cout, std::cerr, hop, intonation, droneNote);
 }
 
 }  // namespace tonvara

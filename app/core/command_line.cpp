@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "app/ui_language.h"
+#include "music/drone_note.h"
 #include "music/key.h"
+#include "music/pitch_class.h"
 
 namespace tonvara {
 namespace {
@@ -36,6 +38,25 @@ bool IsDurationArgument(const std::string& arg) {
         return true;
     }
     return !arg.starts_with("-") && !CarriesSwitch(arg);
+}
+
+// "D", "bB:2", "F#:4": a note named as a key is, in one of the drone's octaves.
+std::optional<int> ParseDroneNote(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    const std::optional<int> pitchClass = KeyFromName(std::string_view(text).substr(0, colon));
+    int octave = kDefaultDroneOctave;
+    if (colon != std::string::npos) {
+        const std::optional<double> number = ParseNumber(text.substr(colon + 1));
+        if (!number || *number != std::floor(*number) || *number < kLowestDroneOctave ||
+            *number > kHighestDroneOctave) {
+            return std::nullopt;
+        }
+        octave = static_cast<int>(*number);
+    }
+    if (!pitchClass) {
+        return std::nullopt;
+    }
+    return NoteIndexOf(*pitchClass, octave);
 }
 
 std::uint16_t LanguageSwitch(const std::string& scanned) {
@@ -123,10 +144,25 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.profile = args[++i];
         } else if (arg == "--report") {
             line.report = true;
+        } else if (arg == "--score") {
+            if (!hasNext || args[i + 1].empty()) {
+                fail("--score needs a score file (numbered notation or MusicXML)");
+                continue;
+            }
+            line.scorePath = args[++i];
+        } else if (arg == "--notes") {
+            line.notes = true;
         } else if (arg == "--key") {
             line.key = hasNext ? KeyFromName(args[i + 1]) : std::nullopt;
             if (!line.key) {
                 fail("--key needs the note of \"1\", e.g. --key D or --key Bb");
+                continue;
+            }
+            ++i;
+        } else if (arg == "--drone") {
+            line.droneNote = hasNext ? ParseDroneNote(args[i + 1]) : std::nullopt;
+            if (!line.droneNote) {
+                fail("--drone needs the drone's note and octave (2 to 5), e.g. --drone D:3");
                 continue;
             }
             ++i;
@@ -172,14 +208,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         fail("--profile goes with --analyze");
     } else if (line.report && (!analyze || hopGiven)) {
         fail("--report goes with --analyze, without --hop");
-    } else if (line.key && !line.report && line.profile.empty()) {
-        fail("--key goes with --report or --profile");
+    } else if (line.notes && (!analyze || hopGiven || line.report)) {
+        fail("--notes goes with --analyze, without --hop or --report");
+    } else if (!line.scorePath.empty() && (!analyze || hopGiven || line.report || line.notes)) {
+        fail("--score goes with --analyze, without --hop, --report or --notes");
+    } else if (!line.scorePath.empty() && line.key) {
+        fail("--score takes the key the score names; --key goes with --report, --notes or "
+             "--profile");
+    } else if (line.key && !line.report && !line.notes && line.profile.empty()) {
+        fail("--key goes with --report, --notes or --profile");
+    } else if (line.droneNote && !analyze) {
+        fail("--drone goes with --analyze");
     } else if (!line.device.empty() && !listen) {
         fail("--device works only with --listen");
     } else if (analyze) {
         line.mode = RunMode::Analyze;
-        // A profile's table is in C unless a key is named; a report's key is the window's.
-        if (!line.key && !line.profile.empty() && !line.report) {
+        // A profile's table is in C unless a key is named; a report's and the notes' key is
+        // the window's.
+        if (!line.key && !line.profile.empty() && !line.report && !line.notes) {
             line.key = 0;
         }
     } else if (listen) {
@@ -215,8 +261,15 @@ std::string HelpText() {
            "  --report                with --analyze: the practice figures of the recording, one\n"
            "                          line per degree and octave (degree, octave, count, seconds,\n"
            "                          mean_cents, sd_cents) of its steady notes\n"
-           "  --key NOTE              with --report: the tonic of \"1 =\" (C, #C, bD, D, ... B);\n"
-           "                          by default the key the window keeps\n"
+           "  --notes                 with --analyze: the notes of the recording, one line per\n"
+           "                          note (onset, end, degree, octave, cents, sd_cents,\n"
+           "                          vibrato_hz, vibrato_cents, kind: note, glide or short)\n"
+           "  --key NOTE              with --report or --notes: the tonic of \"1 =\" (C, #C, bD,\n"
+           "                          D, ... B); by default the key the window keeps\n"
+           "  --score FILE            with --analyze: the recording played against the score\n"
+           "                          FILE (numbered notation or MusicXML), one line per note\n"
+           "                          (index, bar, degree, octave, onset, cents, verdict), then\n"
+           "                          one per extra note; ok within 10 cents\n"
            "  --listen [SECONDS]      terminal tuner: print the pitch heard by the microphone,\n"
            "                          for SECONDS or until interrupted\n"
            "  --precision             with --analyze or --listen: the precision analysis, which\n"
@@ -228,6 +281,11 @@ std::string HelpText() {
            "                          (equal, pythagorean, just, or a Scala file NAME.scl)\n"
            "                          instead of equal temperament\n"
            "  --key NOTE              with --profile: the key, the note of \"1\" (default C)\n"
+           "  --drone NOTE[:OCTAVE]   with --analyze: the file holds the drone on NOTE (as --key\n"
+           "                          names it) in OCTAVE (2 to 5, default 3), which the analysis\n"
+           "                          takes out as the window does; \"1\" and \"5\" of --key "
+           "sound\n"
+           "                          as the window's drone under --profile\n"
            "  --device NAME           with --listen: listen to the capture source NAME instead\n"
            "                          of the default one\n"
            "  --input-file FILE       take the sound from a WAV or MP3 file instead of the "

@@ -161,6 +161,8 @@ void GraphView::OnPass(const AnalysisPass& pass) {
     std::ranges::copy(pass.spectrum, spectrum_.begin());
     reading_ = pass.reading;
     drawnPass_ = pass.number;
+    if (fullScreen_)
+        fullScreen_->TakeReading(pass.reading);
     // The recording's trace goes once it is no longer played along with.
     if (showsRecording_ && !engine_.Selection().Alongside()) {
         showsRecording_ = false;

@@ -44,6 +44,11 @@ PullSamples PullFrom(AnalysisSampleStream& sound);
 bool TellHowTheSoundEnded(const std::string& path, const AnalysisSampleStream& sound,
                           std::ostream& err);
 
+// The fundamental of the drone heard in the file on `droneNote` (a note index), as the window's
+// drone sounds it under the profile in the key; 0 without one.
+double HeardDroneHz(std::optional<int> droneNote, double a4, const IntonationProfile& profile,
+                    int key);
+
 // Checks A4, resolves the profile and opens the file; none after one line on `err` when any of
 // these fails.
 std::optional<AnalyzeInput> PrepareAnalyzeInput(const std::string& path, double a4,
@@ -55,12 +60,15 @@ std::optional<AnalyzeInput> PrepareAnalyzeInput(const std::string& path, double 
 // Under a profile the cents column is the deviation from the note's reference in that profile,
 // every other column as without one. The precision analysis prints the vibrato's two columns too,
 // and one line per window of 8192 samples starting every `hop` samples (each line's time is its
-// window's start).
+// window's start). droneNote: the note index of the program's drone heard in the file, taken
+// out before the pitch is read, as in the window.
 int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::ostream& out,
                    std::ostream& err, std::size_t hop = kBlockSamples,
-                   const AnalyzeIntonation& intonation = {});
+                   const AnalyzeIntonation& intonation = {},
+                   std::optional<int> droneNote = std::nullopt);
 // The same on stdout and stderr.
 int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode,
-                   std::size_t hop = kBlockSamples, const AnalyzeIntonation& intonation = {});
+                   std::size_t hop = kBlockSamples, const AnalyzeIntonation& intonation = {},
+                   std::optional<int> droneNote = std::nullopt);
 
 }  // namespace tonvara

@@ -1,20 +1,17 @@
 #pragma once
-// The practice figures of a recording: the file analysed as the precision analysis hears it,
-// its steady notes attributed to the degrees of a key, and one TSV line per degree and octave
+// The practice figures of a recording: the notes --notes finds in the file (notes/take_notes.h),
+// its steady ones attributed to the degrees of a key, and one TSV line per degree and octave
 // heard, low to high, under the header "degree\toctave\tcount\tseconds\tmean_cents\tsd_cents".
 // A degree is written in jianpu, "#4" or "b7" for one outside the scale; the octave is the
 // note's own (4 for D4), whatever its tonic's.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "practice/practice_session.h"
 
 namespace tonvara {
-
-// Samples between the windows the report analyses: four windows to a block, so even a short
-// note is measured several times.
-inline constexpr std::size_t kReportHop = 2048;
 
 // The figures of a session as the table; the header alone when nothing steady was heard.
 void WritePracticeReport(std::ostream& out, const PracticeSession& session);
@@ -23,9 +20,11 @@ void WritePracticeReport(std::ostream& out, const PracticeSession& session);
 // prints the table on `out`; a file that cannot be read gets one line on `err`. Returns the
 // process exit status (0 or 1).
 // profile: as --profile names it (empty: equal temperament); the deviations are measured from
-// each degree's reference in it.
+// each degree's reference in it. droneNote: the program's drone heard in the file, as for
+// RunAnalyzeMode.
 int RunReportMode(const std::string& path, int key, double a4, std::ostream& out, std::ostream& err,
-                  const std::string& profile = {});
-int RunReportMode(const std::string& path, int key, double a4, const std::string& profile = {});
+                  const std::string& profile = {}, std::optional<int> droneNote = std::nullopt);
+int RunReportMode(const std::string& path, int key, double a4, const std::string& profile = {},
+                  std::optional<int> droneNote = std::nullopt);
 
 }  // namespace tonvara
