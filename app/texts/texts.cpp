@@ -283,6 +283,17 @@ constexpr std::array kRows{
             QT_TRANSLATE_NOOP3("Tonvara", "Notes to Play", "TrainingNoteList")},
     TextRow{TextId::PlayerPosition,
             QT_TRANSLATE_NOOP3("Tonvara", "Playing Position", "PlayerPosition")},
+    TextRow{TextId::BarStringMode, QT_TRANSLATE_NOOP3("Tonvara", "String Mode", "BarStringMode")},
+    TextRow{TextId::StringModeTip,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "Which degrees of the key the inner and outer open strings are; "
+                               "choosing a mode sets 1 =",
+                               "StringModeTip")},
+    TextRow{TextId::StringModeNone,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "In this key the open strings are not both in the scale; choosing "
+                               "a mode sets 1 =",
+                               "StringModeNone")},
     TextRow{TextId::StrobeName, QT_TRANSLATE_NOOP3("Tonvara", "Strobe", "StrobeName")},
     TextRow{TextId::StrobeDescription,
             QT_TRANSLATE_NOOP3("Tonvara",

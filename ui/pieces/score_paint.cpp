@@ -207,7 +207,9 @@ void PaintTie(QPainter& p, const ScoreLayout& layout, const QRectF& from, const 
 QString ScoreHeading(const Score& score) {
     QStringList parts{KeyText(score.Key()), TimeText(score.Time()), TempoText(score.QuarterBpm())};
     if (score.strings) {
-        parts << QStringLiteral("%1%2\u5f26").arg(score.strings->inner).arg(score.strings->outer);
+        parts << QStringLiteral("%1%2\u5f26")
+                     .arg(InnerStringDegree(*score.strings))
+                     .arg(OuterStringDegree(*score.strings));
     }
     return parts.join(QStringLiteral("   "));
 }

@@ -188,6 +188,11 @@ enum class TextId {
     TrainingNoteList,  // scale training's list of target notes
     PlayerPosition,    // the file player's position slider
 
+    // The control bar's string mode (弦式).
+    BarStringMode,
+    StringModeTip,
+    StringModeNone,
+
     // The strobe, the meter's other face, and the panel's button that chooses it.
     StrobeName,
     StrobeDescription,
