@@ -109,6 +109,7 @@ constexpr std::array kRows{
     TextRow{TextId::MetronomeMeter, QT_TRANSLATE_NOOP3("Tonvara", "Meter", "MetronomeMeter")},
     TextRow{TextId::MetronomeStart, QT_TRANSLATE_NOOP3("Tonvara", "Start", "MetronomeStart")},
     TextRow{TextId::MetronomeStop, QT_TRANSLATE_NOOP3("Tonvara", "Stop", "MetronomeStop")},
+    TextRow{TextId::MetronomeVolume, QT_TRANSLATE_NOOP3("Tonvara", "Volume", "MetronomeVolume")},
     TextRow{TextId::PlayerCaption, QT_TRANSLATE_NOOP3("Tonvara", "MP3 Player", "PlayerCaption")},
     TextRow{TextId::TrainingCaption,
             QT_TRANSLATE_NOOP3("Tonvara", "Scale Training", "TrainingCaption")},

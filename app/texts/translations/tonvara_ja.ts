@@ -809,5 +809,10 @@ Please set a shorter record time.</source>
         <comment>StrobeToggleDescription</comment>
         <translation>針の代わりにストロボを表示し、もう一度押すと針に戻します</translation>
     </message>
+    <message>
+        <source>Volume</source>
+        <comment>MetronomeVolume</comment>
+        <translation>音量</translation>
+    </message>
 </context>
 </TS>

@@ -809,5 +809,10 @@ Please set a shorter record time.</source>
         <comment>StrobeToggleDescription</comment>
         <translation>以频闪代替指针显示，或再显示指针</translation>
     </message>
+    <message>
+        <source>Volume</source>
+        <comment>MetronomeVolume</comment>
+        <translation>音量</translation>
+    </message>
 </context>
 </TS>

@@ -82,6 +82,7 @@ enum class TextId {
     MetronomeMeter,
     MetronomeStart,
     MetronomeStop,
+    MetronomeVolume,
 
     // File player dialog.
     PlayerCaption,
