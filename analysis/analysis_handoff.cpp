@@ -8,10 +8,12 @@ namespace tonvara {
 
 void AnalysisHandoff::Publish(std::span<const double, kBlockSamples> window,
                               std::uint64_t firstSample, WindowReaders readers) {
-    if (!readers.classic && !readers.precision)
+    if (!readers.classic && !readers.precision && !readers.heldStill)
         return;
     {
         std::lock_guard lock(mutex_);
+        if (readers.heldStill)
+            heldStill_ = firstSample;
         for (auto [reads, waiting] :
              {std::pair(readers.classic, &classic_), std::pair(readers.precision, &precision_)}) {
             if (!reads)
@@ -32,6 +34,7 @@ TakenWindows AnalysisHandoff::Take(std::span<double, kBlockSamples> classic,
                                    std::span<double, kBlockSamples> precision) {
     TakenWindows taken;
     std::lock_guard lock(mutex_);
+    taken.heldStill = std::exchange(heldStill_, std::nullopt);
     for (auto [waiting, out, start] : {std::tuple(&classic_, classic, &taken.classic),
                                        std::tuple(&precision_, precision, &taken.precision)}) {
         if (!waiting->pending)

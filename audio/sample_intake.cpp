@@ -18,7 +18,11 @@ void SampleIntake::IntakeFragment(std::span<const std::int16_t, kFragmentSamples
     if (SourceSelection::ChangesWithinABlock(source))
         readers.precision =
             source == HeardSource::File ? microphone_.Full() : microphone_.Unbroken();
-    if (!readers.classic && !readers.precision)
+    // A paused file's window stays where the file stands: the precision reading made there
+    // while it played is shown on, once a block.
+    if (source == HeardSource::File && selection_.FileHeldStill())
+        readers = {.classic = blockDone, .precision = false, .heldStill = blockDone};
+    if (!readers.classic && !readers.precision && !readers.heldStill)
         return;
     selection_.CopyWindow(source, microphone_.Samples(), staging_);
     handoff_.Publish(staging_, microphone_.Start(), readers);

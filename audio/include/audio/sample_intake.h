@@ -7,8 +7,9 @@
 // block; the precision analysis, whichever the display shows, reads the newest 8192 samples of
 // the microphone or the file being played after every fragment (43 times a second), so a new
 // note is read soon and the needle moves often, and the recording being played back, which
-// changes block by block, once per block. Runs on the UI thread; blocks only for one copy under
-// a mutex.
+// changes block by block, once per block. A paused file's window stands still: the classic
+// analysis reads it on, and the precision analysis shows the reading it made there once a block
+// (AnalysisHandoff's heldStill). Runs on the UI thread; blocks only for one copy under a mutex.
 
 #include <array>
 #include <cstdint>

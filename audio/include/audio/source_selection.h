@@ -28,6 +28,8 @@ class SourceSelection {
 
     // What sounds now.
     HeardSource Current() const;
+    // The file heard is paused: its window does not move.
+    bool FileHeldStill() const { return playerFeed_.FilePlayerPaused.load(); }
     // Whether a window of `source` between two blocks shows anything new: the recording played
     // back changes block by block; the microphone and the file (whose snippet follows the
     // playing position) change all the time.
