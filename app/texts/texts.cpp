@@ -267,6 +267,11 @@ constexpr std::array kRows{
                                "The practice history %s could not be written. The tuner works on "
                                "without keeping practice until the next start.",
                                "HistoryFailed")},
+    TextRow{TextId::HistoryBusy,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "The practice history %s is in use by another program. Nothing is "
+                               "lost: what you play is kept and written as soon as it is free.",
+                               "HistoryBusy")},
     TextRow{TextId::MeterName, QT_TRANSLATE_NOOP3("Tonvara", "Tuning Meter", "MeterName")},
     TextRow{TextId::MeterDescription,
             QT_TRANSLATE_NOOP3(
@@ -284,6 +289,17 @@ constexpr std::array kRows{
             QT_TRANSLATE_NOOP3("Tonvara", "Notes to Play", "TrainingNoteList")},
     TextRow{TextId::PlayerPosition,
             QT_TRANSLATE_NOOP3("Tonvara", "Playing Position", "PlayerPosition")},
+    TextRow{TextId::BarStringMode, QT_TRANSLATE_NOOP3("Tonvara", "String Mode", "BarStringMode")},
+    TextRow{TextId::StringModeTip,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "Which degrees of the key the inner and outer open strings are; "
+                               "choosing a mode sets 1 =",
+                               "StringModeTip")},
+    TextRow{TextId::StringModeNone,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "In this key the open strings are not both in the scale; choosing "
+                               "a mode sets 1 =",
+                               "StringModeNone")},
     TextRow{TextId::StrobeName, QT_TRANSLATE_NOOP3("Tonvara", "Strobe", "StrobeName")},
     TextRow{TextId::StrobeDescription,
             QT_TRANSLATE_NOOP3("Tonvara",

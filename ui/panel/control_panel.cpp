@@ -31,7 +31,6 @@ namespace {
 const QColor kPanelColour(0xe3, 0xd7, 0xc1);
 constexpr int kNoteFontCellHeight = 32;
 constexpr int kRecordLampPeriodMs = 500;
-constexpr int kReconnectPeriodMs = 1000;
 
 SaveRecordingTexts SaveTexts(UiLanguage language) {
     return {std::string(Text(TextId::NoRecordedData, language)),
@@ -160,11 +159,18 @@ ControlPanel::ControlPanel(AudioEngine& engine, AppContext& context, QWidget* pa
     faceToggle_->installEventFilter(this);
     recordLampTimer_.setInterval(kRecordLampPeriodMs);
     connect(&recordLampTimer_, &QTimer::timeout, this, &ControlPanel::RepaintLampWhileRecording);
-    reconnectTimer_.setInterval(kReconnectPeriodMs);
-    connect(&reconnectTimer_, &QTimer::timeout, this, &ControlPanel::KeepAudioConnected);
+    // After each of the engine's own checks of its streams (a capture that goes waiting
+    // publishes a pass without a pitch, which the display shows), a tone or playback that came
+    // back, or is still waiting, keeps its button lit.
+    engine_.SetConnectionListener([this] {
+        inner_->update();
+        outer_->update();
+    });
 }
 
-ControlPanel::~ControlPanel() = default;
+ControlPanel::~ControlPanel() {
+    engine_.SetConnectionListener({});
+}
 
 ButtonImage* ControlPanel::AddButton(const QString& caption, const QRect& place) {
     auto* button = new ButtonImage(caption, this);
@@ -214,7 +220,6 @@ void ControlPanel::showEvent(QShowEvent* event) {
         background_ = LoadPanelImage(panel_images::kBackground);
         hooks_.startAudio(*this);
         recordLampTimer_.start();
-        reconnectTimer_.start();
     }
 }
 
@@ -247,14 +252,6 @@ void ControlPanel::OnPass(const AnalysisPass& pass) {
     ShowReading(pass.reading);
 }
 
-void ControlPanel::KeepAudioConnected() {
-    // A capture that goes waiting publishes a pass without a pitch, which the display shows.
-    engine_.KeepConnected();
-    // A tone or playback that came back, or is still waiting, keeps its button lit.
-    inner_->update();
-    outer_->update();
-}
-
 // The next reading is measured, and the meter captioned, under the setup as it is now.
 void ControlPanel::TakeDegreeReference() {
     const PlayerSetup& setup = context_.setup;
@@ -277,7 +274,7 @@ void ControlPanel::ShowMeterFace() {
 
 void ControlPanel::ShowReading(const PitchReading& reading) {
     display_.Take(reading);
-    meter_->update();
+    meter_->ReadingChanged();
     const MeterReading shown = display_.Meter();
     strobe_->TakeReading(shown.hasPitch, shown.cents);
     QPalette colours = noteName_->palette();

@@ -810,6 +810,26 @@ Please set a shorter record time.</source>
         <translation>針の代わりにストロボを表示し、もう一度押すと針に戻します</translation>
     </message>
     <message>
+        <source>The practice history %s is in use by another program. Nothing is lost: what you play is kept and written as soon as it is free.</source>
+        <comment>HistoryBusy</comment>
+        <translation>練習記録 %s は別のプログラムが使用中です。何も失われません。演奏した内容は保持され、使えるようになりしだい書き込まれます。</translation>
+    </message>
+    <message>
+        <source>String Mode</source>
+        <comment>BarStringMode</comment>
+        <translation>弦式</translation>
+    </message>
+    <message>
+        <source>Which degrees of the key the inner and outer open strings are; choosing a mode sets 1 =</source>
+        <comment>StringModeTip</comment>
+        <translation>内弦と外弦の開放弦が調の何度にあたるか。弦式を選ぶと 1 = が決まります</translation>
+    </message>
+    <message>
+        <source>In this key the open strings are not both in the scale; choosing a mode sets 1 =</source>
+        <comment>StringModeNone</comment>
+        <translation>この調では開放弦の両方が音階に入っていません。弦式を選ぶと 1 = が決まります</translation>
+    </message>
+    <message>
         <source>Volume</source>
         <comment>MetronomeVolume</comment>
         <translation>音量</translation>

@@ -810,6 +810,26 @@ Please set a shorter record time.</source>
         <translation>以频闪代替指针显示，或再显示指针</translation>
     </message>
     <message>
+        <source>The practice history %s is in use by another program. Nothing is lost: what you play is kept and written as soon as it is free.</source>
+        <comment>HistoryBusy</comment>
+        <translation>练习记录 %s 正被另一个程序使用。不会丢失任何内容：您演奏的内容会保留下来，一旦可用即写入。</translation>
+    </message>
+    <message>
+        <source>String Mode</source>
+        <comment>BarStringMode</comment>
+        <translation>弦式</translation>
+    </message>
+    <message>
+        <source>Which degrees of the key the inner and outer open strings are; choosing a mode sets 1 =</source>
+        <comment>StringModeTip</comment>
+        <translation>内外两根空弦分别是调中的哪个音级；选择弦式即设定 1 =</translation>
+    </message>
+    <message>
+        <source>In this key the open strings are not both in the scale; choosing a mode sets 1 =</source>
+        <comment>StringModeNone</comment>
+        <translation>此调中两根空弦并不都在音阶内；选择弦式即设定 1 =</translation>
+    </message>
+    <message>
         <source>Volume</source>
         <comment>MetronomeVolume</comment>
         <translation>音量</translation>

@@ -66,9 +66,6 @@ class ControlPanel : public QWidget {
     std::uint64_t ShownPass() const { return shownPass_; }
     // What the meter and the note name show, measured from the setup's degree reference.
     const ReadingDisplay& Display() const { return display_; }
-    // Once a second from the panel's own timer: streams the sound server lost are opened again
-    // as soon as it is back; while capture waits, the display shows no reading.
-    void KeepAudioConnected();
     // The scale graph starts sounding a clicked note: a reference tone or recording playback
     // stops.
     void OnNoteClickStarts();
@@ -91,7 +88,6 @@ class ControlPanel : public QWidget {
     ButtonImage* SaveButton() const { return save_; }
     ButtonImage* HelpButton() const { return help_; }
     QTimer& RecordLampTimer() { return recordLampTimer_; }
-    QTimer& ReconnectTimer() { return reconnectTimer_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -131,7 +127,6 @@ class ControlPanel : public QWidget {
     ButtonImage* save_ = nullptr;
     ButtonImage* help_ = nullptr;
     QTimer recordLampTimer_;
-    QTimer reconnectTimer_;
     std::uint64_t shownPass_ = 0;
     PassSubscription passes_;
     SetupSubscription setupFollowed_;
