@@ -239,9 +239,10 @@ void TuningMeter::DrawNeedleAndText(QPainter& p, const QRect& item) {
         return;
     p.setPen(face);
     p.setFont(MeterFont(kNumberCellHeight));
-    // Wide enough for "-49.9" in tenths; the dial's lower ticks lie further out.
+    // Wide enough for "-49.9" in tenths; the dial's lower ticks lie further out. In tenths the
+    // figure is the reading's own, as the note's colour is, not the needle's way to it.
     p.drawText(QRect(cx - 40, cy + 22, 80, 28), Qt::AlignCenter | Qt::TextSingleLine,
-               MeterFigure(smoothed_, reading.tenths));
+               reading.tenths ? MeterFigure(reading.cents, true) : MeterFigure(smoothed_, false));
     p.setPen(Qt::white);
     p.setFont(MeterFont(kUnitCellHeight));
     p.drawText(QRect(cx - 30, cy + 44, 60, 28),
