@@ -39,10 +39,19 @@ class GraphViewTest : public QObject {
     // A context (with what the store holds first) and an engine on its setup, for a view.
     void MakeContext(const std::function<void(ProfileStore&)>& storedBefore = {}) {
         view_.reset();
-        engine_.reset();
+        DropEngine();
         context_ = std::make_unique<test::TestContext>(UiLanguage::English, storedBefore);
         engine_ = std::make_unique<AudioEngine>(devices_, messages_, notices_.Executor(),
                                                 context_->Setup());
+    }
+
+    // The engine's devices post their last notices as it stops a tone: they run before it goes,
+    // not in a later test on a freed engine.
+    void DropEngine() {
+        if (engine_)
+            engine_->Tones().StopTone();
+        notices_.RunPending();
+        engine_.reset();
     }
 
     QWidget* Client() { return view_->viewport(); }
@@ -67,8 +76,7 @@ class GraphViewTest : public QObject {
 
     void cleanup() {
         view_.reset();
-        engine_->Tones().StopTone();
-        engine_.reset();
+        DropEngine();
         context_.reset();
     }
 
