@@ -35,6 +35,8 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
     reading.hasPitch = partial && voicing_.HearsNote(pass.bins, peak.bin, partial->magnitude);
     if (!reading.hasPitch) {
         previous_ = {};
+        earlierCount_ = 0;
+        hasCentre_ = false;
         bridging_ = false;
         turns_.Forget();
         centre_.Forget();
@@ -47,11 +49,13 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
     const double hz = noteHz * std::exp2(pitch.meanCents / 1200.0);
     const int note = ClampNoteIndex(notes.FrequencyToNoteIndex(hz));
     // A block holds less than a cycle of a slow vibrato, so it may miss one of its extremes or
-    // its turning points: the previous pass of the same vibrato note fills in. Less than a
+    // its turning points: an earlier pass of the same vibrato note fills in. Less than a
     // cycle of a slow, narrow vibrato may also lie close to a line and pass for a glide: the
-    // note's vibrato is held over one such window.
+    // note's vibrato is held over one such window, or over as many as half a block holds.
     const bool sameVibratoNote = previous_.vibrato && previousNote_ == note;
-    const bool bridged = !pitch.vibrato && sameVibratoNote && !bridging_;
+    const bool bridged =
+        !pitch.vibrato && sameVibratoNote &&
+        (!bridging_ || pass.startSeconds - lastVibratoSeconds_ <= kBlockSeconds / 2.0 + 1e-6);
     const bool goesOn = (pitch.vibrato || bridged) && sameVibratoNote;
     // The extremes in cents from the note, to meet those of the previous pass.
     const double fromNote = CentsBetween(noteHz, notes.NoteFrequency(note));
@@ -61,19 +65,24 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
     if (!goesOn) {
         turns_.Forget();
         centre_.Forget();
+        earlierCount_ = 0;
+        hasCentre_ = false;
     }
     if (pitch.vibrato) {
         turns_.Add(pass.startSeconds, std::span(pitch.turns).first(pitch.turnCount));
         reading.vibratoWidthCents = pitch.widthCents;
-        if (goesOn)
-            reading.vibratoWidthCents =
-                std::max(pitch.widthCents, (std::max(heard.highestCents, previous_.highestCents) -
-                                            std::min(heard.lowestCents, previous_.lowestCents)) /
-                                               2.0);
         reading.vibratoRateHz = pitch.rateHz;
-        if (goesOn && previous_.rateHz > 0.0)
-            reading.vibratoRateHz =
-                pitch.rateHz > 0.0 ? 0.5 * (pitch.rateHz + previous_.rateHz) : previous_.rateHz;
+        if (goesOn && earlierCount_ > 0) {
+            const Earlier& met = EarlierPass(pass.startSeconds);
+            reading.vibratoWidthCents =
+                std::max(pitch.widthCents, (std::max(heard.highestCents, met.highestCents) -
+                                            std::min(heard.lowestCents, met.lowestCents)) /
+                                               2.0);
+            if (met.rateHz > 0.0)
+                reading.vibratoRateHz =
+                    pitch.rateHz > 0.0 ? 0.5 * (pitch.rateHz + met.rateHz) : met.rateHz;
+        }
+        lastVibratoSeconds_ = pass.startSeconds;
     } else if (bridged) {
         reading.vibratoWidthCents = shownWidthCents_;
         reading.vibratoRateHz = shownRateHz_;
@@ -85,16 +94,47 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
             rate >= kLowestVibratoHz && rate <= kHighestVibratoHz)
             reading.vibratoRateHz = rate;
         MeasureCentre(reading);
+        // Windows closer together than half a block see the jitter of a bow's swing more
+        // often: a centre withheld for cycles that disagree in one of them is the one just
+        // measured, for the rest of that half block.
+        if (reading.hasVibratoCentre) {
+            hasCentre_ = true;
+            centreCents_ = reading.vibratoCentreCents;
+            centreSeconds_ = pass.startSeconds;
+        } else if (hasCentre_ &&
+                   pass.startSeconds - centreSeconds_ < kBlockSeconds / 2.0 - 1e-6) {
+            reading.hasVibratoCentre = true;
+            reading.vibratoCentreCents = centreCents_;
+        }
         shownWidthCents_ = reading.vibratoWidthCents;
         shownRateHz_ = reading.vibratoRateHz;
     }
     bridging_ = bridged;
     // A bridged window's own frames have no extremes to meet: the last vibrato window's stay.
-    if (!bridged)
+    if (!bridged) {
         previous_ = heard;
+        if (pitch.vibrato) {
+            if (earlierCount_ == kEarlierKept) {
+                std::shift_left(earlier_.begin(), earlier_.end(), 1);
+                --earlierCount_;
+            }
+            earlier_[earlierCount_++] = {pass.startSeconds, pitch.rateHz, heard.highestCents,
+                                         heard.lowestCents};
+        } else {
+            earlierCount_ = 0;
+        }
+    }
     previousNote_ = note;
     reading.deviationCents = CentsBetween(hz, notes.NoteFrequency(note));
     return hz;
+}
+
+const PrecisionEstimator::Earlier& PrecisionEstimator::EarlierPass(double startSeconds) const {
+    for (int i = earlierCount_ - 1; i > 0; --i) {
+        if (earlier_[i].startSeconds <= startSeconds - kBlockSeconds / 2.0 + 1e-6)
+            return earlier_[i];
+    }
+    return earlier_[0];
 }
 
 void PrecisionEstimator::MeasureCentre(PitchReading& reading) const {

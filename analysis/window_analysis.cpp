@@ -37,7 +37,9 @@ AnalysisPass WindowAnalysis::Analyse(std::span<const double, kBlockSamples> wind
     Arrays& a = *arrays_;
     std::ranges::copy(window, a.window.begin());
     if (droneHz > 0.0)
-        droneFilter_.Remove(droneHz, a.window);
+        droneFilter_.Remove(droneHz, firstSample, a.window);
+    else
+        droneFilter_.Forget();
     const TransformBins bins = transform_->Forward(a.window);
 
     for (std::size_t k = 0; k < kSpectrumBins; ++k) {

@@ -17,6 +17,10 @@ AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, Not
       capture_(devices, messages_, uiLoop_,
                [this](std::span<const std::int16_t, kFragmentSamples> fragment, bool followsGap) {
                    intake_.IntakeFragment(fragment, followsGap);
+                   // The next fragment's window of a playing file is cut at its playing
+                   // position meanwhile, as the player's own position queries come too seldom.
+                   if (selection_.Current() == HeardSource::File)
+                       playThread_.CutSnippet();
                }),
       tones_(devices, messages_, setup.Reference(), uiLoop_),
       drone_(devices, messages_, uiLoop_),

@@ -7,9 +7,9 @@ namespace tonvara {
 bool CaptureWindow::Add(std::span<const std::int16_t, kFragmentSamples> fragment, bool followsGap) {
     sinceGap_ = followsGap ? 1 : sinceGap_ + 1;
     std::copy(samples_.begin() + kFragmentSamples, samples_.end(), samples_.begin());
-    std::ranges::copy(fragment, samples_.begin() + kFragmentSamples);
+    std::ranges::copy(fragment, samples_.end() - kFragmentSamples);
     ++fragments_;
-    return fragments_ % 2 == 0;
+    return fragments_ % kFragmentsPerBlock == 0;
 }
 
 }  // namespace tonvara

@@ -25,8 +25,8 @@ void SampleIntake::IntakeFragment(std::span<const std::int16_t, kFragmentSamples
 }
 
 void SampleIntake::IntakeBlock(std::span<const std::int16_t, kBlockSamples> microphone) {
-    IntakeFragment(microphone.first<kFragmentSamples>());
-    IntakeFragment(microphone.last<kFragmentSamples>());
+    for (std::size_t at = 0; at < kBlockSamples; at += kFragmentSamples)
+        IntakeFragment(microphone.subspan(at).first<kFragmentSamples>());
 }
 
 }  // namespace tonvara

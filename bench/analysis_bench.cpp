@@ -49,18 +49,21 @@ std::span<const double, kBlockSamples> FirstBlock(const std::vector<double>& sam
     return std::span<const double, kBlockSamples>(samples.data(), kBlockSamples);
 }
 
-void Pass(benchmark::State& state, AnalysisMode mode) {
+// droneHz: the drone the analysis is told of (0: none).
+void Pass(benchmark::State& state, AnalysisMode mode, double droneHz) {
     const auto tone = Tone(0.2);
     const NoteTable notes;
     WindowAnalysis analysis(mode);
     std::uint64_t firstSample = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(analysis.Analyse(FirstBlock(tone), firstSample, notes));
+        benchmark::DoNotOptimize(analysis.Analyse(FirstBlock(tone), firstSample, notes, droneHz));
         firstSample += kBlockSamples;
     }
 }
-BENCHMARK_CAPTURE(Pass, Classic, AnalysisMode::Classic)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Pass, Precision, AnalysisMode::Precision)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Pass, Classic, AnalysisMode::Classic, 0.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Pass, Precision, AnalysisMode::Precision, 0.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Pass, PrecisionOverADrone, AnalysisMode::Precision, 220.0)
+    ->Unit(benchmark::kMicrosecond);
 
 // The worker's step on the calling thread: the block handed over by intake, the pass, and its
 // publication on the bus (with no listener).

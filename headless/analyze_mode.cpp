@@ -10,6 +10,7 @@
 #include "headless/analysis_tsv.h"
 #include "headless/hop_walk.h"
 #include "music/degree_reference.h"
+#include "music/drone_note.h"
 #include "music/scala_scale.h"
 #include "player/audio_file_loader.h"
 
@@ -61,28 +62,36 @@ std::optional<AnalyzeInput> PrepareAnalyzeInput(const std::string& path, double 
         return std::nullopt;
     }
     std::string error;
-    std::string note;
-    auto samples = ReadAudioFileAsAnalysisSamples(path, error, note);
-    if (!samples) {
+    std::unique_ptr<AnalysisSampleStream> sound = AnalysisSampleStream::Open(path, error);
+    if (!sound) {
         err << "tonvara: " << path << ": " << error << "\n";
         return std::nullopt;
     }
-    if (!note.empty())
-        err << "tonvara: " << path << ": " << note << "\n";
-    return AnalyzeInput{std::move(*samples), std::move(*profile)};
+    return AnalyzeInput{std::move(sound), std::move(*profile)};
 }
 
-PullSamples PullFrom(std::span<const std::int16_t> samples) {
-    return [samples](std::span<std::int16_t> out) mutable {
-        const std::size_t n = std::min(out.size(), samples.size());
-        std::copy_n(samples.begin(), n, out.begin());
-        samples = samples.subspan(n);
-        return n;
-    };
+PullSamples PullFrom(AnalysisSampleStream& sound) {
+    return [&sound](std::span<std::int16_t> out) { return sound.Read(out); };
+}
+
+bool TellHowTheSoundEnded(const std::string& path, const AnalysisSampleStream& sound,
+                          std::ostream& err) {
+    const std::string note = sound.Note();
+    if (!note.empty())
+        err << "tonvara: " << path << ": " << note << "\n";
+    if (!sound.Failure().empty())
+        err << "tonvara: " << path << ": " << sound.Failure() << "\n";
+    return sound.Failure().empty();
+}
+
+double HeardDroneHz(std::optional<int> droneNote, double a4, const IntonationProfile& profile,
+                    int key) {
+    return droneNote ? DroneFrequencyOfNote({a4, key, profile}, *droneNote) : 0.0;
 }
 
 int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::ostream& out,
-                   std::ostream& err, std::size_t hop, const AnalyzeIntonation& intonation) {
+                   std::ostream& err, std::size_t hop, const AnalyzeIntonation& intonation,
+                   std::optional<int> droneNote) {
     const std::optional<AnalyzeInput> input =
         PrepareAnalyzeInput(path, a4, intonation.profile, err);
     if (!input) {
@@ -94,11 +103,14 @@ int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::o
     else
         WriteTsvHeader(out);
     const DegreeReference reference(a4, intonation.key, input->profile);
-    BlockAnalysis analysis({.freqOfA4 = a4, .mode = mode});
+    BlockAnalysis analysis(
+        {.freqOfA4 = a4,
+         .mode = mode,
+         .droneHz = HeardDroneHz(droneNote, a4, input->profile, intonation.key)});
     // Each line goes out as soon as its window is analysed: a reading every sample of an hour
     // is tens of gigabytes, and a reader of the table sees it grow.
     const std::size_t lines =
-        AnalyseEveryHop(PullFrom(input->samples), precision ? hop : kBlockSamples, analysis,
+        AnalyseEveryHop(PullFrom(*input->sound), precision ? hop : kBlockSamples, analysis,
                         [&](std::size_t line, std::uint64_t firstSample, PitchReading reading) {
                             if (reading.hasPitch && !input->profile.IsEqual()) {
                                 reading.deviationCents = reference.FromEqualDeviation(
@@ -109,7 +121,10 @@ int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::o
                             else
                                 WriteTsvLine(out, line, reading);
                         });
-    // An empty table alone would look like a file in which nothing was heard.
+    // A table cut short by a failure, or empty, would look like a file in which nothing more
+    // was heard.
+    if (!TellHowTheSoundEnded(path, *input->sound, err))
+        return 1;
     if (lines == 0)
         err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
     out.flush();
@@ -117,8 +132,8 @@ int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::o
 }
 
 int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::size_t hop,
-                   const AnalyzeIntonation& intonation) {
-    return RunAnalyzeMode(path, a4, mode, std::cout, std::cerr, hop, intonation);
+                   const AnalyzeIntonation& intonation, std::optional<int> droneNote) {
+    return RunAnalyzeMode(path, a4, mode, std::cout, std::cerr, hop, intonation, droneNote);
 }
 
 }  // namespace tonvara

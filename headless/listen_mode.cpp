@@ -8,8 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "audio/capture_window.h"
 #include "analysis/window_analysis.h"
+#include "audio/capture_window.h"
 #include "audio/wave_capture.h"
 #include "headless/analysis_tsv.h"
 #include "platform/message_sink.h"
@@ -63,27 +63,30 @@ int RunListenMode(AudioDeviceFactory& devices, const std::string& sourceName,
     StreamMessageSink messages(err);
     StopSignals signals;
 
-    // Each block is analysed on this thread as soon as it is captured, so every block gets its
-    // line.
+    // Each window is analysed on this thread as soon as it is captured, so every pass gets its
+    // line: the classic analysis's once per block, the precision analysis's after every
+    // fragment whose window holds no lost sound, as often as the window reads.
     const NoteTable notes(options.freqOfA4);
     auto analysis = std::make_unique<WindowAnalysis>(options.mode);
     auto samples = std::make_unique<std::array<double, kBlockSamples>>();
-    std::size_t block = 0;
+    const bool precision = options.mode == AnalysisMode::Precision;
+    std::size_t line = 0;
     CaptureWindow window;
     NoticeQueue loop;
     auto capture = std::make_unique<WaveCapture>(
         devices, messages, loop.Executor(),
         [&](std::span<const std::int16_t, kFragmentSamples> fragment, bool followsGap) {
-            if (!window.Add(fragment, followsGap))
+            const bool blockDone = window.Add(fragment, followsGap);
+            if (!(precision ? window.Unbroken() : blockDone))
                 return;
             std::ranges::copy(window.Samples(), samples->begin());
             const PitchReading& reading =
                 analysis->Analyse(*samples, window.Start(), notes, options.droneHz).reading;
-            if (options.mode == AnalysisMode::Precision)
-                WritePrecisionTsvLine(out, block, block * kBlockSamples, reading);
+            if (precision)
+                WritePrecisionTsvLine(out, line, window.Start(), reading);
             else
-                WriteTsvLine(out, block, reading);
-            ++block;
+                WriteTsvLine(out, line, reading);
+            ++line;
             out << std::flush;
         });
     capture->Init();

@@ -23,19 +23,23 @@ void WritePracticeReport(std::ostream& out, const PracticeSession& session) {
 }
 
 int RunReportMode(const std::string& path, int key, double a4, std::ostream& out, std::ostream& err,
-                  const std::string& profileName) {
+                  const std::string& profileName, std::optional<int> droneNote) {
     const std::optional<AnalyzeInput> input = PrepareAnalyzeInput(path, a4, profileName, err);
     if (!input) {
         return 1;
     }
     PracticeSession session(
         {.reference = {a4, key, input->profile}, .source = PracticeSource::File});
-    BlockAnalysis analysis({.freqOfA4 = a4, .mode = AnalysisMode::Precision});
+    BlockAnalysis analysis({.freqOfA4 = a4,
+                            .mode = AnalysisMode::Precision,
+                            .droneHz = HeardDroneHz(droneNote, a4, input->profile, key)});
     const std::size_t windows =
-        AnalyseEveryHop(PullFrom(input->samples), kReportHop, analysis,
+        AnalyseEveryHop(PullFrom(*input->sound), kReportHop, analysis,
                         [&](std::size_t, std::uint64_t firstSample, const PitchReading& reading) {
                             session.Hear(static_cast<double>(firstSample) / kSampleRate, reading);
                         });
+    if (!TellHowTheSoundEnded(path, *input->sound, err))
+        return 1;
     if (windows == 0)
         err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
     session.Finish();
@@ -44,8 +48,9 @@ int RunReportMode(const std::string& path, int key, double a4, std::ostream& out
     return out ? 0 : 1;
 }
 
-int RunReportMode(const std::string& path, int key, double a4, const std::string& profile) {
-    return RunReportMode(path, key, a4, std::cout, std::cerr, profile);
+int RunReportMode(const std::string& path, int key, double a4, const std::string& profile,
+                  std::optional<int> droneNote) {
+    return RunReportMode(path, key, a4, std::cout, std::cerr, profile, droneNote);
 }
 
 }  // namespace tonvara

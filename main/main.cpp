@@ -36,10 +36,10 @@ int RunHeadless(const CommandLine& line) {
     if (line.mode == RunMode::Analyze) {
         const int key = line.key ? *line.key : line.report ? StoredKey() : 0;
         if (line.report) {
-            return RunReportMode(line.analyzePath, key, line.a4, line.profile);
+            return RunReportMode(line.analyzePath, key, line.a4, line.profile, line.droneNote);
         }
         return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode, line.hop,
-                              {.profile = line.profile, .key = key});
+                              {.profile = line.profile, .key = key}, line.droneNote);
     }
     std::optional<std::vector<std::int16_t>> inputSamples = InputFileSamples(line.inputFile);
     if (!inputSamples) {

@@ -10,6 +10,14 @@ double DroneFrequency(const DegreeReference& degrees, int openStringOffset,
                       const DroneChoice& choice) {
     const int note = DroneNote(choice.source, degrees.Key(), choice.octave, openStringOffset);
     if (choice.source == DroneSource::Tonic || choice.source == DroneSource::Fifth) {
+        return DroneFrequencyOfNote(degrees, note);
+    }
+    return EqualTemperedFrequency(degrees.FreqOfA4(), note);
+}
+
+double DroneFrequencyOfNote(const DegreeReference& degrees, int note) {
+    const int fromTonic = (PitchClass(note) - degrees.Key() + 12) % 12;
+    if (fromTonic == 0 || fromTonic == 7) {
         return degrees.NoteReferenceHz(note);
     }
     return EqualTemperedFrequency(degrees.FreqOfA4(), note);

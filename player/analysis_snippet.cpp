@@ -29,6 +29,16 @@ int ChannelValue(std::span<const std::uint8_t> data, const PcmFormat& format, st
 
 }  // namespace
 
+std::int16_t AnalysisValueOfFrame(std::span<const std::uint8_t> data, const PcmFormat& f,
+                                  std::size_t offset) {
+    const int first = ChannelValue(data, f, offset);
+    if (f.channels == 2) {
+        const int second = ChannelValue(data, f, offset + f.blockAlign / 2);
+        return static_cast<std::int16_t>((first + second) / 2);
+    }
+    return static_cast<std::int16_t>(first);
+}
+
 std::size_t CutAnalysisSnippet(const PcmClip& clip, std::size_t position,
                                std::span<std::int16_t> out) {
     return CutAnalysisSnippet(clip.data, clip.format, position, out);
@@ -49,13 +59,7 @@ std::size_t CutAnalysisSnippet(std::span<const std::uint8_t> data, const PcmForm
         if (o >= data.size() || a > data.size() - o) {
             return i;  // no whole frame left
         }
-        const int first = ChannelValue(data, f, o);
-        if (f.channels == 2) {
-            const int second = ChannelValue(data, f, o + a / 2);
-            out[i] = static_cast<std::int16_t>((first + second) / 2);
-        } else {
-            out[i] = static_cast<std::int16_t>(first);
-        }
+        out[i] = AnalysisValueOfFrame(data, f, o);
     }
     return out.size();
 }

@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "player/analysis_snippet.h"
 #include "player/mp3_decoder.h"
 #include "player/wav_reader.h"
 
 namespace tonvara {
 namespace {
-
-struct Readers {
-    bool mp3 = false;
-    bool wav = false;
-};
 
 // Characters, not bytes: a UTF-8 continuation byte does not start one.
 std::size_t CharacterCount(const std::string& path) {
@@ -30,14 +24,7 @@ bool EndsWith(const std::string& path, const char* ending) {
                [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
-Readers ReadersFor(const std::string& path) {
-    if (CharacterCount(path) <= 5) {
-        return {true, true};
-    }
-    return {EndsWith(path, ".mp3"), EndsWith(path, ".wav")};
-}
-
-AudioFileLoad LoadWith(const std::string& path, Readers readers, const ClipLimit& limit) {
+AudioFileLoad LoadWith(const std::string& path, AudioFileReaders readers, const ClipLimit& limit) {
     AudioFileLoad load;
     const auto take = [&load](ClipReadResult result, LoadedKind kind) {
         if (result.clip) {
@@ -60,22 +47,15 @@ AudioFileLoad LoadWith(const std::string& path, Readers readers, const ClipLimit
 
 }  // namespace
 
-AudioFileLoad LoadAudioFile(const std::string& path) {
-    return LoadWith(path, ReadersFor(path), ClipLimit{});
+AudioFileReaders ReadersFor(const std::string& path) {
+    if (CharacterCount(path) <= 5) {
+        return {true, true};
+    }
+    return {EndsWith(path, ".mp3"), EndsWith(path, ".wav")};
 }
 
-std::optional<std::vector<std::int16_t>> ReadAudioFileAsAnalysisSamples(const std::string& path,
-                                                                        std::string& error,
-                                                                        std::string& note) {
-    Readers readers = ReadersFor(path);
-    readers.wav = readers.wav || !readers.mp3;
-    AudioFileLoad load = LoadWith(path, readers, kAnalysisClipLimit);
-    if (load.kind == LoadedKind::kNone) {
-        error = load.errors.back();
-        return std::nullopt;
-    }
-    note = std::move(load.note);
-    return ToAnalysisSamples(load.clip, error);
+AudioFileLoad LoadAudioFile(const std::string& path) {
+    return LoadWith(path, ReadersFor(path), ClipLimit{});
 }
 
 }  // namespace tonvara

@@ -80,8 +80,20 @@ void FilePlayThread::Query() {
     Post([](FilePlayback& playback) { playback.Query(); });
 }
 
+void FilePlayThread::CutSnippet() {
+    Post([](FilePlayback& playback) { playback.CutSnippet(); });
+}
+
 void FilePlayThread::SetTempo(TempoSetting setting) {
     Post([setting](FilePlayback& playback) { playback.SetTempo(setting); });
+}
+
+void FilePlayThread::SetLoop(const LoopSpan& loop) {
+    Post([loop](FilePlayback& playback) { playback.SetLoop(loop); });
+}
+
+void FilePlayThread::MarkLoop(LoopEnd end) {
+    Post([end](FilePlayback& playback) { playback.MarkLoop(end); });
 }
 
 void FilePlayThread::KeepConnected() {

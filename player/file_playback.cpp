@@ -27,6 +27,7 @@ void FilePlayback::Open(const std::string& path, std::shared_ptr<PlayerReportCha
     awaitingServer_ = false;
     StopPlaying();
     render_.reset();
+    loop_ = {};  // A and B belonged to the file before
     clip_ = {};
     state_.kind = LoadedKind::kNone;
     PublishClipFormat();
@@ -44,6 +45,7 @@ void FilePlayback::Open(const std::string& path, std::shared_ptr<PlayerReportCha
         clip_ = std::move(load.clip);
         if (HasFloatConversion(clip_.format)) {
             render_.emplace(clip_);
+            render_->SetLoop(loop_);
         }
         PublishClipFormat();
         state_.kind = load.kind;
@@ -56,6 +58,10 @@ void FilePlayback::Open(const std::string& path, std::shared_ptr<PlayerReportCha
 }
 
 void FilePlayback::Play(std::uint64_t position) {
+    PlayFrom(position, 0);
+}
+
+void FilePlayback::PlayFrom(std::uint64_t position, int passesDone) {
     stopRequested_ = false;
     if (state_.playing || !state_.HasFile()) {
         return;
@@ -71,8 +77,10 @@ void FilePlayback::Play(std::uint64_t position) {
         OnBufferDone();  // nothing to play: over at once
         return;
     }
-    if (!StartOutput()) {
-        resumeAt_ = startOffset_;  // while the server is away, the place to play on from
+    if (!StartOutput(passesDone)) {
+        // While the server is away, the place to play on from.
+        resumeAt_ = startOffset_;
+        resumePasses_ = passesDone;
         return;
     }
     awaitingServer_ = false;
@@ -81,7 +89,7 @@ void FilePlayback::Play(std::uint64_t position) {
     feed_.FilePlayerActive = true;
 }
 
-bool FilePlayback::StartOutput() {
+bool FilePlayback::StartOutput(int passesDone) {
     const PcmFormat& f = clip_.format;
     const DeviceFormat format{f.channels, static_cast<int>(f.samplesPerSec), f.bitsPerSample};
     // A frame size the format does not explain would be played as garbage; treat it as a
@@ -100,7 +108,7 @@ bool FilePlayback::StartOutput() {
     stream_ = stream;
     output_ = std::move(output);
     queued_ = 0;
-    render_->Start(startOffset_ / f.blockAlign, tempo_);
+    render_->Start(startOffset_ / f.blockAlign, tempo_, passesDone);
     const std::size_t chunkFrames =
         std::max<std::size_t>(64, static_cast<std::size_t>(f.samplesPerSec * kChunkSeconds));
     for (std::size_t i = 0; i < kChunks; ++i) {
@@ -186,6 +194,7 @@ void FilePlayback::OnBufferDone() {
 void FilePlayback::KeepConnected() {
     if (state_.playing && output_->Lost()) {
         resumeAt_ = PlayingPosition();
+        resumePasses_ = render_->PassesAt(output_->BytesPlayed() / clip_.format.blockAlign);
         resumePaused_ = state_.paused;
         ++stream_;  // the dead stream's buffer may still come back; it reports nothing
         StopPlaying();
@@ -195,21 +204,40 @@ void FilePlayback::KeepConnected() {
         return;
     }
     const bool paused = resumePaused_;
-    Play(resumeAt_);
+    PlayFrom(resumeAt_, resumePasses_);
     if (state_.playing && paused) {
         Pause();
     }
 }
 
 void FilePlayback::Query() {
+    Report({FilePlayReport::Kind::kPosition, PlayingPosition(), clip_.data.size(), {}});
+    CutSnippet();
+}
+
+void FilePlayback::CutSnippet() {
     const std::uint64_t position = PlayingPosition();
-    Report({FilePlayReport::Kind::kPosition, position, clip_.data.size(), {}});
     std::lock_guard lock(feed_.PlayerBlockMutex);
     // What sounds now, as it sounds; without a stream, the file where it stands.
     if (!state_.playing || awaitingServer_ ||
         render_->CutSnippet(output_->BytesPlayed(), feed_.PlayerAnalysisBlock) == 0) {
         CutAnalysisSnippet(clip_, position, feed_.PlayerAnalysisBlock);
     }
+}
+
+void FilePlayback::SetLoop(const LoopSpan& loop) {
+    loop_ = loop;
+    if (render_) {
+        render_->SetLoop(loop_);
+    }
+}
+
+void FilePlayback::MarkLoop(LoopEnd end) {
+    Report({end == LoopEnd::kStart ? FilePlayReport::Kind::kLoopStartMarked
+                                   : FilePlayReport::Kind::kLoopEndMarked,
+            PlayingPosition(),
+            clip_.data.size(),
+            {}});
 }
 
 void FilePlayback::SetTempo(TempoSetting setting) {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "player/audio_file_loader.h"
+#include "player/analysis_sample_stream.h"
 
 namespace tonvara {
 
@@ -12,8 +12,7 @@ std::optional<std::vector<std::int16_t>> InputFileSamples(const std::string& pat
     }
     std::string error;
     std::string note;
-    std::optional<std::vector<std::int16_t>> samples =
-        ReadAudioFileAsAnalysisSamples(path, error, note);
+    std::optional<std::vector<std::int16_t>> samples = ReadAnalysisSamples(path, error, note);
     if (!note.empty()) {
         std::fprintf(stderr, "tonvara: %s: %s\n", path.c_str(), note.c_str());
     }

@@ -34,25 +34,37 @@ ClipReadResult DecodeMp3(std::span<const std::uint8_t> file, const ClipLimit& li
     return DecodeMp3(source, limit);
 }
 
-ClipReadResult DecodeMp3(ByteSource& source, const ClipLimit& limit) {
+std::optional<std::uint64_t> Mp3SoundStart(ByteSource& source, std::string& error) {
     std::array<std::uint8_t, 10> tag{};
     const ReadOutcome tagRead = source.ReadAt(0, tag);
     if (tagRead.failed) {
-        return Failure(kMp3ReadFailed);
+        error = kMp3ReadFailed;
+        return std::nullopt;
     }
     const std::uint64_t start = Mp3AudioStart(std::span(tag).first(tagRead.got));
-    // The description the first frame gives only admits the stream; the converter reads
-    // the format from the frames themselves.
+    // The description the first frame gives only admits the stream; the decoder reads the
+    // format from the frames themselves.
     std::array<std::uint8_t, 4> header{};
     const ReadOutcome headerRead = source.ReadAt(start, header);
     if (headerRead.failed) {
-        return Failure(kMp3ReadFailed);
+        error = kMp3ReadFailed;
+        return std::nullopt;
     }
     if (!ReadMp3FrameHeader(std::span(header).first(headerRead.got))) {
-        return Failure(kMp3BadFormat);
+        error = kMp3BadFormat;
+        return std::nullopt;
+    }
+    return start;
+}
+
+ClipReadResult DecodeMp3(ByteSource& source, const ClipLimit& limit) {
+    std::string error;
+    const std::optional<std::uint64_t> start = Mp3SoundStart(source, error);
+    if (!start) {
+        return {std::nullopt, error, {}, {}};
     }
     try {
-        Mp3Conversion conversion = ConvertMp3(source, start, limit);
+        Mp3Conversion conversion = ConvertMp3(source, *start, limit);
         switch (conversion.outcome) {
             case Mp3Conversion::kRefused:
                 return Failure(kMp3NotConverted);

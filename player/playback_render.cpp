@@ -27,10 +27,10 @@ PlaybackRender::PlaybackRender(const PcmClip& clip)
           1, static_cast<std::size_t>(clip.format.samplesPerSec * kCrossfadeSeconds))),
       tape_(clip) {}
 
-void PlaybackRender::Start(std::uint64_t clipFrame, TempoSetting setting) {
+void PlaybackRender::Start(std::uint64_t clipFrame, TempoSetting setting, int passesDone) {
     setting_ = Clamped(setting);
     pending_.reset();
-    tape_.Restart(clipFrame);
+    tape_.Restart(clipFrame, passesDone);
     carry_.clear();
     carryAt_ = 0;
     current_ = MakeTapeProcessor(tape_, 0, setting_);
@@ -135,14 +135,21 @@ std::size_t PlaybackRender::Render(std::span<std::uint8_t> out) {
     return n;
 }
 
-std::uint64_t PlaybackRender::ClipFrameAt(std::uint64_t frame) const {
+double PlaybackRender::TapeAt(std::uint64_t frame) const {
     auto anchor = std::find_if(anchors_.rbegin(), anchors_.rend(),
                                [frame](const Anchor& a) { return a.frame <= frame; });
     if (anchor == anchors_.rend()) {
-        return tape_.ClipFrameAt(0.0);
+        return 0.0;
     }
-    const double since = static_cast<double>(frame - anchor->frame);
-    return tape_.ClipFrameAt(anchor->tapeAtFrame + since * anchor->tempo);
+    return anchor->tapeAtFrame + static_cast<double>(frame - anchor->frame) * anchor->tempo;
+}
+
+std::uint64_t PlaybackRender::ClipFrameAt(std::uint64_t frame) const {
+    return tape_.ClipFrameAt(TapeAt(frame));
+}
+
+int PlaybackRender::PassesAt(std::uint64_t frame) const {
+    return tape_.PassesAt(TapeAt(frame));
 }
 
 std::size_t PlaybackRender::CutSnippet(std::uint64_t position, std::span<std::int16_t> out) const {

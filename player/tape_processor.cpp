@@ -19,7 +19,7 @@ namespace {
 // The tape as it is.
 class DirectProcessor final : public TapeProcessor {
   public:
-    DirectProcessor(const ClipTape& tape, std::uint64_t start) : tape_(tape), next_(start) {}
+    DirectProcessor(ClipTape& tape, std::uint64_t start) : tape_(tape), next_(start) {}
 
     std::size_t Render(float* out, std::size_t frames) override {
         const std::size_t got = tape_.Read(next_, out, frames);
@@ -29,14 +29,14 @@ class DirectProcessor final : public TapeProcessor {
     double TapePosition() const override { return static_cast<double>(next_); }
 
   private:
-    const ClipTape& tape_;
+    ClipTape& tape_;
     std::uint64_t next_;
 };
 
 // SoundTouch's WSOLA time stretch and its resampling transposition.
 class StretchProcessor final : public TapeProcessor {
   public:
-    StretchProcessor(const ClipTape& tape, std::uint64_t start, TempoSetting setting)
+    StretchProcessor(ClipTape& tape, std::uint64_t start, TempoSetting setting)
         : tape_(tape),
           channels_(tape.Channels()),
           tempo_(setting.percent / 100.0),
@@ -99,7 +99,7 @@ class StretchProcessor final : public TapeProcessor {
         return done;
     }
 
-    const ClipTape& tape_;
+    ClipTape& tape_;
     const int channels_;
     const double tempo_;
     const double start_;
@@ -114,7 +114,7 @@ class StretchProcessor final : public TapeProcessor {
 
 }  // namespace
 
-std::unique_ptr<TapeProcessor> MakeTapeProcessor(const ClipTape& tape, std::uint64_t start,
+std::unique_ptr<TapeProcessor> MakeTapeProcessor(ClipTape& tape, std::uint64_t start,
                                                  TempoSetting setting) {
     if (setting.IsOriginal()) {
         return std::make_unique<DirectProcessor>(tape, start);

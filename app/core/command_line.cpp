@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "app/ui_language.h"
+#include "music/drone_note.h"
 #include "music/key.h"
+#include "music/pitch_class.h"
 
 namespace tonvara {
 namespace {
@@ -36,6 +38,25 @@ bool IsDurationArgument(const std::string& arg) {
         return true;
     }
     return !arg.starts_with("-") && !CarriesSwitch(arg);
+}
+
+// "D", "bB:2", "F#:4": a note named as a key is, in one of the drone's octaves.
+std::optional<int> ParseDroneNote(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    const std::optional<int> pitchClass = KeyFromName(std::string_view(text).substr(0, colon));
+    int octave = kDefaultDroneOctave;
+    if (colon != std::string::npos) {
+        const std::optional<double> number = ParseNumber(text.substr(colon + 1));
+        if (!number || *number != std::floor(*number) || *number < kLowestDroneOctave ||
+            *number > kHighestDroneOctave) {
+            return std::nullopt;
+        }
+        octave = static_cast<int>(*number);
+    }
+    if (!pitchClass) {
+        return std::nullopt;
+    }
+    return NoteIndexOf(*pitchClass, octave);
 }
 
 std::uint16_t LanguageSwitch(const std::string& scanned) {
@@ -130,6 +151,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 continue;
             }
             ++i;
+        } else if (arg == "--drone") {
+            line.droneNote = hasNext ? ParseDroneNote(args[i + 1]) : std::nullopt;
+            if (!line.droneNote) {
+                fail("--drone needs the drone's note and octave (2 to 5), e.g. --drone D:3");
+                continue;
+            }
+            ++i;
         } else if (arg == "--precision") {
             line.analysisMode = AnalysisMode::Precision;
         } else if (arg == "--device") {
@@ -174,6 +202,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         fail("--report goes with --analyze, without --hop");
     } else if (line.key && !line.report && line.profile.empty()) {
         fail("--key goes with --report or --profile");
+    } else if (line.droneNote && !analyze) {
+        fail("--drone goes with --analyze");
     } else if (!line.device.empty() && !listen) {
         fail("--device works only with --listen");
     } else if (analyze) {
@@ -228,6 +258,11 @@ std::string HelpText() {
            "                          (equal, pythagorean, just, or a Scala file NAME.scl)\n"
            "                          instead of equal temperament\n"
            "  --key NOTE              with --profile: the key, the note of \"1\" (default C)\n"
+           "  --drone NOTE[:OCTAVE]   with --analyze: the file holds the drone on NOTE (as --key\n"
+           "                          names it) in OCTAVE (2 to 5, default 3), which the analysis\n"
+           "                          takes out as the window does; \"1\" and \"5\" of --key "
+           "sound\n"
+           "                          as the window's drone under --profile\n"
            "  --device NAME           with --listen: listen to the capture source NAME instead\n"
            "                          of the default one\n"
            "  --input-file FILE       take the sound from a WAV or MP3 file instead of the "

@@ -310,6 +310,36 @@ constexpr std::array kRows{
                                "This file changes to sound of another format at %s s; the rest "
                                "is not played.",
                                "PlayerOtherFormat")},
+    TextRow{TextId::PlayerLoop, QT_TRANSLATE_NOOP3("Tonvara", "Loop", "PlayerLoop")},
+    TextRow{TextId::PlayerLoopDescription,
+            QT_TRANSLATE_NOOP3("Tonvara", "Repeat the section from A to B (key L)",
+                               "PlayerLoopDescription")},
+    TextRow{TextId::PlayerLoopStart,
+            QT_TRANSLATE_NOOP3("Tonvara", "Loop start", "PlayerLoopStart")},
+    TextRow{TextId::PlayerLoopStartDescription,
+            QT_TRANSLATE_NOOP3("Tonvara", "Set the loop's start A where the file plays (key A)",
+                               "PlayerLoopStartDescription")},
+    TextRow{TextId::PlayerLoopEnd, QT_TRANSLATE_NOOP3("Tonvara", "Loop end", "PlayerLoopEnd")},
+    TextRow{TextId::PlayerLoopEndDescription,
+            QT_TRANSLATE_NOOP3("Tonvara", "Set the loop's end B where the file plays (key B)",
+                               "PlayerLoopEndDescription")},
+    TextRow{TextId::PlayerLoopRepeats,
+            QT_TRANSLATE_NOOP3("Tonvara", "Repeats", "PlayerLoopRepeats")},
+    TextRow{
+        TextId::PlayerLoopRepeatsDescription,
+        QT_TRANSLATE_NOOP3("Tonvara", "How many times the section plays before the file goes on",
+                           "PlayerLoopRepeatsDescription")},
+    TextRow{TextId::PlayerLoopPause, QT_TRANSLATE_NOOP3("Tonvara", "Pause", "PlayerLoopPause")},
+    TextRow{TextId::PlayerLoopPauseDescription,
+            QT_TRANSLATE_NOOP3("Tonvara", "Silence between two passes of the section",
+                               "PlayerLoopPauseDescription")},
+    TextRow{TextId::PlayerLoopMarkers,
+            QT_TRANSLATE_NOOP3("Tonvara", "Loop markers", "PlayerLoopMarkers")},
+    TextRow{TextId::PlayerLoopMarkersDescription,
+            QT_TRANSLATE_NOOP3(
+                "Tonvara",
+                "Drag A or B; Left and Right move the chosen marker, Space chooses the other",
+                "PlayerLoopMarkersDescription")},
 };
 
 // Row i must describe id i, so a lookup is one index and a missing or misplaced row fails

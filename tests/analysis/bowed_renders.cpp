@@ -6,19 +6,16 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <numbers>
 
 #include "analysis/analysis_sizes.h"
 #include "analysis/block_transform.h"
+#include "tests/support/midi_render.h"
 
 namespace tonvara::test {
 namespace {
 
-constexpr int kTicksPerSecond = 960;  // 480 per quarter at the default 120 per minute
 constexpr double kAttackSeconds = 0.15;
 constexpr double kSilentBelow = 30.0;  // sample units: no note heard
 constexpr int kTrackerFrame = 2048;
@@ -26,58 +23,19 @@ constexpr int kTrackerHop = 128;
 constexpr int kTrackerHarmonics = 6;
 constexpr double kSearchCents = 60.0, kSearchStepCents = 0.25;
 
-void PutVariableLength(std::vector<unsigned char>& out, unsigned value) {
-    std::array<unsigned char, 4> bytes{};
-    int n = 0;
-    do {
-        bytes[n++] = value & 0x7f;
-        value >>= 7;
-    } while (value);
-    while (n > 1)
-        out.push_back(bytes[--n] | 0x80);
-    out.push_back(bytes[0]);
-}
-
-void PutBigEndian(std::vector<unsigned char>& out, unsigned value, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i)
-        out.push_back((value >> (8 * i)) & 0xff);
-}
-
-// A format 0 file: reverb and chorus off; per note its program and a pitch bend for its detune
-// (2 semitones full range) in its lead, then the note held, one take after the other.
-std::vector<unsigned char> MidiFile(const std::vector<BowedNote>& notes) {
-    std::vector<unsigned char> track;
-    unsigned pause = 0;  // ticks carried to the next event
-    auto event = [&](unsigned delta, std::initializer_list<unsigned char> bytes) {
-        PutVariableLength(track, pause + delta);
-        pause = 0;
-        track.insert(track.end(), bytes);
-    };
-    auto ticks = [](double seconds) { return static_cast<unsigned>(seconds * kTicksPerSecond); };
-    event(0, {0xb0, 91, 0});
-    event(0, {0xb0, 93, 0});
-    for (const BowedNote& note : notes) {
-        const int bend = std::clamp(
-            8192 + static_cast<int>(std::lround(note.detuneCents / 200.0 * 8192.0)), 0, 16383);
-        event(0, {0xc0, static_cast<unsigned char>(note.program)});
-        event(0, {0xe0, static_cast<unsigned char>(bend & 0x7f),
-                  static_cast<unsigned char>(bend >> 7)});
-        const auto key = static_cast<unsigned char>(note.midiNote);
-        event(ticks(kBowedLeadSeconds), {0x90, key, 100});
-        event(ticks(kBowedHeldSeconds), {0x80, key, 0});
-        pause = ticks(kBowedTakeSeconds - kBowedLeadSeconds - kBowedHeldSeconds);
+// Per note its program and a pitch bend for its detune in its lead, then the note held, one
+// take after the other.
+MidiTrack Takes(const std::vector<BowedNote>& notes) {
+    MidiTrack track;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const BowedNote& note = notes[i];
+        const double start = static_cast<double>(i) * kBowedTakeSeconds;
+        track.Program(start, 0, note.program);
+        track.Bend(start, 0, note.detuneCents);
+        track.Note(start + kBowedLeadSeconds, start + kBowedLeadSeconds + kBowedHeldSeconds, 0,
+                   note.midiNote, 100);
     }
-    event(0, {0xff, 0x2f, 0x00});
-
-    std::vector<unsigned char> file = {'M', 'T', 'h', 'd'};
-    PutBigEndian(file, 6, 4);
-    PutBigEndian(file, 0, 2);
-    PutBigEndian(file, 1, 2);
-    PutBigEndian(file, kTicksPerSecond / 2, 2);
-    file.insert(file.end(), {'M', 'T', 'r', 'k'});
-    PutBigEndian(file, static_cast<unsigned>(track.size()), 4);
-    file.insert(file.end(), track.begin(), track.end());
-    return file;
+    return track;
 }
 
 // The harmonic sum's fundamental in each frame, anchored within 60 cents of `anchorHz`.
@@ -187,34 +145,18 @@ BowedRender Truth(const BowedNote& note, const std::vector<double>& signal) {
 }  // namespace
 
 std::optional<std::string> BowedSoundFont() {
-    const std::string font = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
-    if (!std::filesystem::exists(font) || std::system("fluidsynth --version >/dev/null 2>&1") != 0)
-        return std::nullopt;
-    return font;
+    return GeneralMidiSoundFont();
 }
 
 std::optional<std::vector<BowedRender>> RenderBowed(const std::vector<BowedNote>& notes,
                                                     const std::string& soundFont,
                                                     const std::string& workDir) {
-    const std::string midiPath = workDir + "/notes.mid", rawPath = workDir + "/notes.raw";
-    {
-        const std::vector<unsigned char> midi = MidiFile(notes);
-        std::ofstream out(midiPath, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(midi.data()),
-                  static_cast<std::streamsize>(midi.size()));
-    }
-    // Reverb and chorus off, or the tail of a note smears over the next blocks.
-    const std::string command =
-        "fluidsynth -q -n -i -R 0 -C 0 -g 0.5 -r 44100 -T raw -O float "
-        "-E little -F '" +
-        rawPath + "' '" + soundFont + "' '" + midiPath + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
+    const auto rendered =
+        RenderMidi(Takes(notes), static_cast<double>(notes.size()) * kBowedTakeSeconds, soundFont,
+                   workDir, "notes");
+    if (!rendered)
         return std::nullopt;
-    std::ifstream in(rawPath, std::ios::binary);
-    std::vector<double> mono;
-    float frame[2];
-    while (in.read(reinterpret_cast<char*>(frame), sizeof frame))
-        mono.push_back(0.5 * (frame[0] + frame[1]));
+    const std::vector<double>& mono = *rendered;
     const auto take = static_cast<std::size_t>(kBowedTakeSeconds * kSampleRate);
     if (mono.size() < take * notes.size())
         return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "analysis/spectrum_analyzer.h"
@@ -15,7 +16,8 @@
 namespace tonvara {
 namespace {
 
-class PassAllocation : public testing::TestWithParam<AnalysisMode> {};
+// The mode, and whether a drone is taken out.
+class PassAllocation : public testing::TestWithParam<std::tuple<AnalysisMode, bool>> {};
 
 TEST_P(PassAllocation, IntakePassAndDeliveryAllocateNothing) {
     const PitchReference reference;
@@ -27,7 +29,8 @@ TEST_P(PassAllocation, IntakePassAndDeliveryAllocateNothing) {
     std::uint64_t heard = 0;
     const PassSubscription listener =
         analyzer->Passes().Subscribe([&heard](const AnalysisPass& pass) { heard = pass.number; });
-    analyzer->SetAnalysisMode(GetParam());
+    analyzer->SetAnalysisMode(std::get<0>(GetParam()));
+    analyzer->SetDroneHz(std::get<1>(GetParam()) ? 220.0 : 0.0);
     auto feed = std::make_unique<FilePlayerFeed>();
     const SourceSelection selection(*feed);
     SampleIntake intake(analyzer->Handoff(), selection);
@@ -48,7 +51,9 @@ TEST_P(PassAllocation, IntakePassAndDeliveryAllocateNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, PassAllocation,
-                         testing::Values(AnalysisMode::Classic, AnalysisMode::Precision));
+                         testing::Combine(testing::Values(AnalysisMode::Classic,
+                                                          AnalysisMode::Precision),
+                                          testing::Bool()));
 
 }  // namespace
 }  // namespace tonvara

@@ -291,13 +291,13 @@ TEST(PrecisionAnalysis, VibratoWidthThatGrowsIsFollowed) {
 }
 
 TEST(PrecisionAnalysis, OverlappingWindowsFollowANoteChangeWithinAQuarterSecond) {
-    // D4 then E4 a tone higher, 12 cents sharp, analysed every half block as the microphone is
-    // read, the change falling anywhere between two windows' starts. A reading is ready when its
+    // D4 then E4 a tone higher, 12 cents sharp, analysed after every fragment as the microphone
+    // is read, the change falling anywhere between two windows' starts. A reading is ready when its
     // window (186 ms) ends; the first within 3 cents of E4 must be ready within a quarter of a
     // second of the change, and every later one too. Before the change the needle stands still:
     // the readings of the steady D4 stay within a cent of it.
-    for (const std::size_t offset : {0, 1024, 2048, 3072}) {
-        const std::size_t change = 14 * kFragmentSamples + offset;
+    for (const std::size_t offset : {0, 256, 512, 768}) {
+        const std::size_t change = 7 * kBlockSamples + offset;
         const double changeAt = static_cast<double>(change) / kSampleRate;
         const PlayedNote d4{
             .hz = 293.66, .partials = {0.55, 1.0, 0.75, 0.5, 0.4}, .seconds = changeAt};
@@ -305,7 +305,9 @@ TEST(PrecisionAnalysis, OverlappingWindowsFollowANoteChangeWithinAQuarterSecond)
                             .partials = {0.55, 1.0, 0.75, 0.5, 0.4},
                             .seconds = 1.0};
         std::vector<std::int16_t> samples = test::Play(d4, 0.0, 0.0, 1.0, 3).samples;
-        ASSERT_EQ(samples.size(), change);
+        // Seconds to samples may round a sample short.
+        ASSERT_NEAR(static_cast<double>(samples.size()), static_cast<double>(change), 1.0);
+        samples.resize(change, samples.back());
         const std::vector<std::int16_t> after = test::Play(e4, 0.0, 0.0, 1.0, 4).samples;
         samples.insert(samples.end(), after.begin(), after.end());
 

@@ -153,6 +153,13 @@ TEST(CommandLineTest, NonsenseIsReported) {
              {"--analyze", "x.wav", "--report", "--key", "H"},
              {"--analyze", "x.wav", "--report", "--key", "1"},
              {"--analyze", "x.wav", "--report", "--key", "D##"},
+             {"--analyze", "x.wav", "--drone"},
+             {"--analyze", "x.wav", "--drone", "H"},
+             {"--analyze", "x.wav", "--drone", "D:1"},
+             {"--analyze", "x.wav", "--drone", "D:6"},
+             {"--analyze", "x.wav", "--drone", "D:3.5"},
+             {"--analyze", "x.wav", "--drone", "D:"},
+             {"--listen", "--drone", "D"},
          }) {
         EXPECT_FALSE(ParseCommandLine(args).error.empty()) << args.front() << " " << args.size();
     }
@@ -184,11 +191,26 @@ TEST(CommandLineTest, ProfileAndKeyGoWithAnalyze) {
     }
 }
 
+TEST(CommandLineTest, DroneIsANoteInTheDronesOctaves) {
+    const std::pair<std::vector<std::string>, int> cases[] = {
+        {{"--analyze", "x.wav", "--drone", "D:4"}, 41},
+        {{"--analyze", "x.wav", "--drone", "D"}, 29},  // the drone's own octave, 3
+        {{"--drone", "bB:2", "--analyze", "x.wav", "--precision"}, 25},
+        {{"--analyze", "x.wav", "--report", "--drone", "F#:5"}, 57},
+    };
+    for (const auto& [args, note] : cases) {
+        const CommandLine line = ParseCommandLine(args);
+        EXPECT_EQ(line.error, "") << args.back();
+        EXPECT_EQ(line.droneNote, note) << args.back();
+    }
+    EXPECT_FALSE(ParseCommandLine({"--analyze", "x.wav"}).droneNote);
+}
+
 TEST(CommandLineTest, HelpListsEverySwitch) {
     const std::string help = HelpText();
-    for (const char* name :
-         {"/m", "/c", "/j", "/e", "--help", "--version", "--analyze", "--a4", "--precision",
-          "--hop", "--profile", "--report", "--key", "--listen", "--device", "--input-file"}) {
+    for (const char* name : {"/m", "/c", "/j", "/e", "--help", "--version", "--analyze", "--a4",
+                             "--precision", "--hop", "--profile", "--report", "--key", "--drone",
+                             "--listen", "--device", "--input-file"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }
     EXPECT_EQ(VersionText(), std::string("Tonvara ") + TONVARA_VERSION);

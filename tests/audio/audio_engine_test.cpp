@@ -9,8 +9,10 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "analysis/block_analysis.h"
@@ -128,6 +130,48 @@ TEST_F(AudioEngineTest, TheClassicAnalysisShowsAsAloneAndItsPassesCarryPracticeR
     ASSERT_EQ(practice.Notes().size(), 1u);
     EXPECT_EQ(practice.Notes()[0].note, 41);
     EXPECT_NEAR(practice.Notes()[0].meanCents, 0.0, 1.0);
+}
+
+// Readings on the bus per second of sound the microphone hands on, fragment by fragment: the
+// precision analysis one per fragment (43 a second), the classic one one per block, as ever.
+TEST_F(AudioEngineTest, PrecisionReadsFortyTimesASecondAndClassicOncePerBlock) {
+    engine_.Start("no memory");
+    const std::vector<std::int16_t> audio = D4WithOctave(11);
+    for (const auto& [mode, atLeast, atMost] : {std::tuple(AnalysisMode::Precision, 40.0, 44.0),
+                                                std::tuple(AnalysisMode::Classic, 5.0, 5.5)}) {
+        engine_.Analyzer().SetAnalysisMode(mode);
+        std::vector<std::uint64_t> starts;  // of the windows read in this mode
+        const PassSubscription listener =
+            engine_.Analyzer().Passes().Subscribe([&](const AnalysisPass& pass) {
+                if (pass.reading.mode == mode)
+                    starts.push_back(pass.firstSample);
+            });
+        for (std::size_t at = 0; at < audio.size(); at += kFragmentSamples) {
+            const std::uint64_t passes = engine_.Analyzer().PassCount();
+            devices_.LastInput()->Inject(audio.data() + at, kFragmentSamples);
+            notices_.RunPending();
+            // Each fragment analysed before the next comes, as a worker keeping up does.
+            const auto until = std::chrono::steady_clock::now() + 2s;
+            while (mode == AnalysisMode::Precision && engine_.Analyzer().PassCount() == passes &&
+                   at + kFragmentSamples >= kBlockSamples &&
+                   std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(100us);
+        }
+        const auto until = std::chrono::steady_clock::now() + 2s;
+        while (engine_.Analyzer().Passes().LatestNumber() != engine_.Analyzer().PassCount() &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(20ms);
+        notices_.RunPending();
+        ASSERT_GE(starts.size(), 2u);
+        // Over the sound from the first window read to the last.
+        const double perSecond = static_cast<double>(starts.size() - 1) * kSampleRate /
+                                 static_cast<double>(starts.back() - starts.front());
+        std::printf("%s: %.1f readings a second\n",
+                    mode == AnalysisMode::Precision ? "precision" : "classic", perSecond);
+        EXPECT_GE(perSecond, atLeast);
+        EXPECT_LE(perSecond, atMost);
+    }
 }
 
 // Two more listeners beside whatever the windows would be, one of them slow: both hear every

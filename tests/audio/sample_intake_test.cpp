@@ -133,81 +133,81 @@ TEST_F(IntakeFixture, PlaybackIsFollowedBlockByBlock) {
     }
 }
 
-// Fragments 1, 2, 3, ... of half a block each, every sample of a fragment its number: what each
-// one makes intake hand to each analysis (the window's first sample and where it starts), and
-// what it stores. The classic analysis reads blocks; the precision one every window where it
-// shows something new, whichever analysis the display shows.
+// Fragments 1, 2, 3, ... of an eighth of a block each, every sample of a fragment its number,
+// over two blocks and a half: what each one makes intake hand to each analysis (the window's
+// first sample and where it starts), and what it stores. The classic analysis reads blocks; the
+// precision one every window where it shows something new, whichever the display shows.
 struct FragmentCase {
     std::string name;
     bool fileActive, playingRecording;
-    // For each of five fragments: what the classic and the precision analysis are handed.
-    std::vector<IntakeFixture::Taken> taken;
+    double source;  // the first sample of every window, 0 for the microphone's own
+    bool precisionEveryFragment;
 };
 
 class IntakeFragments : public IntakeFixture, public testing::WithParamInterface<FragmentCase> {};
+using Taken = IntakeFixture::Taken;
 
 TEST_P(IntakeFragments, WholeBlocksAreStoredAndOverlappingWindowsReadOnlyWhereTheyHelp) {
     const FragmentCase& c = GetParam();
     feed.FilePlayerActive = c.fileActive;
     playback.open = playback.recording = c.playingRecording;
     recorder.on = true;
-    std::vector<Taken> taken;
-    for (std::int16_t n = 1; n <= 5; ++n) {
+    const int fragments = static_cast<int>(5 * kFragmentsPerBlock / 2);
+    const int perBlock = static_cast<int>(kFragmentsPerBlock);
+    std::vector<Taken> taken, expected;
+    for (std::int16_t n = 1; n <= fragments; ++n) {
         std::array<std::int16_t, kFragmentSamples> fragment;
         fragment.fill(n);
         intake.IntakeFragment(fragment);
         taken.push_back(TakeWindows());
+        // The window of the fragment and the seven before it.
+        const auto window = std::pair(c.source != 0.0 ? c.source : n - perBlock + 1.0,
+                                      std::uint64_t(n - perBlock) * kFragmentSamples);
+        Taken due;
+        if (n % perBlock == 0)
+            due.classic = due.precision = window;
+        else if (n > perBlock && c.precisionEveryFragment)
+            due.precision = window;
+        expected.push_back(due);
     }
-    EXPECT_EQ(taken, c.taken);
-    EXPECT_EQ(recorder.appended, (std::vector<std::int16_t>{1, 3}));
+    EXPECT_EQ(taken, expected);
+    EXPECT_EQ(recorder.appended, (std::vector<std::int16_t>{1, std::int16_t(perBlock + 1)}));
 }
-
-using Taken = IntakeFixture::Taken;
-constexpr std::uint64_t kHalf = kFragmentSamples;
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, IntakeFragments,
     testing::Values(FragmentCase{"TheMicrophoneIsReadAfterEveryFragmentOnceTheFirstWindowIsWhole",
-                                 false,
-                                 false,
-                                 {Taken{},
-                                  {std::pair(1.0, 0u), std::pair(1.0, 0u)},
-                                  {std::nullopt, std::pair(2.0, kHalf)},
-                                  {std::pair(3.0, 2 * kHalf), std::pair(3.0, 2 * kHalf)},
-                                  {std::nullopt, std::pair(4.0, 3 * kHalf)}}},
-                    FragmentCase{"ThePlayingFileAsOften",
-                                 true,
-                                 false,
-                                 {Taken{},
-                                  {std::pair(31.0, 0u), std::pair(31.0, 0u)},
-                                  {std::nullopt, std::pair(31.0, kHalf)},
-                                  {std::pair(31.0, 2 * kHalf), std::pair(31.0, 2 * kHalf)},
-                                  {std::nullopt, std::pair(31.0, 3 * kHalf)}}},
-                    FragmentCase{"ARecordingPlayedBackOncePerBlock",
-                                 false,
-                                 true,
-                                 {Taken{},
-                                  {std::pair(21.0, 0u), std::pair(21.0, 0u)},
-                                  Taken{},
-                                  {std::pair(21.0, 2 * kHalf), std::pair(21.0, 2 * kHalf)},
-                                  Taken{}}}),
+                                 false, false, 0.0, true},
+                    FragmentCase{"ThePlayingFileAsOften", true, false, 31.0, true},
+                    FragmentCase{"ARecordingPlayedBackOncePerBlock", false, true, 21.0, false}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(IntakeFixture, PrecisionReadsNoWindowAcrossLostSoundButTheStoreKeepsEveryBlock) {
     recorder.on = true;
+    const int perBlock = static_cast<int>(kFragmentsPerBlock);
     std::array<std::int16_t, kFragmentSamples> fragment;
-    std::vector<bool> classic, precision;
-    // Fragments 1 to 6, sound lost before the third.
-    for (std::int16_t n = 1; n <= 6; ++n) {
+    std::vector<int> classic, precision;
+    // Three blocks of fragments, sound lost before the tenth.
+    const int gapBefore = perBlock + 2;
+    for (std::int16_t n = 1; n <= 3 * perBlock; ++n) {
         fragment.fill(n);
-        intake.IntakeFragment(fragment, n == 3);
+        intake.IntakeFragment(fragment, n == gapBefore);
         const Taken taken = TakeWindows();
-        classic.push_back(taken.classic.has_value());
-        precision.push_back(taken.precision.has_value());
+        if (taken.classic)
+            classic.push_back(n);
+        if (taken.precision)
+            precision.push_back(n);
     }
-    EXPECT_EQ(classic, (std::vector<bool>{false, true, false, true, false, true}));
-    EXPECT_EQ(precision, (std::vector<bool>{false, true, false, true, true, true}));
-    EXPECT_EQ(recorder.appended, (std::vector<std::int16_t>{1, 3, 5}));
+    EXPECT_EQ(classic, (std::vector<int>{perBlock, 2 * perBlock, 3 * perBlock}));
+    // Read again once a whole window has come since the gap.
+    std::vector<int> unbroken;
+    for (int n = perBlock; n < gapBefore; ++n)
+        unbroken.push_back(n);
+    for (int n = gapBefore + perBlock - 1; n <= 3 * perBlock; ++n)
+        unbroken.push_back(n);
+    EXPECT_EQ(precision, unbroken);
+    EXPECT_EQ(recorder.appended, (std::vector<std::int16_t>{1, std::int16_t(perBlock + 1),
+                                                            std::int16_t(2 * perBlock + 1)}));
 }
 
 }  // namespace

@@ -72,38 +72,48 @@ TEST_F(WaveCaptureTest, FragmentsReachIntakeOnceEachInTheOrderCapturedAndAreRequ
 
 TEST_F(WaveCaptureTest, AFragmentAfterSoundNoFragmentCouldTakeSaysSo) {
     ASSERT_TRUE(capture.OpenCapture().ok());
-    // Five fragments' worth before the notices run: the fifth finds nothing queued.
-    for (std::int16_t value = 1; value <= 5; ++value)
+    // One fragment more than is queued before the notices run: the last finds nothing queued.
+    const auto queued = static_cast<std::int16_t>(kCaptureFragments);
+    std::vector<std::int16_t> expected;
+    for (std::int16_t value = 1; value <= queued + 1; ++value)
         Hear(value);
     loop.RunPending();
-    Hear(6);
-    Hear(7);
+    Hear(queued + 2);
+    Hear(queued + 3);
     loop.RunPending();
-    EXPECT_EQ(handed, (std::vector<std::int16_t>{1, 2, 3, 4, 6, 7}));
-    EXPECT_EQ(afterGap, (std::vector<bool>{false, false, false, false, true, false}));
+    for (std::int16_t value = 1; value <= queued; ++value)
+        expected.push_back(value);
+    expected.push_back(queued + 2);
+    expected.push_back(queued + 3);
+    EXPECT_EQ(handed, expected);
+    std::vector<bool> gaps(expected.size(), false);
+    gaps[queued] = true;
+    EXPECT_EQ(afterGap, gaps);
 }
 
 TEST_F(WaveCaptureTest, OneNoticeTakesEveryFilledFragmentOldestFirstAndTheNextFindsNone) {
     ASSERT_TRUE(capture.OpenCapture().ok());
     Hear(1);
     loop.RunPending();
-    // Three filled at once, the last of them in the first slot again.
+    // Every fragment filled at once, the last of them in the first slot again.
+    std::vector<std::int16_t> expected{1, -32768};
     Hear(-32768);
-    Hear(7);
-    Hear(8);
-    Hear(9);
+    for (int i = 1; i < kCaptureFragments; ++i) {
+        Hear(static_cast<std::int16_t>(i + 1));
+        expected.push_back(static_cast<std::int16_t>(i + 1));
+    }
     for (int i = 0; i < kCaptureFragments; ++i)
         EXPECT_TRUE(capture.IsFragmentDone(i));
-    ASSERT_EQ(loop.Pending(), 4u);
+    ASSERT_EQ(loop.Pending(), std::size_t(kCaptureFragments));
 
     ASSERT_TRUE(loop.RunOne(std::chrono::milliseconds(0)));
-    EXPECT_EQ(handed, (std::vector<std::int16_t>{1, -32768, 7, 8, 9}));
+    EXPECT_EQ(handed, expected);
     for (int i = 0; i < kCaptureFragments; ++i)
         EXPECT_FALSE(capture.IsFragmentDone(i));
     EXPECT_EQ(devices.LastInput()->QueuedBuffers(), std::size_t(kCaptureFragments));
 
     loop.RunPending();
-    EXPECT_EQ(handed.size(), 5u);
+    EXPECT_EQ(handed.size(), expected.size());
 }
 
 TEST_F(WaveCaptureTest, CloseResetsAndClosesTheDeviceOnceAndItsReturnedFragmentsAreNotTaken) {
@@ -119,7 +129,8 @@ TEST_F(WaveCaptureTest, CloseResetsAndClosesTheDeviceOnceAndItsReturnedFragments
     EXPECT_EQ(mic->CloseCount(), 1);
     for (int i = 0; i < kCaptureFragments; ++i)
         EXPECT_TRUE(capture.IsFragmentDone(i));
-    EXPECT_EQ(loop.RunPending(), 4u) << "the reset hands back every fragment with a notice";
+    EXPECT_EQ(loop.RunPending(), std::size_t(kCaptureFragments))
+        << "the reset hands back every fragment with a notice";
     EXPECT_EQ(handed, (std::vector<std::int16_t>{3}));
 }
 

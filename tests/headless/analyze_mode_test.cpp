@@ -3,14 +3,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "music/note_table.h"
+#include "music/pitch_class.h"
+#include "tests/analysis/played_notes.h"
 #include "tests/support/mp3_fixture.h"
+#include "tests/support/room_signals.h"
 #include "tests/support/test_signals.h"
 #include "tests/support/wav_bytes.h"
 
@@ -111,6 +118,40 @@ TEST(AnalyzeMode, PrecisionPrintsNoNoteForSilence) {
         else
             EXPECT_EQ(pitch, "0.000\t-1\t-\t0.000\t0.000\t0.000") << line;
     }
+}
+
+TEST(AnalyzeMode, TheDroneNamedIsTakenOutOfTheFile) {
+    // The drone on D4 from the start; from 1 s on a bowed-like D4 8 cents sharp as loud as it.
+    const double d4 = NoteTable().NoteFrequency(41);
+    const test::Recording note = test::Play(
+        {.hz = ShiftByCents(d4, 8.0), .partials = {0.55, 1.0, 0.75, 0.5, 0.4}, .seconds = 2.0}, 1.0,
+        0.2, 1.0, 8);
+    std::vector<double> mix = test::ToDoubles(note.samples);
+    const std::vector<double> drone = test::DroneSound(d4, mix.size(), 10000.0);
+    test::MixAt(mix, drone, test::Rms(drone), 0.0, test::Rms(std::span(mix).subspan(44100, 88200)));
+    const std::string path = test::WriteFile(testing::TempDir() + "analyze_drone.wav",
+                                             test::WavBytes()
+                                                 .RiffHeader()
+                                                 .Format(1, 1, 44100, 16, 2)
+                                                 .Data(test::Pcm16(test::Quantise(mix)))
+                                                 .Done());
+    // Its blocks wholly in the note, with and without the drone named.
+    auto noteCents = [&](std::optional<int> droneNote) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunAnalyzeMode(path, 440.0, AnalysisMode::Precision, out, err, kBlockSamples, {},
+                                 droneNote),
+                  0);
+        std::string header;
+        std::vector<double> cents;
+        for (const Row& row : ParseTable(out.str(), header))
+            if (note.blockHz[row.block] > 0.0)
+                cents.push_back(row.note == 41 ? row.cents : 100.0);
+        return cents;
+    };
+    for (const double cents : noteCents(NoteIndexOf(2, 4)))
+        EXPECT_NEAR(cents, 8.0, 1.0);
+    const std::vector<double> unheard = noteCents(std::nullopt);
+    EXPECT_TRUE(std::ranges::any_of(unheard, [](double c) { return std::abs(c - 8.0) > 2.0; }));
 }
 
 TEST(AnalyzeMode, PrecisionLinesComeEveryHopWithTheVibratoColumns) {

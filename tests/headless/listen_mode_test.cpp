@@ -46,6 +46,37 @@ TEST(ListenMode, NamesTheNoteOfARecordingHeardInsteadOfTheMicrophone) {
     }
 }
 
+// The precision analysis prints every pass: a line per captured fragment once a window is
+// whole, each timed at its window's start, as often as the window reads.
+TEST(ListenMode, PrecisionPrintsALineForEveryFragment) {
+    test::RecordedMessages messages;
+    std::vector<std::int16_t> d4(44100);
+    for (std::size_t i = 0; i < d4.size(); ++i) {
+        d4[i] = static_cast<std::int16_t>(
+            10000 * std::sin(2 * std::numbers::pi * 293.665 * static_cast<double>(i) / 44100));
+    }
+    PulseAudioDevices devices(messages, {}, d4);
+    std::ostringstream out, err;
+    ASSERT_EQ(RunListenMode(devices, "", 1.6, out, err, {.mode = AnalysisMode::Precision}), 0)
+        << err.str();
+    std::istringstream table(out.str());
+    std::string line;
+    std::getline(table, line);
+    std::vector<double> times;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        int number = 0;
+        double time = 0.0;
+        fields >> number >> time;
+        EXPECT_EQ(number, static_cast<int>(times.size()));
+        EXPECT_NE(line.find("\t41\tD4\t"), std::string::npos) << line;
+        times.push_back(time);
+    }
+    ASSERT_GE(times.size(), 40u) << out.str();
+    for (std::size_t i = 1; i < times.size(); ++i)
+        EXPECT_NEAR(times[i] - times[i - 1], 1024.0 / 44100.0, 1e-5) << i;
+}
+
 TEST(ListenMode, ADurationBeyondTheClocksRangeNeverEnds) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point now = Clock::now();

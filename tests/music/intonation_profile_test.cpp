@@ -150,5 +150,15 @@ TEST(DroneFrequency, DegreesAtTheirReferenceStringsEqualTempered) {
                 table.NoteFrequency(41), 1e-9);
 }
 
+TEST(DroneFrequency, ANamedNoteSoundsAsTheDronesOneOrFiveOrElseEqualTempered) {
+    const NoteTable table;
+    constexpr int kKeyG = 7;
+    const DegreeReference just(440.0, kKeyG, IntonationProfile::Just());
+    // D4 is the "5" of G: a pure fifth above G3; A4 is no drone note of G.
+    EXPECT_NEAR(DroneFrequencyOfNote(just, 41), table.NoteFrequency(34) * 1.5, 1e-9);
+    EXPECT_NEAR(DroneFrequencyOfNote(just, 48), 440.0, 1e-9);
+    EXPECT_NEAR(DroneFrequencyOfNote({440.0, kKeyG}, 41), table.NoteFrequency(41), 1e-9);
+}
+
 }  // namespace
 }  // namespace tonvara

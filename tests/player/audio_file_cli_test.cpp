@@ -134,9 +134,9 @@ TEST(AudioFileCommands, APipeIsRefusedAtOnce) {
     }
 }
 
-// Three hours of MP3: decoding stops at the hour the analysis takes, before memory for the
-// rest is spent, and the message names the limit. It once decoded all of it into a vector
-// growing by doubling, then blamed memory.
+// Three hours of MP3: the analysis goes as far as the hour it takes, the file read and analysed
+// as it goes, and the message names the limit. It once decoded all of it into a vector growing
+// by doubling, then blamed memory; then it held the hour's sound whole.
 TEST(AudioFileCommands, AnMp3LongerThanAnHourStopsAtTheHour) {
     const std::vector<char> piece = TenSecondsOfMp3("cli_piece.mp3");
     ASSERT_FALSE(piece.empty()) << "lame failed";
@@ -149,12 +149,15 @@ TEST(AudioFileCommands, AnMp3LongerThanAnHourStopsAtTheHour) {
     const test::MeasuredRun run = RunProgramMeasured("--analyze '" + path + "' 2>&1");
     unlink(path.c_str());
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "tonvara: " + path +
-                           ": The recording is longer than one hour, the most the analysis "
-                           "takes.\n");
-    // At most twice the hour of 16 kHz 16-bit sound kept, plus 50 MB.
-    const long hourKiB = 3600L * 16000 * 2 / 1024;
-    EXPECT_LE(run.peakKiB, 2 * hourKiB + 50 * kMiB + kSanitizerKiB) << "peak resident size in KiB";
+    const std::string told = "tonvara: " + path +
+                             ": The recording is longer than one hour, the most the analysis "
+                             "takes.\n";
+    ASSERT_GE(run.out.size(), told.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - told.size()), told);
+    // The hour's blocks, then the message.
+    EXPECT_EQ(Rows(run.out.substr(0, run.out.size() - told.size())).size(), 3600u * 44100 / 8192);
+    // A piece of the file and of the sound at a time, whatever the length.
+    EXPECT_LE(run.peakKiB, 50 * kMiB + kSanitizerKiB) << "peak resident size in KiB";
 }
 
 // Ten seconds of sound followed by zeros up to 2 GiB, sparse on disk: the file is decoded as

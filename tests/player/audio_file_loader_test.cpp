@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "player/analysis_sample_stream.h"
+#include "player/analysis_snippet.h"
 #include "player/mp3_decoder.h"
 #include "player/wav_reader.h"
 #include "tests/support/mp3_fixture.h"
@@ -93,18 +95,69 @@ TEST_F(LoaderTest, PipesAndDevicesAreRefusedWithoutWaiting) {
 TEST_F(LoaderTest, AnalysisReadsMp3ByNameAndEverythingElseAsWav) {
     std::string error;
     std::string note;
-    const auto fromMp3 = ReadAudioFileAsAnalysisSamples("tone.mp3", error, note);
+    const auto fromMp3 = ReadAnalysisSamples("tone.mp3", error, note);
     ASSERT_TRUE(fromMp3) << error;
     EXPECT_EQ(fromMp3->size(), 4u * 8192);
-    const auto fromOgg = ReadAudioFileAsAnalysisSamples("tone.ogg", error, note);
+    const auto fromOgg = ReadAnalysisSamples("tone.ogg", error, note);
     ASSERT_TRUE(fromOgg) << error;
     EXPECT_EQ(fromOgg->size(), 4u * 8192);
 
-    EXPECT_FALSE(ReadAudioFileAsAnalysisSamples("mp3.wav", error, note));
+    EXPECT_FALSE(ReadAnalysisSamples("mp3.wav", error, note));
     EXPECT_EQ(error, kWavNotWave);
-    EXPECT_FALSE(ReadAudioFileAsAnalysisSamples("missing.mp3", error, note));
+    EXPECT_FALSE(ReadAnalysisSamples("missing.mp3", error, note));
     EXPECT_EQ(error, kMp3CannotOpen);
     EXPECT_EQ(note, "");
+}
+
+// The analysis reads a file piece by piece: sample for sample what the conversion of the whole
+// clip gives, at every rate, width and channel count, MP3 and WAV, so --analyze prints the
+// table it always did.
+TEST(AnalysisSampleStream, GivesTheWholeClipsConversion) {
+    const std::string dir = testing::TempDir();
+    const struct {
+        const char* name;
+        std::string path;
+    } files[] = {
+        {"44100 Hz mono MP3", test::EncodeMp3(dir + "stream_mono.mp3",
+                                              test::SineFrames(440, 44100, 1, 30000), 44100, 1)},
+        {"22050 Hz stereo MP3",
+         test::EncodeMp3(dir + "stream_low.mp3", test::SineFrames(294, 22050, 2, 30000), 22050, 2,
+                         64)},
+        {"48000 Hz stereo WAV",
+         test::WriteWav16(dir + "stream_48k.wav", test::SineFrames(440, 48000, 2, 200000), 48000,
+                          2)},
+        {"8000 Hz mono WAV",
+         test::WriteWav16(dir + "stream_8k.wav", test::SineFrames(440, 8000, 1, 30001), 8000, 1)},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        ASSERT_FALSE(f.path.empty()) << "lame failed";
+        const ClipReadResult whole = f.path.ends_with(".mp3") ? DecodeMp3(f.path) : ReadWav(f.path);
+        ASSERT_TRUE(whole.clip) << whole.error;
+        std::string error;
+        const std::optional<std::vector<std::int16_t>> expected =
+            ToAnalysisSamples(*whole.clip, error);
+        ASSERT_TRUE(expected) << error;
+
+        std::string note;
+        const std::optional<std::vector<std::int16_t>> streamed =
+            ReadAnalysisSamples(f.path, error, note);
+        ASSERT_TRUE(streamed) << error;
+        EXPECT_EQ(*streamed, *expected);
+        EXPECT_EQ(note, "");
+
+        // In pieces of an awkward length, too.
+        const std::unique_ptr<AnalysisSampleStream> stream =
+            AnalysisSampleStream::Open(f.path, error);
+        ASSERT_TRUE(stream) << error;
+        std::vector<std::int16_t> pieces;
+        std::vector<std::int16_t> piece(1001);
+        while (const std::size_t got = stream->Read(piece))
+            pieces.insert(pieces.end(), piece.begin(),
+                          piece.begin() + static_cast<std::ptrdiff_t>(got));
+        EXPECT_EQ(pieces, *expected);
+        EXPECT_EQ(stream->Failure(), "");
+    }
 }
 
 }  // namespace

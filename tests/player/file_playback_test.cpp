@@ -37,6 +37,10 @@ std::string Describe(const FilePlayReport& r) {
             return "position " + std::to_string(r.position) + "/" + std::to_string(r.length);
         case FilePlayReport::Kind::kDamaged:
             return "damaged: " + DamageNote(r.damage);
+        case FilePlayReport::Kind::kLoopStartMarked:
+            return "A at " + std::to_string(r.position);
+        case FilePlayReport::Kind::kLoopEndMarked:
+            return "B at " + std::to_string(r.position);
     }
     return {};
 }

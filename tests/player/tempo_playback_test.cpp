@@ -9,21 +9,16 @@
 #include <vector>
 
 #include "analysis/block_analysis.h"
-#include "platform/notice_queue.h"
-#include "platform/virtual_audio_device.h"
-#include "player/file_playback.h"
-#include "tests/support/mp3_fixture.h"
+#include "tests/player/playback_fixture.h"
 #include "tests/support/test_signals.h"
 #include "tests/support/tone_measure.h"
 
 namespace tonvara {
 namespace {
 
-constexpr double kD4 = 293.665;
+using test::Cents;
 
-double Cents(double hz, double reference) {
-    return 1200.0 * std::log2(hz / reference);
-}
+constexpr double kD4 = 293.665;
 
 // D4 with a little of its octave: one rising zero crossing per period.
 std::vector<std::int16_t> ToneFrames(int rate, int channels, double seconds) {
@@ -33,59 +28,11 @@ std::vector<std::int16_t> ToneFrames(int rate, int channels, double seconds) {
         static_cast<std::size_t>(channels));
 }
 
-// The first channel of interleaved frames.
-std::vector<std::int16_t> FirstChannel(const std::vector<std::int16_t>& frames, int channels) {
-    std::vector<std::int16_t> channel;
-    for (std::size_t i = 0; i < frames.size(); i += static_cast<std::size_t>(channels)) {
-        channel.push_back(frames[i]);
-    }
-    return channel;
-}
-
-class TempoPlaybackTest : public testing::Test {
+class TempoPlaybackTest : public test::PlaybackFixture {
   protected:
     void Load(const std::string& name, int rate, int channels, double seconds) {
-        rate_ = rate;
-        channels_ = channels;
-        playback.Open(test::WriteWav16(testing::TempDir() + "tempo_" + name + ".wav",
-                                       ToneFrames(rate, channels, seconds), rate, channels),
-                      channel);
-        ASSERT_TRUE(state.HasFile());
-        reports.clear();
+        PlaybackFixture::Load("tempo_" + name, ToneFrames(rate, channels, seconds), rate, channels);
     }
-    // Plays chunk after chunk, each refilled as it comes back, for `seconds` of the device's
-    // time or to the end; returns the first channel of what was played.
-    std::vector<std::int16_t> PlayFor(double seconds) {
-        const auto bytes = static_cast<std::size_t>(seconds * rate_) * 2 * channels_;
-        VirtualAudioOutput* output = devices.LastOutput();
-        while (output != nullptr && output->Played().size() < bytes) {
-            played = output->PlayedSamples();
-            if (output->Play(std::min<std::size_t>(4096, bytes - output->Played().size())) == 0) {
-                break;
-            }
-            played = output->PlayedSamples();
-            notices.RunPending();
-            output = devices.LastOutput();
-        }
-        return FirstChannel(played, channels_);
-    }
-    std::uint64_t ReportedFrame() {
-        reports.clear();
-        playback.Query();
-        return reports.empty() ? 0 : reports.back().position / (2 * channels_);
-    }
-
-    int rate_ = 44100;
-    int channels_ = 1;
-    VirtualAudioDevices devices;
-    FilePlayerFeed feed;
-    FilePlaybackState state;
-    NoticeQueue notices;
-    std::vector<FilePlayReport> reports;
-    std::vector<std::int16_t> played;
-    std::shared_ptr<PlayerReportChannel> channel =
-        std::make_shared<PlayerReportChannel>([this](FilePlayReport r) { reports.push_back(r); });
-    FilePlayback playback{devices, feed, state, notices.Executor()};
 };
 
 struct TempoCase {
@@ -134,8 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TempoPlaybackTest, TheFilesOwnTempoPlaysItsSamplesUnchanged) {
     const std::vector<std::int16_t> tone = ToneFrames(44100, 1, 0.5);
-    playback.Open(test::WriteWav16(testing::TempDir() + "tempo_original.wav", tone, 44100, 1),
-                  channel);
+    PlaybackFixture::Load("tempo_original", tone, 44100, 1);
     playback.SetTempo({75, 2});
     playback.SetTempo({100, 0});
     playback.Play(0);

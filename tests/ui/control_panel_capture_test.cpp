@@ -99,7 +99,7 @@ class ControlPanelCaptureTest : public QObject {
         QTest::newRow("vibrato") << 20.0 << 2.0;
     }
 
-    // D4 in tune, then E4 10 cents sharp from 1234 samples into a fragment: after each fragment
+    // D4 in tune, then E4 10 cents sharp from 1234 samples into a block: after each fragment
     // the microphone hands on, what the panel shows.
     void precisionFollowsANewNoteWithin300MsAndHoldsAHeldOneStill() {
         QFETCH(double, vibratoCents);
@@ -114,8 +114,8 @@ class ControlPanelCaptureTest : public QObject {
         VirtualAudioInput* mic = devices.LastInput();
         QVERIFY(mic && mic->IsStarted());
 
-        constexpr std::size_t kChange = 14 * kFragmentSamples + 1234;
-        constexpr std::size_t kFragments = 28;
+        constexpr std::size_t kChange = 7 * kBlockSamples + 1234;
+        constexpr std::size_t kFragments = 14 * kFragmentsPerBlock;
         const double e4 = 329.628 * std::exp2(10.0 / 1200.0);
         const std::vector<std::int16_t> sound =
             NoteChange(293.665, e4, kChange, kFragments * kFragmentSamples, vibratoCents);
@@ -129,8 +129,8 @@ class ControlPanelCaptureTest : public QObject {
             const std::uint64_t passes = engine.Analyzer().PassCount();
             QCOMPARE(mic->Inject(sound.data() + f * kFragmentSamples, kFragmentSamples),
                      std::size_t(kFragmentSamples));
-            // The first window is whole after the second fragment; from then on, one each.
-            if (f == 0)
+            // The first window is whole after a block's fragments; from then on, one each.
+            if (f + 1 < kFragmentsPerBlock)
                 continue;
             QTRY_VERIFY_WITH_TIMEOUT(engine.Analyzer().PassCount() > passes, 5000);
             QTRY_VERIFY_WITH_TIMEOUT(
@@ -179,7 +179,7 @@ class ControlPanelCaptureTest : public QObject {
     // top, so that its centre, the time mean of its frequency, is not the middle of its
     // extremes), recorded from the microphone, then the recording played back. Whenever the
     // meter shows the vibrato's centre, it is within the 3 cents a new note is shown within:
-    // from the microphone's windows (every half block, overlapping) and from the recording's
+    // from the microphone's windows (after every fragment, overlapping) and from the recording's
     // (block by block, with gaps between their frames that the time-weighted mean spans).
     void precisionMeterShowsTheVibratoCentreLiveAndPlayedBack() {
         QFETCH(double, rateHz);
@@ -243,11 +243,12 @@ class ControlPanelCaptureTest : public QObject {
 
         QTest::mouseClick(panel.RecordButton(), Qt::LeftButton);
         QVERIFY(engine.Store().RecordingOn());
-        for (std::size_t f = 0; f < 2 * kBlocks; ++f) {
+        for (std::size_t f = 0; f < kFragmentsPerBlock * kBlocks; ++f) {
             const std::uint64_t passes = engine.Analyzer().PassCount();
             QCOMPARE(mic->Inject(sound.data() + f * kFragmentSamples, kFragmentSamples),
                      std::size_t(kFragmentSamples));
-            if (f > 0)
+            // The first window is whole after a block's fragments; from then on, one each.
+            if (f + 1 >= kFragmentsPerBlock)
                 afterPass(passes);
             if (QTest::currentTestFailed())
                 return;

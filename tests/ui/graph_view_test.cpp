@@ -30,28 +30,31 @@ class GraphViewTest : public QObject {
     Q_OBJECT
 
     test::RecordedMessages messages_;
-    VirtualAudioDevices devices_;
-    NoticeQueue notices_;  // run only where a test delivers the passes
+    std::unique_ptr<VirtualAudioDevices> devices_;
+    std::unique_ptr<NoticeQueue> notices_;  // run only where a test delivers the passes
     std::unique_ptr<test::TestContext> context_;
     std::unique_ptr<AudioEngine> engine_;
     std::unique_ptr<GraphView> view_;
 
-    // A context (with what the store holds first) and an engine on its setup, for a view.
+    // A context (with what the store holds first) and an engine of its own on its setup, for a
+    // view; notices the last engine left queued go with it.
     void MakeContext(const std::function<void(ProfileStore&)>& storedBefore = {}) {
-        view_.reset();
-        DropEngine();
+        Release();
+        devices_ = std::make_unique<VirtualAudioDevices>();
+        notices_ = std::make_unique<NoticeQueue>();
         context_ = std::make_unique<test::TestContext>(UiLanguage::English, storedBefore);
-        engine_ = std::make_unique<AudioEngine>(devices_, messages_, notices_.Executor(),
+        engine_ = std::make_unique<AudioEngine>(*devices_, messages_, notices_->Executor(),
                                                 context_->Setup());
     }
-
-    // The engine's devices post their last notices as it stops a tone: they run before it goes,
-    // not in a later test on a freed engine.
-    void DropEngine() {
-        if (engine_)
+    void Release() {
+        view_.reset();
+        if (engine_) {
             engine_->Tones().StopTone();
-        notices_.RunPending();
+        }
         engine_.reset();
+        notices_.reset();
+        devices_.reset();
+        context_.reset();
     }
 
     QWidget* Client() { return view_->viewport(); }
@@ -74,11 +77,7 @@ class GraphViewTest : public QObject {
   private slots:
     void init() { MakeContext(); }
 
-    void cleanup() {
-        view_.reset();
-        DropEngine();
-        context_.reset();
-    }
+    void cleanup() { Release(); }
 
     void noteAtPoint_data() {
         QTest::addColumn<int>("canvasX");
@@ -187,7 +186,7 @@ class GraphViewTest : public QObject {
     void dragChangesTheNoteWithoutRestarting() {
         MakeView(1000);
         QTest::mousePress(Client(), Qt::LeftButton, {}, At(NoteLineX(40), 200));
-        VirtualAudioOutput* output = devices_.LastOutput();
+        VirtualAudioOutput* output = devices_->LastOutput();
         QVERIFY(output != nullptr);
         QCOMPARE(engine_->Tones().ToneNote(), 40);
         QTest::mouseMove(Client(), At(NoteLineX(41) - 3, 200));
@@ -196,7 +195,7 @@ class GraphViewTest : public QObject {
         QTest::mouseMove(Client(), At(NoteLineX(41) + 15, 200));  // gap: keeps the note
         QCOMPARE(engine_->Tones().ToneNote(), 41);
         QVERIFY(engine_->Tones().IsPlaying());
-        QCOMPARE(devices_.LastOutput(), output);  // same stream, not reopened
+        QCOMPARE(devices_->LastOutput(), output);  // same stream, not reopened
         QCOMPARE(output->ResetCount(), 0);
         QTest::mouseRelease(Client(), Qt::LeftButton, {}, At(NoteLineX(41) + 15, 200));
         QVERIFY(!engine_->Tones().IsPlaying());
@@ -266,7 +265,7 @@ class GraphViewTest : public QObject {
         });
         worker.join();
         QCOMPARE(view_->DrawnPass(), std::uint64_t{0});
-        notices_.RunPending();
+        notices_->RunPending();
         QCOMPARE(view_->DrawnPass(), std::uint64_t{1});
         QTRY_COMPARE(view_->Canvas().HistorySurface().pixelColor(1500, 280 - 6),
                      QColor(96, 96, 96));

@@ -2,6 +2,8 @@
 // keys and closing ask of the playback thread, and what the window shows of its reports.
 // A last test runs it on the real playback thread with a virtual output.
 
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,7 @@
 #include "tests/support/test_context.h"
 #include "tests/support/wav_bytes.h"
 #include "ui/dialog_units.h"
+#include "ui/loop_markers.h"
 #include "ui/player_button.h"
 #include "ui/player_dialog.h"
 
@@ -58,6 +61,14 @@ class RecordingControl final : public FilePlayControl {
     void SetTempo(TempoSetting setting) override {
         requests.push_back("tempo " + std::to_string(setting.percent) + " " +
                            std::to_string(setting.semitones));
+    }
+    void SetLoop(const LoopSpan& loop) override {
+        requests.push_back("loop " + std::string(loop.on ? "on " : "off ") +
+                           std::to_string(loop.a) + "-" + std::to_string(loop.b) + " x" +
+                           std::to_string(loop.repeats) + " pause " + std::to_string(loop.pauseMs));
+    }
+    void MarkLoop(LoopEnd end) override {
+        requests.push_back(end == LoopEnd::kStart ? "mark A" : "mark B");
     }
     const FilePlaybackState& State() const override { return state; }
 
@@ -376,6 +387,89 @@ class PlayerDialogTest : public QObject {
         QCOMPARE(transpose->text(), QString("+3"));
         QCOMPARE(control_->Take(), (std::vector<std::string>{"tempo 95 0", "tempo 90 0",
                                                              "tempo 90 -2", "tempo 90 3"}));
+    }
+
+    // Stopped, A and B are set where the slider stands (frames of the 4-byte clip); a mark on
+    // the wrong side swaps the two; B switches the loop on; the box, the count and the pause
+    // follow; a new file forgets the marks.
+    void loopMarksWhileStoppedFollowTheSlider() {
+        LoadClip();
+        QVERIFY(!Child("loopBox")->isEnabled());
+        Slider()->setValue(40000);
+        Click("markAButton");
+        QCOMPARE(control_->Take(), (std::vector<std::string>{"loop off 10000-0 x0 pause 0"}));
+        Slider()->setValue(20000);
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        QTest::keyClick(window_, Qt::Key_B);
+        QTest::qWait(200);  // a shortcut presses its button as a click does: a moment later
+        QCOMPARE(control_->Take(), (std::vector<std::string>{"loop on 5000-10000 x0 pause 0"}));
+        QVERIFY(Child("loopBox")->isEnabled());
+        QVERIFY(Child<QCheckBox>("loopBox")->isChecked());
+        QTest::keyClick(window_, Qt::Key_L);
+        QTest::qWait(200);
+        Child<QSpinBox>("repeatsBox")->setValue(3);
+        Child<QDoubleSpinBox>("pauseBox")->setValue(1.5);
+        QCOMPARE(control_->Take(), (std::vector<std::string>{"loop off 5000-10000 x0 pause 0",
+                                                             "loop off 5000-10000 x3 pause 0",
+                                                             "loop off 5000-10000 x3 pause 1500"}));
+        QCOMPARE(Child<QSpinBox>("repeatsBox")->text(), QString("3×"));
+        Child<QSpinBox>("repeatsBox")->setValue(0);
+        QCOMPARE(Child<QSpinBox>("repeatsBox")->text(), QString("∞"));
+
+        window_->OpenFile("/music/other.mp3");
+        control_->Report({FilePlayReport::Kind::kLoaded, 0, kClipLength, {}});
+        QVERIFY(!Child("loopBox")->isEnabled());
+        QVERIFY(!Child<LoopMarkers>("loopMarkers")->A());
+    }
+
+    // Playing, A and B go to the thread, which answers with where the file is heard; the mark
+    // is set there.
+    void loopMarksWhilePlayingAreWhereTheThreadHearsTheFile() {
+        LoadClip();
+        control_->state.playing = true;
+        Click("markAButton");
+        QCOMPARE(control_->Take(), (std::vector<std::string>{"mark A"}));
+        control_->Report({FilePlayReport::Kind::kLoopStartMarked, 400000, kClipLength, {}});
+        control_->Report({FilePlayReport::Kind::kLoopEndMarked, 800000, kClipLength, {}});
+        QCOMPARE(control_->Take(), (std::vector<std::string>{"loop off 100000-0 x0 pause 0",
+                                                             "loop on 100000-200000 x0 pause 0"}));
+        QCOMPARE(*Child<LoopMarkers>("loopMarkers")->A(), 400000);
+        QCOMPARE(*Child<LoopMarkers>("loopMarkers")->B(), 800000);
+    }
+
+    // The markers stand under the slider's handle at their places; dragging B moves it, and the
+    // keys move the chosen marker by a tenth of a second (17640 bytes of the clip).
+    void loopMarkersAreDraggedOnTheSlidersScale() {
+        LoadClip();
+        control_->state.playing = true;
+        control_->Report(
+            {FilePlayReport::Kind::kLoopStartMarked, kClipLength / 4, kClipLength, {}});
+        control_->Report({FilePlayReport::Kind::kLoopEndMarked, kClipLength / 2, kClipLength, {}});
+        control_->Take();
+        auto* markers = Child<LoopMarkers>("loopMarkers");
+        QCOMPARE(markers->accessibleName(), QString("Loop markers"));
+        QStyleOptionSlider option;
+        option.initFrom(Slider());
+        option.orientation = Qt::Horizontal;
+        option.minimum = 0;
+        option.maximum = Slider()->maximum();
+        option.sliderPosition = int(kClipLength / 2);
+        const QRect handle = Slider()->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                               QStyle::SC_SliderHandle, Slider());
+        const int bx = Slider()->mapTo(window_, handle.center()).x() - markers->x();
+        QTest::mousePress(markers, Qt::LeftButton, {}, QPoint(bx + 2, 4));
+        QTest::mouseMove(markers, QPoint(bx + 60, 4));
+        QTest::mouseRelease(markers, Qt::LeftButton, {}, QPoint(bx + 60, 4));
+        QVERIFY(*markers->B() > int(kClipLength / 2));
+        QVERIFY(control_->Take().back().starts_with("loop on 1984500-"));
+
+        markers->setFocus();
+        QVERIFY(markers->Chosen() == LoopEnd::kEnd);  // the one dragged last
+        QTest::keyClick(markers, Qt::Key_Space);
+        QTest::keyClick(markers, Qt::Key_Right);
+        QCOMPARE(*markers->A(), int(kClipLength / 4) + 17640);
+        QVERIFY(control_->Take().back().starts_with("loop on 1988910-"));
     }
 
     void playsOnTheRealThreadAndLetsTheTunerGoWhenClosed() {

@@ -2,7 +2,10 @@
 // hears the default sink): while a file plays the tuner names the file's note instead of the
 // microphone's, and what reaches the sink is the file's sound.
 #include <QLabel>
+#include <QSlider>
+#include <QSpinBox>
 #include <QtTest>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -16,10 +19,12 @@
 #include "player/file_play_thread.h"
 #include "tests/e2e/monitor_recorder.h"
 #include "tests/e2e/tone_in_sink.h"
+#include "tests/player/playback_fixture.h"
 #include "tests/support/mp3_fixture.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "tests/support/test_signals.h"
+#include "tests/support/tone_measure.h"
 #include "ui/control_panel.h"
 #include "ui/player_dialog.h"
 
@@ -172,6 +177,90 @@ class PlayerE2eTest : public QObject {
             at = found + piece.size();
         }
         qInfo() << "heard from file sample" << lost << "with" << gaps << "gaps";
+    }
+
+    // Four notes of 0.4 s (D4, E4, F#4, A4) played at 75 % with a loop over the second and
+    // third, set with the window's A and B: the sink receives D4 once, then E4 and F#4 again and
+    // again, each 0.53 s long and at its own pitch within a cent.
+    void aLoopAtThreeQuarterTempoRepeatsAtItsPitch() {
+        const std::array<double, 4> notes{kD4, 329.628, 369.994, 440.0};
+        const std::vector<test::Partial> sine = test::Harmonics({9000});
+        const std::vector<std::int16_t> file = test::MovingTone(
+            [&](double t) { return notes[std::min<std::size_t>(3, std::size_t(t / 0.4))]; },
+            [](double) { return 0.0; }, 44100 * 16 / 10, sine);
+        const std::string path =
+            test::WriteWav16(TempFile("tonvara_player_e2e_loop.wav"), file, 44100, 1);
+        const std::string raw = TempFile("tonvara_player_e2e_loop.raw");
+
+        FilePlayerFeed feed;
+        FilePlayThread thread(devices_, feed);
+        QPointer<PlayerDialog> window;
+        OpenPlayerWindow(window, thread, *context_, nullptr);
+        window->OpenFile(QString::fromStdString(path));
+        QTRY_VERIFY_WITH_TIMEOUT(CanPlay(window), 5000);
+        auto* slider = window->findChild<QSlider*>("positionSlider");
+        slider->setValue(44100 * 4 / 10 * 2);  // bytes: A at 0.4 s
+        Press(window, "markAButton");
+        slider->setValue(44100 * 12 / 10 * 2);  // B at 1.2 s
+        Press(window, "markBButton");
+        window->findChild<QSpinBox*>("tempoBox")->setValue(75);
+        slider->setValue(0);
+
+        test::MonitorRecorder recorder(raw);
+        QVERIFY(recorder.Started());
+        QTest::qWait(500);
+        Press(window, "playButton");
+        QTRY_VERIFY(thread.State().playing);
+        QTest::qWait(4500);
+        recorder.Stop();
+        window->close();
+
+        // The notes heard, one per 20 ms, by the period of the sound there.
+        const std::vector<std::int16_t> heard = test::ReadRawSamples(raw);
+        std::vector<int> sequence;  // note index per 20 ms, -1 for none
+        for (std::size_t at = 0; at + 882 <= heard.size(); at += 882) {
+            const std::vector<std::int16_t> piece(heard.begin() + at, heard.begin() + at + 882);
+            const double hz = test::MedianPeriodHz(piece, 44100);
+            int note = -1;
+            for (std::size_t n = 0; n < notes.size(); ++n) {
+                if (hz > 0 && std::abs(test::Cents(hz, notes[n])) < 20) {
+                    note = int(n);
+                }
+            }
+            sequence.push_back(note);
+        }
+        // Runs of the same note, at least 0.1 s long.
+        std::vector<std::pair<int, int>> runs;  // note, frames of 20 ms
+        for (int note : sequence) {
+            if (!runs.empty() && runs.back().first == note) {
+                ++runs.back().second;
+            } else {
+                runs.push_back({note, 1});
+            }
+        }
+        std::erase_if(runs, [](const auto& run) { return run.first < 0 || run.second < 5; });
+        QVERIFY(runs.size() >= 7);
+        QCOMPARE(runs[0].first, 0);
+        for (std::size_t r = 1; r < runs.size(); ++r) {
+            QCOMPARE(runs[r].first, r % 2 == 1 ? 1 : 2);
+            if (r + 1 < runs.size()) {  // the last run is cut off by the recording's end
+                QVERIFY2(
+                    std::abs(runs[r].second * 0.02 - 0.4 / 0.75) <= 0.045,
+                    qPrintable(QString("run %1 lasts %2 s").arg(r).arg(runs[r].second * 0.02)));
+            }
+        }
+        // Each note's pitch over the whole recording, within a cent.
+        for (int n : {1, 2}) {
+            std::vector<std::int16_t> all;
+            for (std::size_t i = 1; i + 1 < sequence.size(); ++i) {
+                if (sequence[i - 1] == n && sequence[i] == n && sequence[i + 1] == n) {
+                    all.insert(all.end(), heard.begin() + i * 882, heard.begin() + (i + 1) * 882);
+                }
+            }
+            const double cents = test::Cents(test::MedianPeriodHz(all, 44100), notes[n]);
+            qInfo() << "note" << n << "heard" << cents << "cents off in" << runs.size() << "runs";
+            QVERIFY2(std::abs(cents) < 1.0, qPrintable(QString::number(cents)));
+        }
     }
 };
 

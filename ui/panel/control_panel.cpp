@@ -95,13 +95,13 @@ ControlPanel::ControlPanel(AudioEngine& engine, AppContext& context, QWidget* pa
     noteFont.setPixelSize(PixelSizeForCellHeight(kNoteFontCellHeight));
     noteFont.setWeight(QFont::Bold);
     noteName_->setFont(noteFont);
-    // Before capture runs too, the name follows the colour rule.
     TakeDegreeReference();
     setupFollowed_ = context_.setup.Subscribe([this](SetupField changed) {
         if (changed == SetupField::A4 || changed == SetupField::Key ||
             changed == SetupField::Profile)
             TakeDegreeReference();
     });
+    // Before capture runs too, the name follows the colour rule.
     ShowReading(engine_.Analyzer().ReadPitchReading());
     passes_ =
         engine_.Analyzer().Passes().Subscribe([this](const AnalysisPass& pass) { OnPass(pass); });

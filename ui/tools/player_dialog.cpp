@@ -18,6 +18,7 @@
 #include "app/app_context.h"
 #include "player/play_time_text.h"
 #include "ui/dialog_units.h"
+#include "ui/loop_markers.h"
 #include "ui/player_button.h"
 #include "ui/player_practice_controls.h"
 #include "ui/tool_window.h"
@@ -88,6 +89,7 @@ PlayerDialog::PlayerDialog(FilePlayControl& playback, AppContext& context, QWidg
       stopButton_(new PlayerButton(PlayerButtonKind::kStop, this)),
       slider_(new PlayerSlider(this)),
       time_(new QLabel(QString::fromLatin1(kPlayTimeZero), this)),
+      markers_(new LoopMarkers(*slider_, context.language, this)),
       practice_(new PlayerPracticeControls(context.language, this)) {
     setObjectName("playerWindow");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -118,10 +120,14 @@ PlayerDialog::PlayerDialog(FilePlayControl& playback, AppContext& context, QWidg
     slider_->setRange(0, 100);
     time_->setGeometry(du.Rect(2, 22, 35, 8));
     time_->setAlignment(Qt::AlignCenter);
-    // The practice controls below the original ones, which keep their places.
-    const int practiceHeight = practice_->sizeHint().height();
-    practice_->setGeometry(0, du.Y(35), du.X(183), practiceHeight);
-    setFixedSize(du.X(183), du.Y(35) + practiceHeight);
+    // The loop's markers just below the slider, the practice controls below the original
+    // ones, which keep their places.
+    markers_->setGeometry(du.X(41), du.Y(32), du.X(138), markers_->sizeHint().height());
+    const int practiceTop = markers_->geometry().bottom() + 1;
+    const QSize practice = practice_->sizeHint();
+    const int width = std::max(du.X(183), practice.width());
+    practice_->setGeometry(0, practiceTop, width, practice.height());
+    setFixedSize(width, practiceTop + practice.height());
     const QRect area = screen()->availableGeometry();
     move(owner != nullptr ? PlayerPlace(owner->window()->frameGeometry(), frameSize(), area)
                           : area.center() - rect().center());
@@ -137,6 +143,18 @@ PlayerDialog::PlayerDialog(FilePlayControl& playback, AppContext& context, QWidg
             [this] { time_->setText(TimeText(static_cast<std::uint64_t>(slider_->value()))); });
     connect(practice_, &PlayerPracticeControls::tempoChanged, this,
             [this](TempoSetting setting) { playback_.SetTempo(setting); });
+    connect(practice_, &PlayerPracticeControls::markAsked, this, &PlayerDialog::OnMarkAsked);
+    connect(practice_, &PlayerPracticeControls::loopSwitched, this, [this](bool on) {
+        marks_.SetOn(on);
+        ApplyLoop();
+    });
+    connect(practice_, &PlayerPracticeControls::loopOptionsChanged, this, [this] {
+        marks_.SetRepeats(practice_->Repeats());
+        marks_.SetPauseMs(practice_->PauseMs());
+        ApplyLoop();
+    });
+    connect(markers_, &LoopMarkers::moved, this,
+            [this](LoopEnd end, int value) { Mark(end, static_cast<std::uint64_t>(value)); });
 
     EnablePlayingButtons(false);
     setAcceptDrops(true);
@@ -260,6 +278,10 @@ void PlayerDialog::OnReport(const FilePlayReport& report) {
             break;
         case FilePlayReport::Kind::kLoaded:
             SetLength(report.length);
+            // A and B belonged to the file before; the thread has forgotten them too.
+            marks_.Clear();
+            markers_->Show({}, {}, false);
+            practice_->ShowLoop(false, false);
             break;
         case FilePlayReport::Kind::kOpened:
             EnablePlayingButtons(playback_.State().HasFile());
@@ -274,7 +296,46 @@ void PlayerDialog::OnReport(const FilePlayReport& report) {
             slider_->setValue(static_cast<int>(report.position));
             time_->setText(TimeText(report.position));
             break;
+        case FilePlayReport::Kind::kLoopStartMarked:
+            Mark(LoopEnd::kStart, report.position);
+            break;
+        case FilePlayReport::Kind::kLoopEndMarked:
+            Mark(LoopEnd::kEnd, report.position);
+            break;
     }
+}
+
+void PlayerDialog::OnMarkAsked(LoopEnd end) {
+    if (!playback_.IsRunning() || !playback_.State().HasFile()) {
+        return;
+    }
+    if (playback_.State().playing) {
+        playback_.MarkLoop(end);  // where the file is heard now, as the thread knows it
+    } else {
+        Mark(end, static_cast<std::uint64_t>(slider_->value()));
+    }
+}
+
+void PlayerDialog::Mark(LoopEnd end, std::uint64_t position) {
+    const std::uint16_t align = playback_.State().blockAlign;
+    if (align == 0) {
+        return;
+    }
+    marks_.Mark(end, position / align);
+    ApplyLoop();
+}
+
+void PlayerDialog::ApplyLoop() {
+    const std::uint16_t align = playback_.State().blockAlign;
+    auto bytes = [align](const std::optional<std::uint64_t>& frame) -> std::optional<int> {
+        if (!frame) {
+            return std::nullopt;
+        }
+        return static_cast<int>(*frame * align);
+    };
+    markers_->Show(bytes(marks_.A()), bytes(marks_.B()), marks_.Span().Active());
+    practice_->ShowLoop(marks_.Complete(), marks_.On());
+    playback_.SetLoop(marks_.Span());
 }
 
 void PlayerDialog::SetLength(std::uint64_t length) {
@@ -283,6 +344,9 @@ void PlayerDialog::SetLength(std::uint64_t length) {
     slider_->setRange(0, maximum);
     // A click beside the handle moves a fifth of the way, as a Windows trackbar does.
     slider_->setPageStep(std::max(1, maximum / 5));
+    const FilePlaybackState& state = playback_.State();
+    markers_->SetKeyStep(static_cast<int>(state.samplesPerSec / 10 * state.blockAlign));
+    markers_->update();
 }
 
 void PlayerDialog::EnablePlayingButtons(bool enabled) {

@@ -32,13 +32,32 @@ class PrecisionEstimator final : public FundamentalEstimator {
                                PitchReading& reading) override;
 
   private:
+    // A vibrato pass's extremes and rate, as a later pass of the same vibrato meets them.
+    struct Earlier {
+        double startSeconds = 0.0;
+        double rateHz = 0.0;
+        double highestCents = 0.0, lowestCents = 0.0;  // from the note
+    };
+
     // The centre over the note's last whole cycle, once one is known.
     void MeasureCentre(PitchReading& reading) const;
+    // The earlier pass of this vibrato whose window a window starting at `startSeconds` meets:
+    // the latest that starts half a block or more before it (so windows taken at any hop cover
+    // as much of a slow cycle together as two half a block apart), else the earliest kept.
+    const Earlier& EarlierPass(double startSeconds) const;
 
     NoteVoicing voicing_;
     FrameTrack track_;
     BlockPitch previous_;  // the previous pass's own, and its note
     int previousNote_ = kNoNote;
+    // The latest vibrato passes of the note, oldest first.
+    static constexpr int kEarlierKept = 16;
+    std::array<Earlier, kEarlierKept> earlier_{};
+    int earlierCount_ = 0;
+    double lastVibratoSeconds_ = 0.0;  // where the last window that heard the vibrato starts
+    // The centre last measured of this vibrato, and where its window starts.
+    bool hasCentre_ = false;
+    double centreCents_ = 0.0, centreSeconds_ = 0.0;
     VibratoTurns turns_;     // of the note's vibrato so far
     VibratoCentre centre_;   // its frames
     bool bridging_ = false;  // the last window held the note's vibrato over a seeming glide

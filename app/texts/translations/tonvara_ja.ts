@@ -729,5 +729,65 @@ Please set a shorter record time.</source>
         <comment>PlayerOtherFormat</comment>
         <translation>このファイルは %s 秒の位置から別の形式の音に変わります。そこから先は再生しません。</translation>
     </message>
+    <message>
+        <source>Loop</source>
+        <comment>PlayerLoop</comment>
+        <translation>ループ</translation>
+    </message>
+    <message>
+        <source>Repeat the section from A to B (key L)</source>
+        <comment>PlayerLoopDescription</comment>
+        <translation>A から B までの区間を繰り返す(L キー)</translation>
+    </message>
+    <message>
+        <source>Loop start</source>
+        <comment>PlayerLoopStart</comment>
+        <translation>ループの始点</translation>
+    </message>
+    <message>
+        <source>Set the loop&apos;s start A where the file plays (key A)</source>
+        <comment>PlayerLoopStartDescription</comment>
+        <translation>再生中の位置にループの始点 A を置く(A キー)</translation>
+    </message>
+    <message>
+        <source>Loop end</source>
+        <comment>PlayerLoopEnd</comment>
+        <translation>ループの終点</translation>
+    </message>
+    <message>
+        <source>Set the loop&apos;s end B where the file plays (key B)</source>
+        <comment>PlayerLoopEndDescription</comment>
+        <translation>再生中の位置にループの終点 B を置く(B キー)</translation>
+    </message>
+    <message>
+        <source>Repeats</source>
+        <comment>PlayerLoopRepeats</comment>
+        <translation>繰り返し回数</translation>
+    </message>
+    <message>
+        <source>How many times the section plays before the file goes on</source>
+        <comment>PlayerLoopRepeatsDescription</comment>
+        <translation>区間を何回再生してからファイルの先へ進むか</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <comment>PlayerLoopPause</comment>
+        <translation>間隔</translation>
+    </message>
+    <message>
+        <source>Silence between two passes of the section</source>
+        <comment>PlayerLoopPauseDescription</comment>
+        <translation>区間と区間の間の無音</translation>
+    </message>
+    <message>
+        <source>Loop markers</source>
+        <comment>PlayerLoopMarkers</comment>
+        <translation>ループのマーカー</translation>
+    </message>
+    <message>
+        <source>Drag A or B; Left and Right move the chosen marker, Space chooses the other</source>
+        <comment>PlayerLoopMarkersDescription</comment>
+        <translation>A か B をドラッグ。左右キーで選んだマーカーを動かし、スペースキーでもう一方を選ぶ</translation>
+    </message>
 </context>
 </TS>

@@ -729,5 +729,65 @@ Please set a shorter record time.</source>
         <comment>PlayerOtherFormat</comment>
         <translation>此文件在 %s 秒处变为另一种格式的声音，之后的部分不播放。</translation>
     </message>
+    <message>
+        <source>Loop</source>
+        <comment>PlayerLoop</comment>
+        <translation>循环</translation>
+    </message>
+    <message>
+        <source>Repeat the section from A to B (key L)</source>
+        <comment>PlayerLoopDescription</comment>
+        <translation>反复播放从 A 到 B 的段落(L 键)</translation>
+    </message>
+    <message>
+        <source>Loop start</source>
+        <comment>PlayerLoopStart</comment>
+        <translation>循环起点</translation>
+    </message>
+    <message>
+        <source>Set the loop&apos;s start A where the file plays (key A)</source>
+        <comment>PlayerLoopStartDescription</comment>
+        <translation>在当前播放处设置循环起点 A(A 键)</translation>
+    </message>
+    <message>
+        <source>Loop end</source>
+        <comment>PlayerLoopEnd</comment>
+        <translation>循环终点</translation>
+    </message>
+    <message>
+        <source>Set the loop&apos;s end B where the file plays (key B)</source>
+        <comment>PlayerLoopEndDescription</comment>
+        <translation>在当前播放处设置循环终点 B(B 键)</translation>
+    </message>
+    <message>
+        <source>Repeats</source>
+        <comment>PlayerLoopRepeats</comment>
+        <translation>重复次数</translation>
+    </message>
+    <message>
+        <source>How many times the section plays before the file goes on</source>
+        <comment>PlayerLoopRepeatsDescription</comment>
+        <translation>段落播放几遍后文件继续往下播放</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <comment>PlayerLoopPause</comment>
+        <translation>停顿</translation>
+    </message>
+    <message>
+        <source>Silence between two passes of the section</source>
+        <comment>PlayerLoopPauseDescription</comment>
+        <translation>段落两遍之间的静音</translation>
+    </message>
+    <message>
+        <source>Loop markers</source>
+        <comment>PlayerLoopMarkers</comment>
+        <translation>循环标记</translation>
+    </message>
+    <message>
+        <source>Drag A or B; Left and Right move the chosen marker, Space chooses the other</source>
+        <comment>PlayerLoopMarkersDescription</comment>
+        <translation>拖动 A 或 B;左右键移动所选标记,空格键选另一个</translation>
+    </message>
 </context>
 </TS>

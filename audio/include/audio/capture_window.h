@@ -1,8 +1,8 @@
 #pragma once
-// The newest 8192 samples capture has handed on, slid on by each fragment of 4096: after every
-// second fragment it holds exactly one block (where the recording and the classic analysis take
-// theirs), after the others the overlapping window that straddles two blocks, which the
-// precision analysis reads as well to follow a new note sooner.
+// The newest 8192 samples capture has handed on, slid on by each fragment of 1024: after every
+// eighth fragment it holds exactly one block (where the recording and the classic analysis take
+// theirs), after the others an overlapping window that straddles two blocks, which the
+// precision analysis reads as well to follow a new note sooner and more often.
 
 #include <array>
 #include <cstdint>
@@ -19,13 +19,13 @@ class CaptureWindow {
     bool Add(std::span<const std::int16_t, kFragmentSamples> fragment, bool followsGap = false);
 
     std::span<const std::int16_t, kBlockSamples> Samples() const { return samples_; }
-    // The window holds heard sound only: at least two fragments have come.
-    bool Full() const { return fragments_ >= 2; }
+    // The window holds heard sound only: at least a block's fragments have come.
+    bool Full() const { return fragments_ >= kFragmentsPerBlock; }
     // The window holds heard sound with no gap in it: a window across one joins two moments
     // that never followed each other.
-    bool Unbroken() const { return sinceGap_ >= 2; }
+    bool Unbroken() const { return sinceGap_ >= kFragmentsPerBlock; }
     // Where the window starts in the sound heard, in samples; only once Full().
-    std::uint64_t Start() const { return (fragments_ - 2) * kFragmentSamples; }
+    std::uint64_t Start() const { return (fragments_ - kFragmentsPerBlock) * kFragmentSamples; }
 
   private:
     std::array<std::int16_t, kBlockSamples> samples_{};

@@ -3,11 +3,12 @@
 // on, feeds each completed raw block to the recording store, and hands the analysis worker the
 // window of what it hears (SourceSelection: the file being played, else the recording being
 // played back, else the microphone), converted to doubles.
-// The microphone comes in fragments of half a block. The classic analysis reads once per block;
-// the precision analysis, whichever the display shows, reads the newest 8192 samples of the
-// microphone or the file being played after every fragment, so a new note is read twice as soon
-// and twice as often, and the recording being played back, which changes block by block, once
-// per block. Runs on the UI thread; blocks only for one copy under a mutex.
+// The microphone comes in fragments of an eighth of a block. The classic analysis reads once per
+// block; the precision analysis, whichever the display shows, reads the newest 8192 samples of
+// the microphone or the file being played after every fragment (43 times a second), so a new
+// note is read soon and the needle moves often, and the recording being played back, which
+// changes block by block, once per block. Runs on the UI thread; blocks only for one copy under
+// a mutex.
 
 #include <array>
 #include <cstdint>
@@ -33,7 +34,7 @@ class SampleIntake {
     // until this returns; `followsGap` if sound was lost just before it.
     void IntakeFragment(std::span<const std::int16_t, kFragmentSamples> microphone,
                         bool followsGap = false);
-    // A whole block from the microphone: its two fragments in order.
+    // A whole block from the microphone: its fragments in order.
     void IntakeBlock(std::span<const std::int16_t, kBlockSamples> microphone);
 
   private:

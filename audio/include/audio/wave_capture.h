@@ -1,10 +1,10 @@
 #pragma once
 // Microphone capture: the chosen source (the server's default unless the player picked one),
 // opened when the control panel is first shown and kept running until the main window closes;
-// reopened only when the player picks another source. It keeps four fragments of half a block
-// (4096 samples) queued in turn, so the sound reaches the analysis every 92.9 ms; each filled
-// fragment is handed, in the order captured, to the owner's handler (sample intake, in the
-// program) on the UI thread and queued again.
+// reopened only when the player picks another source. It keeps sixteen fragments of an eighth
+// of a block (1024 samples) queued in turn, so the sound reaches the analysis every 23.2 ms; each
+// filled fragment is handed, in the order captured, to the owner's handler (sample intake, in
+// the program) on the UI thread and queued again.
 //
 // UI thread only; the device's notices run on the loop it is built with (the UI loop).
 
@@ -27,7 +27,8 @@ namespace tonvara {
 using CaptureFragmentHandler =
     std::function<void(std::span<const std::int16_t, kFragmentSamples> fragment, bool followsGap)>;
 
-inline constexpr int kCaptureFragments = 4;
+// Two blocks' worth queued, so a UI thread held up for most of a block loses nothing.
+inline constexpr int kCaptureFragments = 2 * static_cast<int>(kFragmentsPerBlock);
 
 class WaveCapture {
   public:

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include "analysis/analysis_sizes.h"
 #include "headless/hop_walk.h"
 #include "music/intonation_profile.h"
+#include "player/analysis_sample_stream.h"
 
 namespace tonvara {
 
@@ -31,15 +33,24 @@ std::optional<IntonationProfile> ChosenProfile(const std::string& name, std::ost
 
 // What an analysis of a file starts from: its samples and the profile measured against.
 struct AnalyzeInput {
-    std::vector<std::int16_t> samples;
+    std::unique_ptr<AnalysisSampleStream> sound;
     IntonationProfile profile;
 };
 
-// Hands the samples out piece by piece, as a file being read would (headless/hop_walk.h).
-PullSamples PullFrom(std::span<const std::int16_t> samples);
+// The file's sound piece by piece (headless/hop_walk.h).
+PullSamples PullFrom(AnalysisSampleStream& sound);
+// Says on `err` why the sound ended before the file did, and what the reader passed over; false
+// for the first.
+bool TellHowTheSoundEnded(const std::string& path, const AnalysisSampleStream& sound,
+                          std::ostream& err);
 
-// Checks A4, resolves the profile and reads the file (a note about it said on `err`); none after
-// one line on `err` when any of these fails.
+// The fundamental of the drone heard in the file on `droneNote` (a note index), as the window's
+// drone sounds it under the profile in the key; 0 without one.
+double HeardDroneHz(std::optional<int> droneNote, double a4, const IntonationProfile& profile,
+                    int key);
+
+// Checks A4, resolves the profile and opens the file; none after one line on `err` when any of
+// these fails.
 std::optional<AnalyzeInput> PrepareAnalyzeInput(const std::string& path, double a4,
                                                 const std::string& profileName, std::ostream& err);
 
@@ -49,12 +60,15 @@ std::optional<AnalyzeInput> PrepareAnalyzeInput(const std::string& path, double 
 // Under a profile the cents column is the deviation from the note's reference in that profile,
 // every other column as without one. The precision analysis prints the vibrato's two columns too,
 // and one line per window of 8192 samples starting every `hop` samples (each line's time is its
-// window's start).
+// window's start). droneNote: the note index of the program's drone heard in the file, taken
+// out before the pitch is read, as in the window.
 int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::ostream& out,
                    std::ostream& err, std::size_t hop = kBlockSamples,
-                   const AnalyzeIntonation& intonation = {});
+                   const AnalyzeIntonation& intonation = {},
+                   std::optional<int> droneNote = std::nullopt);
 // The same on stdout and stderr.
 int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode,
-                   std::size_t hop = kBlockSamples, const AnalyzeIntonation& intonation = {});
+                   std::size_t hop = kBlockSamples, const AnalyzeIntonation& intonation = {},
+                   std::optional<int> droneNote = std::nullopt);
 
 }  // namespace tonvara

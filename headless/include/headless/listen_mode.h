@@ -1,7 +1,9 @@
 #pragma once
-// The terminal tuner: captures a source through the device layer, runs the analysis pass on
-// every block as it comes (WindowAnalysis, on this thread) and prints one line per block in the format of the headless
-// analysis ("block\ttime\tf0_hz\tnote\tname\tcents"), flushed per line. Needs no display.
+// The terminal tuner: captures a source through the device layer, runs the analysis pass on each
+// window as it comes (WindowAnalysis, on this thread) and prints one line per pass in the format
+// of the headless analysis ("block\ttime\tf0_hz\tnote\tname\tcents"), flushed per line: the
+// classic analysis once per block, the precision analysis after every captured fragment (43
+// lines a second, each timed at its window's start), as the window reads them. Needs no display.
 // Main thread; takes over SIGINT and SIGTERM while it runs.
 
 #include <chrono>

@@ -6,6 +6,7 @@
 // note's own (4 for D4), whatever its tonic's.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "practice/practice_session.h"
@@ -23,9 +24,11 @@ void WritePracticeReport(std::ostream& out, const PracticeSession& session);
 // prints the table on `out`; a file that cannot be read gets one line on `err`. Returns the
 // process exit status (0 or 1).
 // profile: as --profile names it (empty: equal temperament); the deviations are measured from
-// each degree's reference in it.
+// each degree's reference in it. droneNote: the program's drone heard in the file, as for
+// RunAnalyzeMode.
 int RunReportMode(const std::string& path, int key, double a4, std::ostream& out, std::ostream& err,
-                  const std::string& profile = {});
-int RunReportMode(const std::string& path, int key, double a4, const std::string& profile = {});
+                  const std::string& profile = {}, std::optional<int> droneNote = std::nullopt);
+int RunReportMode(const std::string& path, int key, double a4, const std::string& profile = {},
+                  std::optional<int> droneNote = std::nullopt);
 
 }  // namespace tonvara

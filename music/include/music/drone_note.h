@@ -42,4 +42,8 @@ struct DroneChoice;
 double DroneFrequency(const DegreeReference& degrees, int openStringOffset,
                       const DroneChoice& choice);
 
+// The drone on a note named by its index: as the drone's "1" or "5" when it is one of them in
+// the key, otherwise at its equal-tempered pitch, as an open string.
+double DroneFrequencyOfNote(const DegreeReference& degrees, int note);
+
 }  // namespace tonvara

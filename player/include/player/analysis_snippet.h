@@ -20,6 +20,11 @@ inline constexpr std::size_t kMaxAnalysisSamples = 44100u * 3600u;
 
 inline constexpr const char* kAnalysisBadWidth = "The sample width must be 8, 16, 24 or 32 bits.";
 
+// The analysis sample of the frame at byte `offset` of `data`: its one channel, or the mean of
+// its two. Widths other than 8, 16, 24 and 32 bits give 0.
+std::int16_t AnalysisValueOfFrame(std::span<const std::uint8_t> data, const PcmFormat& format,
+                                  std::size_t offset);
+
 // Fills out[i] with the analysis sample i / 44100 s after byte position `position` of the
 // clip; entries past the clip's end keep their values. Widths other than 8, 16, 24 and 32 bits
 // give 0. Returns how many entries were filled.

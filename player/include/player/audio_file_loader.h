@@ -22,16 +22,18 @@ struct AudioFileLoad {
     DamageReport damage;              // the same in figures
 };
 
-// Paths of six characters or more go by their last four, in any case: ".mp3" to the MP3
-// reader, ".wav" to the WAV reader, anything else nowhere, silently. Shorter paths (such as
-// "x.mp3") are tried as MP3, then as WAV. Clips up to the player's limit (kMaxClipBytes).
-AudioFileLoad LoadAudioFile(const std::string& path);
+// Which readers a file goes to by its name.
+struct AudioFileReaders {
+    bool mp3 = false;
+    bool wav = false;
+};
 
-// The whole file in the analysis format (player/analysis_snippet.h): MP3 by the player's
-// rule, every other name as WAV, up to one hour. On failure returns nothing and sets error to
-// one line; sets note to one line when damaged data was skipped.
-std::optional<std::vector<std::int16_t>> ReadAudioFileAsAnalysisSamples(const std::string& path,
-                                                                        std::string& error,
-                                                                        std::string& note);
+// Paths of six characters or more go by their last four, in any case: ".mp3" to the MP3
+// reader, ".wav" to the WAV reader. Shorter paths (such as "x.mp3") go to both, MP3 first.
+AudioFileReaders ReadersFor(const std::string& path);
+
+// The file by the readers ReadersFor names, a name that names none going nowhere, silently.
+// Clips up to the player's limit (kMaxClipBytes).
+AudioFileLoad LoadAudioFile(const std::string& path);
 
 }  // namespace tonvara

@@ -10,6 +10,7 @@
 
 #include "player/file_play_report.h"
 #include "player/file_playback.h"
+#include "player/loop_span.h"
 #include "player/tempo_setting.h"
 
 namespace tonvara {
@@ -34,6 +35,8 @@ class FilePlayControl {
     virtual void Stop(bool forSeek) = 0;
     virtual void Query() = 0;
     virtual void SetTempo(TempoSetting setting) = 0;
+    virtual void SetLoop(const LoopSpan& loop) = 0;
+    virtual void MarkLoop(LoopEnd end) = 0;
 
     virtual const FilePlaybackState& State() const = 0;
 };

@@ -13,11 +13,13 @@ namespace tonvara {
 
 struct FilePlayReport {
     enum class Kind {
-        kLoadFailed,  // a reader refused the file; message says why (one report per reader)
-        kLoaded,      // a file has been loaded; length is its clip's length
-        kOpened,      // an open request has been handled, loaded or not
-        kPosition,    // the playing position: 0 at the end of playback, else a query's answer
-        kDamaged,     // the loaded clip passes over damage in the file; damage says where
+        kLoadFailed,       // a reader refused the file; message says why (one report per reader)
+        kLoaded,           // a file has been loaded; length is its clip's length
+        kOpened,           // an open request has been handled, loaded or not
+        kPosition,         // the playing position: 0 at the end of playback, else a query's answer
+        kDamaged,          // the loaded clip passes over damage in the file; damage says where
+        kLoopStartMarked,  // the playing position when A was asked for
+        kLoopEndMarked,    // the playing position when B was asked for
     };
     Kind kind = Kind::kOpened;
     std::uint64_t position = 0;  // bytes into the clip

@@ -40,8 +40,14 @@ class FilePlayThread final : public FilePlayControl {
     void Stop(bool forSeek) override;
     void Query() override;
     void SetTempo(TempoSetting setting) override;
+    void SetLoop(const LoopSpan& loop) override;
+    void MarkLoop(LoopEnd end) override;
 
     const FilePlaybackState& State() const override { return state_; }
+
+    // Owner's thread: the analysis snippet is cut anew at the playing position, so the analysis
+    // follows a playing file as often as it reads the microphone.
+    void CutSnippet();
 
     // Owner's thread, about once a second: the playback thread checks its stream for a lost
     // server and plays on once the server is back (FilePlayback::KeepConnected).

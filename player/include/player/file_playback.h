@@ -27,6 +27,7 @@
 #include "platform/audio_device.h"
 #include "player/audio_file_loader.h"
 #include "player/file_play_report.h"
+#include "player/loop_span.h"
 #include "player/pcm_clip.h"
 #include "player/playback_render.h"
 #include "player/tempo_setting.h"
@@ -64,9 +65,17 @@ class FilePlayback {
     void Stop(bool forSeek);
     // Reports the playing position and cuts the snippet there.
     void Query();
+    // Cuts the snippet at the playing position, without a report.
+    void CutSnippet();
     // The tempo and transposition from now on, also for the next play; while playing, heard
     // after what is queued already, crossfaded.
     void SetTempo(TempoSetting setting);
+    // The A–B loop (player/clip_tape.h), in frames of the clip loaded, from the sound made next
+    // on; opening a file forgets it.
+    void SetLoop(const LoopSpan& loop);
+    // Reports the playing position now (a loop-start or loop-end mark), for the window to set
+    // A or B where it was asked.
+    void MarkLoop(LoopEnd end);
     // Called about once a second. A stream whose server went away is dropped without a report
     // (the window keeps its position, the tuner goes back to the microphone), and each call
     // tries to play on from where it was, paused if it was paused, until the server takes it.
@@ -85,9 +94,10 @@ class FilePlayback {
     void OnChunkDone(std::uint64_t stream, std::size_t index);
     // Every chunk of the stream has come back, played out or reset.
     void OnBufferDone();
+    void PlayFrom(std::uint64_t position, int passesDone);
     void StopPlaying();
     // Opens an output and writes the first chunks from startOffset_; false if the device refuses.
-    bool StartOutput();
+    bool StartOutput(int passesDone);
     // Renders chunk `index` and queues it; false when there is nothing more to play.
     bool QueueChunk(std::size_t index);
     void Report(FilePlayReport report);
@@ -103,6 +113,7 @@ class FilePlayback {
     std::unique_ptr<AudioOutput> output_;
     std::optional<PlaybackRender> render_;  // for the clip loaded
     TempoSetting tempo_;
+    LoopSpan loop_;
     std::array<AudioBuffer, kChunks> chunks_;
     std::array<std::vector<std::uint8_t>, kChunks> chunkBytes_;
     std::size_t queued_ = 0;         // chunks of the current stream not back yet
@@ -112,6 +123,7 @@ class FilePlayback {
     std::uint64_t stream_ = 0;
     bool awaitingServer_ = false;
     std::uint64_t resumeAt_ = 0;  // while awaiting the server: where to play on
+    int resumePasses_ = 0;        // and how many passes of the loop were heard
     bool resumePaused_ = false;
 };
 

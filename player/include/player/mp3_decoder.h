@@ -5,6 +5,7 @@
 // Plain C++; any thread.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -18,6 +19,10 @@ inline constexpr const char* kMp3CannotOpen = "Can not open mp3 file.";
 inline constexpr const char* kMp3BadFormat = "Can not read format of mp3.";
 inline constexpr const char* kMp3NotConverted = "Mp3 can not be converted to wav.";
 inline constexpr const char* kMp3ReadFailed = "The MP3 file cannot be read.";
+
+// Where the MPEG audio of an MP3 file starts (after the ID3v2 tag that may open it), or nothing
+// with the message when no frame header is there.
+std::optional<std::uint64_t> Mp3SoundStart(ByteSource& source, std::string& error);
 
 // Damaged stretches the decoder skipped are told in the result's note.
 ClipReadResult DecodeMp3(const std::string& path, const ClipLimit& limit = {});

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "player/clip_tape.h"
+#include "player/loop_span.h"
 #include "player/pcm_clip.h"
 #include "player/tape_processor.h"
 #include "player/tempo_setting.h"
@@ -28,8 +29,11 @@ class PlaybackRender {
     // float conversion (player/pcm_samples.h).
     explicit PlaybackRender(const PcmClip& clip);
 
-    // Output frame 0 is clip frame `clipFrame`, played with `setting`; forgets what was given.
-    void Start(std::uint64_t clipFrame, TempoSetting setting);
+    // Output frame 0 is clip frame `clipFrame`, played with `setting`, `passesDone` passes of
+    // the loop heard; forgets what was given.
+    void Start(std::uint64_t clipFrame, TempoSetting setting, int passesDone = 0);
+    // The A–B loop from the furthest sound made on (see ClipTape); also for the next Start.
+    void SetLoop(const LoopSpan& loop) { tape_.SetLoop(loop); }
     // From the next frame given on, crossfaded.
     void SetTempo(TempoSetting setting);
     TempoSetting Tempo() const { return pending_.value_or(setting_); }
@@ -41,8 +45,10 @@ class PlaybackRender {
     // Frames given since Start.
     std::uint64_t FramesGiven() const { return given_; }
 
-    // The clip frame heard at output frame `frame` (counted from Start).
+    // The clip frame heard at output frame `frame` (counted from Start), and the passes of the
+    // loop heard by then.
     std::uint64_t ClipFrameAt(std::uint64_t frame) const;
+    int PassesAt(std::uint64_t frame) const;
     // Fills `out` with the analysis format's samples from output byte `position` on (see
     // CutAnalysisSnippet), from what was given in the last two seconds; returns the entries
     // filled (0 if `position` is older than that).
@@ -59,6 +65,8 @@ class PlaybackRender {
     // Puts the crossfade from the current processor to a new one for `setting` into carry_.
     void Crossfade(TempoSetting setting);
     void Keep(std::span<const std::uint8_t> bytes);
+    // The tape position heard at output frame `frame`.
+    double TapeAt(std::uint64_t frame) const;
 
     const PcmClip& clip_;
     const std::size_t channels_;

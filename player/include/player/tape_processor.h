@@ -27,7 +27,7 @@ class TapeProcessor {
 };
 
 // A processor for `setting` reading `tape` (which must outlive it) from tape frame `start`.
-std::unique_ptr<TapeProcessor> MakeTapeProcessor(const ClipTape& tape, std::uint64_t start,
+std::unique_ptr<TapeProcessor> MakeTapeProcessor(ClipTape& tape, std::uint64_t start,
                                                  TempoSetting setting);
 
 }  // namespace tonvara

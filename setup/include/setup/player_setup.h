@@ -64,7 +64,6 @@ class PlayerSetup {
     int Key() const { return degrees_.Key(); }
     const IntonationProfile& Profile() const { return degrees_.Profile(); }
     int Tuning() const { return tuning_; }
-    OpenStrings Strings() const { return TunedStrings(tuning_); }
     AnalysisMode Mode() const { return mode_; }
     const DroneChoice& Drone() const { return drone_; }
     // The present A4, key and profile as one immutable value; a reader that keeps it keeps a

@@ -36,6 +36,9 @@ struct CommandLine {
     // --key NOTE, with --report or --profile: the key of "1 =", 0 = C .. 11 = B; C for
     // --profile without it; none: the stored key (for --report)
     std::optional<int> key;
+    // --drone NOTE[:OCTAVE], with --analyze: the note index of the program's drone heard in the
+    // file, its note named as a key is and in the drone's octaves (3 when none is given)
+    std::optional<int> droneNote;
     std::string inputFile;  // --input-file FILE.wav
     std::string device;     // --device NAME, with --listen; empty: default
     std::string error;      // non-empty when the arguments make no sense

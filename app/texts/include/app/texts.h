@@ -202,6 +202,18 @@ enum class TextId {
     // The file player's notices about a file it plays only in part, printf formats.
     PlayerDamageSkipped,  // %s the seconds of sound passed over in all, %s where the first was
     PlayerOtherFormat,    // %s where sound of another format begins
+    PlayerLoop,
+    PlayerLoopDescription,
+    PlayerLoopStart,  // the "A" button, for screen readers
+    PlayerLoopStartDescription,
+    PlayerLoopEnd,  // the "B" button, for screen readers
+    PlayerLoopEndDescription,
+    PlayerLoopRepeats,
+    PlayerLoopRepeatsDescription,
+    PlayerLoopPause,
+    PlayerLoopPauseDescription,
+    PlayerLoopMarkers,
+    PlayerLoopMarkersDescription,
 
     Count
 };

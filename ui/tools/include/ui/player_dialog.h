@@ -1,11 +1,14 @@
 #pragma once
 // "MP3 Player": the small tool window that plays an MP3 or WAV file to practise along with.
 // Open, play, pause and stop buttons, a position slider in bytes of the decoded clip and the
-// elapsed time, as the player always had them; below them the practice controls
-// (ui/player_practice_controls.h). It does no audio work itself: it starts the playback thread when
-// it opens, forwards every action to it as a request, shows its reports, and ends it when it
-// closes. While a file plays or is paused, the tuner analyses the file instead of the microphone.
-// UI thread only.
+// elapsed time, as the player always had them; just below the slider the loop's A and B markers
+// (ui/loop_markers.h), and below them the practice controls (ui/player_practice_controls.h).
+// The window keeps the loop's marks (player/loop_marks.h) and hands the loop to the playback
+// thread whenever they change; A or B asked for while the file plays is set where the thread
+// reports the file is heard then, otherwise where the slider stands. It does no audio work itself:
+// it starts the playback thread when it opens, forwards every action to it as a request, shows its
+// reports, and ends it when it closes. While a file plays or is paused, the tuner analyses the file
+// instead of the microphone. UI thread only.
 
 #include <QBasicTimer>
 #include <QPointer>
@@ -15,6 +18,7 @@
 
 #include "player/file_play_control.h"
 #include "player/file_play_report.h"
+#include "player/loop_marks.h"
 #include "ui/tool_dialog.h"
 
 class QLabel;
@@ -23,6 +27,7 @@ namespace tonvara {
 
 struct AppContext;
 
+class LoopMarkers;
 class PlayerButton;
 class PlayerPracticeControls;
 
@@ -81,6 +86,11 @@ class PlayerDialog : public ToolDialog {
     // Says once, for the file just loaded, what of it is not played.
     void TellDamage(const DamageReport& damage);
     void SetLength(std::uint64_t length);
+    // A or B asked for with a button, a key or a drag.
+    void OnMarkAsked(LoopEnd end);
+    void Mark(LoopEnd end, std::uint64_t position);
+    // Shows the marks and hands the loop to the thread.
+    void ApplyLoop();
     void EnablePlayingButtons(bool enabled);
     // Stops, closes the report channel and ends the thread; once.
     void EndPlayback();
@@ -94,7 +104,9 @@ class PlayerDialog : public ToolDialog {
     PlayerButton* stopButton_;
     PlayerSlider* slider_;
     QLabel* time_;
+    LoopMarkers* markers_;
     PlayerPracticeControls* practice_;
+    LoopMarks marks_;
     QBasicTimer queryTimer_;
 };
 
