@@ -35,6 +35,16 @@ function(tonvara_lock_test_sink name labels)
     endif()
 endfunction()
 
+# Each GoogleTest program keeps the files it names under TempDir() in a folder of its own, one
+# per build folder and test, so that two runs at once (two build folders, two worktrees on one
+# machine) never write over each other's files. Short, under /tmp, as a unix socket's path must
+# be; the program makes it when it starts (tests/support/skip_aware_run.h).
+string(MD5 TONVARA_BUILD_HASH "${CMAKE_BINARY_DIR}")
+string(SUBSTRING "${TONVARA_BUILD_HASH}" 0 8 TONVARA_BUILD_HASH)
+function(tonvara_test_temp_dir name out)
+    set(${out} "TEST_TMPDIR=/tmp/tonvara-tests-${TONVARA_BUILD_HASH}/${name}/" PARENT_SCOPE)
+endfunction()
+
 function(tonvara_gather_threaded_test name labels)
     if("threads" IN_LIST labels)
         add_dependencies(threaded_tests ${name})
@@ -50,8 +60,9 @@ function(tonvara_add_gtest name)
         target_link_libraries(${name} PRIVATE ${T_LIBS} tonvara_gtest_main)
     endif()
     add_test(NAME ${name} COMMAND ${name})
+    tonvara_test_temp_dir(${name} temp)
     set_tests_properties(${name} PROPERTIES LABELS "unit;${T_LABELS}" TIMEOUT 300
-                                            ENVIRONMENT "${T_ENV}"
+                                            ENVIRONMENT "${temp};${T_ENV}"
                                             SKIP_RETURN_CODE ${TONVARA_SKIPPED_EXIT_CODE})
     tonvara_lock_test_sink(${name} "${T_LABELS}")
     tonvara_gather_threaded_test(${name} "${T_LABELS}")
