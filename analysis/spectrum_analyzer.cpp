@@ -223,6 +223,8 @@ void SpectrumAnalyzer::ClearReading() {
     core_->clearReading.store(true);
     PitchReading cleared;
     cleared.hasPitch = false;
+    cleared.levelDb.fill(kSilentLevelDb);
+    cleared.brightDb.fill(kSilentLevelDb);
     // The practice model hears that nothing is heard, too.
     PrecisionReading nothing{core_->nextSample.load(), cleared};
     nothing.reading.mode = AnalysisMode::Precision;

@@ -3,6 +3,11 @@
 #include <utility>
 
 namespace tonvara {
+namespace {
+
+constexpr std::chrono::milliseconds kReconnectPeriod(1000);
+
+}  // namespace
 
 AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, NoticeExecutor uiLoop,
                          const PlayerSetup& setup)
@@ -25,7 +30,12 @@ AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, Not
       tones_(devices, messages_, setup.Reference(), uiLoop_),
       drone_(devices, messages_, uiLoop_),
       metronome_(devices, messages_, metronomeOptions_),
-      playThread_(devices, playerFeed_) {
+      playThread_(devices, playerFeed_),
+      reconnect_(uiLoop_, kReconnectPeriod, [this] {
+          KeepConnected();
+          if (connectionChecked_)
+              connectionChecked_();
+      }) {
     intake_.SetRecorder(&store_);
     analyzer_.SetAnalysisMode(setup_.Mode());
     setupFollowed_ = setup_.Subscribe([this](SetupField changed) {
@@ -48,6 +58,7 @@ void AudioEngine::Start(const std::string& noMemoryWarning) {
     analyzer_.StartAnalyzer();
     capture_.SetSourceName(options_.inputDevice);
     capture_.OpenCapture();
+    reconnect_.Start();
 }
 
 void AudioEngine::SelectInput(std::string sourceName) {
@@ -63,6 +74,7 @@ void AudioEngine::SelectInput(std::string sourceName) {
 }
 
 void AudioEngine::Stop() {
+    reconnect_.Stop();
     capture_.CloseCapture();
     playThread_.Quit();
     player_.StopPlayer();

@@ -37,8 +37,8 @@
 #include "ui/metronome_dialog.h"
 #include "ui/panel_resources.h"
 #include "ui/parameter_dialog.h"
-#include "ui/player_dialog.h"
 #include "ui/piece_run.h"
+#include "ui/player_dialog.h"
 #include "ui/practice_run.h"
 #include "ui/scale_layer.h"
 

@@ -113,7 +113,8 @@ Settings::Settings(ProfileStore& store)
       rhythm_(ReadMetronomeRhythm(store)),
       placement_(ReadWindowPlacement(store)),
       masterPaneWidth_(ReadMasterPaneWidth(store)),
-      trainingNoteSeconds_(ReadTrainingNoteSeconds(store)) {}
+      trainingNoteSeconds_(ReadTrainingNoteSeconds(store)),
+      meterFace_(ReadMeterFace(store)) {}
 
 void Settings::Follow(const PlayerSetup& setup) {
     followed_ = setup.Subscribe([this, &setup](SetupField changed) {
@@ -185,6 +186,11 @@ void Settings::RememberMicLevel(const std::string& sourceName, std::uint32_t lev
 void Settings::SetTrainingNoteSeconds(int seconds) {
     trainingNoteSeconds_ = seconds;
     WriteTrainingNoteSeconds(seconds, store_);
+}
+
+void Settings::SetMeterFace(MeterFace face) {
+    meterFace_ = face;
+    WriteMeterFace(face, store_);
 }
 
 void RestoreDefaultParameters(PlayerSetup& setup, AudioOptions& audio) {

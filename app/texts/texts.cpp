@@ -266,6 +266,11 @@ constexpr std::array kRows{
                                "The practice history %s could not be written. The tuner works on "
                                "without keeping practice until the next start.",
                                "HistoryFailed")},
+    TextRow{TextId::HistoryBusy,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "The practice history %s is in use by another program. Nothing is "
+                               "lost: what you play is kept and written as soon as it is free.",
+                               "HistoryBusy")},
     TextRow{TextId::MeterName, QT_TRANSLATE_NOOP3("Tonvara", "Tuning Meter", "MeterName")},
     TextRow{TextId::MeterDescription,
             QT_TRANSLATE_NOOP3(
@@ -283,6 +288,29 @@ constexpr std::array kRows{
             QT_TRANSLATE_NOOP3("Tonvara", "Notes to Play", "TrainingNoteList")},
     TextRow{TextId::PlayerPosition,
             QT_TRANSLATE_NOOP3("Tonvara", "Playing Position", "PlayerPosition")},
+    TextRow{TextId::BarStringMode, QT_TRANSLATE_NOOP3("Tonvara", "String Mode", "BarStringMode")},
+    TextRow{TextId::StringModeTip,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "Which degrees of the key the inner and outer open strings are; "
+                               "choosing a mode sets 1 =",
+                               "StringModeTip")},
+    TextRow{TextId::StringModeNone,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "In this key the open strings are not both in the scale; choosing "
+                               "a mode sets 1 =",
+                               "StringModeNone")},
+    TextRow{TextId::StrobeName, QT_TRANSLATE_NOOP3("Tonvara", "Strobe", "StrobeName")},
+    TextRow{TextId::StrobeDescription,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "Bands drift right while the note is sharp and left while it is "
+                               "flat, faster the further off, and stand still in tune; click it "
+                               "for the version",
+                               "StrobeDescription")},
+    TextRow{TextId::StrobeToggle, QT_TRANSLATE_NOOP3("Tonvara", "Strobe", "StrobeToggle")},
+    TextRow{TextId::StrobeToggleDescription,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "Shows the strobe in place of the needle, or the needle again",
+                               "StrobeToggleDescription")},
     TextRow{TextId::AboutTitle, QT_TRANSLATE_NOOP3("Tonvara", "About Tonvara", "AboutTitle")},
     TextRow{TextId::AboutVersion, QT_TRANSLATE_NOOP3("Tonvara", "Version %s ", "AboutVersion")},
     TextRow{TextId::AboutUserGuide, QT_TRANSLATE_NOOP3("Tonvara", "User Guide", "AboutUserGuide")},

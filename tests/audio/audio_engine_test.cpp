@@ -150,16 +150,15 @@ TEST_F(AudioEngineTest, PrecisionReadsFortyTimesASecondAndClassicOncePerBlock) {
             const std::uint64_t passes = engine_.Analyzer().PassCount();
             devices_.LastInput()->Inject(audio.data() + at, kFragmentSamples);
             notices_.RunPending();
-            // Each window analysed before the next comes, as a worker keeping up does: the
-            // precision analysis reads one after every fragment, the classic one after every block.
-            const bool readsOne =
-                at + kFragmentSamples >= kBlockSamples &&
-                (mode == AnalysisMode::Precision || (at + kFragmentSamples) % kBlockSamples == 0);
+            // Each window analysed before the next comes, as a worker keeping up does.
+            const std::size_t heard = at + kFragmentSamples;
+            const bool due = mode == AnalysisMode::Precision ? heard >= kBlockSamples
+                                                             : heard % kBlockSamples == 0;
             const auto until = std::chrono::steady_clock::now() + 2s;
-            while (readsOne && engine_.Analyzer().PassCount() == passes &&
+            while (due && engine_.Analyzer().PassCount() == passes &&
                    std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(100us);
-            EXPECT_TRUE(!readsOne || engine_.Analyzer().PassCount() > passes)
+            EXPECT_TRUE(!due || engine_.Analyzer().PassCount() > passes)
                 << "no pass within 2 s of the fragment at " << at;
         }
         const auto until = std::chrono::steady_clock::now() + 2s;

@@ -239,8 +239,10 @@ TEST_F(RecorderTest, ExportsReadBack) {
               "session_start,key,source,start_seconds,seconds,degree,octave,note,mean_cents,"
               "vibrato_cents");
     ASSERT_EQ(rows.size(), 2u);
+    // The note begins where its first window is centred: these passes tell no level to say
+    // when the sound rose.
     EXPECT_EQ(rows[0],
-              (std::vector<std::string>{"2027-01-15T08:00:00Z", "bB", "microphone", "0.000",
+              (std::vector<std::string>{"2027-01-15T08:00:00Z", "bB", "microphone", "0.093",
                                         "1.486", "1", "4", "49", "-7.50", "0.00"}));
     EXPECT_EQ(rows[1][5], "7");
 

@@ -47,6 +47,7 @@
 #include "ui/metronome_dialog.h"
 #include "ui/mic_volume_dialog.h"
 #include "ui/parameter_dialog.h"
+#include "ui/piece_window.h"
 #include "ui/player_dialog.h"
 #include "ui/practice_window.h"
 #include "ui/scale_training_dialog.h"
@@ -212,8 +213,8 @@ class AccessibilityWalkTest : public QObject {
     struct Program {
         explicit Program(UiLanguage language, VirtualAudioDevices& devices)
             : context(language), engine(devices, context.messages, PostToUiLoop, context.Setup()) {
-            for (Tool tool :
-                 {Tool::About, Tool::Metronome, Tool::Player, Tool::ScaleTraining, Tool::Practice})
+            for (Tool tool : {Tool::About, Tool::Metronome, Tool::Player, Tool::ScaleTraining,
+                              Tool::Practice, Tool::Pieces})
                 context->tools.Set(tool, [](QWidget*) {});
         }
         test::TestContext context;
@@ -263,7 +264,7 @@ class AccessibilityWalkTest : public QObject {
                 panel->Meter(),           panel->InnerStringButton(), panel->OuterStringButton(),
                 panel->MetronomeButton(), panel->ParametersButton(),  panel->RecordButton(),
                 panel->PlayButton(),      panel->StopButton(),        panel->SaveButton(),
-                panel->HelpButton(),      frame.GraphView()};
+                panel->HelpButton(),      panel->MeterFaceToggle(),   frame.GraphView()};
             const qsizetype meterAt = order.indexOf(panel->Meter());
             QVERIFY(meterAt >= 0);
             const QList<QWidget*> fromMeter = order.mid(meterAt) + order.mid(0, meterAt);
@@ -323,6 +324,9 @@ class AccessibilityWalkTest : public QObject {
             NotationChoice notation;
             PracticeWindow practice(recorder, lang, notation, nullptr);
             problems << WalkProblems(&practice, lang);
+            // The Pieces window, on a bundled piece.
+            PieceWindow pieces(engine, context, history, QStringLiteral(TONVARA_PIECES), nullptr);
+            problems << WalkProblems(&pieces, lang);
         }
         for (const QString& problem : problems)
             qWarning().noquote() << problem;

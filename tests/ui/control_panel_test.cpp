@@ -28,6 +28,7 @@
 #include "tests/support/test_signals.h"
 #include "ui/button_image.h"
 #include "ui/control_panel.h"
+#include "ui/strobe_view.h"
 #include "ui/tuning_meter.h"
 
 using namespace tonvara;
@@ -216,8 +217,8 @@ class ControlPanelTest : public QObject {
 
     // A precision reading is smoothed once per pass: a new note shows at once, and so does its
     // second reading (the first may still have heard the note before), a held one from then on
-    // as the mean of its last two readings; the name's colour, the needle and the figure all
-    // show that one value, however often the meter paints.
+    // as the mean of its last two readings; the name's colour shows that one value, and the
+    // needle and the figure ease to it within the time since the reading before.
     void precisionReadingColoursTheNameByWhatTheMeterShows() {
         reading_.mode = AnalysisMode::Precision;
         const QColor green(0, 128, 0), orange(196, 96, 0), red(255, 0, 0);
@@ -231,10 +232,9 @@ class ControlPanelTest : public QObject {
             reading_.noteIndex = block.note;
             reading_.deviationCents = block.cents;
             panel_->ShowReading(reading_);
-            panel_->Meter()->grab();
-            panel_->Meter()->grab();
-            QCOMPARE(panel_->Meter()->SmoothedDeviation(), block.shown);
             QCOMPARE(panel_->NoteName()->palette().color(QPalette::WindowText), block.colour);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                (panel_->Meter()->grab(), panel_->Meter()->SmoothedDeviation()), block.shown, 2000);
         }
     }
 
@@ -244,8 +244,7 @@ class ControlPanelTest : public QObject {
         ControlPanel panel(*engine_, *context_);  // the engine's own start-up and reading
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QVERIFY(panel.ReconnectTimer().isActive());
-        QCOMPARE(panel.ReconnectTimer().interval(), 1000);
+        QVERIFY(engine_->KeepsConnected());
         QVERIFY(engine_->Capture().IsOpen());
 
         const std::vector<std::int16_t> d4 = test::SineSamples(293.665, kBlockSamples, 8000);
@@ -257,15 +256,15 @@ class ControlPanelTest : public QObject {
         QCOMPARE(panel.ShownPass(), std::uint64_t{1});
 
         devices_.SetServerAway(true);
-        panel.KeepAudioConnected();
+        engine_->KeepConnected();
         notices_.RunPending();
         QCOMPARE(panel.NoteName()->text(), QString("--"));
         QCOMPARE(panel.NoteName()->palette().color(QPalette::WindowText), QColor(128, 128, 128));
-        panel.KeepAudioConnected();
+        engine_->KeepConnected();
         QVERIFY(!engine_->Capture().IsOpen());
 
         devices_.SetServerAway(false);
-        panel.KeepAudioConnected();
+        engine_->KeepConnected();
         QVERIFY(engine_->Capture().IsOpen());
         QVERIFY(devices_.LastInput()->IsStarted());
         QVERIFY(messages_.errors.empty());
@@ -413,6 +412,46 @@ class ControlPanelTest : public QObject {
             }
             QCOMPARE(clicks.count(), 3);
         }
+    }
+
+    // The toggle beside About puts the strobe where the needle stands, keeps the choice for the
+    // next start, and the strobe moves at the deviation the needle shows.
+    void strobeTakesTheNeedlesPlaceAndIsKept() {
+        panel_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&*panel_));
+        QVERIFY(panel_->Meter()->isVisible());
+        QVERIFY(!panel_->Strobe()->isVisible());
+        panel_->Meter()->setFocus();
+        QTest::mouseClick(panel_->MeterFaceToggle(), Qt::LeftButton);
+        QVERIFY(!panel_->Meter()->isVisible());
+        QVERIFY(panel_->Strobe()->isVisible());
+        QCOMPARE(panel_->Strobe()->geometry(), QRect(2, 2, 211, 211));
+        QCOMPARE(context_.Store().GetProfileInt("Setting", "MeterFace", 0), 1);
+
+        reading_.mode = AnalysisMode::Precision;
+        reading_.noteIndex = 41;
+        reading_.deviationCents = 3.5;
+        panel_->ShowReading(reading_);
+        QVERIFY(panel_->Strobe()->Motion().HasPitch());
+        QCOMPARE(panel_->Strobe()->Motion().ShownCents(), 3.5);  // a new note at once
+        QVERIFY(panel_->Strobe()->Animating());
+        reading_.hasPitch = false;
+        reading_.noteIndex = kNoNote;
+        panel_->ShowReading(reading_);
+        QVERIFY(!panel_->Strobe()->Motion().HasPitch());
+        QVERIFY(!panel_->Strobe()->Animating());
+
+        ControlPanel again(*engine_, *context_, nullptr, [] {
+            PanelHooks hooks;
+            hooks.startAudio = [](ControlPanel&) {};
+            return hooks;
+        }());
+        QVERIFY(again.MeterFaceToggle()->isChecked());
+        again.show();
+        QVERIFY(again.Strobe()->isVisible());
+        QTest::mouseClick(again.MeterFaceToggle(), Qt::LeftButton);
+        QVERIFY(again.Meter()->isVisible());
+        QCOMPARE(context_.Store().GetProfileInt("Setting", "MeterFace", 1), 0);
     }
 
     void meterAndHelpButtonShowAbout() {

@@ -158,6 +158,8 @@ void GraphView::OnPass(const AnalysisPass& pass) {
     std::ranges::copy(pass.spectrum, spectrum_.begin());
     reading_ = pass.reading;
     drawnPass_ = pass.number;
+    if (fullScreen_)
+        fullScreen_->TakeReading(pass.reading);
     InvalidateView();
 }
 

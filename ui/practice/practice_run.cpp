@@ -41,6 +41,9 @@ PracticeHistory::NoticeListener HistoryNotices(MessageSink& messages, UiLanguage
             case HistoryNoticeKind::Newer:
                 id = TextId::HistoryNewer;
                 break;
+            case HistoryNoticeKind::Busy:
+                id = TextId::HistoryBusy;
+                break;
             case HistoryNoticeKind::Failed:
                 break;
         }

@@ -789,5 +789,45 @@ Please set a shorter record time.</source>
         <comment>PlayerLoopMarkersDescription</comment>
         <translation>A か B をドラッグ。左右キーで選んだマーカーを動かし、スペースキーでもう一方を選ぶ</translation>
     </message>
+    <message>
+        <source>Strobe</source>
+        <comment>StrobeName</comment>
+        <translation>ストロボ</translation>
+    </message>
+    <message>
+        <source>Bands drift right while the note is sharp and left while it is flat, faster the further off, and stand still in tune; click it for the version</source>
+        <comment>StrobeDescription</comment>
+        <translation>音が高いと縞が右へ、低いと左へ流れ、外れるほど速く、合うと止まります。クリックするとバージョンを表示します</translation>
+    </message>
+    <message>
+        <source>Strobe</source>
+        <comment>StrobeToggle</comment>
+        <translation>ストロボ</translation>
+    </message>
+    <message>
+        <source>Shows the strobe in place of the needle, or the needle again</source>
+        <comment>StrobeToggleDescription</comment>
+        <translation>針の代わりにストロボを表示し、もう一度押すと針に戻します</translation>
+    </message>
+    <message>
+        <source>The practice history %s is in use by another program. Nothing is lost: what you play is kept and written as soon as it is free.</source>
+        <comment>HistoryBusy</comment>
+        <translation>練習記録 %s は別のプログラムが使用中です。何も失われません。演奏した内容は保持され、使えるようになりしだい書き込まれます。</translation>
+    </message>
+    <message>
+        <source>String Mode</source>
+        <comment>BarStringMode</comment>
+        <translation>弦式</translation>
+    </message>
+    <message>
+        <source>Which degrees of the key the inner and outer open strings are; choosing a mode sets 1 =</source>
+        <comment>StringModeTip</comment>
+        <translation>内弦と外弦の開放弦が調の何度にあたるか。弦式を選ぶと 1 = が決まります</translation>
+    </message>
+    <message>
+        <source>In this key the open strings are not both in the scale; choosing a mode sets 1 =</source>
+        <comment>StringModeNone</comment>
+        <translation>この調では開放弦の両方が音階に入っていません。弦式を選ぶと 1 = が決まります</translation>
+    </message>
 </context>
 </TS>

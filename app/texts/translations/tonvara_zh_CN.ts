@@ -789,5 +789,45 @@ Please set a shorter record time.</source>
         <comment>PlayerLoopMarkersDescription</comment>
         <translation>拖动 A 或 B;左右键移动所选标记,空格键选另一个</translation>
     </message>
+    <message>
+        <source>Strobe</source>
+        <comment>StrobeName</comment>
+        <translation>频闪</translation>
+    </message>
+    <message>
+        <source>Bands drift right while the note is sharp and left while it is flat, faster the further off, and stand still in tune; click it for the version</source>
+        <comment>StrobeDescription</comment>
+        <translation>音偏高时条纹向右移动，偏低时向左移动，偏得越多移动越快，音准时静止；点击可查看版本</translation>
+    </message>
+    <message>
+        <source>Strobe</source>
+        <comment>StrobeToggle</comment>
+        <translation>频闪</translation>
+    </message>
+    <message>
+        <source>Shows the strobe in place of the needle, or the needle again</source>
+        <comment>StrobeToggleDescription</comment>
+        <translation>以频闪代替指针显示，或再显示指针</translation>
+    </message>
+    <message>
+        <source>The practice history %s is in use by another program. Nothing is lost: what you play is kept and written as soon as it is free.</source>
+        <comment>HistoryBusy</comment>
+        <translation>练习记录 %s 正被另一个程序使用。不会丢失任何内容：您演奏的内容会保留下来，一旦可用即写入。</translation>
+    </message>
+    <message>
+        <source>String Mode</source>
+        <comment>BarStringMode</comment>
+        <translation>弦式</translation>
+    </message>
+    <message>
+        <source>Which degrees of the key the inner and outer open strings are; choosing a mode sets 1 =</source>
+        <comment>StringModeTip</comment>
+        <translation>内外两根空弦分别是调中的哪个音级；选择弦式即设定 1 =</translation>
+    </message>
+    <message>
+        <source>In this key the open strings are not both in the scale; choosing a mode sets 1 =</source>
+        <comment>StringModeNone</comment>
+        <translation>此调中两根空弦并不都在音阶内；选择弦式即设定 1 =</translation>
+    </message>
 </context>
 </TS>

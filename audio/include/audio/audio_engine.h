@@ -36,6 +36,7 @@
 #include "metronome/metronome_options.h"
 #include "platform/audio_device.h"
 #include "platform/message_sink.h"
+#include "platform/periodic_notice.h"
 #include "player/file_play_thread.h"
 #include "setup/player_setup.h"
 
@@ -57,8 +58,9 @@ class AudioEngine {
     // Brings the engine up, once, when the control panel is first shown: zeroes the capture
     // blocks, returns the open-string tone's phase to 0, sizes the recording store from the
     // record-time option (`noMemoryWarning`, in the UI language, is shown if that fails),
-    // starts the analysis worker and opens capture on the options' input. A refused capture
-    // device is shown and left closed until another input is selected. Later calls do nothing.
+    // starts the analysis worker, opens capture on the options' input and starts keeping the
+    // streams connected (KeepConnected, once a second on the UI loop). A refused capture device
+    // is shown and left closed until another input is selected. Later calls do nothing.
     void Start(const std::string& noMemoryWarning);
 
     // The capture input becomes the source of that name (empty: the server's default), kept in
@@ -66,7 +68,8 @@ class AudioEngine {
     // everything after intake carry on.
     void SelectInput(std::string sourceName);
 
-    // Tears down in this order, each step only if needed: capture closes (no block reaches
+    // Tears down in this order, each step only if needed: the streams are no longer kept
+    // connected, capture closes (no block reaches
     // intake any more), the playback thread is told to end (its stream stops and the feed goes
     // idle; the thread is waited for when the engine is freed), the recording player, the tone
     // player, the drone and the metronome stop, and the analysis worker stops (up to 5 s). Device
@@ -74,11 +77,17 @@ class AudioEngine {
     // more than once.
     void Stop();
 
-    // Called once a second by the owner (the control panel's timer). Capture and playback
+    // Run once a second by the engine's own timer from Start() to Stop(). Capture and playback
     // streams whose sound server went away are opened again as soon as it is back, without a
     // report for each try. True while capture waits for its server: the analyser's reading is
     // cleared as capture goes, so nothing stale is shown meanwhile.
     bool KeepConnected();
+    // Told after each of the timer's checks (the control panel relights its tone buttons);
+    // empty for nobody.
+    void SetConnectionListener(std::function<void()> listener) {
+        connectionChecked_ = std::move(listener);
+    }
+    bool KeepsConnected() const { return reconnect_.IsRunning(); }
 
     // The drone sounds at hz (fading in, or moving there if it sounds already), and the
     // analysis knows to read a played note apart from it.
@@ -118,7 +127,9 @@ class AudioEngine {
     MetronomeEngine metronome_;
     FilePlayThread playThread_;
     SetupSubscription setupFollowed_;
+    std::function<void()> connectionChecked_;
     bool started_ = false;
+    PeriodicNotice reconnect_;  // last: stopped and gone before anything it checks
 };
 
 }  // namespace tonvara

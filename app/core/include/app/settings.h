@@ -11,6 +11,7 @@
 #include <string>
 
 #include "analysis/analysis_mode.h"
+#include "app/meter_face.h"
 #include "app/practice_settings.h"
 #include "app/profile_store.h"
 #include "app/setup_settings.h"
@@ -136,6 +137,10 @@ class Settings {
     int TrainingNoteSeconds() const { return trainingNoteSeconds_; }
     void SetTrainingNoteSeconds(int seconds);
 
+    // The needle or the strobe on the control panel (and over the full-screen graph).
+    MeterFace GetMeterFace() const { return meterFace_; }
+    void SetMeterFace(MeterFace face);
+
   private:
     ProfileStore& store_;
     StoredSetup setup_;
@@ -148,6 +153,7 @@ class Settings {
     WindowPlacement placement_;
     int masterPaneWidth_;
     int trainingNoteSeconds_;
+    MeterFace meterFace_;
     SetupSubscription followed_;
 };
 

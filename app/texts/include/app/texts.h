@@ -178,6 +178,7 @@ enum class TextId {
     HistoryUnavailable,
     HistoryNewer,
     HistoryFailed,
+    HistoryBusy,
 
     // Names and descriptions a screen reader says for controls without a text of their own.
     MeterName,  // the tuning meter, for screen readers
@@ -187,6 +188,17 @@ enum class TextId {
     DroneNote,         // the list of the drone's note
     TrainingNoteList,  // scale training's list of target notes
     PlayerPosition,    // the file player's position slider
+
+    // The control bar's string mode (弦式).
+    BarStringMode,
+    StringModeTip,
+    StringModeNone,
+
+    // The strobe, the meter's other face, and the panel's button that chooses it.
+    StrobeName,
+    StrobeDescription,
+    StrobeToggle,
+    StrobeToggleDescription,
 
     // The About dialog.
     AboutTitle,

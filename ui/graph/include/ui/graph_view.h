@@ -16,6 +16,7 @@
 #include "analysis/pass_bus.h"
 #include "analysis/pitch_reading.h"
 #include "setup/player_setup.h"
+#include "ui/full_screen_dialog.h"
 #include "ui/graph_view_control.h"
 
 namespace tonvara {
@@ -83,7 +84,7 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     QRect VisibleCanvasRect() const override;
     void InvalidateView() override;
     QWidget* ViewWidget() override { return this; }
-    void SetFullScreenView(QWidget* fullScreen) override { fullScreen_ = fullScreen; }
+    void SetFullScreenView(FullScreenDialog* fullScreen) override { fullScreen_ = fullScreen; }
 
     // A pass has been published: the view keeps its spectrum and reading and repaints from
     // them. Called by the pass bus.
@@ -114,7 +115,7 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     AppContext& context_;
     ControlBar* controlBar_ = nullptr;
     QPointer<HarmonicsDialog> harmonics_;
-    QPointer<QWidget> fullScreen_;
+    QPointer<FullScreenDialog> fullScreen_;
     QCursor markerCursor_;
     std::unique_ptr<GraphCanvas> canvas_;
     std::vector<double> spectrum_;

@@ -20,12 +20,14 @@
 #include "ui/reading_display.h"
 
 class QLabel;
+class QPushButton;
 
 namespace tonvara {
 
 class AudioEngine;
 class ButtonImage;
 struct AppContext;
+class StrobeView;
 class TuningMeter;
 
 // How the parameter dialog ended.
@@ -64,9 +66,6 @@ class ControlPanel : public QWidget {
     std::uint64_t ShownPass() const { return shownPass_; }
     // What the meter and the note name show, measured from the setup's degree reference.
     const ReadingDisplay& Display() const { return display_; }
-    // Once a second from the panel's own timer: streams the sound server lost are opened again
-    // as soon as it is back; while capture waits, the display shows no reading.
-    void KeepAudioConnected();
     // The scale graph starts sounding a clicked note: a reference tone or recording playback
     // stops.
     void OnNoteClickStarts();
@@ -75,6 +74,9 @@ class ControlPanel : public QWidget {
 
     // The panel's children, for the frame and for tests.
     TuningMeter* Meter() const { return meter_; }
+    StrobeView* Strobe() const { return strobe_; }
+    // Checked while the strobe stands in the needle's place; the choice is kept.
+    QPushButton* MeterFaceToggle() const { return faceToggle_; }
     QLabel* NoteName() const { return noteName_; }
     ButtonImage* InnerStringButton() const { return inner_; }
     ButtonImage* OuterStringButton() const { return outer_; }
@@ -86,7 +88,6 @@ class ControlPanel : public QWidget {
     ButtonImage* SaveButton() const { return save_; }
     ButtonImage* HelpButton() const { return help_; }
     QTimer& RecordLampTimer() { return recordLampTimer_; }
-    QTimer& ReconnectTimer() { return reconnectTimer_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -105,6 +106,7 @@ class ControlPanel : public QWidget {
     void RunParameters();
     void RepaintLampWhileRecording();
     void TakeDegreeReference();
+    void ShowMeterFace();
 
     AudioEngine& engine_;
     AppContext& context_;
@@ -112,6 +114,8 @@ class ControlPanel : public QWidget {
     ReadingDisplay display_;
     QImage background_;
     TuningMeter* meter_ = nullptr;
+    StrobeView* strobe_ = nullptr;
+    QPushButton* faceToggle_ = nullptr;
     QLabel* noteName_ = nullptr;
     ButtonImage* inner_ = nullptr;
     ButtonImage* outer_ = nullptr;
@@ -123,7 +127,6 @@ class ControlPanel : public QWidget {
     ButtonImage* save_ = nullptr;
     ButtonImage* help_ = nullptr;
     QTimer recordLampTimer_;
-    QTimer reconnectTimer_;
     std::uint64_t shownPass_ = 0;
     PassSubscription passes_;
     SetupSubscription setupFollowed_;
