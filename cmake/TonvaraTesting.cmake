@@ -7,7 +7,8 @@
 #   tonvara_add_qtest(NAME SOURCES a.cpp LIBS lib... [LABELS ...] [ENV ...])  -- runs offscreen
 #   tonvara_add_script_test(NAME COMMAND cmd args... [LABELS ...] [TIMEOUT s])
 #   tonvara_add_cmake_check(NAME SCRIPT file.cmake [ARGS -DK=V...])  -- label "desktop"
-#   tonvara_add_benchmark_smoke(NAME)  -- a benchmark's short run, label "bench"
+#   tonvara_add_benchmark_smoke(NAME [ARGS a...] [TIMEOUT s])  -- a short run of a benchmark or
+#       an evaluation program, label "bench" (ARGS by default: Google Benchmark's shortest run)
 #   Label "e2e" marks tests that need the private sound server started by scripts/test (or an
 #   X server of their own); only they may rely on it.
 #   Label "threads" marks tests of code that runs threads of its own (analysis worker, capture,
@@ -99,8 +100,15 @@ function(tonvara_add_cmake_check name)
     set_tests_properties(${name} PROPERTIES LABELS desktop SKIP_REGULAR_EXPRESSION "SKIPPED:")
 endfunction()
 
-# Only makes sure the benchmark still runs; its figures are not judged.
+# Only makes sure the program still runs; its figures are not judged.
 function(tonvara_add_benchmark_smoke name)
-    add_test(NAME ${name}_smoke COMMAND ${name} --benchmark_min_time=0.001)
-    set_tests_properties(${name}_smoke PROPERTIES LABELS bench TIMEOUT 60)
+    cmake_parse_arguments(B "" "TIMEOUT" "ARGS" ${ARGN})
+    if(NOT B_ARGS)
+        set(B_ARGS --benchmark_min_time=0.001)
+    endif()
+    if(NOT B_TIMEOUT)
+        set(B_TIMEOUT 60)
+    endif()
+    add_test(NAME ${name}_smoke COMMAND ${name} ${B_ARGS})
+    set_tests_properties(${name}_smoke PROPERTIES LABELS bench TIMEOUT ${B_TIMEOUT})
 endfunction()
