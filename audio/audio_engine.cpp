@@ -15,6 +15,7 @@ AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, Not
       uiLoop_(std::move(uiLoop)),
       setup_(setup),
       analyzer_(setup.Reference(), uiLoop_),
+      alongside_(setup.Reference(), uiLoop_),
       store_(options_),
       player_(devices, messages_, store_, setup, uiLoop_),
       selection_(playerFeed_, &player_),
@@ -24,7 +25,7 @@ AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, Not
                    intake_.IntakeFragment(fragment, followsGap);
                    // The next fragment's window of a playing file is cut at its playing
                    // position meanwhile, as the player's own position queries come too seldom.
-                   if (selection_.Current() == HeardSource::File)
+                   if (selection_.Current() == HeardSource::File || selection_.Alongside())
                        playThread_.CutSnippet();
                }),
       tones_(devices, messages_, setup.Reference(), uiLoop_),
@@ -37,10 +38,14 @@ AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, Not
               connectionChecked_();
       }) {
     intake_.SetRecorder(&store_);
+    intake_.SetAlongside(&alongside_.Handoff());
     analyzer_.SetAnalysisMode(setup_.Mode());
+    alongside_.SetAnalysisMode(setup_.Mode());
     setupFollowed_ = setup_.Subscribe([this](SetupField changed) {
-        if (changed == SetupField::Mode)
+        if (changed == SetupField::Mode) {
             analyzer_.SetAnalysisMode(setup_.Mode());
+            alongside_.SetAnalysisMode(setup_.Mode());
+        }
     });
 }
 
@@ -56,6 +61,7 @@ void AudioEngine::Start(const std::string& noMemoryWarning) {
     player_.StopPlayer();  // closed already; returns the tone phase to 0
     store_.ResizeStoreForRecordTime(noMemoryWarning, messages_);
     analyzer_.StartAnalyzer();
+    alongside_.StartAnalyzer();
     capture_.SetSourceName(options_.inputDevice);
     capture_.OpenCapture();
     reconnect_.Start();
@@ -82,6 +88,7 @@ void AudioEngine::Stop() {
     drone_.StopNow();
     metronome_.Stop();
     analyzer_.StopAnalyzer();
+    alongside_.StopAnalyzer();
 }
 
 void AudioEngine::SoundDrone(double hz) {

@@ -368,6 +368,17 @@ constexpr std::array kRows{
                 "Tonvara",
                 "Drag A or B; Left and Right move the chosen marker, Space chooses the other",
                 "PlayerLoopMarkersDescription")},
+    TextRow{TextId::PlayerListenTo, QT_TRANSLATE_NOOP3("Tonvara", "Listen to", "PlayerListenTo")},
+    TextRow{TextId::PlayerListenToDescription,
+            QT_TRANSLATE_NOOP3(
+                "Tonvara", "What the tuner reads while the file plays: the recording, you, or both",
+                "PlayerListenToDescription")},
+    TextRow{TextId::PlayerListenRecording,
+            QT_TRANSLATE_NOOP3("Tonvara", "Recording", "PlayerListenRecording")},
+    TextRow{TextId::PlayerListenMe, QT_TRANSLATE_NOOP3("Tonvara", "Me", "PlayerListenMe")},
+    TextRow{TextId::PlayerListenBoth, QT_TRANSLATE_NOOP3("Tonvara", "Both", "PlayerListenBoth")},
+    TextRow{TextId::PanelGapToRecording,
+            QT_TRANSLATE_NOOP3("Tonvara", "vs. recording %s: %s ¢", "PanelGapToRecording")},
 };
 
 // Row i must describe id i, so a lookup is one index and a missing or misplaced row fails

@@ -309,7 +309,7 @@ class AccessibilityWalkTest : public QObject {
             problems << WalkProblems(training, lang);
             delete training;
             QPointer<PlayerDialog> player;
-            OpenPlayerWindow(player, engine.PlayThread(), context, nullptr);
+            OpenPlayerWindow(player, engine.PlayThread(), engine.Listening(), context, nullptr);
             problems << WalkProblems(player, lang);
             delete player;
             AboutDialog about(context);
@@ -342,7 +342,8 @@ class AccessibilityWalkTest : public QObject {
         ControlPanel panel(program.engine, *program.context, nullptr, hooks);
         panel.resize(215, 480);
         QPointer<PlayerDialog> player;
-        OpenPlayerWindow(player, program.engine.PlayThread(), *program.context, nullptr);
+        OpenPlayerWindow(player, program.engine.PlayThread(), program.engine.Listening(),
+                         *program.context, nullptr);
         auto* playerOpen = player->findChild<QAbstractButton*>("openButton");
         QVERIFY(playerOpen);
         panel.show();

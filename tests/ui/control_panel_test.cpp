@@ -238,6 +238,47 @@ class ControlPanelTest : public QObject {
         }
     }
 
+    // Played along with ("both"), below the SAVE row the panel says how far the player is from
+    // the recording's note; in every other case nothing shows there.
+    void theGapToTheRecordingShowsOnlyWhilePlayingAlong() {
+        QLabel* gap = panel_->RecordingGap();
+        QCOMPARE(gap->geometry(), QRect(2, 368, 211, 48));
+        panel_->show();
+        const std::array<double, kSpectrumBins> nothing{};
+        auto heard = [](double hz, int note) {
+            PitchReading r;
+            r.history.back() = hz;
+            r.noteIndex = note;
+            return r;
+        };
+        const PitchReading recording = heard(329.628, 43);
+        const PitchReading mine = heard(329.628 * std::exp2(-13 / 1200.0), 43);
+        auto publish = [&] {
+            engine_->AlongsideAnalyzer().Passes().Publish(0, nothing, recording, {},
+                                                          AudioSource::File);
+            engine_->Analyzer().Passes().Publish(0, nothing, mine);
+            notices_.RunPending();
+        };
+        publish();
+        QVERIFY(!gap->isVisible());  // no file plays
+
+        engine_->PlayerFeed().FilePlayerActive = true;
+        engine_->Listening().SetListenTo(ListenTo::Me);
+        publish();
+        QVERIFY(!gap->isVisible());
+
+        engine_->Listening().SetListenTo(ListenTo::Both);
+        publish();
+        QVERIFY(gap->isVisible());
+        QCOMPARE(gap->text(), QString("vs. recording E4: -13 ¢"));
+        QCOMPARE(gap->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+
+        engine_->PlayerFeed().FilePlayerActive = false;
+        publish();
+        QVERIFY(!gap->isVisible());
+        engine_->Listening().SetListenTo(ListenTo::Recording);
+    }
+
     // A lost server: within a second the display shows no reading; the panel keeps trying,
     // without a box, and capture runs again at the first try after the server's return.
     void serverLossClearsTheReadingAndCaptureComesBackQuietly() {

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "analysis/pitch_reading.h"
+#include "analysis/play_along_gap.h"
 #include "app/app_context.h"
 #include "app/settings.h"
 #include "app/texts.h"
@@ -112,6 +113,18 @@ ControlPanel::ControlPanel(AudioEngine& engine, AppContext& context, QWidget* pa
     ShowReading(engine_.Analyzer().ReadPitchReading());
     passes_ =
         engine_.Analyzer().Passes().Subscribe([this](const AnalysisPass& pass) { OnPass(pass); });
+    gap_ = new QLabel(this);
+    gap_->setObjectName("recordingGap");
+    gap_->setGeometry(2, 368, 211, 48);
+    gap_->setAlignment(Qt::AlignCenter);
+    gap_->setWordWrap(true);
+    QFont gapFont(QStringLiteral("Arial"));
+    gapFont.setPixelSize(16);
+    gapFont.setWeight(QFont::Bold);
+    gap_->setFont(gapFont);
+    gap_->hide();
+    recordingPasses_ = engine_.AlongsideAnalyzer().Passes().Subscribe(
+        [this](const AnalysisPass& pass) { OnRecordingPass(pass); });
 
     inner_ = AddButton(QStringLiteral("D4"), {2, 259, 51, 51});
     outer_ = AddButton(QStringLiteral("A4"), {55, 259, 51, 51});
@@ -250,6 +263,38 @@ bool ControlPanel::eventFilter(QObject* watched, QEvent* event) {
 void ControlPanel::OnPass(const AnalysisPass& pass) {
     shownPass_ = pass.number;
     ShowReading(pass.reading);
+    ShowGapToRecording(pass.reading);
+}
+
+void ControlPanel::OnRecordingPass(const AnalysisPass& pass) {
+    recording_ = pass.reading;
+    heardRecording_ = true;
+}
+
+void ControlPanel::ShowGapToRecording(const PitchReading& player) {
+    if (!engine_.Selection().Alongside()) {
+        heardRecording_ = false;
+        gap_->hide();
+        return;
+    }
+    QString note = QStringLiteral("--");
+    QString cents = QStringLiteral("--");
+    QColor colour(Qt::gray);
+    if (heardRecording_) {
+        if (const std::optional<PlayAlongGap> gap = GapToRecording(player, recording_)) {
+            note = NoteNameText(gap->recordingNote);
+            cents = QString::asprintf("%+d", static_cast<int>(std::lround(gap->cents)));
+            colour = NoteNameColour(gap->cents);
+        }
+    }
+    QString shown = UiText(TextId::PanelGapToRecording, context_.language);
+    shown.replace(shown.indexOf(QStringLiteral("%s")), 2, note);
+    shown.replace(shown.indexOf(QStringLiteral("%s")), 2, cents);
+    QPalette colours = gap_->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    gap_->setPalette(colours);
+    gap_->setText(shown);
+    gap_->show();
 }
 
 // The next reading is measured, and the meter captioned, under the setup as it is now.

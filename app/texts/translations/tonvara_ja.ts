@@ -829,5 +829,35 @@ Please set a shorter record time.</source>
         <comment>StringModeNone</comment>
         <translation>この調では開放弦の両方が音階に入っていません。弦式を選ぶと 1 = が決まります</translation>
     </message>
+    <message>
+        <source>Listen to</source>
+        <comment>PlayerListenTo</comment>
+        <translation>聴く音</translation>
+    </message>
+    <message>
+        <source>What the tuner reads while the file plays: the recording, you, or both</source>
+        <comment>PlayerListenToDescription</comment>
+        <translation>ファイル再生中にチューナーが読む音:録音、自分、またはその両方</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <comment>PlayerListenRecording</comment>
+        <translation>録音</translation>
+    </message>
+    <message>
+        <source>Me</source>
+        <comment>PlayerListenMe</comment>
+        <translation>自分</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <comment>PlayerListenBoth</comment>
+        <translation>両方</translation>
+    </message>
+    <message>
+        <source>vs. recording %s: %s ¢</source>
+        <comment>PanelGapToRecording</comment>
+        <translation>録音 %s との差:%s ¢</translation>
+    </message>
 </context>
 </TS>

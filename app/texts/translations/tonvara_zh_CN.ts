@@ -829,5 +829,35 @@ Please set a shorter record time.</source>
         <comment>StringModeNone</comment>
         <translation>此调中两根空弦并不都在音阶内；选择弦式即设定 1 =</translation>
     </message>
+    <message>
+        <source>Listen to</source>
+        <comment>PlayerListenTo</comment>
+        <translation>听取</translation>
+    </message>
+    <message>
+        <source>What the tuner reads while the file plays: the recording, you, or both</source>
+        <comment>PlayerListenToDescription</comment>
+        <translation>文件播放时调音器读取的声音:录音、你自己,或两者</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <comment>PlayerListenRecording</comment>
+        <translation>录音</translation>
+    </message>
+    <message>
+        <source>Me</source>
+        <comment>PlayerListenMe</comment>
+        <translation>我</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <comment>PlayerListenBoth</comment>
+        <translation>两者</translation>
+    </message>
+    <message>
+        <source>vs. recording %s: %s ¢</source>
+        <comment>PanelGapToRecording</comment>
+        <translation>对照录音 %s:%s ¢</translation>
+    </message>
 </context>
 </TS>

@@ -9,7 +9,8 @@
 // The program's entry point builds the one engine and hands it to the windows; tests build
 // their own on virtual devices. Everything is built in the order of the members below:
 //
-//   options  ->  analyser  ->  feed, store, recording player  ->  source selection
+//   options  ->  analyser, the recording's analyser  ->  feed, store, recording player
+//   ->  source selection
 //   ->  intake  ->  capture (its blocks go to intake)  ->  tone player, drone  ->  metronome
 //   ->  playback thread (it feeds intake through the feed)
 //
@@ -72,9 +73,9 @@ class AudioEngine {
     // connected, capture closes (no block reaches
     // intake any more), the playback thread is told to end (its stream stops and the feed goes
     // idle; the thread is waited for when the engine is freed), the recording player, the tone
-    // player, the drone and the metronome stop, and the analysis worker stops (up to 5 s). Device
-    // notices and pass deliveries still queued on the UI loop find everything stopped. Safe to call
-    // more than once.
+    // player, the drone and the metronome stop, and the analysis workers stop (up to 5 s each).
+    // Device notices and pass deliveries still queued on the UI loop find everything stopped. Safe
+    // to call more than once.
     void Stop();
 
     // Run once a second by the engine's own timer from Start() to Stop(). Capture and playback
@@ -96,7 +97,15 @@ class AudioEngine {
     void SilenceDrone();
 
     AudioOptions& Options() { return options_; }
+    // The analysis of what the tuner hears: the file played, the recording played back or the
+    // microphone (SourceSelection).
     SpectrumAnalyzer& Analyzer() { return analyzer_; }
+    // The analysis of the file played while the player is heard beside it ("both"); idle
+    // otherwise. Its passes carry AudioSource::File.
+    SpectrumAnalyzer& AlongsideAnalyzer() { return alongside_; }
+    // What the tuner listens to while a file plays, as the player window chooses it.
+    ListeningChoice& Listening() { return selection_; }
+    const SourceSelection& Selection() const { return selection_; }
     FilePlayerFeed& PlayerFeed() { return playerFeed_; }
     RecordingStore& Store() { return store_; }
     RecordingPlayer& Player() { return player_; }
@@ -115,6 +124,7 @@ class AudioEngine {
     const PlayerSetup& setup_;
     AudioOptions options_;
     SpectrumAnalyzer analyzer_;
+    SpectrumAnalyzer alongside_;
     FilePlayerFeed playerFeed_;
     RecordingStore store_;
     RecordingPlayer player_;

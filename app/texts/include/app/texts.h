@@ -226,6 +226,14 @@ enum class TextId {
     PlayerLoopPauseDescription,
     PlayerLoopMarkers,
     PlayerLoopMarkersDescription,
+    PlayerListenTo,
+    PlayerListenToDescription,
+    PlayerListenRecording,
+    PlayerListenMe,
+    PlayerListenBoth,
+    // The control panel while the player plays along with a recording ("both"): printf format,
+    // %s the recording's note, %s the player's cents from it, signed.
+    PanelGapToRecording,
 
     Count
 };

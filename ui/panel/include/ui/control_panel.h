@@ -1,8 +1,10 @@
 #pragma once
 // The control panel: the left pane of the main window. From top to bottom the tuning meter,
 // the name of the note being played in coloured letters, the open-string tone, metronome and
-// parameter buttons, the loop-recording buttons and the help button. It drives the recording
-// player and the loop recording, and shows the reading of every analysis pass it is told of.
+// parameter buttons, the loop-recording buttons, while the player plays along with a recording
+// ("both") how many cents the player is from the recording's note, and the help button. It drives
+// the recording player and the loop recording, and shows the reading of every analysis pass it is
+// told of.
 //
 // UI thread only.
 
@@ -60,6 +62,8 @@ class ControlPanel : public QWidget {
     // A pass has been published: the meter and the note name show its reading. Called by the
     // pass bus.
     void OnPass(const AnalysisPass& pass);
+    // A pass of the recording played along with ("both"). Called by its pass bus.
+    void OnRecordingPass(const AnalysisPass& pass);
     // The meter and the note name show this reading.
     void ShowReading(const PitchReading& reading);
     // Number of the pass whose reading is shown; 0 before the first.
@@ -78,6 +82,8 @@ class ControlPanel : public QWidget {
     // Checked while the strobe stands in the needle's place; the choice is kept.
     QPushButton* MeterFaceToggle() const { return faceToggle_; }
     QLabel* NoteName() const { return noteName_; }
+    // "vs. recording E4: -13 ¢", shown only while the player plays along with a recording.
+    QLabel* RecordingGap() const { return gap_; }
     ButtonImage* InnerStringButton() const { return inner_; }
     ButtonImage* OuterStringButton() const { return outer_; }
     ButtonImage* MetronomeButton() const { return metronome_; }
@@ -98,6 +104,8 @@ class ControlPanel : public QWidget {
     ButtonImage* AddButton(const QString& caption, const QRect& place);
     void SetToolTips();
     void ToggleOpenStringTone(int tone);
+    // While the player plays along with a recording, how far the player is from it.
+    void ShowGapToRecording(const PitchReading& player);
     void Record();
     void Play();
     void Stop();
@@ -117,6 +125,10 @@ class ControlPanel : public QWidget {
     StrobeView* strobe_ = nullptr;
     QPushButton* faceToggle_ = nullptr;
     QLabel* noteName_ = nullptr;
+    QLabel* gap_ = nullptr;
+    // The recording's latest reading while it is played along with.
+    PitchReading recording_;
+    bool heardRecording_ = false;
     ButtonImage* inner_ = nullptr;
     ButtonImage* outer_ = nullptr;
     ButtonImage* metronome_ = nullptr;
@@ -129,6 +141,7 @@ class ControlPanel : public QWidget {
     QTimer recordLampTimer_;
     std::uint64_t shownPass_ = 0;
     PassSubscription passes_;
+    PassSubscription recordingPasses_;
     SetupSubscription setupFollowed_;
 };
 
