@@ -86,6 +86,7 @@ void FilePlayback::PlayFrom(std::uint64_t position, int passesDone) {
     awaitingServer_ = false;
     state_.paused = false;
     state_.playing = true;
+    feed_.FilePlayerPaused = false;
     feed_.FilePlayerActive = true;
 }
 
@@ -161,6 +162,7 @@ void FilePlayback::Pause() {
         resumePaused_ = true;
     } else if (state_.playing && output_->Pause().ok()) {
         state_.paused = true;
+        feed_.FilePlayerPaused = true;
     }
 }
 
@@ -169,6 +171,7 @@ void FilePlayback::Resume() {
         resumePaused_ = false;
     } else if (state_.playing && output_->Restart().ok()) {
         state_.paused = false;
+        feed_.FilePlayerPaused = false;
     }
 }
 
@@ -268,6 +271,7 @@ void FilePlayback::StopPlaying() {
         output_.reset();
     }
     feed_.FilePlayerActive = false;
+    feed_.FilePlayerPaused = false;
 }
 
 void FilePlayback::Report(FilePlayReport report) {
