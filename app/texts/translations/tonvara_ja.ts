@@ -814,5 +814,10 @@ Please set a shorter record time.</source>
         <comment>HistoryBusy</comment>
         <translation>練習記録 %s は別のプログラムが使用中です。何も失われません。演奏した内容は保持され、使えるようになりしだい書き込まれます。</translation>
     </message>
+    <message>
+        <source>A setting could not be read as it stands:</source>
+        <comment>SettingCannotBeRead</comment>
+        <translation>設定をそのままでは読み取れませんでした:</translation>
+    </message>
 </context>
 </TS>

@@ -814,5 +814,10 @@ Please set a shorter record time.</source>
         <comment>HistoryBusy</comment>
         <translation>练习记录 %s 正被另一个程序使用。不会丢失任何内容：您演奏的内容会保留下来，一旦可用即写入。</translation>
     </message>
+    <message>
+        <source>A setting could not be read as it stands:</source>
+        <comment>SettingCannotBeRead</comment>
+        <translation>有一项设置无法按原样读取：</translation>
+    </message>
 </context>
 </TS>

@@ -111,6 +111,7 @@ enum class TextId {
     CustomProfileCents,  // the table's column of cents
     ScalaFileFilter,
     ProfileCannotBeUsed,  // before the reason, which names the file
+    SettingCannotBeRead,  // before the reason, which names the setting
 
     // The drone.
     BarDrone,
@@ -132,16 +133,16 @@ enum class TextId {
     PracticeExportPicture,
     PracticeReset,
     PracticeResetQuestion,
-    PracticeResetAnswer,     // the question's button that forgets
-    PracticeKeepAnswer,      // the question's button that keeps everything
-    PracticeNoNotes,         // the session view before the first steady note
-    PracticeNoHistory,       // the history view with nothing kept
-    PracticeTimeline,        // the session timeline's caption
-    PracticeDailyMean,       // the history view's line: mean absolute deviation per day
-    PracticeTrainingMean,    // the history view's points: scale-training averages
-    PracticeCents,           // axis unit
-    PracticeExportFailed,    // printf format with one %s: the file
-    PracticeDateRange,       // an exported picture's days: the first %s and the last %s
+    PracticeResetAnswer,   // the question's button that forgets
+    PracticeKeepAnswer,    // the question's button that keeps everything
+    PracticeNoNotes,       // the session view before the first steady note
+    PracticeNoHistory,     // the history view with nothing kept
+    PracticeTimeline,      // the session timeline's caption
+    PracticeDailyMean,     // the history view's line: mean absolute deviation per day
+    PracticeTrainingMean,  // the history view's points: scale-training averages
+    PracticeCents,         // axis unit
+    PracticeExportFailed,  // printf format with one %s: the file
+    PracticeDateRange,     // an exported picture's days: the first %s and the last %s
 
     // Pieces: the control bar's button, the play-along window, the Practice window's tab.
     BarPieces,
