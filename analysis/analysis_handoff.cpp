@@ -7,7 +7,8 @@
 namespace tonvara {
 
 void AnalysisHandoff::Publish(std::span<const double, kBlockSamples> window,
-                              std::uint64_t firstSample, WindowReaders readers) {
+                              std::uint64_t firstSample, WindowReaders readers,
+                              AudioSource source) {
     if (!readers.classic && !readers.precision)
         return;
     {
@@ -18,6 +19,7 @@ void AnalysisHandoff::Publish(std::span<const double, kBlockSamples> window,
                 continue;
             std::ranges::copy(window, waiting->window.begin());
             waiting->start = firstSample;
+            waiting->source = source;
             waiting->pending = true;
         }
     }
@@ -32,12 +34,14 @@ TakenWindows AnalysisHandoff::Take(std::span<double, kBlockSamples> classic,
                                    std::span<double, kBlockSamples> precision) {
     TakenWindows taken;
     std::lock_guard lock(mutex_);
-    for (auto [waiting, out, start] : {std::tuple(&classic_, classic, &taken.classic),
-                                       std::tuple(&precision_, precision, &taken.precision)}) {
+    for (auto [waiting, out, start, source] :
+         {std::tuple(&classic_, classic, &taken.classic, &taken.classicSource),
+          std::tuple(&precision_, precision, &taken.precision, &taken.precisionSource)}) {
         if (!waiting->pending)
             continue;
         std::ranges::copy(waiting->window, out.begin());
         *start = waiting->start;
+        *source = waiting->source;
         waiting->pending = false;
     }
     return taken;

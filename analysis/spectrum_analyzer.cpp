@@ -78,13 +78,15 @@ void SpectrumAnalyzer::Core::RunPasses(const TakenWindows& taken) {
     // At a block's end both read the same samples; the precision reading goes out with the
     // classic pass of its block.
     if (taken.precision) {
-        const AnalysisPass pass = precision.Analyse(window, *taken.precision, *notes, drone);
+        AnalysisPass pass = precision.Analyse(window, *taken.precision, *notes, drone);
+        pass.source = taken.precisionSource;
         KeepPrecisionReading(pass);
         if (shown == AnalysisMode::Precision)
             Publish(pass);
     }
     if (taken.classic) {
-        const AnalysisPass pass = classic.Analyse(block, *taken.classic, *notes, drone);
+        AnalysisPass pass = classic.Analyse(block, *taken.classic, *notes, drone);
+        pass.source = taken.classicSource;
         if (shown == AnalysisMode::Classic)
             Publish(pass);
     }
@@ -102,7 +104,7 @@ void SpectrumAnalyzer::Core::KeepPrecisionReading(const AnalysisPass& pass) {
 void SpectrumAnalyzer::Core::Publish(const AnalysisPass& pass) {
     nextSample.store(pass.firstSample + kBlockSamples);
     bus.Publish(pass.firstSample, pass.spectrum, pass.reading,
-                std::span(unpublished.data(), unpublishedCount));
+                std::span(unpublished.data(), unpublishedCount), pass.source);
     unpublishedCount = 0;
     passes.fetch_add(1);
 }

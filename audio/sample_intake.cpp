@@ -18,10 +18,17 @@ void SampleIntake::IntakeFragment(std::span<const std::int16_t, kFragmentSamples
     if (SourceSelection::ChangesWithinABlock(source))
         readers.precision =
             source == HeardSource::File ? microphone_.Full() : microphone_.Unbroken();
-    if (!readers.classic && !readers.precision)
-        return;
-    selection_.CopyWindow(source, microphone_.Samples(), staging_);
-    handoff_.Publish(staging_, microphone_.Start(), readers);
+    if (readers.classic || readers.precision) {
+        selection_.CopyWindow(source, microphone_.Samples(), staging_);
+        handoff_.Publish(staging_, microphone_.Start(), readers, source);
+    }
+    if (alongside_ && selection_.Alongside()) {
+        const WindowReaders file{.classic = blockDone, .precision = microphone_.Full()};
+        if (file.classic || file.precision) {
+            selection_.CopyWindow(HeardSource::File, microphone_.Samples(), staging_);
+            alongside_->Publish(staging_, microphone_.Start(), file, HeardSource::File);
+        }
+    }
 }
 
 void SampleIntake::IntakeBlock(std::span<const std::int16_t, kBlockSamples> microphone) {

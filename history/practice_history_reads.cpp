@@ -15,8 +15,8 @@ std::vector<StoredSession> PracticeHistory::Sessions(std::int64_t fromMs, std::i
     QSqlQuery query(HistoryDatabase(QString::fromStdString(connection_)));
     query.setForwardOnly(true);
     if (!RunStatement(query,
-                      "SELECT id, started, ended, key, a4, profile, tuning, source FROM sessions "
-                      "WHERE started >= ? AND started < ? ORDER BY started, id",
+                      "SELECT id, started, ended, key, a4, profile, tuning, source, played_along "
+                      "FROM sessions WHERE started >= ? AND started < ? ORDER BY started, id",
                       {qint64(fromMs), qint64(toMs)})) {
         ReadFailed(IsBusyError(query.lastError()), query.lastError().text().toStdString());
         return sessions;
@@ -29,7 +29,8 @@ std::vector<StoredSession> PracticeHistory::Sessions(std::int64_t fromMs, std::i
         s.record.setup = {.reference = {query.value(4).toDouble(), query.value(3).toInt(),
                                         ProfileOfRecord(query.value(5).toString().toStdString())},
                           .tuning = query.value(6).toInt(),
-                          .source = SourceOf(query.value(7).toString())};
+                          .source = SourceOf(query.value(7).toString()),
+                          .playedAlong = query.value(8).toString().toStdString()};
         sessions.push_back(std::move(s));
     }
     return sessions;

@@ -37,12 +37,12 @@ std::int64_t PracticeHistory::BeginSession(const SessionRecord& r) {
     const DegreeReference& reference = r.setup.reference;
     Write([id, started = qint64(r.startedMs), key = reference.Key(), a4 = reference.FreqOfA4(),
            profile = QString::fromStdString(ProfileRecordName(reference.Profile())),
-           tuning = r.setup.tuning,
-           source = FromUtf8(SourceName(r.setup.source))](HistoryTransaction& t) {
+           tuning = r.setup.tuning, source = FromUtf8(SourceName(r.setup.source)),
+           along = FromUtf8(r.setup.playedAlong)](HistoryTransaction& t) {
         return t.Run(
-            "INSERT INTO sessions (id, started, ended, key, a4, profile, tuning, source) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-            {qint64(id), started, started, key, a4, profile, tuning, source});
+            "INSERT INTO sessions (id, started, ended, key, a4, profile, tuning, source, "
+            "played_along) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {qint64(id), started, started, key, a4, profile, tuning, source, along});
     });
     return id;
 }

@@ -16,6 +16,7 @@
 #include "headless/listen_mode.h"
 #include "headless/notes_mode.h"
 #include "headless/practice_report.h"
+#include "headless/score_report.h"
 #include "platform/pulse_audio_device.h"
 #include "player/input_file_samples.h"
 #include "window_program.h"
@@ -41,6 +42,10 @@ int RunHeadless(const CommandLine& line) {
         }
         if (line.notes) {
             return RunNotesMode(line.analyzePath, key, line.a4, line.profile, line.droneNote);
+        }
+        if (!line.scorePath.empty()) {
+            return RunScoreMode(line.analyzePath, line.scorePath, line.a4, line.profile,
+                                line.droneNote);
         }
         return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode, line.hop,
                               {.profile = line.profile, .key = key}, line.droneNote);

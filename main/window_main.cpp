@@ -95,7 +95,7 @@ void SetToolOpeners(AppContext& context, AudioEngine& engine) {
     });
     auto playerWindow = std::make_shared<QPointer<PlayerDialog>>();
     context.tools.Set(Tool::Player, [playerWindow, &engine, &context](QWidget* parent) {
-        OpenPlayerWindow(*playerWindow, engine.PlayThread(), context, parent);
+        OpenPlayerWindow(*playerWindow, engine.PlayThread(), engine.Listening(), context, parent);
     });
 }
 

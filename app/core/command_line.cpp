@@ -145,6 +145,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.profile = args[++i];
         } else if (arg == "--report") {
             line.report = true;
+        } else if (arg == "--score") {
+            if (!hasNext || args[i + 1].empty()) {
+                fail("--score needs a score file (numbered notation or MusicXML)");
+                continue;
+            }
+            line.scorePath = args[++i];
         } else if (arg == "--notes") {
             line.notes = true;
         } else if (arg == "--key") {
@@ -205,6 +211,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         fail("--report goes with --analyze, without --hop");
     } else if (line.notes && (!analyze || hopGiven || line.report)) {
         fail("--notes goes with --analyze, without --hop or --report");
+    } else if (!line.scorePath.empty() && (!analyze || hopGiven || line.report || line.notes)) {
+        fail("--score goes with --analyze, without --hop, --report or --notes");
+    } else if (!line.scorePath.empty() && line.key) {
+        fail("--score takes the key the score names; --key goes with --report, --notes or "
+             "--profile");
     } else if (line.key && !line.report && !line.notes && line.profile.empty()) {
         fail("--key goes with --report, --notes or --profile");
     } else if (line.droneNote && !analyze) {
@@ -256,6 +267,10 @@ std::string HelpText() {
            "                          vibrato_hz, vibrato_cents, kind: note, glide or short)\n"
            "  --key NOTE              with --report or --notes: the tonic of \"1 =\" (C, #C, bD,\n"
            "                          D, ... B); by default the key the window keeps\n"
+           "  --score FILE            with --analyze: the recording played against the score\n"
+           "                          FILE (numbered notation or MusicXML), one line per note\n"
+           "                          (index, bar, degree, octave, onset, cents, verdict), then\n"
+           "                          one per extra note; ok within 10 cents\n"
            "  --listen [SECONDS]      terminal tuner: print the pitch heard by the microphone,\n"
            "                          for SECONDS or until interrupted\n"
            "  --precision             with --analyze or --listen: the precision analysis, which\n"

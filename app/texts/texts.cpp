@@ -291,6 +291,17 @@ constexpr std::array kRows{
             QT_TRANSLATE_NOOP3("Tonvara", "Notes to Play", "TrainingNoteList")},
     TextRow{TextId::PlayerPosition,
             QT_TRANSLATE_NOOP3("Tonvara", "Playing Position", "PlayerPosition")},
+    TextRow{TextId::BarStringMode, QT_TRANSLATE_NOOP3("Tonvara", "String Mode", "BarStringMode")},
+    TextRow{TextId::StringModeTip,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "Which degrees of the key the inner and outer open strings are; "
+                               "choosing a mode sets 1 =",
+                               "StringModeTip")},
+    TextRow{TextId::StringModeNone,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "In this key the open strings are not both in the scale; choosing "
+                               "a mode sets 1 =",
+                               "StringModeNone")},
     TextRow{TextId::StrobeName, QT_TRANSLATE_NOOP3("Tonvara", "Strobe", "StrobeName")},
     TextRow{TextId::StrobeDescription,
             QT_TRANSLATE_NOOP3("Tonvara",
@@ -360,6 +371,17 @@ constexpr std::array kRows{
                 "Tonvara",
                 "Drag A or B; Left and Right move the chosen marker, Space chooses the other",
                 "PlayerLoopMarkersDescription")},
+    TextRow{TextId::PlayerListenTo, QT_TRANSLATE_NOOP3("Tonvara", "Listen to", "PlayerListenTo")},
+    TextRow{TextId::PlayerListenToDescription,
+            QT_TRANSLATE_NOOP3(
+                "Tonvara", "What the tuner reads while the file plays: the recording, you, or both",
+                "PlayerListenToDescription")},
+    TextRow{TextId::PlayerListenRecording,
+            QT_TRANSLATE_NOOP3("Tonvara", "Recording", "PlayerListenRecording")},
+    TextRow{TextId::PlayerListenMe, QT_TRANSLATE_NOOP3("Tonvara", "Me", "PlayerListenMe")},
+    TextRow{TextId::PlayerListenBoth, QT_TRANSLATE_NOOP3("Tonvara", "Both", "PlayerListenBoth")},
+    TextRow{TextId::PanelGapToRecording,
+            QT_TRANSLATE_NOOP3("Tonvara", "vs. recording %s: %s ¢", "PanelGapToRecording")},
 };
 
 // Row i must describe id i, so a lookup is one index and a missing or misplaced row fails

@@ -119,6 +119,17 @@ TEST(CommandLineTest, ReportWithAKey) {
     EXPECT_FALSE(ParseCommandLine({"--analyze", "x.wav", "--notes", "--profile", "just"}).key);
 }
 
+TEST(CommandLineTest, AScoreWithItsProfileAndA4) {
+    const CommandLine line =
+        ParseCommandLine({"--analyze", "take.wav", "--score", "jasmine.musicxml", "--profile",
+                          "just", "--a4", "442"});
+    EXPECT_TRUE(line.error.empty()) << line.error;
+    EXPECT_EQ(line.mode, RunMode::Analyze);
+    EXPECT_EQ(line.scorePath, "jasmine.musicxml");
+    EXPECT_EQ(line.profile, "just");
+    EXPECT_EQ(line.a4, 442.0);
+}
+
 TEST(CommandLineTest, NonsenseIsReported) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--analyze"},
@@ -160,6 +171,13 @@ TEST(CommandLineTest, NonsenseIsReported) {
              {"--analyze", "x.wav", "--report", "--key", "H"},
              {"--analyze", "x.wav", "--report", "--key", "1"},
              {"--analyze", "x.wav", "--report", "--key", "D##"},
+             {"--analyze", "x.wav", "--score"},
+             {"--analyze", "x.wav", "--score", ""},
+             {"--listen", "--score", "piece.jianpu"},
+             {"--score", "piece.jianpu"},
+             {"--analyze", "x.wav", "--score", "piece.jianpu", "--report"},
+             {"--analyze", "x.wav", "--precision", "--hop", "4096", "--score", "p.jianpu"},
+             {"--analyze", "x.wav", "--score", "piece.jianpu", "--key", "D"},
              {"--notes"},
              {"--listen", "--notes"},
              {"--analyze", "x.wav", "--notes", "--report"},

@@ -111,6 +111,44 @@ INSTANTIATE_TEST_SUITE_P(
                     SourceCase{"PlayerClosed", false, false, true, false, 12, {}}),
     [](const auto& info) { return info.param.name; });
 
+// While the file plays, "me" reads the microphone instead, and "both" the microphone too, with
+// the file's windows handed to the recording's analysis as often as when it is heard alone.
+TEST_F(IntakeFixture, MeAndBothReadTheMicrophoneAndBothTheFileAlongside) {
+    AnalysisHandoff alongside;
+    intake.SetAlongside(&alongside);
+    feed.FilePlayerActive = true;
+    const int perBlock = static_cast<int>(kFragmentsPerBlock);
+    for (ListenTo listenTo : {ListenTo::Me, ListenTo::Both}) {
+        selection.SetListenTo(listenTo);
+        std::vector<int> fileWindows;
+        for (std::int16_t n = 1; n <= 2 * perBlock; ++n) {
+            std::array<std::int16_t, kFragmentSamples> fragment;
+            fragment.fill(n);
+            intake.IntakeFragment(fragment);
+            const Taken main = TakeWindows();
+            if (main.precision) {
+                EXPECT_NE(main.precision->first, 31.0) << "the microphone's, not the file's";
+            }
+            if (alongside.WaitForWindow(std::chrono::milliseconds(0))) {
+                auto block = std::make_unique<std::array<double, kBlockSamples>>();
+                auto window = std::make_unique<std::array<double, kBlockSamples>>();
+                const TakenWindows file = alongside.Take(*block, *window);
+                EXPECT_EQ(file.precisionSource, AudioSource::File);
+                EXPECT_EQ((*window)[0], 31.0);
+                fileWindows.push_back(n);
+            }
+        }
+        // "Me" came first, so the microphone's window is whole from the first fragment of
+        // "both" on.
+        std::vector<int> expected;
+        if (listenTo == ListenTo::Both) {
+            for (int n = 1; n <= 2 * perBlock; ++n)
+                expected.push_back(n);
+        }
+        EXPECT_EQ(fileWindows, expected);
+    }
+}
+
 TEST_F(IntakeFixture, FullScaleSampleArrivesUnscaled) {
     capture[0][0] = -32768;
     intake.IntakeBlock(capture[0]);

@@ -199,7 +199,7 @@ TEST_F(PracticeHistoryTest, WhatIsWrittenReadsBackAfterReopening) {
 
     RawFile raw(File("sub/folder/practice.sqlite"));
     EXPECT_EQ(raw.Value("PRAGMA journal_mode").toString(), "wal");
-    EXPECT_EQ(raw.Value("PRAGMA user_version").toInt(), 3);
+    EXPECT_EQ(raw.Value("PRAGMA user_version").toInt(), 4);
     EXPECT_EQ(raw.Value("PRAGMA application_id").toInt(), 0x546F6E76);
 }
 
@@ -375,7 +375,7 @@ TEST_F(PracticeHistoryTest, AFileOfTheSecondVersionKeepsItsHistoryAndGainsPieces
     EXPECT_EQ(history.PieceRuns(JasmineRun(0, 0).path, 0, kStart + 2 * kDay).size(), 1u);
     EXPECT_TRUE(history.Available());
     RawFile raw(File());
-    EXPECT_EQ(raw.Value("PRAGMA user_version").toInt(), 3);
+    EXPECT_EQ(raw.Value("PRAGMA user_version").toInt(), 4);
 }
 
 // What a file may hold that is not a history of ours.

@@ -47,6 +47,7 @@
 #include "ui/metronome_dialog.h"
 #include "ui/mic_volume_dialog.h"
 #include "ui/parameter_dialog.h"
+#include "ui/piece_window.h"
 #include "ui/player_dialog.h"
 #include "ui/practice_window.h"
 #include "ui/scale_training_dialog.h"
@@ -212,8 +213,8 @@ class AccessibilityWalkTest : public QObject {
     struct Program {
         explicit Program(UiLanguage language, VirtualAudioDevices& devices)
             : context(language), engine(devices, context.messages, PostToUiLoop, context.Setup()) {
-            for (Tool tool :
-                 {Tool::About, Tool::Metronome, Tool::Player, Tool::ScaleTraining, Tool::Practice})
+            for (Tool tool : {Tool::About, Tool::Metronome, Tool::Player, Tool::ScaleTraining,
+                              Tool::Practice, Tool::Pieces})
                 context->tools.Set(tool, [](QWidget*) {});
         }
         test::TestContext context;
@@ -308,7 +309,7 @@ class AccessibilityWalkTest : public QObject {
             problems << WalkProblems(training, lang);
             delete training;
             QPointer<PlayerDialog> player;
-            OpenPlayerWindow(player, engine.PlayThread(), context, nullptr);
+            OpenPlayerWindow(player, engine.PlayThread(), engine.Listening(), context, nullptr);
             problems << WalkProblems(player, lang);
             delete player;
             AboutDialog about(context);
@@ -323,6 +324,9 @@ class AccessibilityWalkTest : public QObject {
             NotationChoice notation;
             PracticeWindow practice(recorder, lang, notation, nullptr);
             problems << WalkProblems(&practice, lang);
+            // The Pieces window, on a bundled piece.
+            PieceWindow pieces(engine, context, history, QStringLiteral(TONVARA_PIECES), nullptr);
+            problems << WalkProblems(&pieces, lang);
         }
         for (const QString& problem : problems)
             qWarning().noquote() << problem;
@@ -338,7 +342,8 @@ class AccessibilityWalkTest : public QObject {
         ControlPanel panel(program.engine, *program.context, nullptr, hooks);
         panel.resize(215, 480);
         QPointer<PlayerDialog> player;
-        OpenPlayerWindow(player, program.engine.PlayThread(), *program.context, nullptr);
+        OpenPlayerWindow(player, program.engine.PlayThread(), program.engine.Listening(),
+                         *program.context, nullptr);
         auto* playerOpen = player->findChild<QAbstractButton*>("openButton");
         QVERIFY(playerOpen);
         panel.show();

@@ -82,7 +82,7 @@ class PlayerE2eTest : public QObject {
 
         FilePlayThread& thread = engine_.PlayThread();
         QPointer<PlayerDialog> window;
-        OpenPlayerWindow(window, thread, *context_, &panel);
+        OpenPlayerWindow(window, thread, engine_.Listening(), *context_, &panel);
         window->OpenFile(QString::fromStdString(d4));
         QTRY_VERIFY_WITH_TIMEOUT(CanPlay(window), 5000);
         Press(window, "playButton");
@@ -120,7 +120,7 @@ class PlayerE2eTest : public QObject {
         FilePlayerFeed feed;
         FilePlayThread thread(devices_, feed);
         QPointer<PlayerDialog> window;
-        OpenPlayerWindow(window, thread, *context_, nullptr);
+        OpenPlayerWindow(window, thread, engine_.Listening(), *context_, nullptr);
         window->OpenFile(QString::fromStdString(path));
         QTRY_VERIFY_WITH_TIMEOUT(CanPlay(window), 5000);
         Press(window, "playButton");
@@ -195,7 +195,7 @@ class PlayerE2eTest : public QObject {
         FilePlayerFeed feed;
         FilePlayThread thread(devices_, feed);
         QPointer<PlayerDialog> window;
-        OpenPlayerWindow(window, thread, *context_, nullptr);
+        OpenPlayerWindow(window, thread, engine_.Listening(), *context_, nullptr);
         window->OpenFile(QString::fromStdString(path));
         QTRY_VERIFY_WITH_TIMEOUT(CanPlay(window), 5000);
         auto* slider = window->findChild<QSlider*>("positionSlider");

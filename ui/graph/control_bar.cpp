@@ -177,6 +177,11 @@ ControlBar::ControlBar(GraphViewControl* view, AppContext& context, QWidget* par
     connect(training_, &QPushButton::clicked, this, [this] { OpenTool(Tool::ScaleTraining); });
     connect(practice_, &QPushButton::clicked, this, [this] { OpenTool(Tool::Practice); });
     connect(pieces_, &QPushButton::clicked, this, [this] { OpenTool(Tool::Pieces); });
+    // A key set elsewhere (a string mode in the row below, say) shows in the key box at once.
+    setupFollowed_ = context_.setup.Subscribe([this](SetupField changed) {
+        if (changed == SetupField::Key)
+            keyBox_->setCurrentIndex(context_.setup.Key());
+    });
 }
 
 ControlBar::~ControlBar() = default;

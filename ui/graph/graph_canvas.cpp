@@ -52,7 +52,7 @@ void GraphCanvas::MakeSurfaces(qreal ratio) {
 
 void GraphCanvas::Compose(const ScaleLayerParams& params, const NoteTable& notes, bool& scaleDirty,
                           std::span<const double> spectrum, std::span<const double> history,
-                          int hoverNote) {
+                          int hoverNote, std::span<const double> recording) {
     if (scaleDirty) {
         DrawScaleLayer(scale_, params, hits_);
         scaleDirty = false;
@@ -65,7 +65,7 @@ void GraphCanvas::Compose(const ScaleLayerParams& params, const NoteTable& notes
         std::memcpy(composite_.bits(), history_.constBits(), history_.sizeInBytes());
     } else {
         composite_.fill(Qt::white);
-        live_.DrawFlat(composite_, notes, spectrum, history, params.amplitudeIndex);
+        live_.DrawFlat(composite_, notes, spectrum, history, params.amplitudeIndex, recording);
     }
     AndCombine(composite_, scale_);
     DrawHoverBox(composite_, notes, hoverNote);

@@ -57,6 +57,7 @@ GraphView::GraphView(AudioEngine& engine, AppContext& context, QWidget* parent)
 GraphView::~GraphView() {
     if (initialised_) {
         passes_.Cancel();
+        recordingPasses_.Cancel();
         context_.settings.SetScrollPos(horizontalScrollBar()->value());
         engine_.Tones().StopTone();
     }
@@ -70,6 +71,8 @@ void GraphView::OnInitialUpdate() {
     initialised_ = true;
     passes_ =
         engine_.Analyzer().Passes().Subscribe([this](const AnalysisPass& pass) { OnPass(pass); });
+    recordingPasses_ = engine_.AlongsideAnalyzer().Passes().Subscribe(
+        [this](const AnalysisPass& pass) { OnRecordingPass(pass); });
     UpdateScrollBars();
     // Restoring the scroll position waits until the window has its final size, or the
     // scroll range would cut the stored position short.
@@ -160,7 +163,20 @@ void GraphView::OnPass(const AnalysisPass& pass) {
     drawnPass_ = pass.number;
     if (fullScreen_)
         fullScreen_->TakeReading(pass.reading);
+    // The recording's trace goes once it is no longer played along with.
+    if (showsRecording_ && !engine_.Selection().Alongside()) {
+        showsRecording_ = false;
+        recordingTrace_.fill(0.0);
+    }
     InvalidateView();
+}
+
+void GraphView::OnRecordingPass(const AnalysisPass& pass) {
+    showsRecording_ = engine_.Selection().Alongside();
+    if (showsRecording_) {
+        recordingTrace_ = pass.reading.history;
+        InvalidateView();
+    }
 }
 
 void GraphView::showEvent(QShowEvent* event) {
@@ -200,8 +216,10 @@ void GraphView::ComposePaint() {
     if (canvas_->SetDevicePixelRatio(viewport()->devicePixelRatioF())) {
         scaleDirty_ = true;
     }
-    canvas_->Compose(ScaleParams(), context_.setup.Reference().Table(), scaleDirty_, spectrum_,
-                     reading_.history, hoverNote_);
+    canvas_->Compose(
+        ScaleParams(), context_.setup.Reference().Table(), scaleDirty_, spectrum_, reading_.history,
+        hoverNote_,
+        showsRecording_ ? std::span<const double>(recordingTrace_) : std::span<const double>());
 }
 
 void GraphView::paintEvent(QPaintEvent*) {

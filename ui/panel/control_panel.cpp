@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "analysis/pitch_reading.h"
+#include "analysis/play_along_gap.h"
 #include "app/app_context.h"
 #include "app/settings.h"
 #include "app/texts.h"
@@ -31,7 +32,6 @@ namespace {
 const QColor kPanelColour(0xe3, 0xd7, 0xc1);
 constexpr int kNoteFontCellHeight = 32;
 constexpr int kRecordLampPeriodMs = 500;
-constexpr int kReconnectPeriodMs = 1000;
 
 SaveRecordingTexts SaveTexts(UiLanguage language) {
     return {std::string(Text(TextId::NoRecordedData, language)),
@@ -113,6 +113,18 @@ ControlPanel::ControlPanel(AudioEngine& engine, AppContext& context, QWidget* pa
     ShowReading(engine_.Analyzer().ReadPitchReading());
     passes_ =
         engine_.Analyzer().Passes().Subscribe([this](const AnalysisPass& pass) { OnPass(pass); });
+    gap_ = new QLabel(this);
+    gap_->setObjectName("recordingGap");
+    gap_->setGeometry(2, 368, 211, 48);
+    gap_->setAlignment(Qt::AlignCenter);
+    gap_->setWordWrap(true);
+    QFont gapFont(QStringLiteral("Arial"));
+    gapFont.setPixelSize(16);
+    gapFont.setWeight(QFont::Bold);
+    gap_->setFont(gapFont);
+    gap_->hide();
+    recordingPasses_ = engine_.AlongsideAnalyzer().Passes().Subscribe(
+        [this](const AnalysisPass& pass) { OnRecordingPass(pass); });
 
     inner_ = AddButton(QStringLiteral("D4"), {2, 259, 51, 51});
     outer_ = AddButton(QStringLiteral("A4"), {55, 259, 51, 51});
@@ -160,11 +172,18 @@ ControlPanel::ControlPanel(AudioEngine& engine, AppContext& context, QWidget* pa
     faceToggle_->installEventFilter(this);
     recordLampTimer_.setInterval(kRecordLampPeriodMs);
     connect(&recordLampTimer_, &QTimer::timeout, this, &ControlPanel::RepaintLampWhileRecording);
-    reconnectTimer_.setInterval(kReconnectPeriodMs);
-    connect(&reconnectTimer_, &QTimer::timeout, this, &ControlPanel::KeepAudioConnected);
+    // After each of the engine's own checks of its streams (a capture that goes waiting
+    // publishes a pass without a pitch, which the display shows), a tone or playback that came
+    // back, or is still waiting, keeps its button lit.
+    engine_.SetConnectionListener([this] {
+        inner_->update();
+        outer_->update();
+    });
 }
 
-ControlPanel::~ControlPanel() = default;
+ControlPanel::~ControlPanel() {
+    engine_.SetConnectionListener({});
+}
 
 ButtonImage* ControlPanel::AddButton(const QString& caption, const QRect& place) {
     auto* button = new ButtonImage(caption, this);
@@ -214,7 +233,6 @@ void ControlPanel::showEvent(QShowEvent* event) {
         background_ = LoadPanelImage(panel_images::kBackground);
         hooks_.startAudio(*this);
         recordLampTimer_.start();
-        reconnectTimer_.start();
     }
 }
 
@@ -245,14 +263,38 @@ bool ControlPanel::eventFilter(QObject* watched, QEvent* event) {
 void ControlPanel::OnPass(const AnalysisPass& pass) {
     shownPass_ = pass.number;
     ShowReading(pass.reading);
+    ShowGapToRecording(pass.reading);
 }
 
-void ControlPanel::KeepAudioConnected() {
-    // A capture that goes waiting publishes a pass without a pitch, which the display shows.
-    engine_.KeepConnected();
-    // A tone or playback that came back, or is still waiting, keeps its button lit.
-    inner_->update();
-    outer_->update();
+void ControlPanel::OnRecordingPass(const AnalysisPass& pass) {
+    recording_ = pass.reading;
+    heardRecording_ = true;
+}
+
+void ControlPanel::ShowGapToRecording(const PitchReading& player) {
+    if (!engine_.Selection().Alongside()) {
+        heardRecording_ = false;
+        gap_->hide();
+        return;
+    }
+    QString note = QStringLiteral("--");
+    QString cents = QStringLiteral("--");
+    QColor colour(Qt::gray);
+    if (heardRecording_) {
+        if (const std::optional<PlayAlongGap> gap = GapToRecording(player, recording_)) {
+            note = NoteNameText(gap->recordingNote);
+            cents = QString::asprintf("%+d", static_cast<int>(std::lround(gap->cents)));
+            colour = NoteNameColour(gap->cents);
+        }
+    }
+    QString shown = UiText(TextId::PanelGapToRecording, context_.language);
+    shown.replace(shown.indexOf(QStringLiteral("%s")), 2, note);
+    shown.replace(shown.indexOf(QStringLiteral("%s")), 2, cents);
+    QPalette colours = gap_->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    gap_->setPalette(colours);
+    gap_->setText(shown);
+    gap_->show();
 }
 
 // The next reading is measured, and the meter captioned, under the setup as it is now.
@@ -277,7 +319,7 @@ void ControlPanel::ShowMeterFace() {
 
 void ControlPanel::ShowReading(const PitchReading& reading) {
     display_.Take(reading);
-    meter_->update();
+    meter_->ReadingChanged();
     const MeterReading shown = display_.Meter();
     strobe_->TakeReading(shown.hasPitch, shown.cents);
     QPalette colours = noteName_->palette();

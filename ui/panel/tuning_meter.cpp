@@ -13,6 +13,9 @@ namespace tonvara {
 namespace {
 
 constexpr int kBevelWidth = 5;
+constexpr int kFrameMilliseconds = 16;
+// Readings further apart than this are not eased across: the note has changed or come back.
+constexpr double kLongestEaseSeconds = 0.25;
 constexpr double kScaleEndCents = 50.0;
 const QColor kSilver(192, 192, 192);
 const QColor kShadow(96, 96, 96);
@@ -85,6 +88,34 @@ int DisplayedCents(double smoothed) {
 
 TuningMeter::TuningMeter(QWidget* parent) : QPushButton(parent) {
     InitPanelResources();
+    frames_.setInterval(kFrameMilliseconds);
+    frames_.setTimerType(Qt::PreciseTimer);
+    connect(&frames_, &QTimer::timeout, this, &TuningMeter::OnFrame);
+}
+
+void TuningMeter::ReadingChanged() {
+    const MeterReading reading = readingSource_();
+    if (reading.hasPitch && reading.smoothed) {
+        const double apart = sinceReading_.isValid() ? sinceReading_.nsecsElapsed() * 1e-9 : 0.0;
+        eased_.Follow(reading.cents, apart <= kLongestEaseSeconds ? apart : 0.0);
+        sinceReading_.start();
+        if (!frames_.isActive()) {
+            sinceFrame_.start();
+            if (!eased_.Settled())
+                frames_.start();
+        }
+    } else {
+        eased_.Silence();
+        sinceReading_.invalidate();
+        frames_.stop();
+    }
+    update();
+}
+
+void TuningMeter::OnFrame() {
+    if (eased_.Settled())
+        frames_.stop();
+    update();
 }
 
 void TuningMeter::paintEvent(QPaintEvent*) {
@@ -156,7 +187,12 @@ void TuningMeter::DrawNeedleAndText(QPainter& p, const QRect& item) {
     const MeterReading reading = readingSource_();
     if (!reading.hasPitch)
         smoothed_ = 0.0;
-    else if (reading.smoothed)
+    else if (reading.smoothed && eased_.HasValue()) {
+        // Where the easing stands at this paint, however long since the last one.
+        eased_.Advance(std::min(sinceFrame_.nsecsElapsed() * 1e-9, kLongestEaseSeconds));
+        sinceFrame_.start();
+        smoothed_ = eased_.Shown();
+    } else if (reading.smoothed)
         smoothed_ = reading.cents;
     else
         smoothed_ = SmoothDeviation(smoothed_, reading.cents);

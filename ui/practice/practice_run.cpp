@@ -74,9 +74,12 @@ PracticeRun::PracticeRun(AudioEngine& engine, AppContext& context,
         PracticeSource source = PracticeSource::Microphone;
         if (*scaleTraining_ && (*scaleTraining_)->Running())
             source = PracticeSource::Training;
-        else if (engine.PlayerFeed().FilePlayerActive)
+        else if (pass.source == AudioSource::File)
             source = PracticeSource::File;
-        recorder_.Hear(pass, source);
+        // The microphone heard while a file plays ("me", "both"): played along with it.
+        recorder_.Hear(pass, source,
+                       source == PracticeSource::Microphone ? engine.Selection().PlayedAlongWith()
+                                                            : std::string());
     });
     context.tools.Set(Tool::ScaleTraining, [this, &engine, &context](QWidget* parent) {
         ScaleTrainingDialog* dialog = OpenScaleTraining(

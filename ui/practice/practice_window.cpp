@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
@@ -20,6 +21,7 @@
 #include "history/history_csv.h"
 #include "platform/file_replace.h"
 #include "practice_canvas.h"
+#include "ui/piece_history_paint.h"
 #include "ui/practice_paint.h"
 
 namespace tonvara {
@@ -120,11 +122,24 @@ void PracticeWindow::BuildControls() {
             PaintHistory(p, area, days_, firstDay_, lastDay_, notation_.Get(), language_);
         },
         this);
+    pieces_ = new PracticeCanvas(
+        [this](QPainter& p, const QRectF& area) {
+            PaintPieceHistory(p, area, pieceRuns_, firstDay_, lastDay_, DayOf, language_);
+        },
+        this);
+    piecesTab_ = new QWidget(this);
+    pieceBox_ = new QComboBox(piecesTab_);
+    pieceBox_->setAccessibleName(Tr(TextId::PiecesPiece, language_));
+    auto* piecesLayout = new QVBoxLayout(piecesTab_);
+    piecesLayout->addWidget(pieceBox_);
+    piecesLayout->addWidget(pieces_, 1);
+    connect(pieceBox_, &QComboBox::activated, this, [this] { RefreshPieces(); });
     tabs_ = new QTabWidget(this);
     tabs_->addTab(session_, Tr(TextId::PracticeSessionTab, language_));
     tabs_->addTab(history_, Tr(TextId::PracticeHistoryTab, language_));
+    tabs_->addTab(piecesTab_, Tr(TextId::PracticePiecesTab, language_));
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (tab == 1)
+        if (tab >= 1)
             Refresh();
     });
 
@@ -180,10 +195,43 @@ void PracticeWindow::Refresh() {
     }
     session_->update();
     history_->update();
+    if (tabs_->currentIndex() == 2) {
+        // The pieces with runs, the latest played first; the one chosen stays chosen.
+        const QString chosen = pieceBox_->currentData().toString();
+        pieceBox_->clear();
+        for (const StoredPiece& piece : history.Pieces())
+            pieceBox_->addItem(QString::fromStdString(piece.title),
+                               QString::fromStdString(piece.path));
+        pieceBox_->setCurrentIndex(std::max(0, pieceBox_->findData(chosen)));
+        RefreshPieces();
+    }
+}
+
+void PracticeWindow::RefreshPieces() {
+    const std::int64_t from =
+        QDateTime(QDate::fromJulianDay(firstDay_), QTime(0, 0)).toMSecsSinceEpoch();
+    const QString path = pieceBox_->currentData().toString();
+    pieceRuns_ = path.isEmpty()
+                     ? std::vector<StoredPieceRun>{}
+                     : recorder_.History().PieceRuns(path.toStdString(), from, kEverything);
+    pieces_->update();
 }
 
 void PracticeWindow::ShowHistory(bool history) {
     tabs_->setCurrentIndex(history ? 1 : 0);
+}
+
+void PracticeWindow::ShowPiece(const std::string& path) {
+    tabs_->setCurrentIndex(2);
+    const int index = pieceBox_->findData(QString::fromStdString(path));
+    if (index >= 0) {
+        pieceBox_->setCurrentIndex(index);
+        RefreshPieces();
+    }
+}
+
+QImage PracticeWindow::RenderPieces(QSize size, qreal pixelRatio) const {
+    return pieces_->Render(size, pixelRatio);
 }
 
 bool PracticeWindow::WriteFile(const QString& path, std::span<const std::uint8_t> bytes) {
@@ -250,6 +298,9 @@ bool PracticeWindow::ExportNotes(const QString& path) {
 QString PracticeWindow::PictureCaption() const {
     if (tabs_->currentIndex() == 1)
         return PracticeCaption(shownHistory_, language_);
+    if (tabs_->currentIndex() == 2)
+        return pieceBox_->currentText() + QStringLiteral(" \u00b7 ") +
+               PracticeCaption(shownHistory_, language_);
     ShownPractice shown;
     const PracticeSession* session = recorder_.Session();
     shown.first = shown.last =
@@ -264,7 +315,9 @@ QString PracticeWindow::PictureCaption() const {
 
 QImage PracticeWindow::ExportedPicture() const {
     constexpr qreal kPixelRatio = 2.0;
-    const PracticeCanvas* shown = tabs_->currentIndex() == 1 ? history_ : session_;
+    const PracticeCanvas* shown = tabs_->currentIndex() == 2   ? pieces_
+                                  : tabs_->currentIndex() == 1 ? history_
+                                                               : session_;
     const QImage picture = shown->Render(shown->size(), kPixelRatio);
     const QSizeF size(shown->width(), shown->height() + kPictureCaptionHeight);
     QImage image((size * kPixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);

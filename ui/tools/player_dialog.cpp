@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -73,10 +74,12 @@ QPoint PlayerPlace(const QRect& owner, const QSize& size, const QRect& screen) {
     return {left, top};
 }
 
-PlayerDialog::PlayerDialog(FilePlayControl& playback, AppContext& context, QWidget* owner)
+PlayerDialog::PlayerDialog(FilePlayControl& playback, ListeningChoice& listening,
+                           AppContext& context, QWidget* owner)
     : ToolDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                             Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint),
       playback_(playback),
+      listening_(listening),
       context_(context),
       reports_(std::make_shared<PlayerReportChannel>([this](FilePlayReport report) {
           // From the playback thread: handled on this window's thread, in order.
@@ -153,6 +156,9 @@ PlayerDialog::PlayerDialog(FilePlayControl& playback, AppContext& context, QWidg
         marks_.SetPauseMs(practice_->PauseMs());
         ApplyLoop();
     });
+    practice_->ShowListenTo(listening_.Listening());
+    connect(practice_, &PlayerPracticeControls::listenToChosen, this,
+            [this](ListenTo listenTo) { listening_.SetListenTo(listenTo); });
     connect(markers_, &LoopMarkers::moved, this,
             [this](LoopEnd end, int value) { Mark(end, static_cast<std::uint64_t>(value)); });
 
@@ -167,6 +173,7 @@ PlayerDialog::~PlayerDialog() {
 }
 
 void PlayerDialog::OpenFile(const QString& path) {
+    opening_ = QFileInfo(path).fileName().toStdString();
     playback_.Open(QFile::encodeName(path).toStdString(), reports_);
 }
 
@@ -278,12 +285,16 @@ void PlayerDialog::OnReport(const FilePlayReport& report) {
             break;
         case FilePlayReport::Kind::kLoaded:
             SetLength(report.length);
+            listening_.SetPlayedFile(opening_);
             // A and B belonged to the file before; the thread has forgotten them too.
             marks_.Clear();
             markers_->Show({}, {}, false);
             practice_->ShowLoop(false, false);
             break;
         case FilePlayReport::Kind::kOpened:
+            if (!playback_.State().HasFile()) {
+                listening_.SetPlayedFile({});
+            }
             EnablePlayingButtons(playback_.State().HasFile());
             break;
         case FilePlayReport::Kind::kDamaged:
@@ -366,9 +377,10 @@ void PlayerDialog::EndPlayback() {
 }
 
 void OpenPlayerWindow(QPointer<PlayerDialog>& window, FilePlayControl& playback,
-                      AppContext& context, QWidget* parent) {
+                      ListeningChoice& listening, AppContext& context, QWidget* parent) {
     ShowToolWindow(window, [&] {
-        return new PlayerDialog(playback, context, parent != nullptr ? parent->window() : nullptr);
+        return new PlayerDialog(playback, listening, context,
+                                parent != nullptr ? parent->window() : nullptr);
     });
 }
 

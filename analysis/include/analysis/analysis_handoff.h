@@ -13,6 +13,7 @@
 #include <span>
 
 #include "analysis/analysis_sizes.h"
+#include "analysis/audio_source.h"
 #include "analysis/auto_reset_event.h"
 
 namespace tonvara {
@@ -24,18 +25,21 @@ struct WindowReaders {
     bool precision = true;
 };
 
-// Where the windows taken start, for each analysis that had one waiting.
+// Where the windows taken start, for each analysis that had one waiting, and what they hold.
 struct TakenWindows {
     std::optional<std::uint64_t> classic;
     std::optional<std::uint64_t> precision;
+    AudioSource classicSource = AudioSource::Microphone;
+    AudioSource precisionSource = AudioSource::Microphone;
 };
 
 class AnalysisHandoff {
   public:
     // Intake, UI thread: copies the window in for each of its readers under the mutex, then
-    // signals the worker. firstSample: the window's start, in samples.
+    // signals the worker. firstSample: the window's start, in samples; source: what it holds,
+    // which the passes that read it carry.
     void Publish(std::span<const double, kBlockSamples> window, std::uint64_t firstSample = 0,
-                 WindowReaders readers = {});
+                 WindowReaders readers = {}, AudioSource source = AudioSource::Microphone);
 
     // Worker: waits up to timeout for a published window; false on time-out.
     bool WaitForWindow(std::chrono::milliseconds timeout);
@@ -47,6 +51,7 @@ class AnalysisHandoff {
     struct Waiting {
         std::array<double, kBlockSamples> window{};
         std::uint64_t start = 0;
+        AudioSource source = AudioSource::Microphone;
         bool pending = false;
     };
     Waiting classic_;

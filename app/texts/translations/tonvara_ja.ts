@@ -815,6 +815,51 @@ Please set a shorter record time.</source>
         <translation>練習記録 %s は別のプログラムが使用中です。何も失われません。演奏した内容は保持され、使えるようになりしだい書き込まれます。</translation>
     </message>
     <message>
+        <source>String Mode</source>
+        <comment>BarStringMode</comment>
+        <translation>弦式</translation>
+    </message>
+    <message>
+        <source>Which degrees of the key the inner and outer open strings are; choosing a mode sets 1 =</source>
+        <comment>StringModeTip</comment>
+        <translation>内弦と外弦の開放弦が調の何度にあたるか。弦式を選ぶと 1 = が決まります</translation>
+    </message>
+    <message>
+        <source>In this key the open strings are not both in the scale; choosing a mode sets 1 =</source>
+        <comment>StringModeNone</comment>
+        <translation>この調では開放弦の両方が音階に入っていません。弦式を選ぶと 1 = が決まります</translation>
+    </message>
+    <message>
+        <source>Listen to</source>
+        <comment>PlayerListenTo</comment>
+        <translation>聴く音</translation>
+    </message>
+    <message>
+        <source>What the tuner reads while the file plays: the recording, you, or both</source>
+        <comment>PlayerListenToDescription</comment>
+        <translation>ファイル再生中にチューナーが読む音:録音、自分、またはその両方</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <comment>PlayerListenRecording</comment>
+        <translation>録音</translation>
+    </message>
+    <message>
+        <source>Me</source>
+        <comment>PlayerListenMe</comment>
+        <translation>自分</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <comment>PlayerListenBoth</comment>
+        <translation>両方</translation>
+    </message>
+    <message>
+        <source>vs. recording %s: %s ¢</source>
+        <comment>PanelGapToRecording</comment>
+        <translation>録音 %s との差:%s ¢</translation>
+    </message>
+    <message>
         <source>A setting could not be read as it stands:</source>
         <comment>SettingCannotBeRead</comment>
         <translation>設定をそのままでは読み取れませんでした:</translation>

@@ -815,6 +815,51 @@ Please set a shorter record time.</source>
         <translation>练习记录 %s 正被另一个程序使用。不会丢失任何内容：您演奏的内容会保留下来，一旦可用即写入。</translation>
     </message>
     <message>
+        <source>String Mode</source>
+        <comment>BarStringMode</comment>
+        <translation>弦式</translation>
+    </message>
+    <message>
+        <source>Which degrees of the key the inner and outer open strings are; choosing a mode sets 1 =</source>
+        <comment>StringModeTip</comment>
+        <translation>内外两根空弦分别是调中的哪个音级；选择弦式即设定 1 =</translation>
+    </message>
+    <message>
+        <source>In this key the open strings are not both in the scale; choosing a mode sets 1 =</source>
+        <comment>StringModeNone</comment>
+        <translation>此调中两根空弦并不都在音阶内；选择弦式即设定 1 =</translation>
+    </message>
+    <message>
+        <source>Listen to</source>
+        <comment>PlayerListenTo</comment>
+        <translation>听取</translation>
+    </message>
+    <message>
+        <source>What the tuner reads while the file plays: the recording, you, or both</source>
+        <comment>PlayerListenToDescription</comment>
+        <translation>文件播放时调音器读取的声音:录音、你自己,或两者</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <comment>PlayerListenRecording</comment>
+        <translation>录音</translation>
+    </message>
+    <message>
+        <source>Me</source>
+        <comment>PlayerListenMe</comment>
+        <translation>我</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <comment>PlayerListenBoth</comment>
+        <translation>两者</translation>
+    </message>
+    <message>
+        <source>vs. recording %s: %s ¢</source>
+        <comment>PanelGapToRecording</comment>
+        <translation>对照录音 %s:%s ¢</translation>
+    </message>
+    <message>
         <source>A setting could not be read as it stands:</source>
         <comment>SettingCannotBeRead</comment>
         <translation>有一项设置无法按原样读取：</translation>

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct SessionSetup {
     DegreeReference reference{};
     int tuning = 0;  // the open strings' offset, as music/open_strings.h counts it
     PracticeSource source = PracticeSource::Microphone;
+    // The name of the file the player played along with (the microphone heard while a file
+    // played); empty for none.
+    std::string playedAlong{};
 
     friend bool operator==(const SessionSetup&, const SessionSetup&) = default;
 };

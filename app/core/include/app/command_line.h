@@ -33,6 +33,7 @@ struct CommandLine {
     std::size_t hop = kBlockSamples;  // --hop N, with --analyze --precision: samples per line
     bool report = false;              // --report, with --analyze: the practice figures
     bool notes = false;               // --notes, with --analyze: one line per note
+    std::string scorePath;            // --score FILE, with --analyze: scored against a score
     std::string profile;              // --profile NAME|FILE.scl, with --analyze; empty: equal
     // --key NOTE, with --report, --notes or --profile: the key of "1 =", 0 = C .. 11 = B; C for
     // --profile without it; none: the stored key (for --report and --notes)

@@ -190,6 +190,11 @@ enum class TextId {
     TrainingNoteList,  // scale training's list of target notes
     PlayerPosition,    // the file player's position slider
 
+    // The control bar's string mode (弦式).
+    BarStringMode,
+    StringModeTip,
+    StringModeNone,
+
     // The strobe, the meter's other face, and the panel's button that chooses it.
     StrobeName,
     StrobeDescription,
@@ -222,6 +227,14 @@ enum class TextId {
     PlayerLoopPauseDescription,
     PlayerLoopMarkers,
     PlayerLoopMarkersDescription,
+    PlayerListenTo,
+    PlayerListenToDescription,
+    PlayerListenRecording,
+    PlayerListenMe,
+    PlayerListenBoth,
+    // The control panel while the player plays along with a recording ("both"): printf format,
+    // %s the recording's note, %s the player's cents from it, signed.
+    PanelGapToRecording,
 
     Count
 };

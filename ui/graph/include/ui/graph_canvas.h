@@ -35,9 +35,11 @@ class GraphCanvas {
 
     // Composes one picture into the composite. Redraws the scale layer first when scaleDirty
     // is set, and clears it. notes: where frequencies lie on the axis; spectrum: 16384
-    // magnitudes; history: 20 Hz values, oldest first; hoverNote: -1 or 0..87.
+    // magnitudes; history: 20 Hz values, oldest first; hoverNote: -1 or 0..87; recording: the
+    // recording's history while the player plays along with it ("both"), else empty.
     void Compose(const ScaleLayerParams& params, const NoteTable& notes, bool& scaleDirty,
-                 std::span<const double> spectrum, std::span<const double> history, int hoverNote);
+                 std::span<const double> spectrum, std::span<const double> history, int hoverNote,
+                 std::span<const double> recording = {});
 
     const QImage& Composite() const { return composite_; }
     const QImage& ScaleSurface() const { return scale_; }

@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QCursor>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -89,6 +90,9 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     // A pass has been published: the view keeps its spectrum and reading and repaints from
     // them. Called by the pass bus.
     void OnPass(const AnalysisPass& pass);
+    // A pass of the recording the player plays along with ("both"): its trace is drawn under
+    // the player's, in blue. Called by the recording's pass bus.
+    void OnRecordingPass(const AnalysisPass& pass);
     // Number of the pass the view shows (its next paint draws it); 0 before the first.
     std::uint64_t DrawnPass() const { return drawnPass_; }
     // What the scale layer is drawn with now: the setup's degree reference and tuning, and the
@@ -120,8 +124,12 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     std::unique_ptr<GraphCanvas> canvas_;
     std::vector<double> spectrum_;
     PitchReading reading_;
+    // The recording's last readings while the player plays along with it ("both"), else none.
+    std::array<double, kPitchHistoryLength> recordingTrace_{};
+    bool showsRecording_ = false;
     std::uint64_t drawnPass_ = 0;
     PassSubscription passes_;
+    PassSubscription recordingPasses_;
     SetupSubscription setupFollowed_;
     int hoverNote_ = -1;
     int amplitudeIndex_ = 3;

@@ -5,13 +5,14 @@
 // drift, the slowest still moves readably at fifty cents. A row too fast to follow at the
 // display's frame rate is shown as a blur instead of a pattern that seems to run backwards.
 //
-// The deviation eases from one reading to the next over the time readings come apart, so a
-// frame never shows an older deviation than the latest reading's once that time has passed.
+// The deviation eases from one reading to the next (ui/eased_deviation.h).
 //
 // Plain arithmetic, no widgets; the strobe view advances it once per displayed frame.
 
 #include <array>
 #include <cstddef>
+
+#include "ui/eased_deviation.h"
 
 namespace tonvara {
 
@@ -32,19 +33,16 @@ class StrobeMotion {
     // One displayed frame, `seconds` after the previous one.
     void Advance(double seconds);
 
-    bool HasPitch() const { return hasPitch_; }
+    bool HasPitch() const { return deviation_.HasValue(); }
     // The deviation the bands move at now.
-    double ShownCents() const { return shown_; }
+    double ShownCents() const { return deviation_.Shown(); }
     // Where a row's pattern stands, in band periods, in [0, 1).
     double RowPhase(std::size_t row) const { return phase_[row]; }
     // True when the row moved too far in the last frame to be drawn as a pattern.
     bool RowBlurred(std::size_t row) const { return blurred_[row]; }
 
   private:
-    bool hasPitch_ = false;
-    double shown_ = 0.0;
-    double target_ = 0.0;
-    double easeRate_ = 0.0;  // cents per second toward the target
+    EasedDeviation deviation_;
     std::array<double, kRows> phase_{};
     std::array<bool, kRows> blurred_{};
 };

@@ -2,19 +2,24 @@
 // The circular tuning meter: a dial face from 0 at the top to 50 cents on either side, a
 // needle leaning left for flat and right for sharp, a hub, and the deviation in whole cents
 // under it. The needle is smoothed: each paint moves it a quarter of the way to the reading,
-// unless the owner smooths the reading itself. Without a reading the needle rests upright in
-// grey and no figure is shown. A vibrato shows as a band its width either side of the needle,
-// and its rate in hertz under "cents". With the keyboard focus it shows the dotted focus
-// rectangle of the panel's buttons.
+// unless the owner smooths the reading itself; such a reading the needle eases to over the time
+// since the one before, drawn at the display's frame rate (ui/eased_deviation.h). Without a reading
+// the needle rests upright in grey and no figure is shown. A vibrato shows as a band its width
+// either side of the needle, and its rate in hertz under "cents". With the keyboard focus it shows
+// the dotted focus rectangle of the panel's buttons.
 //
 // UI thread only.
 
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QPoint>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 #include <functional>
+
+#include "ui/eased_deviation.h"
 
 namespace tonvara {
 
@@ -61,6 +66,10 @@ class TuningMeter : public QPushButton {
         readingSource_ = std::move(source);
     }
 
+    // The owner's reading has changed (once per analysis pass): the meter is painted again, and
+    // a reading the owner smooths is eased to.
+    void ReadingChanged();
+
     // Asks the next paint to redraw the dial face (after the parameters changed).
     void RequestFaceRebuild() { faceRebuild_ = true; }
 
@@ -75,12 +84,18 @@ class TuningMeter : public QPushButton {
     void DrawNeedleAndText(QPainter& painter, const QRect& item);
     static void DrawVibratoBand(QPainter& painter, const QRect& dial, double cents, double width);
 
+    void OnFrame();
+
     QPixmap background_;
     QPixmap frame_;
     bool surfacesReady_ = false;
     bool faceRebuild_ = true;
     double smoothed_ = 0.0;
     std::function<MeterReading()> readingSource_ = [] { return MeterReading{}; };
+    EasedDeviation eased_;
+    QTimer frames_;
+    QElapsedTimer sinceFrame_;
+    QElapsedTimer sinceReading_;
 };
 
 }  // namespace tonvara

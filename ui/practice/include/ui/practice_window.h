@@ -20,6 +20,7 @@
 #include "ui/practice_caption.h"
 #include "ui/practice_paint.h"
 
+class QComboBox;
 class QTabWidget;
 
 namespace tonvara {
@@ -54,6 +55,11 @@ class PracticeWindow : public QDialog {
     // Reads the history again and redraws.
     void Refresh();
     void ShowHistory(bool history);
+    // The pieces tab, on the piece at `path` when it has runs.
+    void ShowPiece(const std::string& path);
+    QComboBox* PieceBox() const { return pieceBox_; }
+    const std::vector<StoredPieceRun>& PieceRuns() const { return pieceRuns_; }
+    QImage RenderPieces(QSize size, qreal pixelRatio) const;
 
     // The whole history (or, without one, this session) as CSV; false when it could not be
     // written, which the window says.
@@ -89,9 +95,15 @@ class PracticeWindow : public QDialog {
     std::int64_t firstDay_ = 0;
     std::int64_t lastDay_ = 0;
     ShownPractice shownHistory_;
+    void RefreshPieces();
+
+    std::vector<StoredPieceRun> pieceRuns_;
     QTabWidget* tabs_ = nullptr;
     PracticeCanvas* session_ = nullptr;
     PracticeCanvas* history_ = nullptr;
+    QWidget* piecesTab_ = nullptr;
+    QComboBox* pieceBox_ = nullptr;
+    PracticeCanvas* pieces_ = nullptr;
 };
 
 // Opens the window in `slot`, or brings forward the one open there.
