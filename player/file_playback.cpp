@@ -87,6 +87,7 @@ void FilePlayback::PlayFrom(std::uint64_t position, int passesDone) {
     awaitingServer_ = false;
     state_.paused = false;
     state_.playing = true;
+    feed_.FilePlayerPaused = false;
     feed_.FilePlayerActive = true;
 }
 
@@ -162,6 +163,7 @@ void FilePlayback::Pause() {
         resumePaused_ = true;
     } else if (state_.playing && output_->Pause().ok()) {
         state_.paused = true;
+        feed_.FilePlayerPaused = true;
     }
 }
 
@@ -170,6 +172,7 @@ void FilePlayback::Resume() {
         resumePaused_ = false;
     } else if (state_.playing && output_->Restart().ok()) {
         state_.paused = false;
+        feed_.FilePlayerPaused = false;
     }
 }
 
@@ -269,6 +272,7 @@ void FilePlayback::StopPlaying() {
         output_.reset();
     }
     feed_.FilePlayerActive = false;
+    feed_.FilePlayerPaused = false;
 }
 
 void FilePlayback::Report(FilePlayReport report) {

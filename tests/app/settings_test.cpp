@@ -62,6 +62,7 @@ TEST_F(SettingsTest, EmptyStoreGivesEveryDefault) {
     EXPECT_EQ(settings.ScrollPos(), 1160);
     EXPECT_EQ(settings.MetronomeTempo(), 120);
     EXPECT_EQ(settings.MetronomeRhythm(), 0);
+    EXPECT_EQ(settings.MetronomeVolume(), 100);  // the click as it always sounded
     EXPECT_EQ(settings.MasterPaneWidth(), 215);
     EXPECT_TRUE(settings.Placement().IsEmpty());
 }
@@ -108,6 +109,9 @@ TEST_F(SettingsTest, ClampsOnRead) {
         {keys::kMetronome, keys::kTempo, 299, 299},
         {keys::kMetronome, keys::kRhythm, -1, 0},
         {keys::kMetronome, keys::kRhythm, 9, 6},
+        {keys::kMetronome, keys::kVolume, 130, 100},
+        {keys::kMetronome, keys::kVolume, -1, 0},
+        {keys::kMetronome, keys::kVolume, 35, 35},
         {keys::kSetting, keys::kAnalysisMode, 1, 1},
         {keys::kSetting, keys::kAnalysisMode, 2, 1},
         {keys::kSetting, keys::kAnalysisMode, -1, 0},
@@ -131,6 +135,8 @@ TEST_F(SettingsTest, ClampsOnRead) {
             read = settings.VerticalRatioKey();
         } else if (name == keys::kTempo) {
             read = settings.MetronomeTempo();
+        } else if (name == keys::kVolume) {
+            read = settings.MetronomeVolume();
         } else if (name == keys::kAnalysisMode) {
             read = static_cast<int>(settings.SetupAtStart().mode);
         } else {
