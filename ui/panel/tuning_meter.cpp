@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 
+#include "ui/cents_figure.h"
 #include "ui/focus_frame.h"
 #include "ui/panel_resources.h"
 
@@ -86,6 +87,10 @@ int DisplayedCents(double smoothed) {
     return static_cast<int>(std::clamp(std::trunc(smoothed), -kLimit, kLimit));
 }
 
+QString MeterFigure(double smoothed, bool tenths) {
+    return tenths ? TenthsText(smoothed) : QString::number(DisplayedCents(smoothed));
+}
+
 TuningMeter::TuningMeter(QWidget* parent) : QPushButton(parent) {
     InitPanelResources();
     frames_.setInterval(kFrameMilliseconds);
@@ -95,6 +100,10 @@ TuningMeter::TuningMeter(QWidget* parent) : QPushButton(parent) {
 
 void TuningMeter::ReadingChanged() {
     const MeterReading reading = readingSource_();
+    // A classic reading is approached a step per paint, so each one paints.
+    if (reading == lastReading_ && (reading.smoothed || !reading.hasPitch))
+        return;
+    lastReading_ = reading;
     if (reading.hasPitch && reading.smoothed) {
         const double apart = sinceReading_.isValid() ? sinceReading_.nsecsElapsed() * 1e-9 : 0.0;
         eased_.Follow(reading.cents, apart <= kLongestEaseSeconds ? apart : 0.0);
@@ -234,8 +243,10 @@ void TuningMeter::DrawNeedleAndText(QPainter& p, const QRect& item) {
         return;
     p.setPen(face);
     p.setFont(MeterFont(kNumberCellHeight));
-    p.drawText(QRect(cx - 30, cy + 22, 60, 28), Qt::AlignCenter | Qt::TextSingleLine,
-               QString::number(DisplayedCents(smoothed_)));
+    // Wide enough for "-49.9" in tenths; the dial's lower ticks lie further out. In tenths the
+    // figure is the reading's own, as the note's colour is, not the needle's way to it.
+    p.drawText(QRect(cx - 40, cy + 22, 80, 28), Qt::AlignCenter | Qt::TextSingleLine,
+               reading.tenths ? MeterFigure(reading.cents, true) : MeterFigure(smoothed_, false));
     p.setPen(Qt::white);
     p.setFont(MeterFont(kUnitCellHeight));
     p.drawText(QRect(cx - 30, cy + 44, 60, 28),
