@@ -1019,5 +1019,15 @@ Please set a shorter record time.</source>
         <comment>MetronomeVolume</comment>
         <translation>音量</translation>
     </message>
+    <message>
+        <source>Control Bar</source>
+        <comment>BarHandleName</comment>
+        <translation>コントロールバー</translation>
+    </message>
+    <message>
+        <source>Opens the control bar: key, intonation, drone and the tools; F10 opens it from anywhere in the window</source>
+        <comment>BarHandleDescription</comment>
+        <translation>コントロールバーを開きます（キー、音律、ドローン、各ツール）。ウィンドウのどこからでも F10 で開けます</translation>
+    </message>
 </context>
 </TS>
