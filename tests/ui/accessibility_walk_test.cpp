@@ -198,8 +198,8 @@ bool ReadsAfter(const QWidget* control, const QWidget* next) {
     const QRect a = PlaceInWindow(control);
     const QRect b = PlaceInWindow(next);
     const bool below = b.top() >= a.center().y();
-    const bool besideToTheRight = b.left() >= a.center().x() && b.top() < a.bottom() &&
-                                  b.bottom() > a.top() - a.height();
+    const bool besideToTheRight =
+        b.left() >= a.center().x() && b.top() < a.bottom() && b.bottom() > a.top() - a.height();
     return below || besideToTheRight;
 }
 
@@ -221,7 +221,8 @@ QStringList ReadingOrderProblems(const QList<QWidget*>& order) {
         if (place.top() <= topRow.bottom() && place.left() < PlaceInWindow(*first).left())
             first = it;
     }
-    QList<QWidget*> fromFirst = order.mid(first - order.begin()) + order.mid(0, first - order.begin());
+    QList<QWidget*> fromFirst =
+        order.mid(first - order.begin()) + order.mid(0, first - order.begin());
     for (qsizetype i = 1; i < fromFirst.size(); ++i) {
         if (!ReadsAfter(fromFirst[i - 1], fromFirst[i]))
             problems << "Tab goes from " + Describe(fromFirst[i - 1]) + " back to " +

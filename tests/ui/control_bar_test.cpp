@@ -399,17 +399,17 @@ class SetBarTest : public QObject {
         QCOMPARE(bar->width(), width);
         QList<QWidget*> controls;
         for (QWidget* w : bar->findChildren<QWidget*>()) {
-            if (w->isVisibleTo(bar) && (qobject_cast<QLabel*>(w) || qobject_cast<QComboBox*>(w) ||
-                                        qobject_cast<QAbstractButton*>(w) ||
-                                        qobject_cast<QSlider*>(w)))
+            if (w->isVisibleTo(bar) &&
+                (qobject_cast<QLabel*>(w) || qobject_cast<QComboBox*>(w) ||
+                 qobject_cast<QAbstractButton*>(w) || qobject_cast<QSlider*>(w)))
                 controls << w;
         }
         QVERIFY(controls.size() >= 20);
         for (QWidget* control : controls) {
             const QRect place(control->mapTo(bar, QPoint(0, 0)), control->size());
             QVERIFY2(bar->rect().contains(place),
-                     qPrintable(control->objectName() + " at " + QString::number(place.x()) +
-                                "," + QString::number(place.y())));
+                     qPrintable(control->objectName() + " at " + QString::number(place.x()) + "," +
+                                QString::number(place.y())));
             for (QWidget* other : controls) {
                 if (other == control || other->isAncestorOf(control) ||
                     control->isAncestorOf(other))
@@ -438,8 +438,7 @@ class SetBarTest : public QObject {
                 QVERIFY2(control->fontMetrics().horizontalAdvance(text) <= room,
                          qPrintable(control->objectName() + ": " + text));
         }
-        QCOMPARE(bar->findChild<QComboBox*>("profileBox")->currentText(),
-                 QString("meantone.scl"));
+        QCOMPARE(bar->findChild<QComboBox*>("profileBox")->currentText(), QString("meantone.scl"));
     }
 
     // From the keyboard: opened with the focus on the key box, Tab walks every control in

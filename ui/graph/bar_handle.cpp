@@ -50,8 +50,8 @@ void BarHandle::paintEvent(QPaintEvent*) {
     p.drawPath(tab);
     const QPointF centre(width() / 2.0, height() / 2.0);
     p.setPen(QPen(kChevron, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({centre + QPointF(-5.0, -2.0), centre + QPointF(0.0, 2.0),
-                              centre + QPointF(5.0, -2.0)}));
+    p.drawPolyline(QPolygonF(
+        {centre + QPointF(-5.0, -2.0), centre + QPointF(0.0, 2.0), centre + QPointF(5.0, -2.0)}));
     p.setRenderHint(QPainter::Antialiasing, false);
     if (hasFocus())
         DrawFocusFrame(p, rect().adjusted(-2, -2, 2, 2));

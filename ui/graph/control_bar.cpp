@@ -173,8 +173,8 @@ ControlBar::ControlBar(GraphViewControl* view, AppContext& context, QWidget* par
     flow->AddLineWidget(practiceRow_);
 
     // Tab walks the bar as it reads: the boxes, the tools, then the row below.
-    tabStops_ = {keyBox_, amplitudeBox_, notationBox_, mp3_, threeD, fullScreen, training_,
-                 practice_, pieces_};
+    tabStops_ = {keyBox_,    amplitudeBox_, notationBox_, mp3_,   threeD,
+                 fullScreen, training_,     practice_,    pieces_};
     for (QWidget* stop : practiceRow_->TabStops())
         tabStops_.push_back(stop);
     for (std::size_t i = 1; i < tabStops_.size(); ++i)

@@ -255,9 +255,8 @@ void GraphView::ShowControlBar() {
 void GraphView::OpenBarFromKeyboard() {
     QWidget* cameFrom = QApplication::focusWidget();
     ShowControlBar();
-    controlBar_->OpenFromKeyboard(cameFrom != nullptr && window()->isAncestorOf(cameFrom)
-                                      ? cameFrom
-                                      : barHandle_);
+    controlBar_->OpenFromKeyboard(
+        cameFrom != nullptr && window()->isAncestorOf(cameFrom) ? cameFrom : barHandle_);
 }
 
 void GraphView::UpdateScrollBars() {

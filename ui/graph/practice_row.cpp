@@ -109,9 +109,9 @@ PracticeRow::PracticeRow(AppContext& context, DroneHooks drone, QWidget* parent)
     auto* layout = new FlowLayout(this, 12, 4);
     layout->addWidget(group({labelFor(TextId::BarStringMode, stringModeBox_), stringModeBox_}));
     layout->addWidget(group({labelFor(TextId::BarProfile, profileBox_), profileBox_, editCustom_}));
-    layout->addWidget(group({droneButton_, droneSource_,
-                             labelFor(TextId::DroneOctave, droneOctave_), droneOctave_,
-                             labelFor(TextId::DroneVolume, droneVolume_), droneVolume_}));
+    layout->addWidget(
+        group({droneButton_, droneSource_, labelFor(TextId::DroneOctave, droneOctave_),
+               droneOctave_, labelFor(TextId::DroneVolume, droneVolume_), droneVolume_}));
     // A Scala file's name is added once the bar is up: the box grows to show it whole.
     profileBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
@@ -137,7 +137,7 @@ PracticeRow::PracticeRow(AppContext& context, DroneHooks drone, QWidget* parent)
 }
 
 std::vector<QWidget*> PracticeRow::TabStops() const {
-    return {stringModeBox_, profileBox_, editCustom_, droneButton_,
+    return {stringModeBox_, profileBox_,  editCustom_, droneButton_,
             droneSource_,   droneOctave_, droneVolume_};
 }
 
