@@ -4,6 +4,7 @@
 #include <numeric>
 #include <utility>
 
+#include "platform/terminal_text.h"
 #include "player/analysis_snippet.h"
 #include "player/pcm_samples.h"
 
@@ -39,7 +40,7 @@ void FilePlayback::Open(const std::string& path, std::shared_ptr<PlayerReportCha
         Report({FilePlayReport::Kind::kLoadFailed, 0, 0, std::move(message)});
     }
     if (!load.note.empty()) {
-        std::fprintf(stderr, "tonvara: %s: %s\n", path.c_str(), load.note.c_str());
+        std::fprintf(stderr, "tonvara: %s: %s\n", ForTerminal(path).c_str(), load.note.c_str());
     }
     if (load.kind != LoadedKind::kNone) {
         clip_ = std::move(load.clip);

@@ -8,6 +8,7 @@
 #include "music/drone_note.h"
 #include "music/key.h"
 #include "music/pitch_class.h"
+#include "platform/terminal_text.h"
 
 namespace tonvara {
 namespace {
@@ -181,7 +182,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             }
             line.inputFile = args[++i];
         } else if (arg.starts_with("--")) {
-            fail("unknown option " + arg);
+            fail("unknown option " + ForTerminal(arg));
         } else {
             scanned += arg;
             scanned += ' ';
@@ -236,7 +237,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     // The window looks for its switches anywhere and ignores the rest, as it always has; the
     // terminal modes take nothing they would not use.
     if ((line.mode == RunMode::Analyze || line.mode == RunMode::Listen) && !stray.empty()) {
-        fail("unexpected argument " + stray);
+        fail("unexpected argument " + ForTerminal(stray));
     }
     return line;
 }

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+
+#include "tests/support/hostile_files.h"
 
 namespace tonvara {
 namespace {
@@ -23,6 +26,23 @@ class SettingsTest : public ::testing::Test {
 
     QTemporaryDir dir_;
 };
+
+// A pipe where the settings file should be held the program in open() at its start, the
+// terminal modes too; a folder or a device would be written into.
+TEST_F(SettingsTest, AStoreFileThatIsNoFileIsLeftAloneAndTheRunKeepsItsValues) {
+    const test::UnreadPipe pipe(StorePath().toStdString(), std::chrono::seconds(10));
+    ASSERT_TRUE(pipe.Made());
+    {
+        ProfileStore store(StorePath());
+        EXPECT_EQ(Settings(store).MetronomeTempo(), 120);
+        EXPECT_FALSE(store.WriteProfileInt(keys::kMetronome, keys::kTempo, 90));
+        EXPECT_EQ(store.GetProfileInt(keys::kMetronome, keys::kTempo, 0), 90);
+    }
+    EXPECT_FALSE(pipe.Waited());
+    EXPECT_TRUE(pipe.StillAPipe());
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"Tonvara.ini"});
+}
 
 TEST_F(SettingsTest, EmptyStoreGivesEveryDefault) {
     ProfileStore store(StorePath());

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/message_box_sink.h"
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/ui_language.h"
@@ -268,6 +270,45 @@ class MetronomeDialogTest : public QObject {
         QTRY_VERIFY(window_.isNull());
         QVERIFY(!engine_->IsPlaying());
         QVERIFY(!devices_.LastOutput()->IsOpen());
+    }
+
+    // The box that says the sound server went away was modal: while it was up no control
+    // worked, and the metronome could not be stopped. The click reaches the window the way the
+    // window system delivers it, which Qt refuses to any window a modal box blocks.
+    void theMetronomeStopsWhileAnOutageBoxIsUp() {
+        MetronomeDialog* window = Open();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        Click("startButton");
+        QVERIFY(engine_->IsPlaying());
+        const auto boxes = [] {
+            QList<QMessageBox*> shown;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                    shown << box;
+            }
+            return shown;
+        };
+        MessageBoxSink sink;
+        // On a timer of its own: a modal box would hold the test's flow in the box's loop.
+        bool stoppedWhileUp = false;
+        bool clicked = false;
+        QTimer clicker;
+        connect(&clicker, &QTimer::timeout, [&] {
+            if (clicked || boxes().isEmpty())
+                return;
+            clicked = true;
+            QPushButton* stop = Button("stopButton");
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                              stop->mapTo(window, stop->rect().center()));
+            stoppedWhileUp = !engine_->IsPlaying();
+            for (QMessageBox* box : boxes())
+                box->button(QMessageBox::Ok)->click();
+        });
+        clicker.start(10);
+        sink.Error("Error = 0x0000000d, : The connection to the sound server was lost.");
+        QTRY_VERIFY(clicked);
+        QTRY_VERIFY(boxes().isEmpty());
+        QVERIFY(stoppedWhileUp);
     }
 
     void anUnavailableDeviceIsReportedAndTheWindowStaysIdle() {

@@ -1020,6 +1020,11 @@ Please set a shorter record time.</source>
         <translation>音量</translation>
     </message>
     <message>
+        <source>A setting could not be read as it stands:</source>
+        <comment>SettingCannotBeRead</comment>
+        <translation>設定をそのままでは読み取れませんでした:</translation>
+    </message>
+    <message>
         <source>Control Bar</source>
         <comment>BarHandleName</comment>
         <translation>コントロールバー</translation>

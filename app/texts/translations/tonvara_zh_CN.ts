@@ -1020,6 +1020,11 @@ Please set a shorter record time.</source>
         <translation>音量</translation>
     </message>
     <message>
+        <source>A setting could not be read as it stands:</source>
+        <comment>SettingCannotBeRead</comment>
+        <translation>有一项设置无法按原样读取：</translation>
+    </message>
+    <message>
         <source>Control Bar</source>
         <comment>BarHandleName</comment>
         <translation>控制栏</translation>

@@ -136,6 +136,9 @@ class Settings {
     const StepOffsets& CustomOffsets() const { return setup_.customOffsets; }
     // Why the stored profile could not be used at start, or empty; the caller says it once.
     const std::string& ProfileProblem() const { return setup_.profileProblem; }
+    // What in the custom table was read as 0 because it is no number, naming the key, or empty;
+    // the caller says it once.
+    const std::string& CustomTableProblem() const { return setup_.customTableProblem; }
 
     // Seconds each training note sounds and is played, 1..3.
     int TrainingNoteSeconds() const { return trainingNoteSeconds_; }
