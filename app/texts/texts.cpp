@@ -228,11 +228,6 @@ constexpr std::array kRows{
             QT_TRANSLATE_NOOP3("Tonvara", "Read past: %1", "PiecesReadPast")},
     TextRow{TextId::PiecesCannotOpen,
             QT_TRANSLATE_NOOP3("Tonvara", "%1 cannot be read: %2", "PiecesCannotOpen")},
-    TextRow{
-        TextId::PiecesNeedsPrecision,
-        QT_TRANSLATE_NOOP3(
-            "Tonvara", "Playing along needs the precision analysis: choose it in Set Parameter.",
-            "PiecesNeedsPrecision")},
     TextRow{TextId::PracticePiecesTab,
             QT_TRANSLATE_NOOP3("Tonvara", "Pieces", "PracticePiecesTab")},
     TextRow{

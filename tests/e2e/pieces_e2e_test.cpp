@@ -10,7 +10,6 @@
 #include <QtTest>
 #include <cmath>
 
-#include "app/settings.h"
 #include "app/ui_notice_loop.h"
 #include "audio/audio_engine.h"
 #include "history/practice_history.h"
@@ -46,9 +45,9 @@ class PiecesE2eTest : public QObject {
 
   private slots:
     void TwoNotesOutOfTuneAreShownAndKept() {
-        test::TestContext context(UiLanguage::English, [](ProfileStore& store) {
-            WriteAnalysisMode(AnalysisMode::Precision, store);
-        });
+        // The display's classic analysis, as the program starts: the notes come from the
+        // precision readings every pass carries.
+        test::TestContext context(UiLanguage::English);
         QTemporaryDir data;
         PracticeHistory history(data.filePath("practice.sqlite").toStdString(), {});
         UiNoticeLoop notices;

@@ -194,6 +194,8 @@ class PieceWindowTest : public QObject {
             window.Hear(note);
         }
         QVERIFY(!window.Running());
+        window.resize(960, 620);
+        Save(window.grab().toImage(), "pieces_in_time_after");
         const std::string path = window.PieceBox()->currentData().toString().toStdString();
         const auto runs = fixture.History().PieceRuns(path, 0, kNowMs + 1);
         QCOMPARE(runs.size(), std::size_t(1));

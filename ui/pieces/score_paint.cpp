@@ -166,10 +166,13 @@ void PaintNote(QPainter& p, const ScoreLayout& layout, const ScoreNote& note, co
         p.drawText(text, Qt::AlignHCenter | Qt::AlignTop,
                    QString::asprintf("%+.0f", std::round(mark.cents)));
         if (!std::isnan(mark.lagSeconds)) {
+            // Milliseconds after the beat (→) or before it (←).
+            const long ms = std::lround(mark.lagSeconds * 1000.0);
             p.setPen(kLag);
-            p.setFont(ScoreFont(u * 0.42));
+            p.setFont(ScoreFont(u * 0.4));
             p.drawText(text.translated(0, 0.55 * u), Qt::AlignHCenter | Qt::AlignTop,
-                       QString::asprintf("%+.0fms", std::round(mark.lagSeconds * 1000.0)));
+                       (ms < 0 ? QStringLiteral("\u2190") : QStringLiteral("\u2192")) +
+                           QString::number(std::labs(ms)));
         }
         if (mark.worstOfBar) {
             p.setPen(QPen(ink, 0.05 * u));

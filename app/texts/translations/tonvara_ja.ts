@@ -645,11 +645,6 @@ Please set a shorter record time.</source>
         <translation>%1 を読めません：%2</translation>
     </message>
     <message>
-        <source>Playing along needs the precision analysis: choose it in Set Parameter.</source>
-        <comment>PiecesNeedsPrecision</comment>
-        <translation>楽譜に合わせて演奏するには精密解析が必要です。パラメータ設定で選んでください。</translation>
-    </message>
-    <message>
         <source>Pieces</source>
         <comment>PracticePiecesTab</comment>
         <translation>曲</translation>

@@ -645,11 +645,6 @@ Please set a shorter record time.</source>
         <translation>无法读取 %1：%2</translation>
     </message>
     <message>
-        <source>Playing along needs the precision analysis: choose it in Set Parameter.</source>
-        <comment>PiecesNeedsPrecision</comment>
-        <translation>跟谱演奏需要精确分析：请在参数设置中选择。</translation>
-    </message>
-    <message>
         <source>Pieces</source>
         <comment>PracticePiecesTab</comment>
         <translation>乐曲</translation>

@@ -166,7 +166,6 @@ enum class TextId {
     PiecesWorstBar,
     PiecesReadPast,
     PiecesCannotOpen,
-    PiecesNeedsPrecision,
     PracticePiecesTab,
     PracticeNoPieces,
     PracticePieceRuns,
