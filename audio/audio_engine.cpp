@@ -29,6 +29,7 @@ AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, Not
                        playThread_.CutSnippet();
                }),
       tones_(devices, messages_, setup.Reference(), uiLoop_),
+      takePlayer_(devices, messages_, uiLoop_),
       drone_(devices, messages_, uiLoop_),
       metronome_(devices, messages_, metronomeOptions_),
       playThread_(devices, playerFeed_),
@@ -85,6 +86,7 @@ void AudioEngine::Stop() {
     playThread_.Quit();
     player_.StopPlayer();
     tones_.StopTone();
+    takePlayer_.Stop();
     drone_.StopNow();
     metronome_.Stop();
     analyzer_.StopAnalyzer();
@@ -109,6 +111,7 @@ bool AudioEngine::KeepConnected() {
     player_.KeepConnected();
     playThread_.KeepConnected();
     tones_.KeepConnected();
+    takePlayer_.KeepConnected();
     drone_.KeepConnected();
     if (!drone_.IsPlaying())
         analyzer_.SetDroneHz(0.0);

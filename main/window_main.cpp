@@ -40,6 +40,7 @@
 #include "ui/piece_run.h"
 #include "ui/player_dialog.h"
 #include "ui/practice_run.h"
+#include "ui/review_run.h"
 #include "ui/scale_layer.h"
 
 namespace {
@@ -122,7 +123,7 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     PlayerSetup setup(settings.SetupAtStart());
     settings.Follow(setup);
     AppContext context{settings, setup, boxes, ResolveUiLanguage(line.languageOverride),
-                       {},       {},    {}};
+                       {},       {},    {},    {}};
     context.openUserGuide = [&context] { OpenUserGuide(context.messages, context.language); };
     // Qt's own buttons, file dialogs and menus in the same language, while the windows live.
     const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslations(context.language);
@@ -149,6 +150,8 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     PracticeRun practice(engine, context, historyPath.value_or(std::filesystem::path()));
     // The pieces played along with, kept in the same history.
     PieceRun pieces(engine, context, practice.History());
+    // The review of a take: the loop recording or a file.
+    ReviewRun review(engine, context);
     int status = 0;
     {
         TonvaraApp app(line, WindowHooks(devices, engine, context), context);

@@ -33,7 +33,8 @@ std::vector<PitchReading> AnalyseStretch(std::span<const std::int16_t> held, std
 }  // namespace
 
 std::size_t AnalyseTake(const PullTakeSamples& pull, double freqOfA4,
-                        const TakeReadingListener& each, double droneHz) {
+                        const TakeReadingListener& each, double droneHz,
+                        const std::function<bool()>& afterStretches) {
     const std::size_t atOnce =
         std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostAtOnce);
     std::vector<std::int16_t> held;  // the sound from sample heldFrom on
@@ -43,12 +44,11 @@ std::size_t AnalyseTake(const PullTakeSamples& pull, double freqOfA4,
     for (std::size_t first = 0; !ended || held.size() >= kBlockSamples;) {
         // Enough sound for the next stretches, their lead included.
         const std::uint64_t leadFrom = (first - std::min(first, kLeadWindows)) * kTakeHop;
-        held.erase(held.begin(),
-                   held.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(
-                                      leadFrom - heldFrom, held.size())));
+        held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(
+                                                    leadFrom - heldFrom, held.size())));
         heldFrom = std::max(heldFrom, leadFrom);
-        const std::uint64_t wanted = (first + atOnce * kStretchWindows - 1) * kTakeHop +
-                                     kBlockSamples - heldFrom;
+        const std::uint64_t wanted =
+            (first + atOnce * kStretchWindows - 1) * kTakeHop + kBlockSamples - heldFrom;
         while (!ended && held.size() < wanted) {
             const std::size_t had = held.size();
             held.resize(wanted);
@@ -57,9 +57,9 @@ std::size_t AnalyseTake(const PullTakeSamples& pull, double freqOfA4,
             ended = got < wanted - had;
         }
         const std::uint64_t end = heldFrom + held.size();
-        const std::size_t available =
-            end >= first * kTakeHop + kBlockSamples ? (end - kBlockSamples) / kTakeHop + 1 - first
-                                                    : 0;
+        const std::size_t available = end >= first * kTakeHop + kBlockSamples
+                                          ? (end - kBlockSamples) / kTakeHop + 1 - first
+                                          : 0;
         if (available == 0)
             break;
         const std::size_t stretches =
@@ -83,6 +83,8 @@ std::size_t AnalyseTake(const PullTakeSamples& pull, double freqOfA4,
         first = windows;
         if (ended && stretches * kStretchWindows >= available)
             break;
+        if (afterStretches && !afterStretches())
+            break;
     }
     return windows;
 }
@@ -103,7 +105,8 @@ std::vector<PitchReading> AnalyseTake(std::span<const std::int16_t> samples, dou
     return readings;
 }
 
-TakeNotes FindTakeNotes(const PullTakeSamples& pull, const NoteSetup& setup, double droneHz) {
+TakeNotes FindTakeNotes(const PullTakeSamples& pull, const NoteSetup& setup, double droneHz,
+                        const TakeProgress& progress) {
     NoteSetup kept = setup;
     kept.keepContour = true;
     NoteTracker tracker(kept);
@@ -120,11 +123,16 @@ TakeNotes FindTakeNotes(const PullTakeSamples& pull, const NoteSetup& setup, dou
         samples += n;
         return n;
     };
-    AnalyseTake(counted, setup.reference.FreqOfA4(),
-                [&](std::uint64_t firstSample, const PitchReading& reading) {
-                    tracker.Hear(static_cast<double>(firstSample) / kSampleRate, reading);
-                },
-                droneHz);
+    double heard = 0.0;
+    AnalyseTake(
+        counted, setup.reference.FreqOfA4(),
+        [&](std::uint64_t firstSample, const PitchReading& reading) {
+            tracker.Hear(static_cast<double>(firstSample) / kSampleRate, reading);
+            heard = static_cast<double>(firstSample + kTakeHop) / kSampleRate;
+        },
+        droneHz,
+        progress ? std::function<bool()>([&] { return progress(tracker, heard); })
+                 : std::function<bool()>());
     tracker.Finish();
     take.seconds = static_cast<double>(samples) / kSampleRate;
     take.notes = tracker.Notes();
@@ -137,7 +145,7 @@ TakeNotes FindTakeNotes(const PullTakeSamples& pull, const NoteSetup& setup, dou
 }
 
 TakeNotes FindTakeNotes(std::span<const std::int16_t> samples, const NoteSetup& setup,
-                        double droneHz) {
+                        double droneHz, const TakeProgress& progress) {
     std::size_t at = 0;
     return FindTakeNotes(
         [&](std::span<std::int16_t> out) {
@@ -146,7 +154,7 @@ TakeNotes FindTakeNotes(std::span<const std::int16_t> samples, const NoteSetup& 
             at += n;
             return n;
         },
-        setup, droneHz);
+        setup, droneHz, progress);
 }
 
 }  // namespace tonvara

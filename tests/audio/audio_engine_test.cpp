@@ -158,6 +158,8 @@ TEST_F(AudioEngineTest, PrecisionReadsFortyTimesASecondAndClassicOncePerBlock) {
             while (due && engine_.Analyzer().PassCount() == passes &&
                    std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(100us);
+            EXPECT_TRUE(!due || engine_.Analyzer().PassCount() > passes)
+                << "no pass within 2 s of the fragment at " << at;
         }
         const auto until = std::chrono::steady_clock::now() + 2s;
         while (engine_.Analyzer().Passes().LatestNumber() != engine_.Analyzer().PassCount() &&

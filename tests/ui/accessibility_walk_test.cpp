@@ -34,6 +34,7 @@
 #include "history/practice_recorder.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/test_context.h"
+#include "tests/support/test_signals.h"
 #include "tests/ui/fake_graph_view.h"
 #include "ui/button_image.h"
 #include "ui/control_bar.h"
@@ -50,6 +51,7 @@
 #include "ui/piece_window.h"
 #include "ui/player_dialog.h"
 #include "ui/practice_window.h"
+#include "ui/review_window.h"
 #include "ui/scale_training_dialog.h"
 #include "ui/ui_text.h"
 
@@ -239,6 +241,8 @@ class AccessibilityWalkTest : public QObject {
         Program program(lang, devices_);
         AppContext& context = *program.context;
         AudioEngine& engine = program.engine;
+        // The windows that open the take review show their buttons for it.
+        context.reviewTake = [](const std::string&, QWidget*) {};
         QStringList problems;
 
         // The main window: the control panel and the scale graph.
@@ -322,11 +326,27 @@ class AccessibilityWalkTest : public QObject {
             PracticeRecorder recorder(history, context.setup,
                                       [] { return QDateTime::currentMSecsSinceEpoch(); });
             NotationChoice notation;
-            PracticeWindow practice(recorder, lang, notation, nullptr);
+            PracticeWindow practice(recorder, lang, notation, nullptr,
+                                    {.review = [](QWidget*, const std::string&) {}});
             problems << WalkProblems(&practice, lang);
             // The Pieces window, on a bundled piece.
             PieceWindow pieces(engine, context, history, QStringLiteral(TONVARA_PIECES), nullptr);
             problems << WalkProblems(&pieces, lang);
+        }
+        // The take review, its notes found.
+        {
+            const test::MelodyTake take =
+                test::PlayMelody({{.hz = 293.66, .seconds = 0.8}, {.hz = 329.63, .seconds = 0.8}},
+                                 {1.0, 0.5}, 8000.0);
+            NotationChoice notation;
+            ReviewWindow review(std::make_unique<TakeAnalysisRun>(
+                                    std::make_shared<const std::vector<std::int16_t>>(take.samples),
+                                    context.setup.Degrees()),
+                                "take.wav", context.setup.Degrees(), lang, notation,
+                                engine.TakePlayback(), nullptr);
+            review.setAttribute(Qt::WA_DeleteOnClose, false);
+            review.WaitForNotes();
+            problems << WalkProblems(&review, lang);
         }
         for (const QString& problem : problems)
             qWarning().noquote() << problem;

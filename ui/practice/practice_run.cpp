@@ -92,7 +92,10 @@ PracticeRun::PracticeRun(AudioEngine& engine, AppContext& context,
     });
     context.tools.Set(Tool::Practice, [this, &context](QWidget* parent) {
         OpenPracticeWindow(*window_, recorder_, context.language, context.notation,
-                           WindowOf(parent));
+                           WindowOf(parent),
+                           {.review = [&context](QWidget* from, const std::string& file) {
+                               context.ReviewTake(file, from);
+                           }});
     });
 }
 

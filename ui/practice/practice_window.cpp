@@ -70,6 +70,14 @@ PracticeWindow::Hooks WithDefaults(PracticeWindow::Hooks hooks, UiLanguage langu
             QMessageBox::warning(parent, parent->windowTitle(), text);
         };
     }
+    if (!hooks.openTake) {
+        hooks.openTake = [](QWidget* parent, const QString& filter) {
+            const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+            return QFileDialog::getOpenFileName(parent, parent->windowTitle(),
+                                                QDir(music).exists() ? music : QDir::homePath(),
+                                                filter);
+        };
+    }
     return hooks;
 }
 
@@ -154,6 +162,22 @@ void PracticeWindow::BuildControls() {
     connect(resetButton, &QPushButton::clicked, this, [this] { ResetHistory(); });
 
     auto* controls = new QHBoxLayout;
+    if (hooks_.review) {
+        // The review of a take: the loop recording, or a recording chosen.
+        auto* reviewRecording =
+            new QPushButton(Tr(TextId::PracticeReviewRecording, language_), this);
+        reviewRecording->setObjectName("reviewRecordingButton");
+        connect(reviewRecording, &QPushButton::clicked, this, [this] { hooks_.review(this, {}); });
+        auto* reviewFile = new QPushButton(Tr(TextId::PracticeReviewFile, language_), this);
+        reviewFile->setObjectName("reviewFileButton");
+        connect(reviewFile, &QPushButton::clicked, this, [this] {
+            const QString file = hooks_.openTake(this, Tr(TextId::ReviewOpenFilter, language_));
+            if (!file.isEmpty())
+                hooks_.review(this, file.toStdString());
+        });
+        controls->addWidget(reviewRecording);
+        controls->addWidget(reviewFile);
+    }
     controls->addStretch();
     controls->addWidget(exportButton);
     controls->addWidget(resetButton);
@@ -353,9 +377,10 @@ QImage PracticeWindow::RenderHistory(QSize size, qreal pixelRatio) const {
 }
 
 void OpenPracticeWindow(QPointer<PracticeWindow>& slot, PracticeRecorder& recorder,
-                        UiLanguage language, const NotationChoice& notation, QWidget* parent) {
+                        UiLanguage language, const NotationChoice& notation, QWidget* parent,
+                        PracticeWindowHooks hooks) {
     if (slot.isNull())
-        slot = new PracticeWindow(recorder, language, notation, parent);
+        slot = new PracticeWindow(recorder, language, notation, parent, std::move(hooks));
     slot->show();
     slot->raise();
     slot->activateWindow();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QUrl>
 #include <algorithm>
@@ -126,6 +127,14 @@ PlayerDialog::PlayerDialog(FilePlayControl& playback, ListeningChoice& listening
     // The loop's markers just below the slider, the practice controls below the original
     // ones, which keep their places.
     markers_->setGeometry(du.X(41), du.Y(32), du.X(138), markers_->sizeHint().height());
+    if (context_.reviewTake) {
+        review_ = new QPushButton(UiText(TextId::PlayerReview, context_.language), this);
+        review_->setObjectName("reviewButton");
+        review_->setGeometry(du.Rect(129, 3, 50, 14));
+        connect(review_, &QPushButton::clicked, this, [this] {
+            context_.ReviewTake(QFile::encodeName(loadedPath_).toStdString(), this);
+        });
+    }
     const int practiceTop = markers_->geometry().bottom() + 1;
     const QSize practice = practice_->sizeHint();
     const int width = std::max(du.X(183), practice.width());
@@ -173,6 +182,7 @@ PlayerDialog::~PlayerDialog() {
 }
 
 void PlayerDialog::OpenFile(const QString& path) {
+    loadedPath_ = path;
     opening_ = QFileInfo(path).fileName().toStdString();
     playback_.Open(QFile::encodeName(path).toStdString(), reports_);
 }
@@ -364,6 +374,8 @@ void PlayerDialog::EnablePlayingButtons(bool enabled) {
     playButton_->setEnabled(enabled);
     pauseButton_->setEnabled(enabled);
     stopButton_->setEnabled(enabled);
+    if (review_)
+        review_->setEnabled(enabled);
 }
 
 void PlayerDialog::EndPlayback() {

@@ -854,5 +854,165 @@ Please set a shorter record time.</source>
         <comment>PanelGapToRecording</comment>
         <translation>録音 %s との差:%s ¢</translation>
     </message>
+    <message>
+        <source>Take Review</source>
+        <comment>ReviewCaption</comment>
+        <translation>演奏レビュー</translation>
+    </message>
+    <message>
+        <source>Loop recording</source>
+        <comment>ReviewLoopRecording</comment>
+        <translation>ループ録音</translation>
+    </message>
+    <message>
+        <source>Finding the notes…</source>
+        <comment>ReviewFinding</comment>
+        <translation>音符を探しています…</translation>
+    </message>
+    <message>
+        <source>No notes in this take.</source>
+        <comment>ReviewNoNotes</comment>
+        <translation>この録音に音符はありません。</translation>
+    </message>
+    <message>
+        <source>The take could not be read: %s</source>
+        <comment>ReviewCannotRead</comment>
+        <translation>録音を読み込めませんでした: %s</translation>
+    </message>
+    <message>
+        <source>Recordings (*.wav *.mp3)</source>
+        <comment>ReviewOpenFilter</comment>
+        <translation>録音 (*.wav *.mp3)</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <comment>ReviewZoomIn</comment>
+        <translation>拡大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <comment>ReviewZoomOut</comment>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>Play from Note</source>
+        <comment>ReviewPlay</comment>
+        <translation>この音から再生</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>ReviewStop</comment>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Save Picture...</source>
+        <comment>ReviewSavePicture</comment>
+        <translation>画像を保存...</translation>
+    </message>
+    <message>
+        <source>Save Table...</source>
+        <comment>ReviewSaveTable</comment>
+        <translation>表を保存...</translation>
+    </message>
+    <message>
+        <source>%s is not a file and was left as it is.</source>
+        <comment>ReviewNotAFile</comment>
+        <translation>%s はファイルではないため、変更しませんでした。</translation>
+    </message>
+    <message>
+        <source>Pitch of the take and its notes</source>
+        <comment>ReviewCanvasName</comment>
+        <translation>録音のピッチと音符</translation>
+    </message>
+    <message>
+        <source>Left and Right choose a note, Enter plays from it, + and - zoom, Page Up and Page Down scroll</source>
+        <comment>ReviewCanvasDescription</comment>
+        <translation>左右キーで音符を選び、Enter でそこから再生、+ と - で拡大縮小、Page Up と Page Down でスクロール</translation>
+    </message>
+    <message>
+        <source>Notes of the take</source>
+        <comment>ReviewTableName</comment>
+        <translation>録音の音符</translation>
+    </message>
+    <message>
+        <source>Time in the take</source>
+        <comment>ReviewScrollName</comment>
+        <translation>録音内の時間</translation>
+    </message>
+    <message>
+        <source>Onset</source>
+        <comment>ReviewOnset</comment>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <comment>ReviewEnd</comment>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>Degree</source>
+        <comment>ReviewDegree</comment>
+        <translation>音度</translation>
+    </message>
+    <message>
+        <source>Octave</source>
+        <comment>ReviewOctave</comment>
+        <translation>オクターブ</translation>
+    </message>
+    <message>
+        <source>Cents</source>
+        <comment>ReviewCents</comment>
+        <translation>セント</translation>
+    </message>
+    <message>
+        <source>Spread</source>
+        <comment>ReviewSpread</comment>
+        <translation>ばらつき</translation>
+    </message>
+    <message>
+        <source>Vibrato (Hz)</source>
+        <comment>ReviewVibratoRate</comment>
+        <translation>ビブラート (Hz)</translation>
+    </message>
+    <message>
+        <source>Vibrato (cents)</source>
+        <comment>ReviewVibratoWidth</comment>
+        <translation>ビブラート (セント)</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <comment>ReviewKind</comment>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <comment>ReviewKindNote</comment>
+        <translation>音符</translation>
+    </message>
+    <message>
+        <source>glide</source>
+        <comment>ReviewKindGlide</comment>
+        <translation>グライド</translation>
+    </message>
+    <message>
+        <source>short</source>
+        <comment>ReviewKindShort</comment>
+        <translation>短い音</translation>
+    </message>
+    <message>
+        <source>Review Recording</source>
+        <comment>PracticeReviewRecording</comment>
+        <translation>録音をレビュー</translation>
+    </message>
+    <message>
+        <source>Review File...</source>
+        <comment>PracticeReviewFile</comment>
+        <translation>ファイルをレビュー...</translation>
+    </message>
+    <message>
+        <source>Review</source>
+        <comment>PlayerReview</comment>
+        <translation>レビュー</translation>
+    </message>
 </context>
 </TS>

@@ -854,5 +854,165 @@ Please set a shorter record time.</source>
         <comment>PanelGapToRecording</comment>
         <translation>对照录音 %s:%s ¢</translation>
     </message>
+    <message>
+        <source>Take Review</source>
+        <comment>ReviewCaption</comment>
+        <translation>演奏回顾</translation>
+    </message>
+    <message>
+        <source>Loop recording</source>
+        <comment>ReviewLoopRecording</comment>
+        <translation>循环录音</translation>
+    </message>
+    <message>
+        <source>Finding the notes…</source>
+        <comment>ReviewFinding</comment>
+        <translation>正在查找音符…</translation>
+    </message>
+    <message>
+        <source>No notes in this take.</source>
+        <comment>ReviewNoNotes</comment>
+        <translation>此录音中没有音符。</translation>
+    </message>
+    <message>
+        <source>The take could not be read: %s</source>
+        <comment>ReviewCannotRead</comment>
+        <translation>无法读取录音:%s</translation>
+    </message>
+    <message>
+        <source>Recordings (*.wav *.mp3)</source>
+        <comment>ReviewOpenFilter</comment>
+        <translation>录音 (*.wav *.mp3)</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <comment>ReviewZoomIn</comment>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <comment>ReviewZoomOut</comment>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Play from Note</source>
+        <comment>ReviewPlay</comment>
+        <translation>从此音播放</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>ReviewStop</comment>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Save Picture...</source>
+        <comment>ReviewSavePicture</comment>
+        <translation>保存图片...</translation>
+    </message>
+    <message>
+        <source>Save Table...</source>
+        <comment>ReviewSaveTable</comment>
+        <translation>保存表格...</translation>
+    </message>
+    <message>
+        <source>%s is not a file and was left as it is.</source>
+        <comment>ReviewNotAFile</comment>
+        <translation>%s 不是文件,未作改动。</translation>
+    </message>
+    <message>
+        <source>Pitch of the take and its notes</source>
+        <comment>ReviewCanvasName</comment>
+        <translation>录音的音高与音符</translation>
+    </message>
+    <message>
+        <source>Left and Right choose a note, Enter plays from it, + and - zoom, Page Up and Page Down scroll</source>
+        <comment>ReviewCanvasDescription</comment>
+        <translation>左右键选择音符,回车从此播放,+ 和 - 缩放,Page Up 和 Page Down 滚动</translation>
+    </message>
+    <message>
+        <source>Notes of the take</source>
+        <comment>ReviewTableName</comment>
+        <translation>录音中的音符</translation>
+    </message>
+    <message>
+        <source>Time in the take</source>
+        <comment>ReviewScrollName</comment>
+        <translation>录音中的时间</translation>
+    </message>
+    <message>
+        <source>Onset</source>
+        <comment>ReviewOnset</comment>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <comment>ReviewEnd</comment>
+        <translation>结束</translation>
+    </message>
+    <message>
+        <source>Degree</source>
+        <comment>ReviewDegree</comment>
+        <translation>音级</translation>
+    </message>
+    <message>
+        <source>Octave</source>
+        <comment>ReviewOctave</comment>
+        <translation>八度</translation>
+    </message>
+    <message>
+        <source>Cents</source>
+        <comment>ReviewCents</comment>
+        <translation>音分</translation>
+    </message>
+    <message>
+        <source>Spread</source>
+        <comment>ReviewSpread</comment>
+        <translation>离散</translation>
+    </message>
+    <message>
+        <source>Vibrato (Hz)</source>
+        <comment>ReviewVibratoRate</comment>
+        <translation>颤音 (Hz)</translation>
+    </message>
+    <message>
+        <source>Vibrato (cents)</source>
+        <comment>ReviewVibratoWidth</comment>
+        <translation>颤音 (音分)</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <comment>ReviewKind</comment>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <comment>ReviewKindNote</comment>
+        <translation>音符</translation>
+    </message>
+    <message>
+        <source>glide</source>
+        <comment>ReviewKindGlide</comment>
+        <translation>滑音</translation>
+    </message>
+    <message>
+        <source>short</source>
+        <comment>ReviewKindShort</comment>
+        <translation>短音</translation>
+    </message>
+    <message>
+        <source>Review Recording</source>
+        <comment>PracticeReviewRecording</comment>
+        <translation>回顾录音</translation>
+    </message>
+    <message>
+        <source>Review File...</source>
+        <comment>PracticeReviewFile</comment>
+        <translation>回顾文件...</translation>
+    </message>
+    <message>
+        <source>Review</source>
+        <comment>PlayerReview</comment>
+        <translation>回顾</translation>
+    </message>
 </context>
 </TS>

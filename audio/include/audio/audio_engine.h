@@ -1,18 +1,18 @@
 #pragma once
 // The program's audio engine: the audio options, the analysis worker, sample intake and its
 // choice of what the analysis hears, the file player's feed, microphone capture, the
-// loop-recording store, the recording player, the note tone player, the drone, the metronome
-// with its options and the file player's playback thread, built together and wired once on the
-// player's setup, whose note table they sound and measure with and whose analysis mode the
-// worker follows.
+// loop-recording store, the recording player, the note tone player, the take review's player,
+// the drone, the metronome with its options and the file player's playback thread, built
+// together and wired once on the player's setup, whose note table they sound and measure with
+// and whose analysis mode the worker follows.
 //
 // The program's entry point builds the one engine and hands it to the windows; tests build
 // their own on virtual devices. Everything is built in the order of the members below:
 //
 //   options  ->  analyser, the recording's analyser  ->  feed, store, recording player
 //   ->  source selection
-//   ->  intake  ->  capture (its blocks go to intake)  ->  tone player, drone  ->  metronome
-//   ->  playback thread (it feeds intake through the feed)
+//   ->  intake  ->  capture (its blocks go to intake)  ->  tone player, take player, drone
+//   ->  metronome  ->  playback thread (it feeds intake through the feed)
 //
 // Stop() tears the running parts down in one stated order (capture, playback thread, players,
 // metronome, analysis worker); the destructor runs it if nobody has, then frees the members in
@@ -31,6 +31,7 @@
 #include "audio/recording_store.h"
 #include "audio/sample_intake.h"
 #include "audio/source_selection.h"
+#include "audio/take_player.h"
 #include "audio/tone_player.h"
 #include "audio/wave_capture.h"
 #include "metronome/metronome_engine.h"
@@ -112,6 +113,8 @@ class AudioEngine {
     SampleIntake& Intake() { return intake_; }
     WaveCapture& Capture() { return capture_; }
     TonePlayer& Tones() { return tones_; }
+    // What the take review plays a take with.
+    TakePlayer& TakePlayback() { return takePlayer_; }
     DronePlayer& Drone() { return drone_; }
     MetronomeEngine& Metronome() { return metronome_; }
     // Where the engine's device notices run; for the metronome window's Init.
@@ -132,6 +135,7 @@ class AudioEngine {
     SampleIntake intake_;
     WaveCapture capture_;
     TonePlayer tones_;
+    TakePlayer takePlayer_;
     DronePlayer drone_;
     MetronomeOptions metronomeOptions_;
     MetronomeEngine metronome_;

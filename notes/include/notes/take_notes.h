@@ -44,16 +44,23 @@ struct TakeNotes {
 // The precision readings of the take under the reference `freqOfA4`, one per window starting
 // every kTakeHop samples, handed on in order; returns how many windows there were. droneHz:
 // the fundamental of the program's drone sounding in the take, taken out as live; 0 for none.
+// `afterStretches`, when given, is called after each batch of stretches has been handed on; its
+// false ends the analysis there.
 std::size_t AnalyseTake(const PullTakeSamples& pull, double freqOfA4,
-                        const TakeReadingListener& each, double droneHz = 0.0);
+                        const TakeReadingListener& each, double droneHz = 0.0,
+                        const std::function<bool()>& afterStretches = {});
 // The same of samples in memory, kept.
 std::vector<PitchReading> AnalyseTake(std::span<const std::int16_t> samples, double freqOfA4,
                                       double droneHz = 0.0);
 
+// Told now and then while a take is analysed, on the analysing thread, with the tracker as far
+// as it has heard (up to `heardSeconds` of the sound); false stops the analysis there.
+using TakeProgress = std::function<bool(const NoteTracker& tracker, double heardSeconds)>;
+
 // The notes of the take under `setup` (its contour kept whatever keepContour says).
-TakeNotes FindTakeNotes(const PullTakeSamples& pull, const NoteSetup& setup,
-                        double droneHz = 0.0);
+TakeNotes FindTakeNotes(const PullTakeSamples& pull, const NoteSetup& setup, double droneHz = 0.0,
+                        const TakeProgress& progress = {});
 TakeNotes FindTakeNotes(std::span<const std::int16_t> samples, const NoteSetup& setup,
-                        double droneHz = 0.0);
+                        double droneHz = 0.0, const TakeProgress& progress = {});
 
 }  // namespace tonvara

@@ -132,16 +132,16 @@ enum class TextId {
     PracticeExportPicture,
     PracticeReset,
     PracticeResetQuestion,
-    PracticeResetAnswer,     // the question's button that forgets
-    PracticeKeepAnswer,      // the question's button that keeps everything
-    PracticeNoNotes,         // the session view before the first steady note
-    PracticeNoHistory,       // the history view with nothing kept
-    PracticeTimeline,        // the session timeline's caption
-    PracticeDailyMean,       // the history view's line: mean absolute deviation per day
-    PracticeTrainingMean,    // the history view's points: scale-training averages
-    PracticeCents,           // axis unit
-    PracticeExportFailed,    // printf format with one %s: the file
-    PracticeDateRange,       // an exported picture's days: the first %s and the last %s
+    PracticeResetAnswer,   // the question's button that forgets
+    PracticeKeepAnswer,    // the question's button that keeps everything
+    PracticeNoNotes,       // the session view before the first steady note
+    PracticeNoHistory,     // the history view with nothing kept
+    PracticeTimeline,      // the session timeline's caption
+    PracticeDailyMean,     // the history view's line: mean absolute deviation per day
+    PracticeTrainingMean,  // the history view's points: scale-training averages
+    PracticeCents,         // axis unit
+    PracticeExportFailed,  // printf format with one %s: the file
+    PracticeDateRange,     // an exported picture's days: the first %s and the last %s
 
     // Pieces: the control bar's button, the play-along window, the Practice window's tab.
     BarPieces,
@@ -233,6 +233,39 @@ enum class TextId {
     // The control panel while the player plays along with a recording ("both"): printf format,
     // %s the recording's note, %s the player's cents from it, signed.
     PanelGapToRecording,
+    // The take review: its window, its table's columns and kinds, and the buttons that open it.
+    ReviewCaption,
+    ReviewLoopRecording,
+    ReviewFinding,
+    ReviewNoNotes,
+    ReviewCannotRead,
+    ReviewOpenFilter,
+    ReviewZoomIn,
+    ReviewZoomOut,
+    ReviewPlay,
+    ReviewStop,
+    ReviewSavePicture,
+    ReviewSaveTable,
+    ReviewNotAFile,
+    ReviewCanvasName,
+    ReviewCanvasDescription,
+    ReviewTableName,
+    ReviewScrollName,
+    ReviewOnset,
+    ReviewEnd,
+    ReviewDegree,
+    ReviewOctave,
+    ReviewCents,
+    ReviewSpread,
+    ReviewVibratoRate,
+    ReviewVibratoWidth,
+    ReviewKind,
+    ReviewKindNote,
+    ReviewKindGlide,
+    ReviewKindShort,
+    PracticeReviewRecording,
+    PracticeReviewFile,
+    PlayerReview,
 
     Count
 };

@@ -40,6 +40,12 @@ struct PracticeWindowHooks {
         {};
     // Says that an export failed; a message box unless a test says otherwise.
     std::function<void(QWidget* parent, const QString& text)> warn = {};
+    // Opens the take review of a WAV or MP3 file, or of the loop recording when `file` is
+    // empty; without it the window offers no review.
+    std::function<void(QWidget* parent, const std::string& file)> review = {};
+    // Asks which recording to review, with a file-name filter; a file dialog unless a test says
+    // otherwise. Empty: the player cancelled.
+    std::function<QString(QWidget* parent, const QString& filter)> openTake = {};
 };
 
 class PracticeWindow : public QDialog {
@@ -107,6 +113,7 @@ class PracticeWindow : public QDialog {
 
 // Opens the window in `slot`, or brings forward the one open there.
 void OpenPracticeWindow(QPointer<PracticeWindow>& slot, PracticeRecorder& recorder,
-                        UiLanguage language, const NotationChoice& notation, QWidget* parent);
+                        UiLanguage language, const NotationChoice& notation, QWidget* parent,
+                        PracticeWindowHooks hooks = {});
 
 }  // namespace tonvara

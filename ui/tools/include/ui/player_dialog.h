@@ -25,6 +25,8 @@
 
 class QLabel;
 
+class QPushButton;
+
 namespace tonvara {
 
 struct AppContext;
@@ -112,6 +114,9 @@ class PlayerDialog : public ToolDialog {
     QLabel* time_;
     LoopMarkers* markers_;
     PlayerPracticeControls* practice_;
+    // The take review of the file loaded, where the program has one.
+    QPushButton* review_ = nullptr;
+    QString loadedPath_;
     LoopMarks marks_;
     QBasicTimer queryTimer_;
 };
