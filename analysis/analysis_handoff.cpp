@@ -9,10 +9,12 @@ namespace tonvara {
 void AnalysisHandoff::Publish(std::span<const double, kBlockSamples> window,
                               std::uint64_t firstSample, WindowReaders readers,
                               AudioSource source) {
-    if (!readers.classic && !readers.precision)
+    if (!readers.classic && !readers.precision && !readers.heldStill)
         return;
     {
         std::lock_guard lock(mutex_);
+        if (readers.heldStill)
+            heldStill_ = firstSample;
         for (auto [reads, waiting] :
              {std::pair(readers.classic, &classic_), std::pair(readers.precision, &precision_)}) {
             if (!reads)
@@ -34,6 +36,7 @@ TakenWindows AnalysisHandoff::Take(std::span<double, kBlockSamples> classic,
                                    std::span<double, kBlockSamples> precision) {
     TakenWindows taken;
     std::lock_guard lock(mutex_);
+    taken.heldStill = std::exchange(heldStill_, std::nullopt);
     for (auto [waiting, out, start, source] :
          {std::tuple(&classic_, classic, &taken.classic, &taken.classicSource),
           std::tuple(&precision_, precision, &taken.precision, &taken.precisionSource)}) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -46,6 +47,9 @@ struct SpectrumAnalyzer::Core {
     // The precision readings not yet published, oldest first.
     std::array<PrecisionReading, kHeldPrecisionReadings> unpublished{};
     std::size_t unpublishedCount = 0;
+    // The precision analysis's last pass, shown again for a window held still; its spectrum
+    // stays valid until the precision analysis reads again.
+    std::optional<AnalysisPass> lastPrecision;
     std::atomic<bool> clearReading{false};  // set by ClearReading, taken by the next step
     // Where the block after the last analysed one starts: the position a cleared reading is
     // published at.
@@ -72,6 +76,7 @@ void SpectrumAnalyzer::Core::RunPasses(const TakenWindows& taken) {
         classic.ForgetReading();
         precision.ForgetReading();
         unpublishedCount = 0;
+        lastPrecision.reset();
     }
     const AnalysisMode shown = mode.load();
     const double drone = droneHz.load();
@@ -81,8 +86,15 @@ void SpectrumAnalyzer::Core::RunPasses(const TakenWindows& taken) {
         AnalysisPass pass = precision.Analyse(window, *taken.precision, *notes, drone);
         pass.source = taken.precisionSource;
         KeepPrecisionReading(pass);
+        lastPrecision = pass;
         if (shown == AnalysisMode::Precision)
             Publish(pass);
+    } else if (taken.heldStill && lastPrecision && shown == AnalysisMode::Precision) {
+        // Nothing new is heard: no reading for the practice model, the last one on show.
+        AnalysisPass again = *lastPrecision;
+        again.firstSample = *taken.heldStill;
+        unpublishedCount = 0;
+        Publish(again);
     }
     if (taken.classic) {
         AnalysisPass pass = classic.Analyse(block, *taken.classic, *notes, drone);

@@ -6,6 +6,7 @@
 #include "headless/analyze_mode.h"
 #include "music/pitch_class.h"
 #include "notes/take_notes.h"
+#include "platform/terminal_text.h"
 
 namespace tonvara {
 
@@ -33,7 +34,7 @@ int RunNotesMode(const std::string& path, int key, double a4, std::ostream& out,
     if (!TellHowTheSoundEnded(path, *input->sound, err))
         return 1;
     if (take.seconds < kBlockSeconds)
-        err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
+        err << "tonvara: " << ForTerminal(path) << ": shorter than one analysis block (0.186 s)\n";
     WriteNoteTable(out, take.notes);
     out.flush();
     return out ? 0 : 1;

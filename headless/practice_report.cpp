@@ -7,6 +7,7 @@
 #include "headless/analyze_mode.h"
 #include "music/pitch_class.h"
 #include "notes/take_notes.h"
+#include "platform/terminal_text.h"
 
 namespace tonvara {
 
@@ -35,7 +36,7 @@ int RunReportMode(const std::string& path, int key, double a4, std::ostream& out
     if (!TellHowTheSoundEnded(path, *input->sound, err))
         return 1;
     if (take.seconds < kBlockSeconds)
-        err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
+        err << "tonvara: " << ForTerminal(path) << ": shorter than one analysis block (0.186 s)\n";
     PracticeSession session({.reference = take.reference, .source = PracticeSource::File});
     for (std::size_t i = 0; i < take.notes.size(); ++i)
         session.Count(take.notes[i], take.measuredHz[i]);

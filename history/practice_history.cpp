@@ -10,6 +10,7 @@
 
 #include "history_schema.h"
 #include "history_sql.h"
+#include "platform/terminal_text.h"
 
 namespace tonvara {
 namespace {
@@ -60,7 +61,8 @@ PracticeHistory::~PracticeHistory() {
             std::fprintf(stderr,
                          "tonvara: the practice history %s stayed busy; %zu writes of practice "
                          "were not kept.\n",
-                         path_.c_str(), std::max<std::size_t>(queue_.size(), 1));
+                         ForTerminal(path_.string()).c_str(),
+                         std::max<std::size_t>(queue_.size(), 1));
         }
     }
     Disconnect();

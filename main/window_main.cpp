@@ -176,6 +176,11 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
                 boxes.Warning(std::string(Text(TextId::ProfileCannotBeUsed, context.language)) +
                               "\n" + settings.ProfileProblem());
             }
+            // A table edited by hand: said, not read as zeros in silence.
+            if (!settings.CustomTableProblem().empty()) {
+                boxes.Warning(std::string(Text(TextId::SettingCannotBeRead, context.language)) +
+                              "\n" + settings.CustomTableProblem());
+            }
             QApplication::exec();
         }
         status = app.ExitInstance();

@@ -8,6 +8,7 @@
 #include "music/drone_note.h"
 #include "music/key.h"
 #include "music/pitch_class.h"
+#include "platform/terminal_text.h"
 
 namespace tonvara {
 namespace {
@@ -181,7 +182,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             }
             line.inputFile = args[++i];
         } else if (arg.starts_with("--")) {
-            fail("unknown option " + arg);
+            fail("unknown option " + ForTerminal(arg));
         } else {
             scanned += arg;
             scanned += ' ';
@@ -236,7 +237,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     // The window looks for its switches anywhere and ignores the rest, as it always has; the
     // terminal modes take nothing they would not use.
     if ((line.mode == RunMode::Analyze || line.mode == RunMode::Listen) && !stray.empty()) {
-        fail("unexpected argument " + stray);
+        fail("unexpected argument " + ForTerminal(stray));
     }
     return line;
 }
@@ -264,8 +265,9 @@ std::string HelpText() {
            "  --notes                 with --analyze: the notes of the recording, one line per\n"
            "                          note (onset, end, degree, octave, cents, sd_cents,\n"
            "                          vibrato_hz, vibrato_cents, kind: note, glide or short)\n"
-           "  --key NOTE              with --report or --notes: the tonic of \"1 =\" (C, #C, bD,\n"
-           "                          D, ... B); by default the key the window keeps\n"
+           "  --key NOTE              with --report, --notes or --profile: the tonic of \"1 =\"\n"
+           "                          (C, #C, bD, D, ... B); by default the key the window keeps\n"
+           "                          with --report or --notes, C with --profile alone\n"
            "  --score FILE            with --analyze: the recording played against the score\n"
            "                          FILE (numbered notation or MusicXML), one line per note\n"
            "                          (index, bar, degree, octave, onset, cents, verdict), then\n"
@@ -280,7 +282,6 @@ std::string HelpText() {
            "  --profile NAME          with --analyze: cents against the intonation profile NAME\n"
            "                          (equal, pythagorean, just, or a Scala file NAME.scl)\n"
            "                          instead of equal temperament\n"
-           "  --key NOTE              with --profile: the key, the note of \"1\" (default C)\n"
            "  --drone NOTE[:OCTAVE]   with --analyze: the file holds the drone on NOTE (as --key\n"
            "                          names it) in OCTAVE (2 to 5, default 3), which the analysis\n"
            "                          takes out as the window does; \"1\" and \"5\" of --key "

@@ -57,6 +57,10 @@ int ClampRhythm(int meter) {
     return std::clamp(meter, 0, 6);
 }
 
+int ClampMetronomeVolume(int percent) {
+    return std::clamp(percent, 0, 100);
+}
+
 int ClampAnalysisMode(int mode) {
     return std::clamp(mode, 0, 1);
 }
@@ -111,6 +115,7 @@ Settings::Settings(ProfileStore& store)
       scrollPos_(ReadScrollPos(store)),
       tempo_(ReadMetronomeTempo(store)),
       rhythm_(ReadMetronomeRhythm(store)),
+      metronomeVolume_(ReadMetronomeVolume(store)),
       placement_(ReadWindowPlacement(store)),
       masterPaneWidth_(ReadMasterPaneWidth(store)),
       trainingNoteSeconds_(ReadTrainingNoteSeconds(store)),
@@ -156,6 +161,11 @@ void Settings::SetMetronomeTempo(int bpm) {
 void Settings::SetMetronomeRhythm(int meter) {
     rhythm_ = meter;
     WriteMetronomeRhythm(meter, store_);
+}
+
+void Settings::SetMetronomeVolume(int percent) {
+    metronomeVolume_ = percent;
+    WriteMetronomeVolume(percent, store_);
 }
 
 void Settings::SetPlacement(const WindowPlacement& placement) {
@@ -239,6 +249,15 @@ int ReadMetronomeRhythm(const ProfileStore& store) {
 
 void WriteMetronomeRhythm(int meter, ProfileStore& store) {
     store.WriteProfileInt(keys::kMetronome, keys::kRhythm, meter);
+}
+
+int ReadMetronomeVolume(const ProfileStore& store) {
+    return ClampMetronomeVolume(
+        store.GetProfileInt(keys::kMetronome, keys::kVolume, defaults::kMetronomeVolume));
+}
+
+void WriteMetronomeVolume(int percent, ProfileStore& store) {
+    store.WriteProfileInt(keys::kMetronome, keys::kVolume, percent);
 }
 
 AnalysisMode ReadAnalysisMode(const ProfileStore& store) {

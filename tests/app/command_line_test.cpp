@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+
 namespace tonvara {
 namespace {
 
@@ -242,6 +245,15 @@ TEST(CommandLineTest, HelpListsEverySwitch) {
                              "--drone",
                              "--listen", "--device", "--input-file"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
+    }
+    // Each entry once: a second entry for one option leaves a reader guessing which holds.
+    std::istringstream lines(help);
+    std::set<std::string> entries;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() < 3 || line.compare(0, 2, "  ") != 0 || (line[2] != '-' && line[2] != '/'))
+            continue;
+        const std::string entry = line.substr(2, line.find_first_of(" ,", 2) - 2);
+        EXPECT_TRUE(entries.insert(entry).second) << entry << " is listed twice";
     }
     EXPECT_EQ(VersionText(), std::string("Tonvara ") + TONVARA_VERSION);
 }

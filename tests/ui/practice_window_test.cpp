@@ -17,6 +17,7 @@
 #include "analysis/analysis_sizes.h"
 #include "history/practice_recorder.h"
 #include "music/note_table.h"
+#include "tests/support/hostile_files.h"
 #include "tests/support/modal_answer.h"
 #include "ui/practice_caption.h"
 #include "ui/practice_paint.h"
@@ -333,6 +334,50 @@ class PracticeWindowTest : public QObject {
         window.ResetHistory();
         QCOMPARE(asked, 2);
         QVERIFY(f.history_.Sessions(0, f.now_ + 1).empty());
+    }
+
+    // Exporting the picture to a pipe froze the window until something read the pipe, and a
+    // full disk left an empty file where the old picture was; the CSV files alike.
+    void AnExportToAPipeOrAFullDiskSaysSoAndKeepsTheOldFile() {
+        Fixture f;
+        f.PlayScale();
+        QStringList warnings;
+        PracticeWindow window(f.recorder_, UiLanguage::English, f.notation_, nullptr,
+                              {.nowMs = [&f] { return f.now_; },
+                               .warn = [&](QWidget*, const QString& text) { warnings << text; }});
+        const QString folder = f.dir_.path();
+        using Export = bool (PracticeWindow::*)(const QString&);
+        for (const Export exportTo :
+             {&PracticeWindow::ExportPicture, &PracticeWindow::ExportDegrees,
+              &PracticeWindow::ExportNotes}) {
+            warnings.clear();
+            {
+                const test::UnreadPipe pipe((folder + "/x.png").toStdString(),
+                                            std::chrono::seconds(10));
+                QVERIFY(pipe.Made());
+                QVERIFY(!(window.*exportTo)(folder + "/x.png"));
+                QVERIFY2(!pipe.Waited(), "the export waited for a reader of the pipe");
+                QVERIFY(pipe.StillAPipe());
+            }
+            QCOMPARE(warnings, QStringList{folder + "/x.png could not be written."});
+
+            const QString path = folder + "/kept.png";
+            QVERIFY(window.ExportPicture(path));
+            QFile before(path);
+            QVERIFY(before.open(QIODevice::ReadOnly));
+            const QByteArray old = before.readAll();
+            before.close();
+            {
+                const test::FullDisk full(16);  // less than any export
+                QVERIFY(!(window.*exportTo)(path));
+            }
+            QFile after(path);
+            QVERIFY(after.open(QIODevice::ReadOnly));
+            QCOMPARE(after.readAll(), old);
+            QCOMPARE(warnings.size(), 2);
+            QCOMPARE(QDir(folder).entryList({".tonvara-*"}, QDir::Files | QDir::Hidden),
+                     QStringList());
+        }
     }
 
     // An exported picture says what it shows: key, intonation, and its day or days.

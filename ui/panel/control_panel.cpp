@@ -392,9 +392,11 @@ void ControlPanel::OpenMetronome() {
     MetronomeOptions& metronome = engine_.Metronome().Options();
     metronome.tempo = context_.settings.MetronomeTempo();
     metronome.meter = context_.settings.MetronomeRhythm();
+    metronome.volumePercent = context_.settings.MetronomeVolume();
     context_.tools.Open(Tool::Metronome, this);
     context_.settings.SetMetronomeTempo(metronome.tempo);
     context_.settings.SetMetronomeRhythm(metronome.meter);
+    context_.settings.SetMetronomeVolume(metronome.volumePercent);
 }
 
 void ControlPanel::RunParameters() {

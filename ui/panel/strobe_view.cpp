@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/cents_figure.h"
 #include "ui/focus_frame.h"
 #include "ui/panel_resources.h"
 
@@ -44,12 +45,6 @@ QFont StrobeFont(int cellHeight) {
     font.setPixelSize(PixelSizeForCellHeight(cellHeight));
     font.setWeight(QFont::Bold);
     return font;
-}
-
-QString TenthsText(double cents) {
-    const double tenths = std::round(cents * 10.0) / 10.0;
-    // -0.0 would read as flat.
-    return QString::number(tenths == 0.0 ? 0.0 : tenths, 'f', 1);
 }
 
 }  // namespace

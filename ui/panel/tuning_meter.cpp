@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 
+#include "ui/cents_figure.h"
 #include "ui/focus_frame.h"
 #include "ui/panel_resources.h"
 
@@ -84,6 +85,10 @@ double SmoothDeviation(double smoothed, double readingCents) {
 int DisplayedCents(double smoothed) {
     constexpr double kLimit = std::numeric_limits<int>::max();
     return static_cast<int>(std::clamp(std::trunc(smoothed), -kLimit, kLimit));
+}
+
+QString MeterFigure(double smoothed, bool tenths) {
+    return tenths ? TenthsText(smoothed) : QString::number(DisplayedCents(smoothed));
 }
 
 TuningMeter::TuningMeter(QWidget* parent) : QPushButton(parent) {
@@ -234,8 +239,10 @@ void TuningMeter::DrawNeedleAndText(QPainter& p, const QRect& item) {
         return;
     p.setPen(face);
     p.setFont(MeterFont(kNumberCellHeight));
-    p.drawText(QRect(cx - 30, cy + 22, 60, 28), Qt::AlignCenter | Qt::TextSingleLine,
-               QString::number(DisplayedCents(smoothed_)));
+    // Wide enough for "-49.9" in tenths; the dial's lower ticks lie further out. In tenths the
+    // figure is the reading's own, as the note's colour is, not the needle's way to it.
+    p.drawText(QRect(cx - 40, cy + 22, 80, 28), Qt::AlignCenter | Qt::TextSingleLine,
+               reading.tenths ? MeterFigure(reading.cents, true) : MeterFigure(smoothed_, false));
     p.setPen(Qt::white);
     p.setFont(MeterFont(kUnitCellHeight));
     p.drawText(QRect(cx - 30, cy + 44, 60, 28),

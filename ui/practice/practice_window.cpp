@@ -1,5 +1,6 @@
 #include "ui/practice_window.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -19,6 +19,7 @@
 
 #include "app/texts.h"
 #include "history/history_csv.h"
+#include "platform/file_replace.h"
 #include "practice_canvas.h"
 #include "ui/piece_history_paint.h"
 #include "ui/practice_paint.h"
@@ -79,6 +80,10 @@ PracticeWindow::Hooks WithDefaults(PracticeWindow::Hooks hooks, UiLanguage langu
         };
     }
     return hooks;
+}
+
+std::span<const std::uint8_t> AsBytes(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 }  // namespace
@@ -253,12 +258,11 @@ QImage PracticeWindow::RenderPieces(QSize size, qreal pixelRatio) const {
     return pieces_->Render(size, pixelRatio);
 }
 
-bool PracticeWindow::WriteFile(const QString& path, const std::string& bytes) {
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                             static_cast<qint64>(bytes.size()) &&
-                         file.commit();
+bool PracticeWindow::WriteFile(const QString& path, std::span<const std::uint8_t> bytes) {
+    // A pipe named as the file would hold the window until something read it, and a full disk
+    // would leave the file that was there empty.
+    const bool written = ReplaceFileWith(QFile::encodeName(path).toStdString(), {bytes}) ==
+                         FileReplaceResult::Written;
     if (!written) {
         hooks_.warn(this, Tr(TextId::PracticeExportFailed, language_).replace("%s", path));
     }
@@ -292,7 +296,7 @@ bool PracticeWindow::ExportDegrees(const QString& path) {
     } else {
         WriteDegreesCsv(out, {}, {});
     }
-    return WriteFile(path, out.str());
+    return WriteFile(path, AsBytes(out.str()));
 }
 
 bool PracticeWindow::ExportNotes(const QString& path) {
@@ -312,7 +316,7 @@ bool PracticeWindow::ExportNotes(const QString& path) {
     } else {
         WriteNotesCsv(out, {}, {});
     }
-    return WriteFile(path, out.str());
+    return WriteFile(path, AsBytes(out.str()));
 }
 
 QString PracticeWindow::PictureCaption() const {
@@ -350,10 +354,14 @@ QImage PracticeWindow::ExportedPicture() const {
 }
 
 bool PracticeWindow::ExportPicture(const QString& path) {
-    if (ExportedPicture().save(path, "PNG"))
-        return true;
-    hooks_.warn(this, Tr(TextId::PracticeExportFailed, language_).replace("%s", path));
-    return false;
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !ExportedPicture().save(&buffer, "PNG")) {
+        hooks_.warn(this, Tr(TextId::PracticeExportFailed, language_).replace("%s", path));
+        return false;
+    }
+    return WriteFile(path, std::span(reinterpret_cast<const std::uint8_t*>(png.constData()),
+                                     static_cast<std::size_t>(png.size())));
 }
 
 void PracticeWindow::ResetHistory() {

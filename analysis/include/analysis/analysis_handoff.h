@@ -19,18 +19,24 @@
 namespace tonvara {
 
 // Which analyses read a window: the classic one reads whole blocks, the precision one every
-// window that shows something new.
+// window that shows something new. A window that holds nothing new (a paused file's, the same
+// again and again) is no window for the precision analysis, which would take its sameness for
+// a note that stopped moving: `heldStill` asks the worker to show the precision reading it made
+// last, of where the sound stands, once more instead.
 struct WindowReaders {
     bool classic = true;
     bool precision = true;
+    bool heldStill = false;
 };
 
-// Where the windows taken start, for each analysis that had one waiting, and what they hold.
+// Where the windows taken start, for each analysis that had one waiting, and what they hold; and
+// where the still window that asked for the last precision reading again starts.
 struct TakenWindows {
     std::optional<std::uint64_t> classic;
     std::optional<std::uint64_t> precision;
     AudioSource classicSource = AudioSource::Microphone;
     AudioSource precisionSource = AudioSource::Microphone;
+    std::optional<std::uint64_t> heldStill;
 };
 
 class AnalysisHandoff {
@@ -56,6 +62,7 @@ class AnalysisHandoff {
     };
     Waiting classic_;
     Waiting precision_;
+    std::optional<std::uint64_t> heldStill_;
     std::mutex mutex_;
     AutoResetEvent wake_;
 };

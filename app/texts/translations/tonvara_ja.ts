@@ -1014,5 +1014,15 @@ Please set a shorter record time.</source>
         <comment>PlayerReview</comment>
         <translation>レビュー</translation>
     </message>
+    <message>
+        <source>Volume</source>
+        <comment>MetronomeVolume</comment>
+        <translation>音量</translation>
+    </message>
+    <message>
+        <source>A setting could not be read as it stands:</source>
+        <comment>SettingCannotBeRead</comment>
+        <translation>設定をそのままでは読み取れませんでした:</translation>
+    </message>
 </context>
 </TS>

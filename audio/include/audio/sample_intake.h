@@ -9,7 +9,9 @@
 // note is read soon and the needle moves often, and the recording being played back, which
 // changes block by block, once per block. While the file is analysed alongside the player
 // ("both"), its window goes, as often as it would as the one heard, to the recording's analysis.
-// Runs on the UI thread; blocks only for one copy under a mutex.
+// A paused file's window stands still: the classic analysis reads it on, and the precision
+// analysis shows the reading it made there once a block (AnalysisHandoff's heldStill). Runs on
+// the UI thread; blocks only for one copy under a mutex.
 
 #include <array>
 #include <cstdint>

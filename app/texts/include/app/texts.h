@@ -82,6 +82,7 @@ enum class TextId {
     MetronomeMeter,
     MetronomeStart,
     MetronomeStop,
+    MetronomeVolume,
 
     // File player dialog.
     PlayerCaption,
@@ -111,6 +112,7 @@ enum class TextId {
     CustomProfileCents,  // the table's column of cents
     ScalaFileFilter,
     ProfileCannotBeUsed,  // before the reason, which names the file
+    SettingCannotBeRead,  // before the reason, which names the setting
 
     // The drone.
     BarDrone,

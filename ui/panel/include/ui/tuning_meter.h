@@ -1,12 +1,13 @@
 #pragma once
 // The circular tuning meter: a dial face from 0 at the top to 50 cents on either side, a
-// needle leaning left for flat and right for sharp, a hub, and the deviation in whole cents
-// under it. The needle is smoothed: each paint moves it a quarter of the way to the reading,
-// unless the owner smooths the reading itself; such a reading the needle eases to over the time
-// since the one before, drawn at the display's frame rate (ui/eased_deviation.h). Without a reading
-// the needle rests upright in grey and no figure is shown. A vibrato shows as a band its width
-// either side of the needle, and its rate in hertz under "cents". With the keyboard focus it shows
-// the dotted focus rectangle of the panel's buttons.
+// needle leaning left for flat and right for sharp, a hub, and the deviation under it: in whole
+// cents for the classic analysis, in tenths for the precision one. The needle is smoothed: each
+// paint moves it a quarter of the way to the reading, unless the owner smooths the reading
+// itself; such a reading the needle eases to over the time since the one before, drawn at the
+// display's frame rate (ui/eased_deviation.h). Without a reading the needle rests upright in
+// grey and no figure is shown. A vibrato shows as a band its width either side of the needle,
+// and its rate in hertz under "cents". With the keyboard focus it shows the dotted focus
+// rectangle of the panel's buttons.
 //
 // UI thread only.
 
@@ -40,6 +41,8 @@ double SmoothDeviation(double smoothed, double readingCents);
 
 // The whole cents shown under the hub: the smoothed value truncated toward zero.
 int DisplayedCents(double smoothed);
+// The figure under the hub: DisplayedCents, or in tenths (ui/cents_figure.h).
+QString MeterFigure(double smoothed, bool tenths);
 
 // What one paint of the meter shows.
 struct MeterReading {
@@ -48,6 +51,8 @@ struct MeterReading {
     // True when `cents` is already smoothed by the owner and is shown as it is; false when
     // each paint moves a quarter of the way towards it.
     bool smoothed = false;
+    // The figure in tenths of a cent (precision analysis) instead of whole cents.
+    bool tenths = false;
     // The vibrato about the reading (precision analysis); 0 and 0 without one.
     double vibratoWidthCents = 0.0;  // either side
     double vibratoRateHz = 0.0;

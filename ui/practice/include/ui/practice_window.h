@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include "app/notation_choice.h"
 #include "app/ui_language.h"
@@ -87,7 +88,7 @@ class PracticeWindow : public QDialog {
   private:
     void BuildControls();
     QImage ExportedPicture() const;
-    bool WriteFile(const QString& path, const std::string& bytes);
+    bool WriteFile(const QString& path, std::span<const std::uint8_t> bytes);
     // Asks where, then writes; a name typed without a suffix gets `suffix`.
     void Save(const QString& what, const QString& suffix,
               bool (PracticeWindow::*write)(const QString&));
