@@ -18,7 +18,9 @@
 namespace tonvara {
 namespace {
 
-constexpr auto kIdleWait = std::chrono::milliseconds(10);
+// A stop request wakes the worker itself; the time-out only guards against a lost wake-up, so
+// an idle worker does not wake a hundred times a second for nothing.
+constexpr auto kIdleWait = std::chrono::milliseconds(1000);
 constexpr int kWorkerNiceStep = 5;  // below the UI thread, which keeps the default
 
 // What a cleared reading shows.
@@ -172,6 +174,7 @@ void SpectrumAnalyzer::StopAnalyzer(std::chrono::milliseconds limit) {
     if (!worker_.joinable())
         return;
     core_->running.store(false);
+    core_->handoff.WakeWorker();
     std::unique_lock lock(core_->exitMutex);
     if (core_->exitCv.wait_for(lock, limit, [&] { return !core_->workerAlive; })) {
         lock.unlock();

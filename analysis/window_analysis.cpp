@@ -85,7 +85,13 @@ AnalysisPass WindowAnalysis::Analyse(std::span<const double, kBlockSamples> wind
         reading_);
     if (mode_ == AnalysisMode::Precision && !reading_.hasPitch)
         LearnFloor();
-    std::shift_left(reading_.history.begin(), reading_.history.end(), 1);
+    // The history keeps one fundamental per half block of sound, as the graph's trace has
+    // always spanned, however often the analysis reads; the newest entry is always this pass's.
+    if (historyFrom_ == kNoHistoryYet || firstSample < historyFrom_ ||
+        firstSample - historyFrom_ >= kHistoryStepSamples) {
+        std::shift_left(reading_.history.begin(), reading_.history.end(), 1);
+        historyFrom_ = firstSample;
+    }
     reading_.history.back() = f0;
     reading_.noteIndex = reading_.hasPitch ? notes.FrequencyToNoteIndex(f0) : kNoNote;
     return {.number = 0, .firstSample = firstSample, .spectrum = a.magnitude, .reading = reading_};

@@ -279,6 +279,35 @@ class ControlPanelTest : public QObject {
         engine_->Listening().SetListenTo(ListenTo::Recording);
     }
 
+    // Silence read 43 times a second asks the meter and the name for nothing new: neither is
+    // painted again, so a listening window at rest costs next to nothing.
+    void silenceRepaintsNothing() {
+        panel_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&*panel_));
+        reading_.mode = AnalysisMode::Precision;
+        reading_.hasPitch = false;
+        reading_.noteIndex = kNoNote;
+        panel_->ShowReading(reading_);
+        QCoreApplication::processEvents();
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                paints += event->type() == QEvent::Paint ? 1 : 0;
+                return false;
+            }
+        } meter, name;
+        panel_->Meter()->installEventFilter(&meter);
+        panel_->NoteName()->installEventFilter(&name);
+        for (int i = 0; i < 20; ++i) {
+            panel_->ShowReading(reading_);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(meter.paints, 0);
+        QCOMPARE(name.paints, 0);
+        panel_->Meter()->removeEventFilter(&meter);
+        panel_->NoteName()->removeEventFilter(&name);
+    }
+
     // A lost server: within a second the display shows no reading; the panel keeps trying,
     // without a box, and capture runs again at the first try after the server's return.
     void serverLossClearsTheReadingAndCaptureComesBackQuietly() {

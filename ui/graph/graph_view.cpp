@@ -158,6 +158,12 @@ void GraphView::InvalidateView() {
 }
 
 void GraphView::OnPass(const AnalysisPass& pass) {
+    // Composing the graph costs more than reading a pass: it is drawn again once per half block
+    // of sound, as it always was, though the precision analysis reads after every fragment (a
+    // note coming or going shows at once). The newest pass is what it draws.
+    const bool due = drawnFrom_ == kNothingDrawn || pass.firstSample < drawnFrom_ ||
+                     pass.firstSample - drawnFrom_ >= kBlockSamples / 2 ||
+                     pass.reading.hasPitch != reading_.hasPitch;
     std::ranges::copy(pass.spectrum, spectrum_.begin());
     reading_ = pass.reading;
     drawnPass_ = pass.number;
@@ -168,7 +174,10 @@ void GraphView::OnPass(const AnalysisPass& pass) {
         showsRecording_ = false;
         recordingTrace_.fill(0.0);
     }
-    InvalidateView();
+    if (due) {
+        drawnFrom_ = pass.firstSample;
+        InvalidateView();
+    }
 }
 
 void GraphView::OnRecordingPass(const AnalysisPass& pass) {
@@ -219,7 +228,8 @@ void GraphView::ComposePaint() {
     canvas_->Compose(
         ScaleParams(), context_.setup.Reference().Table(), scaleDirty_, spectrum_, reading_.history,
         hoverNote_,
-        showsRecording_ ? std::span<const double>(recordingTrace_) : std::span<const double>());
+        showsRecording_ ? std::span<const double>(recordingTrace_) : std::span<const double>(),
+        VisibleCanvasRect());
 }
 
 void GraphView::paintEvent(QPaintEvent*) {
@@ -230,7 +240,12 @@ void GraphView::paintEvent(QPaintEvent*) {
     }
     QPainter painter(viewport());
     const QPoint origin = -ScrollPosition();
-    painter.drawImage(origin, canvas_->Composite());
+    // Only what was composed, which is what shows.
+    const QImage& composite = canvas_->Composite();
+    const QRect shown = VisibleCanvasRect() & QRect(0, 0, kCanvasWidth, kCanvasHeight);
+    const qreal ratio = composite.devicePixelRatio();
+    painter.drawImage(shown.translated(origin), composite,
+                      QRectF(QPointF(shown.topLeft()) * ratio, QSizeF(shown.size()) * ratio));
     // A window larger than the canvas shows white beyond it.
     const QRegion outside =
         QRegion(viewport()->rect()) - QRegion(QRect(origin, QSize(kCanvasWidth, kCanvasHeight)));

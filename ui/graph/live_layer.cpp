@@ -113,9 +113,11 @@ std::span<const QPoint> LiveLayer::BuildPolygon(const NoteTable& notes,
 
 void LiveLayer::DrawFlat(QImage& surface, const NoteTable& notes, std::span<const double> magnitude,
                          std::span<const double> history, int amplitudeIndex,
-                         std::span<const double> recording) {
+                         std::span<const double> recording, QRect part) {
     const auto polygon = BuildPolygon(notes, magnitude, amplitudeIndex);
     QPainter painter(&surface);
+    if (!part.isEmpty())
+        painter.setClipRect(part);
     // The surface was just filled white, so the white fill of the outline would change
     // nothing; leaving it out saves a full-height scan conversion per paint.
     painter.setPen(kFlatOutline);

@@ -322,10 +322,16 @@ void ControlPanel::ShowReading(const PitchReading& reading) {
     meter_->ReadingChanged();
     const MeterReading shown = display_.Meter();
     strobe_->TakeReading(shown.hasPitch, shown.cents);
-    QPalette colours = noteName_->palette();
-    colours.setColor(QPalette::WindowText, display_.NoteColour());
-    noteName_->setPalette(colours);
-    noteName_->setText(display_.NoteText());
+    // The name is laid out and painted again only when it changes.
+    const QColor colour = display_.NoteColour();
+    if (noteName_->palette().color(QPalette::WindowText) != colour) {
+        QPalette colours = noteName_->palette();
+        colours.setColor(QPalette::WindowText, colour);
+        noteName_->setPalette(colours);
+    }
+    const QString text = display_.NoteText();
+    if (noteName_->text() != text)
+        noteName_->setText(text);
 }
 
 void ControlPanel::OnNoteClickStarts() {

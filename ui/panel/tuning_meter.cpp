@@ -100,6 +100,10 @@ TuningMeter::TuningMeter(QWidget* parent) : QPushButton(parent) {
 
 void TuningMeter::ReadingChanged() {
     const MeterReading reading = readingSource_();
+    // A classic reading is approached a step per paint, so each one paints.
+    if (reading == lastReading_ && (reading.smoothed || !reading.hasPitch))
+        return;
+    lastReading_ = reading;
     if (reading.hasPitch && reading.smoothed) {
         const double apart = sinceReading_.isValid() ? sinceReading_.nsecsElapsed() * 1e-9 : 0.0;
         eased_.Follow(reading.cents, apart <= kLongestEaseSeconds ? apart : 0.0);

@@ -47,7 +47,9 @@ class AnalysisHandoff {
     void Publish(std::span<const double, kBlockSamples> window, std::uint64_t firstSample = 0,
                  WindowReaders readers = {}, AudioSource source = AudioSource::Microphone);
 
-    // Worker: waits up to timeout for a published window; false on time-out.
+    // Any thread: wakes a waiting worker with no window, so it sees at once that it should stop.
+    void WakeWorker() { wake_.Signal(); }
+    // Worker: waits up to timeout for a published window (or WakeWorker); false on time-out.
     bool WaitForWindow(std::chrono::milliseconds timeout);
     // Worker: copies out the newest window waiting for each analysis under the mutex.
     TakenWindows Take(std::span<double, kBlockSamples> classic,

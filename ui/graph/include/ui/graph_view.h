@@ -128,6 +128,9 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     std::array<double, kPitchHistoryLength> recordingTrace_{};
     bool showsRecording_ = false;
     std::uint64_t drawnPass_ = 0;
+    // Where the sound of the pass last drawn again began.
+    static constexpr std::uint64_t kNothingDrawn = ~std::uint64_t{0};
+    std::uint64_t drawnFrom_ = kNothingDrawn;
     PassSubscription passes_;
     PassSubscription recordingPasses_;
     SetupSubscription setupFollowed_;

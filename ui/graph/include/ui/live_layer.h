@@ -52,9 +52,10 @@ class LiveLayer {
     // Flat form into a white surface: blue outline plus the pitch trace (history: 20 Hz values,
     // oldest first, 0 = no reading); under it the trace of the recording played along with, in
     // blue (recording: the same kind of values; empty when there is none).
+    // Only `part` of the surface is drawn on (canvas pixels; empty: all of it).
     void DrawFlat(QImage& surface, const NoteTable& notes, std::span<const double> magnitude,
                   std::span<const double> history, int amplitudeIndex,
-                  std::span<const double> recording = {});
+                  std::span<const double> recording = {}, QRect part = {});
 
     // 3D form: advances the colour phase by 0.2 and fills the outline with the phase's pastel
     // colour over whatever the surface holds, outlined in grey 96.

@@ -59,6 +59,8 @@ struct MeterReading {
     // The intonation profile measured against, when it is not equal temperament; shown small
     // above the hub, with or without a reading.
     QString caption{};
+
+    friend bool operator==(const MeterReading&, const MeterReading&) = default;
 };
 
 class TuningMeter : public QPushButton {
@@ -98,6 +100,9 @@ class TuningMeter : public QPushButton {
     double smoothed_ = 0.0;
     std::function<MeterReading()> readingSource_ = [] { return MeterReading{}; };
     EasedDeviation eased_;
+    // What the last reading asked to show: one that asks for the same again (silence, above
+    // all, 43 times a second) paints nothing.
+    MeterReading lastReading_{.hasPitch = false};
     QTimer frames_;
     QElapsedTimer sinceFrame_;
     QElapsedTimer sinceReading_;
