@@ -7,17 +7,21 @@
 namespace tonvara {
 
 void AnalysisHandoff::Publish(std::span<const double, kBlockSamples> window,
-                              std::uint64_t firstSample, WindowReaders readers) {
-    if (!readers.classic && !readers.precision)
+                              std::uint64_t firstSample, WindowReaders readers,
+                              AudioSource source) {
+    if (!readers.classic && !readers.precision && !readers.heldStill)
         return;
     {
         std::lock_guard lock(mutex_);
+        if (readers.heldStill)
+            heldStill_ = firstSample;
         for (auto [reads, waiting] :
              {std::pair(readers.classic, &classic_), std::pair(readers.precision, &precision_)}) {
             if (!reads)
                 continue;
             std::ranges::copy(window, waiting->window.begin());
             waiting->start = firstSample;
+            waiting->source = source;
             waiting->pending = true;
         }
     }
@@ -32,12 +36,15 @@ TakenWindows AnalysisHandoff::Take(std::span<double, kBlockSamples> classic,
                                    std::span<double, kBlockSamples> precision) {
     TakenWindows taken;
     std::lock_guard lock(mutex_);
-    for (auto [waiting, out, start] : {std::tuple(&classic_, classic, &taken.classic),
-                                       std::tuple(&precision_, precision, &taken.precision)}) {
+    taken.heldStill = std::exchange(heldStill_, std::nullopt);
+    for (auto [waiting, out, start, source] :
+         {std::tuple(&classic_, classic, &taken.classic, &taken.classicSource),
+          std::tuple(&precision_, precision, &taken.precision, &taken.precisionSource)}) {
         if (!waiting->pending)
             continue;
         std::ranges::copy(waiting->window, out.begin());
         *start = waiting->start;
+        *source = waiting->source;
         waiting->pending = false;
     }
     return taken;

@@ -23,6 +23,7 @@ struct Slot {
     std::size_t precisionCount = 0;
     std::uint64_t number = 0;  // 0: holds no published pass (never written, or being written)
     std::uint64_t firstSample = 0;
+    AudioSource source = AudioSource::Microphone;
     bool writing = false;
     bool delivering = false;
 };
@@ -126,8 +127,12 @@ void PassBusState::Deliver() {
         }
         // Only this thread clears the mark, so the slot stays as it is while listeners read it.
         const Slot& slot = slots[index];
-        const AnalysisPass pass{slot.number, slot.firstSample, slot.spectrum, slot.reading,
-                                std::span(slot.precision.data(), slot.precisionCount)};
+        const AnalysisPass pass{slot.number,
+                                slot.firstSample,
+                                slot.spectrum,
+                                slot.reading,
+                                std::span(slot.precision.data(), slot.precisionCount),
+                                slot.source};
         // Indexed, as a listener may subscribe another (the entry itself never moves).
         for (std::size_t i = 0; i < entries.size(); ++i) {
             Entry& entry = *entries[i];
@@ -197,7 +202,8 @@ PassBus::~PassBus() {
 std::uint64_t PassBus::Publish(std::uint64_t firstSample,
                                std::span<const double, kSpectrumBins> spectrum,
                                const PitchReading& reading,
-                               std::span<const PrecisionReading> precisionReadings) {
+                               std::span<const PrecisionReading> precisionReadings,
+                               AudioSource source) {
     PassBusState& s = *state_;
     int index;
     {
@@ -215,6 +221,7 @@ std::uint64_t PassBus::Publish(std::uint64_t firstSample,
     std::ranges::copy(precisionReadings, slot.precision.begin());
     slot.precisionCount = precisionReadings.size();
     slot.firstSample = firstSample;
+    slot.source = source;
     std::uint64_t number;
     {
         std::lock_guard lock(s.mutex);

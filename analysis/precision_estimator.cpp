@@ -18,6 +18,7 @@ constexpr double kCycleLengthSlack = 0.15;  // share of a cycle by which one may
 constexpr double kCyclesAgreeCents = 2.0;   // between the centres of the last two cycles
 // Half a semitone below the lowest note read: a note further down is no note.
 const double kBelowLowestNote = std::exp2(-50.0 / 1200.0);
+static_assert(kTrackFrames == static_cast<int>(kPitchFrames));
 
 }  // namespace
 
@@ -28,6 +29,7 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
     reading.hasVibratoCentre = false;
     reading.vibratoCentreCents = 0.0;
     reading.deviationCents = 0.0;
+    reading.frameHz.fill(0.0);
     const int first = static_cast<int>(notes.NoteFrequency(24) * kBinsPerHz);
     const int last = static_cast<int>(notes.NoteFrequency(87) * kBinsPerHz);
     const SpectrumPeak peak = PitchEstimator::PeakSearch(pass.magnitude, first, last);
@@ -47,6 +49,7 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
     const double noteHz = *led;
     const BlockPitch pitch = track_.Follow(pass.samples, noteHz);
     const double hz = noteHz * std::exp2(pitch.meanCents / 1200.0);
+    KeepFrames(noteHz, reading);
     const int note = ClampNoteIndex(notes.FrequencyToNoteIndex(hz));
     // A block holds less than a cycle of a slow vibrato, so it may miss one of its extremes or
     // its turning points: an earlier pass of the same vibrato note fills in. Less than a
@@ -127,6 +130,16 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
     reading.deviationCents = CentsBetween(hz, notes.NoteFrequency(note));
     previousHz_ = hz;
     return hz;
+}
+
+void PrecisionEstimator::KeepFrames(double noteHz, PitchReading& reading) const {
+    const std::span<const double> seconds = track_.KeptSeconds(), cents = track_.KeptCents();
+    for (std::size_t i = 0; i < seconds.size(); ++i) {
+        const double fromStart = seconds[i] * kSampleRate + kBlockSamples / 2.0;
+        const long m = std::lround((fromStart - kPitchFrameCentre) / kPitchFrameHop);
+        if (m >= 0 && m < static_cast<long>(kPitchFrames))
+            reading.frameHz[static_cast<std::size_t>(m)] = noteHz * std::exp2(cents[i] / 1200.0);
+    }
 }
 
 const PrecisionEstimator::Earlier& PrecisionEstimator::EarlierPass(double startSeconds) const {

@@ -24,6 +24,7 @@ constexpr double kGoesOn = 1.5;           // the note read before counts this mu
 constexpr double kOwnHarmonics = 0.4;     // of the leader's strength: a note below it is heard
 constexpr double kNewLeaderShare = 0.75;  // of all heard, a new note's harmonics hold
 constexpr double kGoingOnShare = 0.5;     // a note that goes on
+constexpr double kSlideStep = 1.1892;     // three semitones: as far as a slide moves in a pass
 
 constexpr int kFirstBin = static_cast<int>(kLowestHz * kBinsPerHz);
 // A partial's lobe in the sine window: two bins either side of its top, whose squares sum to
@@ -86,16 +87,6 @@ double PredominantPitch::BandMagnitude(double hz) const {
     return std::sqrt((energyBelow_[to + 1] - energyBelow_[from]) / kLobeEnergy);
 }
 
-int PredominantPitch::StrongestNear(double hz) const {
-    const auto at = std::ranges::lower_bound(partials_, hz / kMatch, {}, &Partial::hz);
-    int best = -1;
-    for (auto it = at; it != partials_.end() && it->hz < hz * kMatch; ++it) {
-        if (best < 0 || it->magnitude > partials_[best].magnitude)
-            best = static_cast<int>(it - partials_.begin());
-    }
-    return best;
-}
-
 int PredominantPitch::AddCandidate(double hz) {
     if (hz < kLowestHz)
         return -1;
@@ -127,6 +118,19 @@ int PredominantPitch::NoteBelow(int leader) {
     for (int h = 1; h <= c.harmonics; h += 2)
         odd += c.magnitude[h - 1];
     return odd >= kOwnHarmonics * candidates_[leader].strength ? below : -1;
+}
+
+double PredominantPitch::Centre(const Candidate& lead, TransformBins bins) const {
+    // The top of the leader's strongest harmonic, over the sine window's lobe: a candidate is
+    // where a partial was, or the note read before, and a slide has moved on from either.
+    int strongest = 1;
+    for (int h = 2; h <= lead.harmonics; ++h)
+        if (lead.magnitude[h - 1] > lead.magnitude[strongest - 1])
+            strongest = h;
+    const double bin = strongest * lead.hz * kBinsPerHz;
+    const auto top = MeasurePartial(bins, static_cast<int>(std::lround(bin)),
+                                    static_cast<int>(bin * (kMatch - 1.0)) + 1);
+    return top ? top->bin / kBinsPerHz / strongest : lead.hz;
 }
 
 double PredominantPitch::ShareOfHeard(double leaderHz, double previousHz) const {
@@ -195,16 +199,17 @@ std::optional<double> PredominantPitch::Choose(TransformBins bins, double floorH
         if (!goesOn && (newcomer < 0 || c.strength > candidates_[newcomer].strength))
             newcomer = i;
     }
-    if (const std::optional<double> hz = Leads(leader, floorHz, previousHz))
+    if (const std::optional<double> hz = Leads(leader, bins, floorHz, previousHz))
         return hz;
     // The note before fading under a stronger new one, both in one window.
     if (newcomer >= 0 && newcomer != leader &&
         candidates_[newcomer].strength > candidates_[leader].strength)
-        return Leads(newcomer, floorHz, previousHz);
+        return Leads(newcomer, bins, floorHz, previousHz);
     return std::nullopt;
 }
 
-std::optional<double> PredominantPitch::Leads(int leader, double floorHz, double previousHz) {
+std::optional<double> PredominantPitch::Leads(int leader, TransformBins bins, double floorHz,
+                                              double previousHz) {
     // The leader may be only the even harmonics of a note an octave below whose odd ones are
     // weak, as a room leaves some of them: when those are heard too, that note is the note.
     if (const int below = NoteBelow(leader); below >= 0)
@@ -212,12 +217,14 @@ std::optional<double> PredominantPitch::Leads(int leader, double floorHz, double
     const Candidate& lead = candidates_[leader];
     if (!(lead.strength > 0.0) || lead.hz < floorHz)
         return std::nullopt;
-    // A note that goes on needs less; so does one that follows the note before in one window,
-    // the two together.
+    // A note that goes on, or slides on from the one before, needs less; a new one following the
+    // note before in one window counts the two together.
     const bool same = previousHz > 0.0 && Near(lead.hz, previousHz, kSemitone);
-    if (ShareOfHeard(lead.hz, same ? 0.0 : previousHz) < (same ? kGoingOnShare : kNewLeaderShare))
+    const bool slides = previousHz > 0.0 && Near(lead.hz, previousHz, kSlideStep);
+    const double share = ShareOfHeard(lead.hz, same ? 0.0 : previousHz);
+    if (share < (slides ? kGoingOnShare : kNewLeaderShare))
         return std::nullopt;
-    return lead.hz;
+    return Centre(lead, bins);
 }
 
 }  // namespace tonvara

@@ -7,6 +7,7 @@
 #include <array>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -17,7 +18,9 @@
 namespace tonvara {
 namespace {
 
-constexpr auto kIdleWait = std::chrono::milliseconds(10);
+// A stop request wakes the worker itself; the time-out only guards against a lost wake-up, so
+// an idle worker does not wake a hundred times a second for nothing.
+constexpr auto kIdleWait = std::chrono::milliseconds(1000);
 constexpr int kWorkerNiceStep = 5;  // below the UI thread, which keeps the default
 
 // What a cleared reading shows.
@@ -46,6 +49,9 @@ struct SpectrumAnalyzer::Core {
     // The precision readings not yet published, oldest first.
     std::array<PrecisionReading, kHeldPrecisionReadings> unpublished{};
     std::size_t unpublishedCount = 0;
+    // The precision analysis's last pass, shown again for a window held still; its spectrum
+    // stays valid until the precision analysis reads again.
+    std::optional<AnalysisPass> lastPrecision;
     std::atomic<bool> clearReading{false};  // set by ClearReading, taken by the next step
     // Where the block after the last analysed one starts: the position a cleared reading is
     // published at.
@@ -72,19 +78,29 @@ void SpectrumAnalyzer::Core::RunPasses(const TakenWindows& taken) {
         classic.ForgetReading();
         precision.ForgetReading();
         unpublishedCount = 0;
+        lastPrecision.reset();
     }
     const AnalysisMode shown = mode.load();
     const double drone = droneHz.load();
     // At a block's end both read the same samples; the precision reading goes out with the
     // classic pass of its block.
     if (taken.precision) {
-        const AnalysisPass pass = precision.Analyse(window, *taken.precision, *notes, drone);
+        AnalysisPass pass = precision.Analyse(window, *taken.precision, *notes, drone);
+        pass.source = taken.precisionSource;
         KeepPrecisionReading(pass);
+        lastPrecision = pass;
         if (shown == AnalysisMode::Precision)
             Publish(pass);
+    } else if (taken.heldStill && lastPrecision && shown == AnalysisMode::Precision) {
+        // Nothing new is heard: no reading for the practice model, the last one on show.
+        AnalysisPass again = *lastPrecision;
+        again.firstSample = *taken.heldStill;
+        unpublishedCount = 0;
+        Publish(again);
     }
     if (taken.classic) {
-        const AnalysisPass pass = classic.Analyse(block, *taken.classic, *notes, drone);
+        AnalysisPass pass = classic.Analyse(block, *taken.classic, *notes, drone);
+        pass.source = taken.classicSource;
         if (shown == AnalysisMode::Classic)
             Publish(pass);
     }
@@ -102,7 +118,7 @@ void SpectrumAnalyzer::Core::KeepPrecisionReading(const AnalysisPass& pass) {
 void SpectrumAnalyzer::Core::Publish(const AnalysisPass& pass) {
     nextSample.store(pass.firstSample + kBlockSamples);
     bus.Publish(pass.firstSample, pass.spectrum, pass.reading,
-                std::span(unpublished.data(), unpublishedCount));
+                std::span(unpublished.data(), unpublishedCount), pass.source);
     unpublishedCount = 0;
     passes.fetch_add(1);
 }
@@ -158,6 +174,7 @@ void SpectrumAnalyzer::StopAnalyzer(std::chrono::milliseconds limit) {
     if (!worker_.joinable())
         return;
     core_->running.store(false);
+    core_->handoff.WakeWorker();
     std::unique_lock lock(core_->exitMutex);
     if (core_->exitCv.wait_for(lock, limit, [&] { return !core_->workerAlive; })) {
         lock.unlock();
@@ -223,6 +240,8 @@ void SpectrumAnalyzer::ClearReading() {
     core_->clearReading.store(true);
     PitchReading cleared;
     cleared.hasPitch = false;
+    cleared.levelDb.fill(kSilentLevelDb);
+    cleared.brightDb.fill(kSilentLevelDb);
     // The practice model hears that nothing is heard, too.
     PrecisionReading nothing{core_->nextSample.load(), cleared};
     nothing.reading.mode = AnalysisMode::Precision;

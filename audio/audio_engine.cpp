@@ -3,6 +3,11 @@
 #include <utility>
 
 namespace tonvara {
+namespace {
+
+constexpr std::chrono::milliseconds kReconnectPeriod(1000);
+
+}  // namespace
 
 AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, NoticeExecutor uiLoop,
                          const PlayerSetup& setup)
@@ -10,6 +15,7 @@ AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, Not
       uiLoop_(std::move(uiLoop)),
       setup_(setup),
       analyzer_(setup.Reference(), uiLoop_),
+      alongside_(setup.Reference(), uiLoop_),
       store_(options_),
       player_(devices, messages_, store_, setup, uiLoop_),
       selection_(playerFeed_, &player_),
@@ -19,18 +25,28 @@ AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, Not
                    intake_.IntakeFragment(fragment, followsGap);
                    // The next fragment's window of a playing file is cut at its playing
                    // position meanwhile, as the player's own position queries come too seldom.
-                   if (selection_.Current() == HeardSource::File)
+                   if (selection_.Current() == HeardSource::File || selection_.Alongside())
                        playThread_.CutSnippet();
                }),
       tones_(devices, messages_, setup.Reference(), uiLoop_),
+      takePlayer_(devices, messages_, uiLoop_),
       drone_(devices, messages_, uiLoop_),
       metronome_(devices, messages_, metronomeOptions_),
-      playThread_(devices, playerFeed_) {
+      playThread_(devices, playerFeed_),
+      reconnect_(uiLoop_, kReconnectPeriod, [this] {
+          KeepConnected();
+          if (connectionChecked_)
+              connectionChecked_();
+      }) {
     intake_.SetRecorder(&store_);
+    intake_.SetAlongside(&alongside_.Handoff());
     analyzer_.SetAnalysisMode(setup_.Mode());
+    alongside_.SetAnalysisMode(setup_.Mode());
     setupFollowed_ = setup_.Subscribe([this](SetupField changed) {
-        if (changed == SetupField::Mode)
+        if (changed == SetupField::Mode) {
             analyzer_.SetAnalysisMode(setup_.Mode());
+            alongside_.SetAnalysisMode(setup_.Mode());
+        }
     });
 }
 
@@ -46,8 +62,10 @@ void AudioEngine::Start(const std::string& noMemoryWarning) {
     player_.StopPlayer();  // closed already; returns the tone phase to 0
     store_.ResizeStoreForRecordTime(noMemoryWarning, messages_);
     analyzer_.StartAnalyzer();
+    alongside_.StartAnalyzer();
     capture_.SetSourceName(options_.inputDevice);
     capture_.OpenCapture();
+    reconnect_.Start();
 }
 
 void AudioEngine::SelectInput(std::string sourceName) {
@@ -63,13 +81,16 @@ void AudioEngine::SelectInput(std::string sourceName) {
 }
 
 void AudioEngine::Stop() {
+    reconnect_.Stop();
     capture_.CloseCapture();
     playThread_.Quit();
     player_.StopPlayer();
     tones_.StopTone();
+    takePlayer_.Stop();
     drone_.StopNow();
     metronome_.Stop();
     analyzer_.StopAnalyzer();
+    alongside_.StopAnalyzer();
 }
 
 void AudioEngine::SoundDrone(double hz) {
@@ -90,6 +111,7 @@ bool AudioEngine::KeepConnected() {
     player_.KeepConnected();
     playThread_.KeepConnected();
     tones_.KeepConnected();
+    takePlayer_.KeepConnected();
     drone_.KeepConnected();
     if (!drone_.IsPlaying())
         analyzer_.SetDroneHz(0.0);

@@ -18,10 +18,24 @@ void SampleIntake::IntakeFragment(std::span<const std::int16_t, kFragmentSamples
     if (SourceSelection::ChangesWithinABlock(source))
         readers.precision =
             source == HeardSource::File ? microphone_.Full() : microphone_.Unbroken();
-    if (!readers.classic && !readers.precision)
-        return;
-    selection_.CopyWindow(source, microphone_.Samples(), staging_);
-    handoff_.Publish(staging_, microphone_.Start(), readers);
+    // A paused file's window stays where the file stands: the precision reading made there
+    // while it played is shown on, once a block.
+    const bool stillFile = selection_.FileHeldStill();
+    if (source == HeardSource::File && stillFile)
+        readers = {.classic = blockDone, .precision = false, .heldStill = blockDone};
+    if (readers.classic || readers.precision || readers.heldStill) {
+        selection_.CopyWindow(source, microphone_.Samples(), staging_);
+        handoff_.Publish(staging_, microphone_.Start(), readers, source);
+    }
+    if (alongside_ && selection_.Alongside()) {
+        WindowReaders file{.classic = blockDone, .precision = microphone_.Full()};
+        if (stillFile)
+            file = {.classic = blockDone, .precision = false, .heldStill = blockDone};
+        if (file.classic || file.precision || file.heldStill) {
+            selection_.CopyWindow(HeardSource::File, microphone_.Samples(), staging_);
+            alongside_->Publish(staging_, microphone_.Start(), file, HeardSource::File);
+        }
+    }
 }
 
 void SampleIntake::IntakeBlock(std::span<const std::int16_t, kBlockSamples> microphone) {

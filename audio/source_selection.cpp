@@ -6,11 +6,19 @@
 namespace tonvara {
 
 HeardSource SourceSelection::Current() const {
-    if (playerFeed_.FilePlayerActive.load())
+    if (FilePlays() && listenTo_ == ListenTo::Recording)
         return HeardSource::File;
     if (playback_ && playback_->IsOpen() && playback_->IsPlayingRecording())
         return HeardSource::Recording;
     return HeardSource::Microphone;
+}
+
+bool SourceSelection::Alongside() const {
+    return FilePlays() && listenTo_ == ListenTo::Both;
+}
+
+std::string SourceSelection::PlayedAlongWith() const {
+    return FilePlays() && listenTo_ != ListenTo::Recording ? playedFile_ : std::string();
 }
 
 void SourceSelection::CopyWindow(HeardSource source,

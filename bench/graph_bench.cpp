@@ -1,7 +1,8 @@
 // Cost of one composed paint of the scale graph (flat and 3D, on plain and on high-density
-// screens, argument "ratio") and of a scale-layer redraw. Painting runs at the analysis rate
-// (about 5.4 paints a second) and must stay well below 5 ms for a composed paint on a plain
-// screen. Run by hand: build-*/bench/graph_bench
+// screens, argument "ratio"; flat over the whole canvas and over the part a window shows) and of
+// a scale-layer redraw. Painting runs at the analysis rate (about 43 paints a second in the
+// precision analysis) and must stay well below 1 ms for the part a window shows. Run by hand:
+// build-*/bench/graph_bench
 
 #include <benchmark/benchmark.h>
 
@@ -47,21 +48,27 @@ ScaleLayerParams Params(bool threeD) {
     return params;
 }
 
-void ComposedPaint(benchmark::State& state, bool threeD) {
+// The part of the canvas the first run's window shows: 740 columns from the start scroll.
+const QRect kFirstRunView(1160, 0, 740, 331);
+
+void ComposedPaint(benchmark::State& state, bool threeD, QRect visible = {}) {
     GraphCanvas canvas(static_cast<qreal>(state.range(0)));
     const LiveInput input;
     const ScaleLayerParams params = Params(threeD);
     const NoteTable notes;
     bool dirty = true;
-    canvas.Compose(params, notes, dirty, input.spectrum, input.history, 48);
+    canvas.Compose(params, notes, dirty, input.spectrum, input.history, 48, {}, visible);
     for (auto _ : state) {
-        canvas.Compose(params, notes, dirty, input.spectrum, input.history, 48);
+        canvas.Compose(params, notes, dirty, input.spectrum, input.history, 48, {}, visible);
         benchmark::DoNotOptimize(canvas.Composite().constBits());
     }
 }
 
 void BM_ComposedPaintFlat(benchmark::State& state) {
     ComposedPaint(state, false);
+}
+void BM_ComposedPaintFlatInView(benchmark::State& state) {
+    ComposedPaint(state, false, kFirstRunView);
 }
 void BM_ComposedPaint3D(benchmark::State& state) {
     ComposedPaint(state, true);
@@ -78,6 +85,11 @@ void BM_ScaleLayerRedraw(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ComposedPaintFlat)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposedPaintFlatInView)
+    ->ArgName("ratio")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposedPaint3D)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScaleLayerRedraw)->Unit(benchmark::kMillisecond);
 

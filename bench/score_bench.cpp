@@ -1,6 +1,6 @@
 // Costs of pieces: opening a 300-bar score (target 200 ms, text and MusicXML) and, on the UI
-// thread, the follower taking a played note and aligning the whole take again (target 0.1 ms a
-// pass; a note ends at most once a pass).
+// thread, the follower taking a played note and aligning the whole take again, and with it what
+// the Pieces window gathers for its view (target 0.1 ms a pass; a note ends at most once a pass).
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 #include "score/jianpu_text.h"
 #include "score/musicxml_reader.h"
 #include "score/performance.h"
+#include "score/play_along.h"
 #include "score/score_follower.h"
 
 namespace {
@@ -102,6 +103,37 @@ void FollowerTakesANote(benchmark::State& state) {
     state.counters["notes"] = static_cast<double>(performance.notes.size());
 }
 BENCHMARK(FollowerTakesANote)->Unit(benchmark::kMicrosecond);
+
+// What the Pieces window does on the UI thread as a note ends, late in a 300-bar piece: the run
+// hears it, and every written note's result and every bar's figures are gathered for the view.
+void PlayAlongTakesANote(benchmark::State& state) {
+    const Score score = *ParseJianpuText(ThreeHundredBars()).score;
+    const DegreeReference reference(kDefaultFreqOfA4, score.Key());
+    const Performance performance = Perform(score);
+    std::vector<HeardNote> played;
+    for (const PerformedNote& note : performance.notes) {
+        played.push_back(
+            {note.onset, note.onset + note.seconds, reference.NoteReferenceHz(note.note)});
+    }
+    const std::size_t start = played.size() * 3 / 4;
+    std::optional<PlayAlong> run;
+    std::size_t next = played.size();
+    for (auto _ : state) {
+        if (next == played.size()) {
+            state.PauseTiming();
+            run.emplace(score, reference, PlayAlongSetup{}, 0.0);
+            for (next = 0; next < start; ++next) {
+                run->Hear(played[next]);
+            }
+            state.ResumeTiming();
+        }
+        run->Hear(played[next++]);
+        benchmark::DoNotOptimize(run->WrittenResults());
+        benchmark::DoNotOptimize(run->WrittenBars());
+        benchmark::DoNotOptimize(run->Current());
+    }
+}
+BENCHMARK(PlayAlongTakesANote)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

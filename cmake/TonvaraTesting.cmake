@@ -7,7 +7,8 @@
 #   tonvara_add_qtest(NAME SOURCES a.cpp LIBS lib... [LABELS ...] [ENV ...])  -- runs offscreen
 #   tonvara_add_script_test(NAME COMMAND cmd args... [LABELS ...] [TIMEOUT s])
 #   tonvara_add_cmake_check(NAME SCRIPT file.cmake [ARGS -DK=V...])  -- label "desktop"
-#   tonvara_add_benchmark_smoke(NAME)  -- a benchmark's short run, label "bench"
+#   tonvara_add_benchmark_smoke(NAME [ARGS a...] [TIMEOUT s])  -- a short run of a benchmark or
+#       an evaluation program, label "bench" (ARGS by default: Google Benchmark's shortest run)
 #   Label "e2e" marks tests that need the private sound server started by scripts/test (or an
 #   X server of their own); only they may rely on it.
 #   Label "threads" marks tests of code that runs threads of its own (analysis worker, capture,
@@ -35,6 +36,16 @@ function(tonvara_lock_test_sink name labels)
     endif()
 endfunction()
 
+# Each GoogleTest program keeps the files it names under TempDir() in a folder of its own, one
+# per build folder and test, so that two runs at once (two build folders, two worktrees on one
+# machine) never write over each other's files. Short, under /tmp, as a unix socket's path must
+# be; the program makes it when it starts (tests/support/skip_aware_run.h).
+string(MD5 TONVARA_BUILD_HASH "${CMAKE_BINARY_DIR}")
+string(SUBSTRING "${TONVARA_BUILD_HASH}" 0 8 TONVARA_BUILD_HASH)
+function(tonvara_test_temp_dir name out)
+    set(${out} "TEST_TMPDIR=/tmp/tonvara-tests-${TONVARA_BUILD_HASH}/${name}/" PARENT_SCOPE)
+endfunction()
+
 function(tonvara_gather_threaded_test name labels)
     if("threads" IN_LIST labels)
         add_dependencies(threaded_tests ${name})
@@ -50,8 +61,9 @@ function(tonvara_add_gtest name)
         target_link_libraries(${name} PRIVATE ${T_LIBS} tonvara_gtest_main)
     endif()
     add_test(NAME ${name} COMMAND ${name})
+    tonvara_test_temp_dir(${name} temp)
     set_tests_properties(${name} PROPERTIES LABELS "unit;${T_LABELS}" TIMEOUT 300
-                                            ENVIRONMENT "${T_ENV}"
+                                            ENVIRONMENT "${temp};${T_ENV}"
                                             SKIP_RETURN_CODE ${TONVARA_SKIPPED_EXIT_CODE})
     tonvara_lock_test_sink(${name} "${T_LABELS}")
     tonvara_gather_threaded_test(${name} "${T_LABELS}")
@@ -88,8 +100,15 @@ function(tonvara_add_cmake_check name)
     set_tests_properties(${name} PROPERTIES LABELS desktop SKIP_REGULAR_EXPRESSION "SKIPPED:")
 endfunction()
 
-# Only makes sure the benchmark still runs; its figures are not judged.
+# Only makes sure the program still runs; its figures are not judged.
 function(tonvara_add_benchmark_smoke name)
-    add_test(NAME ${name}_smoke COMMAND ${name} --benchmark_min_time=0.001)
-    set_tests_properties(${name}_smoke PROPERTIES LABELS bench TIMEOUT 60)
+    cmake_parse_arguments(B "" "TIMEOUT" "ARGS" ${ARGN})
+    if(NOT B_ARGS)
+        set(B_ARGS --benchmark_min_time=0.001)
+    endif()
+    if(NOT B_TIMEOUT)
+        set(B_TIMEOUT 60)
+    endif()
+    add_test(NAME ${name}_smoke COMMAND ${name} ${B_ARGS})
+    set_tests_properties(${name}_smoke PROPERTIES LABELS bench TIMEOUT ${B_TIMEOUT})
 endfunction()

@@ -12,6 +12,7 @@
 #include "music/degree_reference.h"
 #include "music/drone_note.h"
 #include "music/scala_scale.h"
+#include "platform/terminal_text.h"
 #include "player/audio_file_loader.h"
 
 namespace tonvara {
@@ -39,14 +40,14 @@ std::optional<IntonationProfile> ChosenProfile(const std::string& name, std::ost
         return named;
     }
     if (!EndsWithScl(name)) {
-        err << "tonvara: unknown profile " << name
+        err << "tonvara: unknown profile " << ForTerminal(name)
             << "; the profiles are equal, pythagorean, just and Scala files (.scl)\n";
         return std::nullopt;
     }
     std::string error;
     auto scale = ReadScalaProfile(name, error);
     if (!scale) {
-        err << "tonvara: " << name << ": " << error << "\n";
+        err << "tonvara: " << ForTerminal(name) << ": " << error << "\n";
     }
     return scale;
 }
@@ -64,7 +65,7 @@ std::optional<AnalyzeInput> PrepareAnalyzeInput(const std::string& path, double 
     std::string error;
     std::unique_ptr<AnalysisSampleStream> sound = AnalysisSampleStream::Open(path, error);
     if (!sound) {
-        err << "tonvara: " << path << ": " << error << "\n";
+        err << "tonvara: " << ForTerminal(path) << ": " << error << "\n";
         return std::nullopt;
     }
     return AnalyzeInput{std::move(sound), std::move(*profile)};
@@ -78,9 +79,9 @@ bool TellHowTheSoundEnded(const std::string& path, const AnalysisSampleStream& s
                           std::ostream& err) {
     const std::string note = sound.Note();
     if (!note.empty())
-        err << "tonvara: " << path << ": " << note << "\n";
+        err << "tonvara: " << ForTerminal(path) << ": " << note << "\n";
     if (!sound.Failure().empty())
-        err << "tonvara: " << path << ": " << sound.Failure() << "\n";
+        err << "tonvara: " << ForTerminal(path) << ": " << sound.Failure() << "\n";
     return sound.Failure().empty();
 }
 
@@ -126,7 +127,7 @@ int RunAnalyzeMode(const std::string& path, double a4, AnalysisMode mode, std::o
     if (!TellHowTheSoundEnded(path, *input->sound, err))
         return 1;
     if (lines == 0)
-        err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
+        err << "tonvara: " << ForTerminal(path) << ": shorter than one analysis block (0.186 s)\n";
     out.flush();
     return out ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include "headless/analysis_tsv.h"
 #include "platform/message_sink.h"
 #include "platform/notice_queue.h"
+#include "platform/terminal_text.h"
 
 namespace tonvara {
 namespace {
@@ -97,7 +98,7 @@ int RunListenMode(AudioDeviceFactory& devices, const std::string& sourceName,
         // Capture falls back to the default source on its own; on a terminal, say so. Only the
         // open knows: a monitor source is captured although no list of sources names it.
         if (capture->OnDefaultInstead()) {
-            err << "No capture source is named \"" << sourceName
+            err << "No capture source is named \"" << ForTerminal(sourceName)
                 << "\"; listening to the default source.\n";
         }
         if (options.mode == AnalysisMode::Precision)

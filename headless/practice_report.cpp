@@ -4,9 +4,10 @@
 #include <iostream>
 #include <string>
 
-#include "analysis/block_analysis.h"
 #include "headless/analyze_mode.h"
 #include "music/pitch_class.h"
+#include "notes/take_notes.h"
+#include "platform/terminal_text.h"
 
 namespace tonvara {
 
@@ -28,21 +29,17 @@ int RunReportMode(const std::string& path, int key, double a4, std::ostream& out
     if (!input) {
         return 1;
     }
-    PracticeSession session(
-        {.reference = {a4, key, input->profile}, .source = PracticeSource::File});
-    BlockAnalysis analysis({.freqOfA4 = a4,
-                            .mode = AnalysisMode::Precision,
-                            .droneHz = HeardDroneHz(droneNote, a4, input->profile, key)});
-    const std::size_t windows =
-        AnalyseEveryHop(PullFrom(*input->sound), kReportHop, analysis,
-                        [&](std::size_t, std::uint64_t firstSample, const PitchReading& reading) {
-                            session.Hear(static_cast<double>(firstSample) / kSampleRate, reading);
-                        });
+    // The notes --notes prints, counted.
+    const TakeNotes take =
+        FindTakeNotes(PullFrom(*input->sound), {.reference = {a4, key, input->profile}},
+                      HeardDroneHz(droneNote, a4, input->profile, key));
     if (!TellHowTheSoundEnded(path, *input->sound, err))
         return 1;
-    if (windows == 0)
-        err << "tonvara: " << path << ": shorter than one analysis block (0.186 s)\n";
-    session.Finish();
+    if (take.seconds < kBlockSeconds)
+        err << "tonvara: " << ForTerminal(path) << ": shorter than one analysis block (0.186 s)\n";
+    PracticeSession session({.reference = take.reference, .source = PracticeSource::File});
+    for (std::size_t i = 0; i < take.notes.size(); ++i)
+        session.Count(take.notes[i], take.measuredHz[i]);
     WritePracticeReport(out, session);
     out.flush();
     return out ? 0 : 1;

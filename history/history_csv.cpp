@@ -23,6 +23,20 @@ std::string Degree(int key, DegreeSlot slot) {
            std::to_string(OctaveNumber(NoteOfSlot(key, slot)));
 }
 
+// A field as CSV has it: quoted, with its quotes doubled, when it holds a comma, a quote or a
+// line break.
+std::string Field(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + '"';
+}
+
 }  // namespace
 
 std::string UtcTimestamp(std::int64_t ms) {
@@ -37,7 +51,7 @@ std::string UtcTimestamp(std::int64_t ms) {
 void WriteDegreesCsv(std::ostream& out, const std::vector<StoredSession>& sessions,
                      const std::vector<StoredDegree>& degrees) {
     out << "session_start,key,a4,source,degree,octave,count,seconds,mean_cents,sd_cents,"
-           "trend_cents_per_minute\n";
+           "trend_cents_per_minute,played_along\n";
     const auto byId = ById(sessions);
     for (const StoredDegree& d : degrees) {
         const auto found = byId.find(d.session);
@@ -46,19 +60,20 @@ void WriteDegreesCsv(std::ostream& out, const std::vector<StoredSession>& sessio
         const SessionRecord& s = found->second->record;
         const int key = s.setup.reference.Key();
         char figures[160];
-        std::snprintf(figures, sizeof figures, ",%d,%.3f,%.2f,%.2f,%.3f\n", d.count, d.seconds,
+        std::snprintf(figures, sizeof figures, ",%d,%.3f,%.2f,%.2f,%.3f,", d.count, d.seconds,
                       d.meanCents, d.sdCents, d.trendCentsPerMinute);
         char a4[16];
         std::snprintf(a4, sizeof a4, "%.1f", s.setup.reference.FreqOfA4());
         out << UtcTimestamp(s.startedMs) << ',' << KeyName(key) << ',' << a4 << ','
-            << SourceName(s.setup.source) << ',' << Degree(key, d.slot) << figures;
+            << SourceName(s.setup.source) << ',' << Degree(key, d.slot) << figures
+            << Field(s.setup.playedAlong) << '\n';
     }
 }
 
 void WriteNotesCsv(std::ostream& out, const std::vector<StoredSession>& sessions,
                    const std::vector<StoredNote>& notes) {
     out << "session_start,key,source,start_seconds,seconds,degree,octave,note,mean_cents,"
-           "vibrato_cents\n";
+           "vibrato_cents,played_along\n";
     const auto byId = ById(sessions);
     for (const StoredNote& n : notes) {
         const auto found = byId.find(n.session);
@@ -70,10 +85,10 @@ void WriteNotesCsv(std::ostream& out, const std::vector<StoredSession>& sessions
         char figures[160];
         std::snprintf(figures, sizeof figures, ",%.3f,%.3f,", e.startSeconds, e.seconds);
         char rest[160];
-        std::snprintf(rest, sizeof rest, ",%d,%.2f,%.2f\n", e.note, e.meanCents,
+        std::snprintf(rest, sizeof rest, ",%d,%.2f,%.2f,", e.note, e.meanCents,
                       e.vibratoWidthCents);
         out << UtcTimestamp(s.startedMs) << ',' << KeyName(key) << ',' << SourceName(e.source)
-            << figures << Degree(key, e.slot) << rest;
+            << figures << Degree(key, e.slot) << rest << Field(s.setup.playedAlong) << '\n';
     }
 }
 

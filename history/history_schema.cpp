@@ -50,8 +50,13 @@ constexpr std::array<std::string_view, 4> kVersion3 = {
     "CREATE INDEX piece_runs_by_piece ON piece_runs (piece, started)",
 };
 
-constexpr std::array<std::span<const std::string_view>, 3> kMigrations = {kVersion1, kVersion2,
-                                                                          kVersion3};
+// The file a session was played along with (its name; empty for none).
+constexpr std::array<std::string_view, 1> kVersion4 = {
+    "ALTER TABLE sessions ADD COLUMN played_along TEXT NOT NULL DEFAULT ''",
+};
+
+constexpr std::array<std::span<const std::string_view>, 4> kMigrations = {kVersion1, kVersion2,
+                                                                          kVersion3, kVersion4};
 
 }  // namespace
 

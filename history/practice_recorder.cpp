@@ -14,10 +14,10 @@ PracticeRecorder::PracticeRecorder(PracticeHistory& history, const PlayerSetup& 
     });
 }
 
-void PracticeRecorder::Begin(PracticeSource source) {
+void PracticeRecorder::Begin(PracticeSource source, const std::string& playedAlong) {
     Finish();
-    session_ =
-        std::make_unique<PracticeSession>(SessionSetup{setup_.Degrees(), setup_.Tuning(), source});
+    session_ = std::make_unique<PracticeSession>(
+        SessionSetup{setup_.Degrees(), setup_.Tuning(), source, playedAlong});
     session_->SetNoteListener([this](const NoteEvent& event) { Noted(event); });
     startedMs_ = nowMs_();
     storedId_ = 0;
@@ -26,9 +26,11 @@ void PracticeRecorder::Begin(PracticeSource source) {
         changed_();
 }
 
-void PracticeRecorder::Hear(const AnalysisPass& pass, PracticeSource source) {
-    if (finished_ || session_->Setup().source != source)
-        Begin(source);
+void PracticeRecorder::Hear(const AnalysisPass& pass, PracticeSource source,
+                            const std::string& playedAlong) {
+    if (finished_ || session_->Setup().source != source ||
+        session_->Setup().playedAlong != playedAlong)
+        Begin(source, playedAlong);
     session_->Hear(pass);
     if (storedId_ != 0) {
         const std::int64_t now = nowMs_();

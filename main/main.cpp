@@ -14,7 +14,9 @@
 #include "app/settings.h"
 #include "headless/analyze_mode.h"
 #include "headless/listen_mode.h"
+#include "headless/notes_mode.h"
 #include "headless/practice_report.h"
+#include "headless/score_report.h"
 #include "platform/pulse_audio_device.h"
 #include "player/input_file_samples.h"
 #include "window_program.h"
@@ -23,7 +25,7 @@ namespace {
 
 using namespace tonvara;
 
-// The key the window keeps for its graph, for a report that names none.
+// The key the window keeps for its graph, for a report or a note table that names none.
 int StoredKey() {
     ProfileStore store;
     return Settings(store).SetupAtStart().key;
@@ -34,9 +36,16 @@ int RunHeadless(const CommandLine& line) {
     // short analysis would wait longer for measuring than it gains: only the window measures.
     RunWisdom wisdom(WisdomPath(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")));
     if (line.mode == RunMode::Analyze) {
-        const int key = line.key ? *line.key : line.report ? StoredKey() : 0;
+        const int key = line.key ? *line.key : line.report || line.notes ? StoredKey() : 0;
         if (line.report) {
             return RunReportMode(line.analyzePath, key, line.a4, line.profile, line.droneNote);
+        }
+        if (line.notes) {
+            return RunNotesMode(line.analyzePath, key, line.a4, line.profile, line.droneNote);
+        }
+        if (!line.scorePath.empty()) {
+            return RunScoreMode(line.analyzePath, line.scorePath, line.a4, line.profile,
+                                line.droneNote);
         }
         return RunAnalyzeMode(line.analyzePath, line.a4, line.analysisMode, line.hop,
                               {.profile = line.profile, .key = key}, line.droneNote);

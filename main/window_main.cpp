@@ -37,9 +37,10 @@
 #include "ui/metronome_dialog.h"
 #include "ui/panel_resources.h"
 #include "ui/parameter_dialog.h"
-#include "ui/player_dialog.h"
 #include "ui/piece_run.h"
+#include "ui/player_dialog.h"
 #include "ui/practice_run.h"
+#include "ui/review_run.h"
 #include "ui/scale_layer.h"
 
 namespace {
@@ -95,7 +96,7 @@ void SetToolOpeners(AppContext& context, AudioEngine& engine) {
     });
     auto playerWindow = std::make_shared<QPointer<PlayerDialog>>();
     context.tools.Set(Tool::Player, [playerWindow, &engine, &context](QWidget* parent) {
-        OpenPlayerWindow(*playerWindow, engine.PlayThread(), context, parent);
+        OpenPlayerWindow(*playerWindow, engine.PlayThread(), engine.Listening(), context, parent);
     });
 }
 
@@ -122,7 +123,7 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     PlayerSetup setup(settings.SetupAtStart());
     settings.Follow(setup);
     AppContext context{settings, setup, boxes, ResolveUiLanguage(line.languageOverride),
-                       {},       {},    {}};
+                       {},       {},    {},    {}};
     context.openUserGuide = [&context] { OpenUserGuide(context.messages, context.language); };
     // Qt's own buttons, file dialogs and menus in the same language, while the windows live.
     const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslations(context.language);
@@ -149,6 +150,8 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     PracticeRun practice(engine, context, historyPath.value_or(std::filesystem::path()));
     // The pieces played along with, kept in the same history.
     PieceRun pieces(engine, context, practice.History());
+    // The review of a take: the loop recording or a file.
+    ReviewRun review(engine, context);
     int status = 0;
     {
         TonvaraApp app(line, WindowHooks(devices, engine, context), context);
@@ -172,6 +175,11 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
             if (!settings.ProfileProblem().empty()) {
                 boxes.Warning(std::string(Text(TextId::ProfileCannotBeUsed, context.language)) +
                               "\n" + settings.ProfileProblem());
+            }
+            // A table edited by hand: said, not read as zeros in silence.
+            if (!settings.CustomTableProblem().empty()) {
+                boxes.Warning(std::string(Text(TextId::SettingCannotBeRead, context.language)) +
+                              "\n" + settings.CustomTableProblem());
             }
             QApplication::exec();
         }

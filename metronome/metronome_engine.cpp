@@ -40,11 +40,14 @@ void MetronomeEngine::Rebuild() {
     options_.tempo = shape.tempo;
     options_.meter = shape.meter;
     const MeterRow& meter = kMeterTable[shape.meter];
+    options_.volumePercent = std::clamp(options_.volumePercent, 0, kFullMetronomeVolume);
+    // At full volume the gain is exactly 1, so the loop is the click as it always sounded.
+    const double gain = options_.volumePercent / static_cast<double>(kFullMetronomeVolume);
 
     std::int16_t* beat = loop_.get();
     for (int bar = 0; bar < shape.bars; ++bar) {
         for (int i = 0; i < shape.beatsPerBar; ++i, beat += shape.samplesPerBeat) {
-            const double accent = meter.accents[i];
+            const double accent = meter.accents[i] * gain;
             for (int j = 0; j < kClickSamples; ++j) {
                 // A scaled click sample is truncated toward zero.
                 beat[j] = static_cast<std::int16_t>(kClickSound[j] * accent);

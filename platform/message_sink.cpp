@@ -2,14 +2,16 @@
 
 #include <ostream>
 
+#include "platform/terminal_text.h"
+
 namespace tonvara {
 
 void StreamMessageSink::Warning(const std::string& text) {
-    out_ << "tonvara: " << text << '\n';
+    out_ << "tonvara: " << LinesForTerminal(text) << '\n';
 }
 
 void StreamMessageSink::Error(const std::string& text) {
-    out_ << "tonvara: " << text << '\n';
+    out_ << "tonvara: " << LinesForTerminal(text) << '\n';
 }
 
 }  // namespace tonvara

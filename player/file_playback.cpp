@@ -4,6 +4,7 @@
 #include <numeric>
 #include <utility>
 
+#include "platform/terminal_text.h"
 #include "player/analysis_snippet.h"
 #include "player/pcm_samples.h"
 
@@ -39,7 +40,7 @@ void FilePlayback::Open(const std::string& path, std::shared_ptr<PlayerReportCha
         Report({FilePlayReport::Kind::kLoadFailed, 0, 0, std::move(message)});
     }
     if (!load.note.empty()) {
-        std::fprintf(stderr, "tonvara: %s: %s\n", path.c_str(), load.note.c_str());
+        std::fprintf(stderr, "tonvara: %s: %s\n", ForTerminal(path).c_str(), load.note.c_str());
     }
     if (load.kind != LoadedKind::kNone) {
         clip_ = std::move(load.clip);
@@ -86,6 +87,7 @@ void FilePlayback::PlayFrom(std::uint64_t position, int passesDone) {
     awaitingServer_ = false;
     state_.paused = false;
     state_.playing = true;
+    feed_.FilePlayerPaused = false;
     feed_.FilePlayerActive = true;
 }
 
@@ -161,6 +163,7 @@ void FilePlayback::Pause() {
         resumePaused_ = true;
     } else if (state_.playing && output_->Pause().ok()) {
         state_.paused = true;
+        feed_.FilePlayerPaused = true;
     }
 }
 
@@ -169,6 +172,7 @@ void FilePlayback::Resume() {
         resumePaused_ = false;
     } else if (state_.playing && output_->Restart().ok()) {
         state_.paused = false;
+        feed_.FilePlayerPaused = false;
     }
 }
 
@@ -268,6 +272,7 @@ void FilePlayback::StopPlaying() {
         output_.reset();
     }
     feed_.FilePlayerActive = false;
+    feed_.FilePlayerPaused = false;
 }
 
 void FilePlayback::Report(FilePlayReport report) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/terminal_text.h"
 #include "player/analysis_sample_stream.h"
 
 namespace tonvara {
@@ -14,10 +15,10 @@ std::optional<std::vector<std::int16_t>> InputFileSamples(const std::string& pat
     std::string note;
     std::optional<std::vector<std::int16_t>> samples = ReadAnalysisSamples(path, error, note);
     if (!note.empty()) {
-        std::fprintf(stderr, "tonvara: %s: %s\n", path.c_str(), note.c_str());
+        std::fprintf(stderr, "tonvara: %s: %s\n", ForTerminal(path).c_str(), note.c_str());
     }
     if (!samples || samples->empty()) {
-        std::fprintf(stderr, "tonvara: %s: %s\n", path.c_str(),
+        std::fprintf(stderr, "tonvara: %s: %s\n", ForTerminal(path).c_str(),
                      samples ? "no samples" : error.c_str());
         return std::nullopt;
     }

@@ -1,9 +1,5 @@
 #include "practice/practice_session.h"
 
-#include <cmath>
-
-#include "analysis/analysis_sizes.h"
-
 namespace tonvara {
 
 std::string_view SourceName(PracticeSource source) {
@@ -27,50 +23,33 @@ std::map<int, DegreeStatistics> DegreesByStep(
 }
 
 PracticeSession::PracticeSession(const SessionSetup& setup)
-    : setup_(setup), table_(setup.reference.FreqOfA4()) {}
+    : setup_(setup), table_(setup.reference.FreqOfA4()), tracker_({.reference = setup.reference}) {
+    tracker_.SetListeners({}, [this](const PlayedNote& note, std::span<const double> measuredHz) {
+        Count(note, measuredHz);
+    });
+}
 
 void PracticeSession::Hear(double seconds, const PitchReading& reading) {
-    const double hz = reading.Current();
-    if (reading.mode != AnalysisMode::Precision || !reading.hasPitch || !(hz > 0.0) ||
-        !std::isfinite(hz)) {
-        Take(tracker_.Silence());
-        return;
-    }
-    Take(tracker_.Hear(seconds, hz, reading.vibratoWidthCents));
+    tracker_.Hear(seconds, reading);
 }
 
 void PracticeSession::Hear(const AnalysisPass& pass) {
-    for (const PrecisionReading& heard : pass.precisionReadings)
-        Hear(static_cast<double>(heard.firstSample) / kSampleRate, heard.reading);
+    tracker_.Hear(pass);
 }
 
 void PracticeSession::Finish() {
-    Take(tracker_.Finish());
+    tracker_.Finish();
 }
 
-void PracticeSession::Take(const std::optional<SteadyNote>& note) {
-    if (!note) {
+void PracticeSession::Count(const PlayedNote& note, std::span<const double> measuredHz) {
+    if (note.kind != NoteKind::Note || measuredHz.empty())
         return;
-    }
-    // The note is the one nearest the mean of its pitches.
-    double centsSum = 0.0;
-    for (const double hz : note->centresHz) {
-        centsSum += CentsBetween(hz, table_.FreqOfA4());
-    }
-    const double meanHz =
-        ShiftByCents(table_.FreqOfA4(), centsSum / static_cast<double>(note->centresHz.size()));
-    const int noteIndex = table_.FrequencyToNoteIndex(meanHz);
-    const DegreeSlot slot = SlotOfNote(setup_.reference.Key(), noteIndex);
     cents_.clear();
-    double meanCents = 0.0;
-    for (const double hz : note->centresHz) {
-        cents_.push_back(CentsFromSlot(setup_.reference, hz, slot));
-        meanCents += cents_.back();
-    }
-    meanCents /= static_cast<double>(cents_.size());
-    degrees_[slot].AddNote(note->startSeconds, note->seconds, cents_);
-    notes_.push_back({slot, noteIndex, note->startSeconds, note->seconds, meanCents,
-                      note->vibratoWidthCents, setup_.source});
+    for (const double hz : measuredHz)
+        cents_.push_back(CentsFromSlot(setup_.reference, hz, note.slot));
+    degrees_[note.slot].AddNote(note.onsetSeconds, note.heldSeconds, cents_);
+    notes_.push_back({note.slot, note.note, note.onsetSeconds, note.heldSeconds, note.cents,
+                      note.vibrato.widthCents, setup_.source});
     if (listener_) {
         listener_(notes_.back());
     }

@@ -258,14 +258,17 @@ bool JianpuReader::ReadHeaderField(const TextLine& line, std::size_t begin, std:
     const bool stringsField = equals != std::string::npos && name == "strings";
     if (stringsField || (field.size() == 3 && field.back() == '%')) {
         const std::string digits = stringsField ? value : field.substr(0, 2);
-        if (digits.size() != 2 || digits[0] < '1' || digits[0] > '7' || digits[1] < '1' ||
-            digits[1] > '7') {
-            return Fail(place, quoted +
-                                   " is no string mode: the degrees of the two open strings, "
-                                   "as 15弦 or strings=15");
+        // The open strings lie a fifth apart: the six modes are the pairs that stay in the scale.
+        for (StringMode mode : kStringModes) {
+            if (digits.size() == 2 && digits[0] - '0' == InnerStringDegree(mode) &&
+                digits[1] - '0' == OuterStringDegree(mode)) {
+                score_.strings = mode;
+                return true;
+            }
         }
-        score_.strings = StringMode{digits[0] - '0', digits[1] - '0'};
-        return true;
+        return Fail(place, quoted +
+                               " is no string mode: the degrees of the two open strings, as 15弦 "
+                               "or strings=15 (15, 52, 63, 26, 37 or 41)");
     }
     const std::size_t slash = field.find('/');
     if (equals == std::string::npos && slash != std::string::npos) {

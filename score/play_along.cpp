@@ -51,7 +51,7 @@ std::vector<std::vector<WrittenResult>> PlayAlong::WrittenResults() const {
         std::size_t written = static_cast<std::size_t>(performed.written);
         for (int w = 0; w < performed.writtenCount && bar < results.size(); ++w) {
             if (written < results[bar].size()) {
-                results[bar][written] = {scored[k].verdict, scored[k].cents};
+                results[bar][written] = {scored[k].verdict, scored[k].cents, scored[k].lagSeconds};
             }
             if (++written >= results[bar].size()) {
                 ++bar;
@@ -60,6 +60,20 @@ std::vector<std::vector<WrittenResult>> PlayAlong::WrittenResults() const {
         }
     }
     return results;
+}
+
+std::vector<WrittenBarFigures> PlayAlong::WrittenBars() const {
+    std::vector<WrittenBarFigures> bars(score_.bars.size());
+    const std::vector<BarFigures> performed = follower_.Bars();
+    for (std::size_t b = 0; b < performed.size(); ++b) {
+        const BarFigures& figures = performed[b];
+        if (figures.matched == 0) {
+            continue;
+        }
+        const PerformedNote& worst = performance_.notes[figures.worst];
+        bars[performance_.bars[b].bar] = {figures.matched, figures.meanAbsCents, worst.written};
+    }
+    return bars;
 }
 
 std::optional<PerformedNote> PlayAlong::Current() const {
@@ -83,8 +97,9 @@ RunSummary PlayAlong::Summary() const {
     }
     summary.extra = static_cast<int>(follower_.Extras().size());
     summary.meanAbsCents = summary.played > 0 ? sum / summary.played : 0.0;
-    for (int b = 0; b < static_cast<int>(performance_.bars.size()); ++b) {
-        const BarFigures figures = follower_.Bar(b);
+    const std::vector<BarFigures> bars = follower_.Bars();
+    for (int b = 0; b < static_cast<int>(bars.size()); ++b) {
+        const BarFigures& figures = bars[b];
         if (figures.matched > 0 &&
             (summary.worstBar < 0 || figures.meanAbsCents > summary.worstBarCents)) {
             summary.worstBar = b;

@@ -126,7 +126,7 @@ void ScoreFollower::Align() {
             if (step == kWrong) {
                 scored.verdict = NoteVerdict::Missed;
                 scored.wrongNote = true;
-                extras_.push_back({i - 1, j - 2, played.onset, played.hz});
+                extras_.push_back({i - 1, j - 2, j - 1, played.onset, played.hz});
             } else {
                 const PerformedNote& note = performance_.notes[j - 1];
                 scored.played = i - 1;
@@ -143,7 +143,7 @@ void ScoreFollower::Align() {
             --j;
         } else if (step == kExtra) {
             const HeardNote& played = played_[i - 1];
-            extras_.push_back({i - 1, j - 1, played.onset, played.hz});
+            extras_.push_back({i - 1, j - 1, -1, played.onset, played.hz});
             --i;
         } else {
             scored_[j - 1].verdict = NoteVerdict::Missed;
@@ -163,29 +163,29 @@ void ScoreFollower::Finish() {
     Align();
 }
 
-BarFigures ScoreFollower::Bar(int bar) const {
-    BarFigures figures;
-    double sum = 0.0;
+std::vector<BarFigures> ScoreFollower::Bars() const {
+    std::vector<BarFigures> bars(performance_.bars.size());
     for (std::size_t k = 0; k < scored_.size(); ++k) {
-        if (performance_.notes[k].performedBar != bar) {
-            continue;
-        }
+        BarFigures& figures = bars[static_cast<std::size_t>(performance_.notes[k].performedBar)];
         const ScoredNote& scored = scored_[k];
         if (scored.verdict == NoteVerdict::Missed) {
             ++figures.missed;
         } else if (scored.verdict != NoteVerdict::Pending) {
+            // The mean is summed here and divided below.
+            figures.meanAbsCents += std::abs(scored.cents);
             ++figures.matched;
-            sum += std::abs(scored.cents);
             if (figures.worst < 0 || std::abs(scored.cents) > std::abs(figures.worstCents)) {
                 figures.worst = static_cast<int>(k);
                 figures.worstCents = scored.cents;
             }
         }
     }
-    if (figures.matched > 0) {
-        figures.meanAbsCents = sum / figures.matched;
+    for (BarFigures& figures : bars) {
+        if (figures.matched > 0) {
+            figures.meanAbsCents /= figures.matched;
+        }
     }
-    return figures;
+    return bars;
 }
 
 const char* VerdictName(NoteVerdict verdict) {

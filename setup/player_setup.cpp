@@ -67,6 +67,10 @@ void PlayerSetup::SetDrone(const DroneChoice& drone) {
     Change(drone_, drone, SetupField::Drone);
 }
 
+void PlayerSetup::SetStringMode(StringMode mode) {
+    SetKey(KeyOfStringMode(mode, TunedStrings(tuning_).inner));
+}
+
 SetupSubscription PlayerSetup::Subscribe(Follower follower) const {
     return {followers_, followers_->Add(std::move(follower))};
 }

@@ -8,6 +8,7 @@
 #include "music/drone_note.h"
 #include "music/key.h"
 #include "music/pitch_class.h"
+#include "platform/terminal_text.h"
 
 namespace tonvara {
 namespace {
@@ -144,6 +145,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.profile = args[++i];
         } else if (arg == "--report") {
             line.report = true;
+        } else if (arg == "--score") {
+            if (!hasNext || args[i + 1].empty()) {
+                fail("--score needs a score file (numbered notation or MusicXML)");
+                continue;
+            }
+            line.scorePath = args[++i];
+        } else if (arg == "--notes") {
+            line.notes = true;
         } else if (arg == "--key") {
             line.key = hasNext ? KeyFromName(args[i + 1]) : std::nullopt;
             if (!line.key) {
@@ -173,7 +182,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             }
             line.inputFile = args[++i];
         } else if (arg.starts_with("--")) {
-            fail("unknown option " + arg);
+            fail("unknown option " + ForTerminal(arg));
         } else {
             scanned += arg;
             scanned += ' ';
@@ -200,16 +209,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         fail("--profile goes with --analyze");
     } else if (line.report && (!analyze || hopGiven)) {
         fail("--report goes with --analyze, without --hop");
-    } else if (line.key && !line.report && line.profile.empty()) {
-        fail("--key goes with --report or --profile");
+    } else if (line.notes && (!analyze || hopGiven || line.report)) {
+        fail("--notes goes with --analyze, without --hop or --report");
+    } else if (!line.scorePath.empty() && (!analyze || hopGiven || line.report || line.notes)) {
+        fail("--score goes with --analyze, without --hop, --report or --notes");
+    } else if (!line.scorePath.empty() && line.key) {
+        fail("--score takes the key the score names; --key goes with --report, --notes or "
+             "--profile");
+    } else if (line.key && !line.report && !line.notes && line.profile.empty()) {
+        fail("--key goes with --report, --notes or --profile");
     } else if (line.droneNote && !analyze) {
         fail("--drone goes with --analyze");
     } else if (!line.device.empty() && !listen) {
         fail("--device works only with --listen");
     } else if (analyze) {
         line.mode = RunMode::Analyze;
-        // A profile's table is in C unless a key is named; a report's key is the window's.
-        if (!line.key && !line.profile.empty() && !line.report) {
+        // A profile's table is in C unless a key is named; a report's and the notes' key is
+        // the window's.
+        if (!line.key && !line.profile.empty() && !line.report && !line.notes) {
             line.key = 0;
         }
     } else if (listen) {
@@ -220,7 +237,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     // The window looks for its switches anywhere and ignores the rest, as it always has; the
     // terminal modes take nothing they would not use.
     if ((line.mode == RunMode::Analyze || line.mode == RunMode::Listen) && !stray.empty()) {
-        fail("unexpected argument " + stray);
+        fail("unexpected argument " + ForTerminal(stray));
     }
     return line;
 }
@@ -245,8 +262,16 @@ std::string HelpText() {
            "  --report                with --analyze: the practice figures of the recording, one\n"
            "                          line per degree and octave (degree, octave, count, seconds,\n"
            "                          mean_cents, sd_cents) of its steady notes\n"
-           "  --key NOTE              with --report: the tonic of \"1 =\" (C, #C, bD, D, ... B);\n"
-           "                          by default the key the window keeps\n"
+           "  --notes                 with --analyze: the notes of the recording, one line per\n"
+           "                          note (onset, end, degree, octave, cents, sd_cents,\n"
+           "                          vibrato_hz, vibrato_cents, kind: note, glide or short)\n"
+           "  --key NOTE              with --report, --notes or --profile: the tonic of \"1 =\"\n"
+           "                          (C, #C, bD, D, ... B); by default the key the window keeps\n"
+           "                          with --report or --notes, C with --profile alone\n"
+           "  --score FILE            with --analyze: the recording played against the score\n"
+           "                          FILE (numbered notation or MusicXML), one line per note\n"
+           "                          (index, bar, degree, octave, onset, cents, verdict), then\n"
+           "                          one per extra note; ok within 10 cents\n"
            "  --listen [SECONDS]      terminal tuner: print the pitch heard by the microphone,\n"
            "                          for SECONDS or until interrupted\n"
            "  --precision             with --analyze or --listen: the precision analysis, which\n"
@@ -257,7 +282,6 @@ std::string HelpText() {
            "  --profile NAME          with --analyze: cents against the intonation profile NAME\n"
            "                          (equal, pythagorean, just, or a Scala file NAME.scl)\n"
            "                          instead of equal temperament\n"
-           "  --key NOTE              with --profile: the key, the note of \"1\" (default C)\n"
            "  --drone NOTE[:OCTAVE]   with --analyze: the file holds the drone on NOTE (as --key\n"
            "                          names it) in OCTAVE (2 to 5, default 3), which the analysis\n"
            "                          takes out as the window does; \"1\" and \"5\" of --key "

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "app/settings.h"
 #include "music/scala_scale.h"
+#include "platform/terminal_text.h"
 #include "training/scale_exercise.h"
 
 namespace tonvara {
@@ -22,15 +25,41 @@ std::string FormatCustomOffsets(const StepOffsets& offsets) {
     return text;
 }
 
-StepOffsets ParseCustomOffsets(const std::string& text) {
+StepOffsets ParseCustomOffsets(const std::string& text, std::string* problem) {
     StepOffsets offsets{};
+    std::string firstBad;
+    int bad = 0;
     std::size_t begin = 0;
     for (int step = 0; step < kChromaticSteps && begin <= text.size(); ++step) {
         const std::size_t end = std::min(text.find(',', begin), text.size());
+        // Spaces around an entry are the hand's, not the number's: an unquoted list comes back
+        // from the store with a space after every comma.
+        std::string_view entry(text.data() + begin, end - begin);
+        constexpr std::string_view kBlank = " \t\r\n";
+        const std::size_t first = entry.find_first_not_of(kBlank);
+        entry = first == std::string_view::npos
+                    ? std::string_view()
+                    : entry.substr(first, entry.find_last_not_of(kBlank) - first + 1);
         double value = 0.0;
-        const auto result = std::from_chars(text.data() + begin, text.data() + end, value);
-        offsets[step] = result.ec == std::errc() && result.ptr == text.data() + end ? value : 0.0;
+        const auto result = std::from_chars(entry.data(), entry.data() + entry.size(), value);
+        if (result.ec == std::errc() && result.ptr == entry.data() + entry.size() &&
+            std::isfinite(value)) {
+            offsets[step] = value;
+        } else if (!entry.empty()) {
+            // Named as the hand left it, in one line and not without end.
+            constexpr std::size_t kNamed = 40;
+            if (bad++ == 0)
+                firstBad =
+                    ForTerminal(entry.substr(0, kNamed)) + (entry.size() > kNamed ? "..." : "");
+        }
         begin = end + 1;
+    }
+    if (problem != nullptr && bad > 0) {
+        *problem = "\"" + firstBad + "\"" +
+                   (bad == 1 ? " is not a number of cents and reads"
+                             : " and " + std::to_string(bad - 1) +
+                                   " more are not numbers of cents and read") +
+                   " as 0.";
     }
     // Custom() holds every entry inside the bound and "1" at 0.
     return IntonationProfile::Custom(offsets).Offsets();
@@ -38,8 +67,11 @@ StepOffsets ParseCustomOffsets(const std::string& text) {
 
 StoredProfile ReadStoredProfile(const ProfileStore& store) {
     StoredProfile stored;
-    stored.custom =
-        ParseCustomOffsets(store.GetProfileString(keys::kSetting, keys::kProfileCustom, ""));
+    std::string tableProblem;
+    stored.custom = ParseCustomOffsets(
+        store.GetProfileString(keys::kSetting, keys::kProfileCustom, ""), &tableProblem);
+    if (!tableProblem.empty())
+        stored.tableProblem = std::string(keys::kProfileCustom) + ": " + tableProblem;
     const std::string name =
         store.GetProfileString(keys::kSetting, keys::kProfile, ProfileKindName(ProfileKind::Equal));
     if (name == ProfileKindName(ProfileKind::Custom)) {

@@ -1,8 +1,15 @@
 #include "app/profile_store.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariant>
+#include <cstdio>
+
+#include "platform/terminal_text.h"
 
 namespace tonvara {
 namespace {
@@ -20,17 +27,45 @@ QString AsText(const QVariant& value) {
     return value.toString();
 }
 
+// Something is there, and it is no regular file (a pipe, a device, a folder).
+bool IsNoFile(const QString& path) {
+    struct stat found {};
+    return ::stat(QFile::encodeName(path).constData(), &found) == 0 && !S_ISREG(found.st_mode);
+}
+
 }  // namespace
 
-ProfileStore::ProfileStore()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                            kProfileOrganisation, kProfileApplication)) {
+ProfileStore::ProfileStore() {
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         '/' + kProfileOrganisation + '/' + kProfileApplication + ".ini";
+    if (IsNoFile(path)) {
+        KeepForTheRunOnly(path);
+        return;
+    }
+    settings_ = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                            kProfileOrganisation, kProfileApplication);
     KeepCopyOfUnreadableFile();
 }
 
-ProfileStore::ProfileStore(const QString& iniPath)
-    : settings_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {
+ProfileStore::ProfileStore(const QString& iniPath) {
+    if (IsNoFile(iniPath)) {
+        KeepForTheRunOnly(iniPath);
+        return;
+    }
+    settings_ = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
     KeepCopyOfUnreadableFile();
+}
+
+// QSettings reads its file as it is made and writes over it at the first change: a pipe in its
+// place would hold the program in open(), a device would be written into. Such a store is kept
+// in a file of its own that goes with the run, and what is in the file's place is left alone.
+void ProfileStore::KeepForTheRunOnly(const QString& path) {
+    std::fprintf(stderr,
+                 "tonvara: %s is not a regular file; the settings are not kept in this run.\n",
+                 ForTerminal(QFile::encodeName(path).toStdString()).c_str());
+    runOnly_ = std::make_unique<QTemporaryDir>();
+    settings_ =
+        std::make_unique<QSettings>(runOnly_->filePath("Tonvara.ini"), QSettings::IniFormat);
 }
 
 ProfileStore::~ProfileStore() = default;
@@ -49,7 +84,8 @@ void ProfileStore::KeepCopyOfUnreadableFile() {
 
 bool ProfileStore::Flush() {
     settings_->sync();
-    return settings_->status() == QSettings::NoError;
+    // A value kept for the run only did not reach the file.
+    return settings_->status() == QSettings::NoError && !runOnly_;
 }
 
 int ProfileStore::GetProfileInt(std::string_view section, std::string_view name,

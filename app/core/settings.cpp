@@ -57,6 +57,10 @@ int ClampRhythm(int meter) {
     return std::clamp(meter, 0, 6);
 }
 
+int ClampMetronomeVolume(int percent) {
+    return std::clamp(percent, 0, 100);
+}
+
 int ClampAnalysisMode(int mode) {
     return std::clamp(mode, 0, 1);
 }
@@ -111,9 +115,11 @@ Settings::Settings(ProfileStore& store)
       scrollPos_(ReadScrollPos(store)),
       tempo_(ReadMetronomeTempo(store)),
       rhythm_(ReadMetronomeRhythm(store)),
+      metronomeVolume_(ReadMetronomeVolume(store)),
       placement_(ReadWindowPlacement(store)),
       masterPaneWidth_(ReadMasterPaneWidth(store)),
-      trainingNoteSeconds_(ReadTrainingNoteSeconds(store)) {}
+      trainingNoteSeconds_(ReadTrainingNoteSeconds(store)),
+      meterFace_(ReadMeterFace(store)) {}
 
 void Settings::Follow(const PlayerSetup& setup) {
     followed_ = setup.Subscribe([this, &setup](SetupField changed) {
@@ -157,6 +163,11 @@ void Settings::SetMetronomeRhythm(int meter) {
     WriteMetronomeRhythm(meter, store_);
 }
 
+void Settings::SetMetronomeVolume(int percent) {
+    metronomeVolume_ = percent;
+    WriteMetronomeVolume(percent, store_);
+}
+
 void Settings::SetPlacement(const WindowPlacement& placement) {
     placement_ = placement;
     WriteWindowPlacement(placement, store_);
@@ -185,6 +196,11 @@ void Settings::RememberMicLevel(const std::string& sourceName, std::uint32_t lev
 void Settings::SetTrainingNoteSeconds(int seconds) {
     trainingNoteSeconds_ = seconds;
     WriteTrainingNoteSeconds(seconds, store_);
+}
+
+void Settings::SetMeterFace(MeterFace face) {
+    meterFace_ = face;
+    WriteMeterFace(face, store_);
 }
 
 void RestoreDefaultParameters(PlayerSetup& setup, AudioOptions& audio) {
@@ -233,6 +249,15 @@ int ReadMetronomeRhythm(const ProfileStore& store) {
 
 void WriteMetronomeRhythm(int meter, ProfileStore& store) {
     store.WriteProfileInt(keys::kMetronome, keys::kRhythm, meter);
+}
+
+int ReadMetronomeVolume(const ProfileStore& store) {
+    return ClampMetronomeVolume(
+        store.GetProfileInt(keys::kMetronome, keys::kVolume, defaults::kMetronomeVolume));
+}
+
+void WriteMetronomeVolume(int percent, ProfileStore& store) {
+    store.WriteProfileInt(keys::kMetronome, keys::kVolume, percent);
 }
 
 AnalysisMode ReadAnalysisMode(const ProfileStore& store) {

@@ -16,7 +16,8 @@ StoredSetup ReadStoredSetup(const ProfileStore& store) {
                        .mode = ReadAnalysisMode(store),
                        .drone = ReadDroneChoice(store)},
             .customOffsets = profile.custom,
-            .profileProblem = std::move(profile.problem)};
+            .profileProblem = std::move(profile.problem),
+            .customTableProblem = std::move(profile.tableProblem)};
 }
 
 void WriteSetupField(const PlayerSetup& setup, SetupField field, ProfileStore& store) {

@@ -18,7 +18,7 @@ namespace tonvara {
 namespace {
 
 constexpr int kFirstRunHeight = 430;
-// The graph pane's initial width; it takes whatever the panel leaves.
+// The graph pane's initial and least width; it takes whatever the panel leaves.
 constexpr int kGraphPaneInitialWidth = 100;
 
 // "show" values, as the store has always held them.
@@ -55,15 +55,26 @@ std::optional<QRect> PlacedOnScreen(const WindowPlacement& stored) {
     return std::nullopt;
 }
 
-// The stored pane width, between the panel's own minimum and what leaves the graph its
-// initial width on the widest screen.
-int ClampedPaneWidth(int stored, const QWidget& panel) {
+// The stored pane width when it leaves the graph at least its least width in a window
+// `available` pixels wide; else the default width, as near as that window allows. A width no
+// window can show (a hand edit, a larger screen since) once squeezed the graph to its least
+// and was saved back, run after run.
+int PaneWidthFor(int stored, const QWidget& panel, int available) {
+    const int least = panel.minimumWidth();
+    const int most = std::max(least, available - kGraphPaneInitialWidth);
+    if (stored >= least && stored <= most) {
+        return stored;
+    }
+    return std::clamp(setting_defaults::kMasterPaneWidth, least, most);
+}
+
+// The widest screen's width, which the window may take.
+int WidestScreen() {
     int widest = 0;
     for (const QScreen* screen : QGuiApplication::screens()) {
         widest = std::max(widest, screen->availableGeometry().width());
     }
-    const int least = panel.minimumWidth();
-    return std::clamp(stored, least, std::max(least, widest - kGraphPaneInitialWidth));
+    return widest;
 }
 
 }  // namespace
@@ -84,8 +95,9 @@ MainWindow::MainWindow(MainFramePanes panes, AppContext& context)
     // Resizing the window changes only the graph's width; the panel keeps the user's width.
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({ClampedPaneWidth(context_.settings.MasterPaneWidth(), *ControlPanel()),
-                         kGraphPaneInitialWidth});
+    splitter_->setSizes(
+        {PaneWidthFor(context_.settings.MasterPaneWidth(), *ControlPanel(), WidestScreen()),
+         kGraphPaneInitialWidth});
     setCentralWidget(splitter_);
 
     BuildStatusBar();
@@ -120,13 +132,18 @@ void MainWindow::RestorePlacement() {
     if (const std::optional<QRect> rect =
             stored.IsEmpty() ? std::nullopt : PlacedOnScreen(stored)) {
         setGeometry(*rect);
-        return;
+    } else {
+        // The system's default width: three quarters of the screen, as window systems
+        // commonly give a new window, unless the panes need more.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const int systemWidth = screen != nullptr ? screen->availableGeometry().width() * 3 / 4 : 0;
+        resize(std::max(sizeHint().width(), systemWidth), kFirstRunHeight);
     }
-    // The system's default width: three quarters of the screen, as window systems commonly
-    // give a new window, unless the panes need more.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int systemWidth = screen != nullptr ? screen->availableGeometry().width() * 3 / 4 : 0;
-    resize(std::max(sizeHint().width(), systemWidth), kFirstRunHeight);
+    // Now that the window has its width, the panel's is weighed against it (the panes fill
+    // the window's width, less the bar between them).
+    const int available = width() - splitter_->handleWidth();
+    const int panel = PaneWidthFor(context_.settings.MasterPaneWidth(), *ControlPanel(), available);
+    splitter_->setSizes({panel, std::max(kGraphPaneInitialWidth, available - panel)});
 }
 
 void MainWindow::StoreAndStop() {

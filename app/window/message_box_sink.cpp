@@ -13,12 +13,17 @@ void MessageBoxSink::ShowLater(int icon, const std::string& text) {
             if (!onScreen->insert(text).second) {
                 return;  // the same box is up: its OK answers this report too
             }
-            // Boxes carry the program's name, the same in every language.
-            QMessageBox box(static_cast<QMessageBox::Icon>(icon), QStringLiteral("Tonvara"),
-                            QString::fromStdString(text), QMessageBox::Ok,
-                            QApplication::activeWindow());
-            box.exec();
-            onScreen->erase(text);
+            // Boxes carry the program's name, the same in every language. None waits for its
+            // answer, so every control works while one is up: the metronome can be stopped
+            // while the sound server is away.
+            auto* box = new QMessageBox(static_cast<QMessageBox::Icon>(icon),
+                                        QStringLiteral("Tonvara"), QString::fromStdString(text),
+                                        QMessageBox::Ok, QApplication::activeWindow());
+            box->setWindowModality(Qt::NonModal);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            // Gone by its OK, or with the window it stood over.
+            QObject::connect(box, &QObject::destroyed, [onScreen, text] { onScreen->erase(text); });
+            box->show();
         },
         Qt::QueuedConnection);
 }

@@ -50,6 +50,28 @@ TEST(BlockTransform, MatchesTheTextbookTransform) {
     }
 }
 
+// The pitch history holds one fundamental per half block of sound however often the precision
+// analysis reads, so the graph's trace spans what it always did; its newest entry is always the
+// newest reading.
+TEST(WindowAnalysis, HistoryStepsOncePerHalfBlockOfSound) {
+    auto analysis = std::make_unique<WindowAnalysis>(AnalysisMode::Precision);
+    const Block tone = test::HarmonicTone(293.66, {8000, 4000, 2000});
+    std::uint64_t first = 0;
+    int held = 0;
+    for (int pass = 0; pass < 24; ++pass, first += kFragmentSamples) {
+        const PitchReading& r = analysis->Analyse(tone, first, notes).reading;
+        held = static_cast<int>(std::ranges::count_if(r.history, [](double hz) { return hz > 0; }));
+        EXPECT_EQ(r.history.back(), r.hasPitch ? r.Current() : 0.0);
+    }
+    // 24 passes of 1024 samples are six half blocks: six entries, not 20.
+    EXPECT_EQ(held, 6);
+    auto classic = std::make_unique<WindowAnalysis>(AnalysisMode::Classic);
+    for (int pass = 0; pass < 3; ++pass)
+        classic->Analyse(tone, pass * kBlockSamples, notes);
+    const PitchReading& r = classic->Analyse(tone, 3 * kBlockSamples, notes).reading;
+    EXPECT_EQ(std::ranges::count_if(r.history, [](double hz) { return hz > 0; }), 4);
+}
+
 TEST(WindowAnalysis, SilenceGivesAnAllZeroSpectrum) {
     for (AnalysisMode mode : {AnalysisMode::Classic, AnalysisMode::Precision}) {
         WindowAnalysis analysis(mode);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+
 namespace tonvara {
 namespace {
 
@@ -110,6 +113,24 @@ TEST(CommandLineTest, ReportWithAKey) {
     for (const auto& [name, key] : names) {
         EXPECT_EQ(KeyFromName(name), key) << name;
     }
+    const CommandLine notes =
+        ParseCommandLine({"--analyze", "x.wav", "--notes", "--key", "G", "--profile", "just"});
+    EXPECT_TRUE(notes.error.empty()) << notes.error;
+    EXPECT_TRUE(notes.notes);
+    EXPECT_EQ(notes.key, 7);
+    // Without a key, the window's, as for a report.
+    EXPECT_FALSE(ParseCommandLine({"--analyze", "x.wav", "--notes", "--profile", "just"}).key);
+}
+
+TEST(CommandLineTest, AScoreWithItsProfileAndA4) {
+    const CommandLine line =
+        ParseCommandLine({"--analyze", "take.wav", "--score", "jasmine.musicxml", "--profile",
+                          "just", "--a4", "442"});
+    EXPECT_TRUE(line.error.empty()) << line.error;
+    EXPECT_EQ(line.mode, RunMode::Analyze);
+    EXPECT_EQ(line.scorePath, "jasmine.musicxml");
+    EXPECT_EQ(line.profile, "just");
+    EXPECT_EQ(line.a4, 442.0);
 }
 
 TEST(CommandLineTest, NonsenseIsReported) {
@@ -153,6 +174,17 @@ TEST(CommandLineTest, NonsenseIsReported) {
              {"--analyze", "x.wav", "--report", "--key", "H"},
              {"--analyze", "x.wav", "--report", "--key", "1"},
              {"--analyze", "x.wav", "--report", "--key", "D##"},
+             {"--analyze", "x.wav", "--score"},
+             {"--analyze", "x.wav", "--score", ""},
+             {"--listen", "--score", "piece.jianpu"},
+             {"--score", "piece.jianpu"},
+             {"--analyze", "x.wav", "--score", "piece.jianpu", "--report"},
+             {"--analyze", "x.wav", "--precision", "--hop", "4096", "--score", "p.jianpu"},
+             {"--analyze", "x.wav", "--score", "piece.jianpu", "--key", "D"},
+             {"--notes"},
+             {"--listen", "--notes"},
+             {"--analyze", "x.wav", "--notes", "--report"},
+             {"--analyze", "x.wav", "--precision", "--hop", "2048", "--notes"},
              {"--analyze", "x.wav", "--drone"},
              {"--analyze", "x.wav", "--drone", "H"},
              {"--analyze", "x.wav", "--drone", "D:1"},
@@ -209,9 +241,19 @@ TEST(CommandLineTest, DroneIsANoteInTheDronesOctaves) {
 TEST(CommandLineTest, HelpListsEverySwitch) {
     const std::string help = HelpText();
     for (const char* name : {"/m", "/c", "/j", "/e", "--help", "--version", "--analyze", "--a4",
-                             "--precision", "--hop", "--profile", "--report", "--key", "--drone",
+                             "--precision", "--hop", "--profile", "--report", "--notes", "--key",
+                             "--drone",
                              "--listen", "--device", "--input-file"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
+    }
+    // Each entry once: a second entry for one option leaves a reader guessing which holds.
+    std::istringstream lines(help);
+    std::set<std::string> entries;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() < 3 || line.compare(0, 2, "  ") != 0 || (line[2] != '-' && line[2] != '/'))
+            continue;
+        const std::string entry = line.substr(2, line.find_first_of(" ,", 2) - 2);
+        EXPECT_TRUE(entries.insert(entry).second) << entry << " is listed twice";
     }
     EXPECT_EQ(VersionText(), std::string("Tonvara ") + TONVARA_VERSION);
 }

@@ -139,27 +139,31 @@ class MainFrameTest : public QObject {
         QCOMPARE(frame->height(), 430);
     }
 
-    // A stored width of 0 or less once hid the panel for good (and was written back), and a
-    // huge one left an all-grey window.
-    void storedPaneWidthIsClampedToThePanelAndTheScreen_data() {
+    // A stored width of 0 or less once hid the panel for good (and was written back), a huge
+    // one left an all-grey window, then a graph squeezed to 100 pixels, saved back run after
+    // run. A width the window cannot show with the graph beside it is the default's again.
+    void storedPaneWidthThatDoesNotFitIsTheDefault_data() {
         QTest::addColumn<int>("stored");
-        QTest::newRow("zero") << 0;
-        QTest::newRow("negative") << -40;
-        QTest::newRow("largest int") << std::numeric_limits<int>::max();
+        QTest::addColumn<int>("shown");
+        QTest::newRow("zero") << 0 << 215;
+        QTest::newRow("negative") << -40 << 215;
+        QTest::newRow("largest int") << std::numeric_limits<int>::max() << 215;
+        QTest::newRow("wider than the window") << 590 << 215;
+        QTest::newRow("one the window shows") << 320 << 320;
     }
-    void storedPaneWidthIsClampedToThePanelAndTheScreen() {
+    void storedPaneWidthThatDoesNotFitIsTheDefault() {
         QFETCH(int, stored);
-        const auto context = Run(UiLanguage::English,
-                                 [&](ProfileStore& store) { WriteMasterPaneWidth(stored, store); });
+        QFETCH(int, shown);
+        const auto context = Run(UiLanguage::English, [&](ProfileStore& store) {
+            WriteMasterPaneWidth(stored, store);
+            WriteWindowPlacement({40, 40, 640, 470, 1}, store);  // 600 pixels wide
+        });
         auto frame = ShownFrame(*context);
-        const int screenWidth = frame->screen()->availableGeometry().width();
-        QVERIFY2(frame->ControlPanel()->width() >= 215,
-                 qPrintable(QString::number(frame->ControlPanel()->width())));
-        QVERIFY(frame->ControlPanel()->width() < screenWidth);
-        QVERIFY(frame->GraphView()->width() > 0);
+        QTRY_COMPARE(frame->ControlPanel()->width(), shown);
+        QCOMPARE(frame->GraphView()->width(),
+                 frame->width() - shown - frame->Splitter()->handleWidth());
         frame->close();
-        QVERIFY(ReadMasterPaneWidth(context->Store()) >= 215);
-        QVERIFY(ReadMasterPaneWidth(context->Store()) < screenWidth);
+        QCOMPARE(ReadMasterPaneWidth(context->Store()), shown);
     }
 
     // Edges anywhere in the int range: the width once overflowed, and a rectangle larger than

@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <vector>
 
 #include "app/settings.h"
 #include "music/scala_scale.h"
@@ -108,6 +110,38 @@ TEST_F(PracticeSettingsTest, StoredNonsenseIsClampedOrFallsBackToEqual) {
     EXPECT_EQ(custom[5], 7.0);
     EXPECT_EQ(settings.SetupAtStart().drone, (DroneChoice{DroneSource::Tonic, 5, 0}));
     EXPECT_EQ(settings.TrainingNoteSeconds(), 3);
+}
+
+// A custom table edited by hand without quotes comes back from the store as a list, joined with
+// a space after every comma, which the number reader refused: it read as zeros without a word.
+TEST_F(PracticeSettingsTest, AHandEditedCustomTableReadsAsItsNumbersOrSaysWhichIsNot) {
+    const struct {
+        const char* line;
+        std::vector<double> table;
+        std::string problem;
+    } cases[] = {
+        {"ProfileCustom=0,10,-10,5.5, 3 ,0,0,0,0,0,0,-20",
+         {0, 10, -10, 5.5, 3, 0, 0, 0, 0, 0, 0, -20},
+         ""},
+        {"ProfileCustom=\"0, 10, -10\"", {0, 10, -10}, ""},
+        {"ProfileCustom=0,10,abc,5,x,inf",
+         {0, 10, 0, 5},
+         "ProfileCustom: \"abc\" and 2 more are not numbers of cents and read as 0."},
+        {"ProfileCustom=0,1O",
+         {0, 0},
+         "ProfileCustom: \"1O\" is not a number of cents and reads as 0."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Write("Tonvara.ini", QByteArray("[Setting]\nProfile=Custom\n") + c.line + "\n");
+        ProfileStore store(StorePath());
+        const Settings settings(store);
+        StepOffsets expected{};
+        std::copy(c.table.begin(), c.table.end(), expected.begin());
+        EXPECT_EQ(settings.CustomOffsets(), expected);
+        EXPECT_EQ(settings.SetupAtStart().profile.Offsets(), expected);
+        EXPECT_EQ(settings.CustomTableProblem(), c.problem);
+    }
 }
 
 TEST(CustomOffsets, FormatAndParseRoundTripToAHundredthOfACent) {

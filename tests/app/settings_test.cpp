@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+
+#include "tests/support/hostile_files.h"
 
 namespace tonvara {
 namespace {
@@ -24,6 +27,23 @@ class SettingsTest : public ::testing::Test {
     QTemporaryDir dir_;
 };
 
+// A pipe where the settings file should be held the program in open() at its start, the
+// terminal modes too; a folder or a device would be written into.
+TEST_F(SettingsTest, AStoreFileThatIsNoFileIsLeftAloneAndTheRunKeepsItsValues) {
+    const test::UnreadPipe pipe(StorePath().toStdString(), std::chrono::seconds(10));
+    ASSERT_TRUE(pipe.Made());
+    {
+        ProfileStore store(StorePath());
+        EXPECT_EQ(Settings(store).MetronomeTempo(), 120);
+        EXPECT_FALSE(store.WriteProfileInt(keys::kMetronome, keys::kTempo, 90));
+        EXPECT_EQ(store.GetProfileInt(keys::kMetronome, keys::kTempo, 0), 90);
+    }
+    EXPECT_FALSE(pipe.Waited());
+    EXPECT_TRUE(pipe.StillAPipe());
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"Tonvara.ini"});
+}
+
 TEST_F(SettingsTest, EmptyStoreGivesEveryDefault) {
     ProfileStore store(StorePath());
     const Settings settings(store);
@@ -42,6 +62,7 @@ TEST_F(SettingsTest, EmptyStoreGivesEveryDefault) {
     EXPECT_EQ(settings.ScrollPos(), 1160);
     EXPECT_EQ(settings.MetronomeTempo(), 120);
     EXPECT_EQ(settings.MetronomeRhythm(), 0);
+    EXPECT_EQ(settings.MetronomeVolume(), 100);  // the click as it always sounded
     EXPECT_EQ(settings.MasterPaneWidth(), 215);
     EXPECT_TRUE(settings.Placement().IsEmpty());
 }
@@ -88,6 +109,9 @@ TEST_F(SettingsTest, ClampsOnRead) {
         {keys::kMetronome, keys::kTempo, 299, 299},
         {keys::kMetronome, keys::kRhythm, -1, 0},
         {keys::kMetronome, keys::kRhythm, 9, 6},
+        {keys::kMetronome, keys::kVolume, 130, 100},
+        {keys::kMetronome, keys::kVolume, -1, 0},
+        {keys::kMetronome, keys::kVolume, 35, 35},
         {keys::kSetting, keys::kAnalysisMode, 1, 1},
         {keys::kSetting, keys::kAnalysisMode, 2, 1},
         {keys::kSetting, keys::kAnalysisMode, -1, 0},
@@ -111,6 +135,8 @@ TEST_F(SettingsTest, ClampsOnRead) {
             read = settings.VerticalRatioKey();
         } else if (name == keys::kTempo) {
             read = settings.MetronomeTempo();
+        } else if (name == keys::kVolume) {
+            read = settings.MetronomeVolume();
         } else if (name == keys::kAnalysisMode) {
             read = static_cast<int>(settings.SetupAtStart().mode);
         } else {

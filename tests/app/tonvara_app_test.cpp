@@ -10,8 +10,8 @@
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/single_instance.h"
-#include "app/user_guide.h"
 #include "app/ui_language.h"
+#include "app/user_guide.h"
 #include "tests/support/modal_answer.h"
 #include "tests/support/test_context.h"
 
@@ -151,7 +151,8 @@ class TonvaraAppTest : public QObject {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("guide");
         QTest::newRow("en") << UiLanguage::English << "About Tonvara"
-                            << "Version " TONVARA_VERSION " " << "User Guide";
+                            << "Version " TONVARA_VERSION " "
+                            << "User Guide";
         QTest::newRow("zh") << UiLanguage::Chinese << QString::fromUtf8("关于 Tonvara")
                             << QString::fromUtf8("版本 " TONVARA_VERSION " ")
                             << QString::fromUtf8("用户指南");
@@ -197,9 +198,9 @@ class TonvaraAppTest : public QObject {
         QCOMPARE(messages.warnings.size(), std::size_t{1});
         const QString path = UserGuidePath(QCoreApplication::applicationDirPath());
         QVERIFY(!path.isEmpty());  // the source tree's README, for a program in the build tree
-        QCOMPARE(QString::fromStdString(messages.warnings[0]),
-                 "No program to show the user guide was found. The guide is the file " + path +
-                     ".");
+        QCOMPARE(
+            QString::fromStdString(messages.warnings[0]),
+            "No program to show the user guide was found. The guide is the file " + path + ".");
     }
 
     void aboutRunsModallyOverTheWindowItIsAskedFrom() {

@@ -150,12 +150,16 @@ TEST_F(AudioEngineTest, PrecisionReadsFortyTimesASecondAndClassicOncePerBlock) {
             const std::uint64_t passes = engine_.Analyzer().PassCount();
             devices_.LastInput()->Inject(audio.data() + at, kFragmentSamples);
             notices_.RunPending();
-            // Each fragment analysed before the next comes, as a worker keeping up does.
+            // Each window analysed before the next comes, as a worker keeping up does.
+            const std::size_t heard = at + kFragmentSamples;
+            const bool due = mode == AnalysisMode::Precision ? heard >= kBlockSamples
+                                                             : heard % kBlockSamples == 0;
             const auto until = std::chrono::steady_clock::now() + 2s;
-            while (mode == AnalysisMode::Precision && engine_.Analyzer().PassCount() == passes &&
-                   at + kFragmentSamples >= kBlockSamples &&
+            while (due && engine_.Analyzer().PassCount() == passes &&
                    std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(100us);
+            EXPECT_TRUE(!due || engine_.Analyzer().PassCount() > passes)
+                << "no pass within 2 s of the fragment at " << at;
         }
         const auto until = std::chrono::steady_clock::now() + 2s;
         while (engine_.Analyzer().Passes().LatestNumber() != engine_.Analyzer().PassCount() &&

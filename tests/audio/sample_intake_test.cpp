@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "analysis/spectrum_analyzer.h"
+#include "music/pitch_reference.h"
+#include "platform/notice_queue.h"
+#include "tests/support/test_signals.h"
 
 namespace tonvara {
 namespace {
@@ -111,6 +118,44 @@ INSTANTIATE_TEST_SUITE_P(
                     SourceCase{"PlayerClosed", false, false, true, false, 12, {}}),
     [](const auto& info) { return info.param.name; });
 
+// While the file plays, "me" reads the microphone instead, and "both" the microphone too, with
+// the file's windows handed to the recording's analysis as often as when it is heard alone.
+TEST_F(IntakeFixture, MeAndBothReadTheMicrophoneAndBothTheFileAlongside) {
+    AnalysisHandoff alongside;
+    intake.SetAlongside(&alongside);
+    feed.FilePlayerActive = true;
+    const int perBlock = static_cast<int>(kFragmentsPerBlock);
+    for (ListenTo listenTo : {ListenTo::Me, ListenTo::Both}) {
+        selection.SetListenTo(listenTo);
+        std::vector<int> fileWindows;
+        for (std::int16_t n = 1; n <= 2 * perBlock; ++n) {
+            std::array<std::int16_t, kFragmentSamples> fragment;
+            fragment.fill(n);
+            intake.IntakeFragment(fragment);
+            const Taken main = TakeWindows();
+            if (main.precision) {
+                EXPECT_NE(main.precision->first, 31.0) << "the microphone's, not the file's";
+            }
+            if (alongside.WaitForWindow(std::chrono::milliseconds(0))) {
+                auto block = std::make_unique<std::array<double, kBlockSamples>>();
+                auto window = std::make_unique<std::array<double, kBlockSamples>>();
+                const TakenWindows file = alongside.Take(*block, *window);
+                EXPECT_EQ(file.precisionSource, AudioSource::File);
+                EXPECT_EQ((*window)[0], 31.0);
+                fileWindows.push_back(n);
+            }
+        }
+        // "Me" came first, so the microphone's window is whole from the first fragment of
+        // "both" on.
+        std::vector<int> expected;
+        if (listenTo == ListenTo::Both) {
+            for (int n = 1; n <= 2 * perBlock; ++n)
+                expected.push_back(n);
+        }
+        EXPECT_EQ(fileWindows, expected);
+    }
+}
+
 TEST_F(IntakeFixture, FullScaleSampleArrivesUnscaled) {
     capture[0][0] = -32768;
     intake.IntakeBlock(capture[0]);
@@ -208,6 +253,73 @@ TEST_F(IntakeFixture, PrecisionReadsNoWindowAcrossLostSoundButTheStoreKeepsEvery
     EXPECT_EQ(precision, unbroken);
     EXPECT_EQ(recorder.appended, (std::vector<std::int16_t>{1, std::int16_t(perBlock + 1),
                                                             std::int16_t(2 * perBlock + 1)}));
+}
+
+// A file holding B4 at 0 cents with a 5.5 Hz vibrato, played for a second and a half and then
+// paused, its window standing still: the precision analysis goes on showing the reading of where
+// it stands, settled (its centre and rate), not one its sameness confuses; and nothing of the
+// paused file reaches the practice model, whichever analysis the display shows.
+TEST(PausedFile, ShowsTheSettledReadingOfWhereItStands) {
+    constexpr double kB4 = 493.883;
+    const auto partials = test::Harmonics({6000, 3000, 1500});
+    const std::vector<std::int16_t> file = test::MovingTone(
+        [](double) { return kB4; },
+        [](double t) { return 20.0 * std::sin(2.0 * std::numbers::pi * 5.5 * t); }, 44100 * 3,
+        partials);
+    for (const AnalysisMode mode : {AnalysisMode::Precision, AnalysisMode::Classic}) {
+        SCOPED_TRACE(mode == AnalysisMode::Precision ? "precision" : "classic");
+        const PitchReference reference;
+        NoticeQueue listeners;
+        SpectrumAnalyzer analyzer(reference, listeners.Executor());
+        analyzer.SetAnalysisMode(mode);
+        FilePlayerFeed feed;
+        SourceSelection selection(feed);
+        SampleIntake intake(analyzer.Handoff(), selection);
+        // Where the last window heard while playing starts; readings of later ones are the
+        // paused file's.
+        std::uint64_t lastPlayed = 0;
+        std::size_t pausedReadings = 0;
+        std::vector<PitchReading> shown;
+        PassSubscription passes = analyzer.Passes().Subscribe([&](const AnalysisPass& pass) {
+            for (const PrecisionReading& heard : pass.precisionReadings)
+                pausedReadings += lastPlayed > 0 && heard.firstSample > lastPlayed;
+            shown.push_back(pass.reading);
+        });
+        feed.FilePlayerActive = true;
+        const std::array<std::int16_t, kFragmentSamples> microphone{};
+        std::size_t at = 0;
+        auto fragment = [&] {
+            {
+                std::lock_guard lock(feed.PlayerBlockMutex);
+                std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(at), kBlockSamples,
+                            feed.PlayerAnalysisBlock.begin());
+            }
+            intake.IntakeFragment(microphone);
+            while (analyzer.RunPendingPass()) {
+            }
+            listeners.RunPending();
+        };
+        for (; at < 44100 * 3 / 2; at += kFragmentSamples)
+            fragment();
+        const PitchReading atPause = analyzer.ReadPitchReading();
+        lastPlayed = at - kBlockSamples;
+        feed.FilePlayerPaused = true;
+        shown.clear();
+        for (int i = 0; i < 43; ++i)  // a second; the window stands where the file stopped
+            fragment();
+        EXPECT_EQ(pausedReadings, 0u) << "a paused file plays nothing new";
+        ASSERT_FALSE(shown.empty()) << "the tuner goes on showing the file";
+        for (const PitchReading& reading : shown) {
+            EXPECT_EQ(reading.mode, mode);
+            EXPECT_EQ(reading.noteIndex, 50);  // B4
+            if (mode != AnalysisMode::Precision)
+                continue;
+            EXPECT_NEAR(reading.vibratoRateHz, 5.5, 0.3);
+            ASSERT_TRUE(reading.hasVibratoCentre);
+            EXPECT_NEAR(reading.vibratoCentreCents, 0.0, 1.0);
+            EXPECT_EQ(reading.vibratoCentreCents, atPause.vibratoCentreCents);
+        }
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/virtual_audio_device.h"
 #include "player/analysis_snippet.h"
 #include "player/wav_reader.h"
+#include "tests/support/hostile_files.h"
 
 namespace tonvara {
 namespace {
@@ -222,25 +223,22 @@ TEST_F(SaveRecordingTest, AFolderThatCannotTakeTheFileIsReported) {
     EXPECT_EQ(store_.Count(), 1);
 }
 
-// A file-size limit makes the kernel refuse writes past it, as a full disk would.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previousHandler_)(int);
-};
+// A pipe named as the file would hold the save until something read it; a folder cannot be
+// written over.
+TEST_F(SaveRecordingTest, APipeOrAFolderNamedAsTheFileIsRefusedAtOnce) {
+    AppendMarked(store_, 1);
+    const auto pipePath = dir_.path() / "take.wav";
+    const test::UnreadPipe pipe(pipePath.string(), std::chrono::seconds(10));
+    ASSERT_TRUE(pipe.Made());
+    Save(pipePath.string());
+    EXPECT_FALSE(pipe.Waited());
+    EXPECT_TRUE(pipe.StillAPipe());
+    const auto folder = dir_.path() / "folder.wav";
+    std::filesystem::create_directory(folder);
+    Save(folder.string());
+    EXPECT_EQ(messages_.warnings, (std::vector<std::string>{"Cannot create\n" + pipePath.string(),
+                                                            "Cannot create\n" + folder.string()}));
+}
 
 TEST_F(SaveRecordingTest, AWriteFailingPartWayKeepsTheExistingFileAndLeavesNoLitter) {
     for (int b = 0; b < 3; ++b)
@@ -248,7 +246,7 @@ TEST_F(SaveRecordingTest, AWriteFailingPartWayKeepsTheExistingFileAndLeavesNoLit
     const auto target = dir_.path() / "keep.wav";
     WriteBytes(target, "an earlier recording");
     {
-        FileSizeLimit limit(20000);
+        const test::FullDisk full(20000);
         Save(target.string());
     }
     EXPECT_EQ(messages_.warnings, std::vector<std::string>{"Write failed\n" + target.string()});

@@ -43,7 +43,10 @@ std::vector<Row> Rows(const std::string& table) {
 
 // The default source, the test server's source by name, the sink's monitor (captured, though
 // no list of capture sources names it: it was once said to give way to the default), and a
-// name no source has, which is said and gives way to the default source.
+// name no source has, which is said, its escape codes escaped, and gives way to the default
+// source.
+constexpr const char* kUnplugged = "un\x1b[2Jplugged";
+
 class ListenMode : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ListenMode, NamesTheNoteOfAToneHeardThroughTheSource) {
@@ -54,9 +57,9 @@ TEST_P(ListenMode, NamesTheNoteOfAToneHeardThroughTheSource) {
     std::ostringstream out, err;
     ASSERT_TRUE(tone.Opened());
     ASSERT_EQ(RunListenMode(devices, source, 3.0, out, err), 0) << err.str();
-    EXPECT_EQ(err.str(), source == "unplugged" ? "No capture source is named \"unplugged\"; "
-                                                 "listening to the default source.\n"
-                                               : "");
+    EXPECT_EQ(err.str(), source == kUnplugged ? "No capture source is named \"un\\x1b[2Jplugged\"; "
+                                                "listening to the default source.\n"
+                                              : "");
     const auto rows = Rows(out.str());
     // 3 s hold about 16 blocks of 185.8 ms.
     ASSERT_GE(rows.size(), 12u) << out.str();
@@ -70,7 +73,7 @@ TEST_P(ListenMode, NamesTheNoteOfAToneHeardThroughTheSource) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ListenMode,
-                         ::testing::Values("", "vmic", "tsink.monitor", "unplugged"));
+                         ::testing::Values("", "vmic", "tsink.monitor", kUnplugged));
 
 TEST(ListenModeWithoutServer, PrintsTheDeviceErrorAndFails) {
     test::RecordedMessages messages;

@@ -33,8 +33,7 @@ struct PlayedNote {
 class SampleInSink {
   public:
     // Uploads the notes, one after the other, as one sample of the server's.
-    explicit SampleInSink(const std::vector<PlayedNote>& notes)
-        : name_("tonvara-test-" + std::to_string(::getpid())) {
+    explicit SampleInSink(const std::vector<PlayedNote>& notes) {
         std::vector<std::int16_t> samples;
         for (const PlayedNote& note : notes) {
             const auto count = static_cast<std::size_t>(note.seconds * kSampleRate);
@@ -43,16 +42,11 @@ class SampleInSink {
                            test::Harmonics({5000.0, 5000.0 / 2, 5000.0 / 3, 5000.0 / 4, 5000.0 / 5,
                                             5000.0 / 6}));
             samples.insert(samples.end(), tone.begin(), tone.end());
-            seconds_ += note.seconds;
         }
-        const std::string file = dir_.filePath("sample.wav").toStdString();
-        WriteFile(file, WavBytes()
-                            .RiffHeader()
-                            .Format(1, 1, static_cast<std::uint32_t>(kSampleRate), 16, 2)
-                            .Data(Pcm16(samples))
-                            .Done());
-        uploaded_ = RunCommand("pactl upload-sample " + file + " " + name_).status == 0;
+        Upload(samples);
     }
+    // Uploads any sound (mono, 44100 Hz) as one sample.
+    explicit SampleInSink(const std::vector<std::int16_t>& samples) { Upload(samples); }
     ~SampleInSink() {
         if (uploaded_)
             RunCommand("pactl remove-sample " + name_);
@@ -66,8 +60,19 @@ class SampleInSink {
     double Seconds() const { return seconds_; }
 
   private:
+    void Upload(const std::vector<std::int16_t>& samples) {
+        seconds_ = static_cast<double>(samples.size()) / kSampleRate;
+        const std::string file = dir_.filePath("sample.wav").toStdString();
+        WriteFile(file, WavBytes()
+                            .RiffHeader()
+                            .Format(1, 1, static_cast<std::uint32_t>(kSampleRate), 16, 2)
+                            .Data(Pcm16(samples))
+                            .Done());
+        uploaded_ = RunCommand("pactl upload-sample " + file + " " + name_).status == 0;
+    }
+
     QTemporaryDir dir_;
-    std::string name_;
+    std::string name_ = "tonvara-test-" + std::to_string(::getpid());
     double seconds_ = 0.0;
     bool uploaded_ = false;
 };

@@ -50,11 +50,7 @@ TEST(ListenMode, NamesTheNoteOfARecordingHeardInsteadOfTheMicrophone) {
 // whole, each timed at its window's start, as often as the window reads.
 TEST(ListenMode, PrecisionPrintsALineForEveryFragment) {
     test::RecordedMessages messages;
-    std::vector<std::int16_t> d4(44100);
-    for (std::size_t i = 0; i < d4.size(); ++i) {
-        d4[i] = static_cast<std::int16_t>(
-            10000 * std::sin(2 * std::numbers::pi * 293.665 * static_cast<double>(i) / 44100));
-    }
+    const std::vector<std::int16_t> d4 = test::SineSamples(293.665, 44100, 10000);
     PulseAudioDevices devices(messages, {}, d4);
     std::ostringstream out, err;
     ASSERT_EQ(RunListenMode(devices, "", 1.6, out, err, {.mode = AnalysisMode::Precision}), 0)

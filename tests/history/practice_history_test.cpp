@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -14,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -32,6 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kWriterArgument[] = "--history-writer";
+constexpr char kRacerArgument[] = "--history-racer";
 constexpr std::int64_t kDay = 24LL * 3600 * 1000;
 constexpr std::int64_t kStart = 1'800'000'000'000;  // some day in 2027
 
@@ -67,6 +71,24 @@ class RawFile {
   private:
     static inline int count_ = 0;
     QString name_;
+};
+
+// Another program holding the file, until it is destroyed: the whole of it, even against
+// readers, as `sqlite3` does after "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;" (which
+// only a file no other connection has open allows), or only its writing, as another window in
+// the middle of a long write does.
+class FileHolder {
+  public:
+    enum Hold { kWholeFile, kWriting };
+    FileHolder(const fs::path& path, Hold hold) : raw_(std::make_unique<RawFile>(path)) {
+        if (hold == kWholeFile)
+            raw_->Exec("PRAGMA locking_mode = EXCLUSIVE");
+        raw_->Exec("BEGIN EXCLUSIVE");
+    }
+    void Release() { raw_.reset(); }
+
+  private:
+    std::unique_ptr<RawFile> raw_;
 };
 
 // Notes of a short scale practice: D4, E4, F#4 under 1 = D, one after the other, each with its
@@ -177,7 +199,7 @@ TEST_F(PracticeHistoryTest, WhatIsWrittenReadsBackAfterReopening) {
 
     RawFile raw(File("sub/folder/practice.sqlite"));
     EXPECT_EQ(raw.Value("PRAGMA journal_mode").toString(), "wal");
-    EXPECT_EQ(raw.Value("PRAGMA user_version").toInt(), 3);
+    EXPECT_EQ(raw.Value("PRAGMA user_version").toInt(), 4);
     EXPECT_EQ(raw.Value("PRAGMA application_id").toInt(), 0x546F6E76);
 }
 
@@ -353,7 +375,7 @@ TEST_F(PracticeHistoryTest, AFileOfTheSecondVersionKeepsItsHistoryAndGainsPieces
     EXPECT_EQ(history.PieceRuns(JasmineRun(0, 0).path, 0, kStart + 2 * kDay).size(), 1u);
     EXPECT_TRUE(history.Available());
     RawFile raw(File());
-    EXPECT_EQ(raw.Value("PRAGMA user_version").toInt(), 3);
+    EXPECT_EQ(raw.Value("PRAGMA user_version").toInt(), 4);
 }
 
 // What a file may hold that is not a history of ours.
@@ -489,6 +511,131 @@ TEST_F(PracticeHistoryTest, AnHourOfPracticeAddsLessThanTwoMegabytes) {
     EXPECT_LT(bytes, 2u * 1024 * 1024);
 }
 
+// Runs the event loop, as the window does, until the history has written everything queued.
+bool WaitUntilWritten(PracticeHistory& history, std::chrono::seconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (history.PendingWrites() > 0 && std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return history.PendingWrites() == 0;
+}
+
+// A healthy history that another program held locked was taken for damage after a 5-second
+// stall: set aside, a new one started while the other program went on writing to the old.
+TEST_F(PracticeHistoryTest, AHistoryLockedAtTheStartIsWaitedForAndKeepsEverything) {
+    std::int64_t earlier = 0;
+    {
+        PracticeHistory history(File(), {});
+        earlier = history.BeginSession({.startedMs = kStart});
+        for (const auto& [event, stats] : ScaleNotes(2))
+            history.RecordNote(earlier, event, stats, kStart + 2000);
+    }
+    FileHolder holder(File(), FileHolder::kWholeFile);
+    Notices notices;
+    PracticeHistory history(File(), notices.Listener(),
+                            {.busyNotice = std::chrono::milliseconds(0)});
+    EXPECT_TRUE(history.Available());
+    EXPECT_TRUE(SetAsideFiles().empty());
+    // Said once: busy, and nothing lost.
+    ASSERT_EQ(notices.said.size(), 1u);
+    EXPECT_EQ(notices.said[0].kind, HistoryNoticeKind::Busy);
+    // What is played meanwhile waits in memory.
+    const std::int64_t id = history.BeginSession({.startedMs = kStart + kDay});
+    for (const auto& [event, stats] : ScaleNotes(16))
+        history.RecordNote(id, event, stats, kStart + kDay + 20'000);
+    history.WritePending();
+    EXPECT_EQ(history.PendingWrites(), 17u);
+
+    holder.Release();
+    ASSERT_TRUE(WaitUntilWritten(history, std::chrono::seconds(30)));
+    EXPECT_EQ(history.Notes(earlier).size(), 2u);
+    EXPECT_EQ(history.Notes(id).size(), 16u);
+    EXPECT_EQ(history.Sessions(0, kStart + 2 * kDay).size(), 2u);
+    EXPECT_EQ(notices.said.size(), 1u);
+    EXPECT_TRUE(SetAsideFiles().empty());
+}
+
+// A lock of a few seconds in the middle of a run once turned the history off until the next
+// start: none of the notes played meanwhile, or after, were kept.
+TEST_F(PracticeHistoryTest, ALockDuringARunDelaysTheNotesAndLosesNone) {
+    Notices notices;
+    PracticeHistory history(File(), notices.Listener());
+    const std::int64_t id = history.BeginSession({.startedMs = kStart});
+    const auto notes = ScaleNotes(24);
+    for (int i = 0; i < 8; ++i)
+        history.RecordNote(id, notes[i].first, notes[i].second, kStart + i);
+    EXPECT_EQ(history.PendingWrites(), 0u);
+    {
+        FileHolder holder(File(), FileHolder::kWriting);
+        for (int i = 8; i < 16; ++i)
+            history.RecordNote(id, notes[i].first, notes[i].second, kStart + i);
+        history.RecordTrainingRun({kStart + 100, 2, "seven", 1.5, {{41, 1}}});
+        history.WritePending();
+        EXPECT_EQ(history.PendingWrites(), 9u);
+        EXPECT_TRUE(history.Available());
+        holder.Release();
+    }
+    for (int i = 16; i < 24; ++i)
+        history.RecordNote(id, notes[i].first, notes[i].second, kStart + i);
+    ASSERT_TRUE(WaitUntilWritten(history, std::chrono::seconds(30)));
+    // In the order they were played.
+    const std::vector<StoredNote> kept = history.Notes(id);
+    ASSERT_EQ(kept.size(), 24u);
+    for (int i = 0; i < 24; ++i)
+        EXPECT_DOUBLE_EQ(kept[i].event.startSeconds, notes[i].first.startSeconds) << i;
+    EXPECT_EQ(history.TrainingRuns(0, kStart + 1000).size(), 1u);
+    EXPECT_EQ(history.Sessions(0, kStart + 1).at(0).endedMs, kStart + 23);
+    EXPECT_TRUE(notices.said.empty());
+}
+
+// One of the racers: opens the history and keeps a session of notes, running the event loop as
+// the window does, then says its session and whether anything was left unwritten.
+int RunRacer(const char* path, int notes) {
+    int said = 0;
+    {
+        PracticeHistory history(path, [&](const HistoryNotice&) { ++said; });
+        const std::int64_t id = history.BeginSession({.startedMs = kStart});
+        ScalePractice practice;
+        for (int i = 0; i < notes; ++i) {
+            const auto [event, stats] = practice.Next();
+            history.RecordNote(id, event, stats, kStart + i);
+            QCoreApplication::processEvents();
+        }
+        const bool written = WaitUntilWritten(history, std::chrono::seconds(20));
+        std::printf("%lld %d %d\n", static_cast<long long>(id), written ? 1 : 0, said);
+    }
+    return 0;
+}
+
+// Two windows started together on a first run both made the tables at once: one kept no
+// practice and said the history could not be opened, in half the trials.
+TEST_F(PracticeHistoryTest, TwoProgramsStartingANewHistoryTogetherBothKeepEveryNote) {
+    constexpr int kNotes = 40;
+    for (int trial = 0; trial < 10; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const fs::path path = File(("race-" + std::to_string(trial) + ".sqlite").c_str());
+        std::array<QProcess, 2> racers;
+        for (QProcess& racer : racers)
+            racer.start(
+                QCoreApplication::applicationFilePath(),
+                {kRacerArgument, QString::fromStdString(path.string()), QString::number(kNotes)});
+        std::vector<std::int64_t> sessions;
+        for (QProcess& racer : racers) {
+            ASSERT_TRUE(racer.waitForFinished(60'000));
+            const QList<QByteArray> fields = racer.readAllStandardOutput().trimmed().split(' ');
+            ASSERT_EQ(fields.size(), 3);
+            sessions.push_back(fields[0].toLongLong());
+            EXPECT_EQ(fields[1], "1") << "writes left unwritten";
+            EXPECT_EQ(fields[2], "0") << "a notice was given";
+        }
+        PracticeHistory history(path, {});
+        EXPECT_EQ(history.Sessions(0, kStart + 1).size(), 2u);
+        for (const std::int64_t id : sessions)
+            EXPECT_EQ(history.Notes(id).size(), static_cast<std::size_t>(kNotes));
+        EXPECT_TRUE(SetAsideFiles().empty());
+    }
+}
+
 // The writer the kill test kills: one session, a note per transaction, each committed note
 // said on stdout.
 int RunWriter(const char* path) {
@@ -564,6 +711,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::string(argv[1]) == tonvara::kWriterArgument)
         return tonvara::RunWriter(argv[2]);
+    if (argc == 4 && std::string(argv[1]) == tonvara::kRacerArgument)
+        return tonvara::RunRacer(argv[2], std::atoi(argv[3]));
     testing::InitGoogleTest(&argc, argv);
     return tonvara::test::RunAllTestsReportingSkips();
 }

@@ -30,7 +30,8 @@ class RecorderTest : public testing::Test {
     // `passes` passes of one block each, of a note `cents` off equal temperament under the
     // setup's A4, or silence for note -1.
     void Play(int note, double cents, int passes,
-              PracticeSource source = PracticeSource::Microphone) {
+              PracticeSource source = PracticeSource::Microphone,
+              const std::string& playedAlong = {}) {
         std::array<double, kSpectrumBins> spectrum{};
         for (int i = 0; i < passes; ++i) {
             PitchReading r;
@@ -40,7 +41,8 @@ class RecorderTest : public testing::Test {
                 note >= 0 ? ShiftByCents(EqualTemperedFrequency(setup_.FreqOfA4(), note), cents)
                           : 0.0;
             const PrecisionReading precise{sample_, r};
-            recorder_.Hear({++number_, sample_, spectrum, r, std::span(&precise, 1)}, source);
+            recorder_.Hear({++number_, sample_, spectrum, r, std::span(&precise, 1)}, source,
+                           playedAlong);
             sample_ += kBlockSamples;
             now_ += 186;
         }
@@ -210,6 +212,33 @@ std::vector<std::vector<std::string>> ReadCsv(const std::string& text, std::stri
     return rows;
 }
 
+// Played along with a file, the microphone's notes are a session of their own, tagged with the
+// file's name in the history and its exports.
+TEST_F(RecorderTest, WhatWasPlayedAlongWithIsKeptAndExported) {
+    Play(48, 3.0, 8);
+    Play(48, 3.0, 8, PracticeSource::Microphone, "lesson, part 2.mp3");
+    Play(48, 3.0, 8, PracticeSource::Microphone, "scales.wav");
+    Play(-1, 0.0, 1, PracticeSource::Microphone, "scales.wav");
+    recorder_.Finish();
+    const auto sessions = history_.Sessions(0, kStart * 2);
+    ASSERT_EQ(sessions.size(), 3u);
+    EXPECT_EQ(sessions[0].record.setup.playedAlong, "");
+    EXPECT_EQ(sessions[1].record.setup.playedAlong, "lesson, part 2.mp3");
+    EXPECT_EQ(sessions[2].record.setup.playedAlong, "scales.wav");
+    EXPECT_EQ(sessions[1].record.setup.source, PracticeSource::Microphone);
+
+    std::ostringstream degrees;
+    WriteDegreesCsv(degrees, sessions, history_.Degrees(0, kStart * 2));
+    std::istringstream lines(degrees.str());
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);)
+        rows.push_back(line);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_TRUE(rows[1].ends_with(",0.000,")) << rows[1];
+    EXPECT_TRUE(rows[2].ends_with(",\"lesson, part 2.mp3\"")) << rows[2];
+    EXPECT_TRUE(rows[3].ends_with(",scales.wav")) << rows[3];
+}
+
 TEST_F(RecorderTest, ExportsReadBack) {
     setup_.SetKey(10);
     Play(49, -7.5, 8);   // Bb4: 1 in octave 4
@@ -224,7 +253,7 @@ TEST_F(RecorderTest, ExportsReadBack) {
     auto rows = ReadCsv(degrees.str(), header);
     EXPECT_EQ(header,
               "session_start,key,a4,source,degree,octave,count,seconds,mean_cents,sd_cents,"
-              "trend_cents_per_minute");
+              "trend_cents_per_minute,played_along");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0],
               (std::vector<std::string>{"2027-01-15T08:00:00Z", "bB", "440.0", "microphone", "7",
@@ -237,10 +266,12 @@ TEST_F(RecorderTest, ExportsReadBack) {
     rows = ReadCsv(notes.str(), header);
     EXPECT_EQ(header,
               "session_start,key,source,start_seconds,seconds,degree,octave,note,mean_cents,"
-              "vibrato_cents");
+              "vibrato_cents,played_along");
     ASSERT_EQ(rows.size(), 2u);
+    // The note begins where its first window is centred: these passes tell no level to say
+    // when the sound rose.
     EXPECT_EQ(rows[0],
-              (std::vector<std::string>{"2027-01-15T08:00:00Z", "bB", "microphone", "0.000",
+              (std::vector<std::string>{"2027-01-15T08:00:00Z", "bB", "microphone", "0.093",
                                         "1.486", "1", "4", "49", "-7.50", "0.00"}));
     EXPECT_EQ(rows[1][5], "7");
 

@@ -104,6 +104,30 @@ TEST_F(MetronomeEngineTest, LaysOutWholeBarsWithTheClickAtEachBeatsAccent) {
     }
 }
 
+// The volume scales the click's level and nothing else: at full volume the loop is the one
+// above, sample for sample; a volume out of range is brought into it.
+TEST_F(MetronomeEngineTest, TheVolumeScalesTheClickItself) {
+    const struct {
+        int volume, stored;
+    } cases[] = {{100, 100}, {40, 40}, {1, 1}, {0, 0}, {150, 100}, {-5, 0}};
+    engine_.Init(notices_.Executor());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.volume << " %");
+        Set(120, kMeter4);
+        options_.volumePercent = c.volume;
+        engine_.Rebuild();
+        EXPECT_EQ(options_.volumePercent, c.stored);
+        const auto loop = engine_.Loop();
+        const double accents[] = {1.0, 0.1, 0.3, 0.1};
+        for (int b = 0; b < 4; ++b) {
+            for (int j = 0; j < kClickSamples; ++j) {
+                const int want = int(kClickSound[j] * (accents[b] * (c.stored / 100.0)));
+                ASSERT_EQ(loop[b * 22050 + j], want) << "beat " << b << ", sample " << j;
+            }
+        }
+    }
+}
+
 TEST_F(MetronomeEngineTest, PlaysTheLoopRoundAndRoundWithoutASeam) {
     for (int meter : {kMeter4, kMeter3}) {
         Set(meter == kMeter4 ? 120 : 100, meter);

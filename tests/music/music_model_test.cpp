@@ -14,6 +14,7 @@
 #include "music/note_table.h"
 #include "music/open_strings.h"
 #include "music/pitch_class.h"
+#include "music/string_mode.h"
 
 namespace tonvara {
 namespace {
@@ -159,6 +160,38 @@ TEST(OpenStrings, EveryTuningMovesBothStrings) {
 
 namespace tonvara {
 namespace {
+
+// The six string modes set "1 =" from the open strings, and every key gives its mode back: on
+// the erhu (D4-A4) as players name them, and on the zhonghu (G3-D4) a fifth lower.
+TEST(StringMode, EachModeIsTheKeyItsOpenStringsMakeAndBack) {
+    const struct {
+        StringMode mode;
+        const char* name;
+        int erhuKey, zhonghuKey;
+    } rows[] = {{StringMode::OneFive, "1–5", 2, 7},     {StringMode::FiveTwo, "5–2", 7, 0},
+                {StringMode::SixThree, "6–3", 5, 10},   {StringMode::TwoSix, "2–6", 0, 5},
+                {StringMode::ThreeSeven, "3–7", 10, 3}, {StringMode::FourOne, "4–1", 9, 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(StringModeName(row.mode), row.name);
+        for (const auto& [tuning, key] :
+             {std::pair{kErhuTuning, row.erhuKey}, std::pair{kZhonghuTuning, row.zhonghuKey}}) {
+            const int inner = TunedStrings(tuning).inner;
+            EXPECT_EQ(KeyOfStringMode(row.mode, inner), key);
+            EXPECT_EQ(StringModeOfKey(key, inner), row.mode);
+            // The outer string, a fifth up, is the mode's second degree.
+            const int outerDegree = PlaceInKey(key, TunedStrings(tuning).outer).degree;
+            EXPECT_EQ(outerDegree, (InnerStringDegree(row.mode) + 3) % 7 + 1);
+        }
+    }
+    // Keys in which an open string falls outside the scale have no mode: on the erhu the other
+    // six, among them "1 = E", where the inner D is the flat 7.
+    int withoutMode = 0;
+    for (int key = 0; key < kKeyCount; ++key)
+        withoutMode += !StringModeOfKey(key, kInnerStringNote).has_value();
+    EXPECT_EQ(withoutMode, 6);
+    EXPECT_FALSE(StringModeOfKey(4, kInnerStringNote).has_value());
+}
 
 TEST(DroneNote, TonicFifthAndOpenStringsInTheChosenOctave) {
     const struct {

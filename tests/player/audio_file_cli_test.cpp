@@ -24,6 +24,12 @@ test::CommandRun RunProgram(const std::string& arguments) {
 }
 
 // The same with the program's peak resident size, killed after `deadline`.
+// A path of this process's own: other programs running this suite at the same moment (another
+// checkout's, say) use the same temporary folder.
+std::string Scratch(const std::string& name) {
+    return testing::TempDir() + std::to_string(getpid()) + "_" + name;
+}
+
 test::MeasuredRun RunProgramMeasured(const std::string& arguments, int deadlineSeconds = 60) {
     return test::RunMeasured(std::string("env -u DISPLAY -u WAYLAND_DISPLAY "
                                          "PULSE_SERVER=unix:/nonexistent ") +
@@ -61,8 +67,7 @@ std::vector<Row> Rows(const std::string& table) {
 }
 
 std::string Mp3Tone(const std::string& name, double hz) {
-    return test::EncodeMp3(testing::TempDir() + name, test::SineFrames(hz, 44100, 1, 8 * 8192),
-                           44100, 1, 128);
+    return test::EncodeMp3(Scratch(name), test::SineFrames(hz, 44100, 1, 8 * 8192), 44100, 1, 128);
 }
 
 TEST(AudioFileCommands, AnalyzeReadsA4FromA128kMp3InEveryBlockAfterTheFirst) {
@@ -92,7 +97,7 @@ TEST(AudioFileCommands, ListenHearsAnMp3InputFile) {
 
 TEST(AudioFileCommands, AnUndecodableMp3IsOneLineAndStatusOne) {
     const std::string path =
-        test::WriteFile(testing::TempDir() + "cli_bad.mp3", {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0});
+        test::WriteFile(Scratch("cli_bad.mp3"), {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0});
     for (const char* mode : {"--analyze '", "--listen 1 --input-file '"}) {
         const test::CommandRun run = RunProgram(mode + path + "' 2>&1");
         EXPECT_EQ(run.status, 1) << mode;
@@ -109,8 +114,8 @@ namespace {
 // Ten seconds of a 16 kHz mono tone with no encoder tag, so copies placed end to end make one
 // longer stream.
 std::vector<char> TenSecondsOfMp3(const std::string& name) {
-    const std::string path = test::EncodeMp3(
-        testing::TempDir() + name, test::SineFrames(440, 16000, 1, 160000), 16000, 1, 32, "-t");
+    const std::string path =
+        test::EncodeMp3(Scratch(name), test::SineFrames(440, 16000, 1, 160000), 16000, 1, 32, "-t");
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -118,7 +123,7 @@ std::vector<char> TenSecondsOfMp3(const std::string& name) {
 // A pipe with no writer held every mode in open() for good.
 TEST(AudioFileCommands, APipeIsRefusedAtOnce) {
     for (const char* name : {"cli_pipe.mp3", "cli_pipe.wav"}) {
-        const std::string path = testing::TempDir() + name;
+        const std::string path = Scratch(name);
         unlink(path.c_str());
         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
         for (const char* mode : {"--analyze '", "--listen 1 --input-file '"}) {
@@ -140,7 +145,7 @@ TEST(AudioFileCommands, APipeIsRefusedAtOnce) {
 TEST(AudioFileCommands, AnMp3LongerThanAnHourStopsAtTheHour) {
     const std::vector<char> piece = TenSecondsOfMp3("cli_piece.mp3");
     ASSERT_FALSE(piece.empty()) << "lame failed";
-    const std::string path = testing::TempDir() + "cli_three_hours.mp3";
+    const std::string path = Scratch("cli_three_hours.mp3");
     {
         std::ofstream out(path, std::ios::binary);
         for (int i = 0; i < 3 * 360; ++i)
@@ -165,7 +170,7 @@ TEST(AudioFileCommands, AnMp3LongerThanAnHourStopsAtTheHour) {
 TEST(AudioFileCommands, ASparseTwoGigabyteMp3IsReadInBoundedMemory) {
     const std::vector<char> piece = TenSecondsOfMp3("cli_sparse_piece.mp3");
     ASSERT_FALSE(piece.empty()) << "lame failed";
-    const std::string path = testing::TempDir() + "cli_sparse.mp3";
+    const std::string path = Scratch("cli_sparse.mp3");
     {
         std::ofstream out(path, std::ios::binary);
         out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
@@ -187,9 +192,8 @@ TEST(AudioFileCommands, JunkInTheMiddleIsToldAndTheAnalysisGoesToTheEnd) {
     std::vector<char> damaged(piece.begin(), piece.begin() + piece.size() / 2);
     damaged.insert(damaged.end(), 2048, '\x55');
     damaged.insert(damaged.end(), piece.begin() + piece.size() / 2, piece.end());
-    const std::string path =
-        test::WriteFile(testing::TempDir() + "cli_junk.mp3",
-                        std::vector<std::uint8_t>(damaged.begin(), damaged.end()));
+    const std::string path = test::WriteFile(
+        Scratch("cli_junk.mp3"), std::vector<std::uint8_t>(damaged.begin(), damaged.end()));
     const test::CommandRun table = RunProgram("--analyze '" + path + "'");
     EXPECT_EQ(table.status, 0);
     EXPECT_GE(Rows(table.out).size(), 10u * 44100 / 8192 - 1);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "music/degree_slot.h"
 #include "music/note_table.h"
 #include "music/pitch_class.h"
-#include "practice/degree_slot.h"
 #include "practice/degree_statistics.h"
 #include "practice/practice_session.h"
 

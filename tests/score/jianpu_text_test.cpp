@@ -31,7 +31,7 @@ TEST(JianpuText, AWholePieceWithEveryElement) {
     const Score score = Read(text);
     EXPECT_EQ(score.title, "茉莉花 (Jasmine)");
     ASSERT_TRUE(score.strings);
-    EXPECT_EQ(*score.strings, (StringMode{1, 5}));
+    EXPECT_EQ(*score.strings, StringMode::OneFive);
     ASSERT_EQ(score.bars.size(), 6u);
     EXPECT_EQ(score.Key(), kKeyD);
     EXPECT_EQ(score.Time(), (TimeSignature{2, 4}));
@@ -126,7 +126,7 @@ TEST(JianpuText, HeaderFieldsInEveryWritingAndTheirDefaults) {
     EXPECT_EQ(Read("1 =A\n1").Key(), 9);
     EXPECT_EQ(Read("6/8\n1_ 2_ 3_ 4_ 5_ 6_").Time(), (TimeSignature{6, 8}));
     EXPECT_EQ(Read("Q=120.5\n1").QuarterBpm(), 120.5);
-    EXPECT_EQ(*Read("strings=52\n1").strings, (StringMode{5, 2}));
+    EXPECT_EQ(*Read("strings=52\n1").strings, StringMode::FiveTwo);
     // A pickup bar and a short last bar complete each other.
     const Score pickup = Read("3/4\n5 | 1 2 3 | 4 5");
     EXPECT_EQ(pickup.bars.size(), 3u);
@@ -172,6 +172,7 @@ TEST(JianpuText, EachFaultIsNamedAtItsLineAndColumn) {
         {"2/4 1=D 5/3", 1, 9, "\"5/3\" is no time signature"},
         {"♩=500", 1, 1, "\"♩=500\" is no tempo"},
         {"18弦", 1, 1, "\"18弦\" is no string mode"},
+        {"1=D strings=13", 1, 5, "\"strings=13\" is no string mode"},  // not a fifth apart
         {"1=D speed=3", 1, 5, "\"speed=3\" is not a header field"},
         {"1 2\n3/4\n1 2 3", 2, 1, "change only at a bar line"},
         {"% nothing but a comment\n\n", 1, 1, "the score has no notes"},

@@ -230,7 +230,7 @@ TEST_F(ScoreFollowerTest, EachBarHasItsMeanAndWorstNote) {
         Followed(ScoreFollower(performance_, reference_, FollowMode::Free),
                  AsWritten(Detune, [](double t) { return t; }));
     // Bar 2 (6 6 5 -) is notes 4..6: -18+24, -18+30, -18+36 cents.
-    const BarFigures bar = follower.Bar(1);
+    const BarFigures bar = follower.Bars().at(1);
     EXPECT_EQ(bar.matched, 3);
     EXPECT_EQ(bar.missed, 0);
     EXPECT_NEAR(bar.meanAbsCents, (6.0 + 12.0 + 18.0) / 3, kExact);

@@ -116,5 +116,27 @@ TEST(PlayerSetup, FollowersMayComeGoAndChangeTheSetupWhileAChangeIsTold) {
     EXPECT_EQ(heard, (std::vector<const char*>{"first", "second key", "second tuning", "late"}));
     EXPECT_EQ(setup.Tuning(), 3);
 }
+
+// A string mode sets "1 =" (told as the key), and the mode the setup gives is always the one its
+// key and tuning make: a new tuning keeps the key and tells the mode it now makes.
+TEST(PlayerSetup, TheStringModeAndTheKeyAlwaysAgree) {
+    PlayerSetup setup;
+    std::vector<SetupField> heard;
+    const SetupSubscription follow =
+        setup.Subscribe([&heard](SetupField field) { heard.push_back(field); });
+    EXPECT_EQ(setup.OpenStringMode(), StringMode::TwoSix);  // D is the 2 of C
+    setup.SetStringMode(StringMode::FiveTwo);
+    EXPECT_EQ(setup.Key(), 7);
+    EXPECT_EQ(heard, std::vector<SetupField>{SetupField::Key});
+    setup.SetTuning(kZhonghuTuning);
+    EXPECT_EQ(setup.Key(), 7);
+    EXPECT_EQ(setup.OpenStringMode(), StringMode::OneFive);
+    setup.SetStringMode(StringMode::ThreeSeven);
+    EXPECT_EQ(setup.Key(), 3);  // "1 = bE" on the zhonghu
+    setup.SetKey(1);
+    EXPECT_EQ(setup.OpenStringMode(), std::nullopt);
+    EXPECT_EQ(heard, (std::vector<SetupField>{SetupField::Key, SetupField::Tuning, SetupField::Key,
+                                              SetupField::Key}));
+}
 }  // namespace
 }  // namespace tonvara

@@ -23,7 +23,7 @@ class TestContext {
         : store_(storePath.isEmpty() ? dir_.filePath("Tonvara.ini") : storePath),
           settings_(Prepared(store_, storedBefore)),
           setup_(settings_.SetupAtStart()),
-          context_{settings_, setup_, messages, language, {}, {}, {}} {
+          context_{settings_, setup_, messages, language, {}, {}, {}, {}} {
         settings_.Follow(setup_);
     }
     TestContext(const TestContext&) = delete;

@@ -34,6 +34,7 @@
 #include "history/practice_recorder.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/test_context.h"
+#include "tests/support/test_signals.h"
 #include "tests/ui/fake_graph_view.h"
 #include "ui/button_image.h"
 #include "ui/control_bar.h"
@@ -47,8 +48,10 @@
 #include "ui/metronome_dialog.h"
 #include "ui/mic_volume_dialog.h"
 #include "ui/parameter_dialog.h"
+#include "ui/piece_window.h"
 #include "ui/player_dialog.h"
 #include "ui/practice_window.h"
+#include "ui/review_window.h"
 #include "ui/scale_training_dialog.h"
 #include "ui/ui_text.h"
 
@@ -212,8 +215,8 @@ class AccessibilityWalkTest : public QObject {
     struct Program {
         explicit Program(UiLanguage language, VirtualAudioDevices& devices)
             : context(language), engine(devices, context.messages, PostToUiLoop, context.Setup()) {
-            for (Tool tool :
-                 {Tool::About, Tool::Metronome, Tool::Player, Tool::ScaleTraining, Tool::Practice})
+            for (Tool tool : {Tool::About, Tool::Metronome, Tool::Player, Tool::ScaleTraining,
+                              Tool::Practice, Tool::Pieces})
                 context->tools.Set(tool, [](QWidget*) {});
         }
         test::TestContext context;
@@ -238,6 +241,8 @@ class AccessibilityWalkTest : public QObject {
         Program program(lang, devices_);
         AppContext& context = *program.context;
         AudioEngine& engine = program.engine;
+        // The windows that open the take review show their buttons for it.
+        context.reviewTake = [](const std::string&, QWidget*) {};
         QStringList problems;
 
         // The main window: the control panel and the scale graph.
@@ -263,7 +268,7 @@ class AccessibilityWalkTest : public QObject {
                 panel->Meter(),           panel->InnerStringButton(), panel->OuterStringButton(),
                 panel->MetronomeButton(), panel->ParametersButton(),  panel->RecordButton(),
                 panel->PlayButton(),      panel->StopButton(),        panel->SaveButton(),
-                panel->HelpButton(),      frame.GraphView()};
+                panel->HelpButton(),      panel->MeterFaceToggle(),   frame.GraphView()};
             const qsizetype meterAt = order.indexOf(panel->Meter());
             QVERIFY(meterAt >= 0);
             const QList<QWidget*> fromMeter = order.mid(meterAt) + order.mid(0, meterAt);
@@ -308,7 +313,7 @@ class AccessibilityWalkTest : public QObject {
             problems << WalkProblems(training, lang);
             delete training;
             QPointer<PlayerDialog> player;
-            OpenPlayerWindow(player, engine.PlayThread(), context, nullptr);
+            OpenPlayerWindow(player, engine.PlayThread(), engine.Listening(), context, nullptr);
             problems << WalkProblems(player, lang);
             delete player;
             AboutDialog about(context);
@@ -321,8 +326,27 @@ class AccessibilityWalkTest : public QObject {
             PracticeRecorder recorder(history, context.setup,
                                       [] { return QDateTime::currentMSecsSinceEpoch(); });
             NotationChoice notation;
-            PracticeWindow practice(recorder, lang, notation, nullptr);
+            PracticeWindow practice(recorder, lang, notation, nullptr,
+                                    {.review = [](QWidget*, const std::string&) {}});
             problems << WalkProblems(&practice, lang);
+            // The Pieces window, on a bundled piece.
+            PieceWindow pieces(engine, context, history, QStringLiteral(TONVARA_PIECES), nullptr);
+            problems << WalkProblems(&pieces, lang);
+        }
+        // The take review, its notes found.
+        {
+            const test::MelodyTake take =
+                test::PlayMelody({{.hz = 293.66, .seconds = 0.8}, {.hz = 329.63, .seconds = 0.8}},
+                                 {1.0, 0.5}, 8000.0);
+            NotationChoice notation;
+            ReviewWindow review(std::make_unique<TakeAnalysisRun>(
+                                    std::make_shared<const std::vector<std::int16_t>>(take.samples),
+                                    context.setup.Degrees()),
+                                "take.wav", context.setup.Degrees(), lang, notation,
+                                engine.TakePlayback(), nullptr);
+            review.setAttribute(Qt::WA_DeleteOnClose, false);
+            review.WaitForNotes();
+            problems << WalkProblems(&review, lang);
         }
         for (const QString& problem : problems)
             qWarning().noquote() << problem;
@@ -338,7 +362,8 @@ class AccessibilityWalkTest : public QObject {
         ControlPanel panel(program.engine, *program.context, nullptr, hooks);
         panel.resize(215, 480);
         QPointer<PlayerDialog> player;
-        OpenPlayerWindow(player, program.engine.PlayThread(), *program.context, nullptr);
+        OpenPlayerWindow(player, program.engine.PlayThread(), program.engine.Listening(),
+                         *program.context, nullptr);
         auto* playerOpen = player->findChild<QAbstractButton*>("openButton");
         QVERIFY(playerOpen);
         panel.show();

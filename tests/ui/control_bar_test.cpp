@@ -144,6 +144,30 @@ class SetBarTest : public QObject {
         QCOMPARE(ReadMusicKey(ProfileStore(context_->StorePath())), 7);
     }
 
+    // The string mode box sets "1 =" from the open strings, shows the mode of any key chosen in
+    // the key box, none for a key that has none, and follows a change of tuning.
+    void stringModeAndKeyAlwaysAgree() {
+        ShowBar();
+        PlayerSetup& setup = (*context_)->setup;
+        auto* mode = Child<QComboBox>("stringModeBox");
+        QCOMPARE(mode->count(), 6);
+        QCOMPARE(mode->itemText(0), QString::fromUtf8("1–5"));
+        QCOMPARE(mode->currentText(), QString::fromUtf8("2–6"));  // D is the 2 of "1 = C"
+        mode->setFocus();
+        QTest::keyClick(mode, Qt::Key_Up);  // 6-3, 5-2, 1-5 lie above 2-6
+        QTest::keyClick(mode, Qt::Key_Up);
+        QCOMPARE(mode->currentText(), QString::fromUtf8("5–2"));
+        QCOMPARE(setup.Key(), 7);
+        QCOMPARE(Child<QComboBox>("keyBox")->currentIndex(), 7);
+        QCOMPARE(ReadMusicKey(ProfileStore(context_->StorePath())), 7);
+        setup.SetTuning(kZhonghuTuning);
+        QCOMPARE(mode->currentText(), QString::fromUtf8("1–5"));
+        setup.SetKey(1);
+        QCOMPARE(mode->currentIndex(), -1);
+        QVERIFY(!mode->toolTip().isEmpty());
+        QVERIFY(!mode->accessibleDescription().isEmpty());
+    }
+
     void synchronisingDoesNotCountAsAChoice() {
         (*context_)->setup.SetKey(4);
         ShowBar();

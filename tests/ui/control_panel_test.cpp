@@ -28,6 +28,7 @@
 #include "tests/support/test_signals.h"
 #include "ui/button_image.h"
 #include "ui/control_panel.h"
+#include "ui/strobe_view.h"
 #include "ui/tuning_meter.h"
 
 using namespace tonvara;
@@ -216,8 +217,8 @@ class ControlPanelTest : public QObject {
 
     // A precision reading is smoothed once per pass: a new note shows at once, and so does its
     // second reading (the first may still have heard the note before), a held one from then on
-    // as the mean of its last two readings; the name's colour, the needle and the figure all
-    // show that one value, however often the meter paints.
+    // as the mean of its last two readings; the name's colour shows that one value, and the
+    // needle and the figure ease to it within the time since the reading before.
     void precisionReadingColoursTheNameByWhatTheMeterShows() {
         reading_.mode = AnalysisMode::Precision;
         const QColor green(0, 128, 0), orange(196, 96, 0), red(255, 0, 0);
@@ -231,11 +232,80 @@ class ControlPanelTest : public QObject {
             reading_.noteIndex = block.note;
             reading_.deviationCents = block.cents;
             panel_->ShowReading(reading_);
-            panel_->Meter()->grab();
-            panel_->Meter()->grab();
-            QCOMPARE(panel_->Meter()->SmoothedDeviation(), block.shown);
             QCOMPARE(panel_->NoteName()->palette().color(QPalette::WindowText), block.colour);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                (panel_->Meter()->grab(), panel_->Meter()->SmoothedDeviation()), block.shown, 2000);
         }
+    }
+
+    // Played along with ("both"), below the SAVE row the panel says how far the player is from
+    // the recording's note; in every other case nothing shows there.
+    void theGapToTheRecordingShowsOnlyWhilePlayingAlong() {
+        QLabel* gap = panel_->RecordingGap();
+        QCOMPARE(gap->geometry(), QRect(2, 368, 211, 48));
+        panel_->show();
+        const std::array<double, kSpectrumBins> nothing{};
+        auto heard = [](double hz, int note) {
+            PitchReading r;
+            r.history.back() = hz;
+            r.noteIndex = note;
+            return r;
+        };
+        const PitchReading recording = heard(329.628, 43);
+        const PitchReading mine = heard(329.628 * std::exp2(-13 / 1200.0), 43);
+        auto publish = [&] {
+            engine_->AlongsideAnalyzer().Passes().Publish(0, nothing, recording, {},
+                                                          AudioSource::File);
+            engine_->Analyzer().Passes().Publish(0, nothing, mine);
+            notices_.RunPending();
+        };
+        publish();
+        QVERIFY(!gap->isVisible());  // no file plays
+
+        engine_->PlayerFeed().FilePlayerActive = true;
+        engine_->Listening().SetListenTo(ListenTo::Me);
+        publish();
+        QVERIFY(!gap->isVisible());
+
+        engine_->Listening().SetListenTo(ListenTo::Both);
+        publish();
+        QVERIFY(gap->isVisible());
+        QCOMPARE(gap->text(), QString("vs. recording E4: -13 ¢"));
+        QCOMPARE(gap->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+
+        engine_->PlayerFeed().FilePlayerActive = false;
+        publish();
+        QVERIFY(!gap->isVisible());
+        engine_->Listening().SetListenTo(ListenTo::Recording);
+    }
+
+    // Silence read 43 times a second asks the meter and the name for nothing new: neither is
+    // painted again, so a listening window at rest costs next to nothing.
+    void silenceRepaintsNothing() {
+        panel_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&*panel_));
+        reading_.mode = AnalysisMode::Precision;
+        reading_.hasPitch = false;
+        reading_.noteIndex = kNoNote;
+        panel_->ShowReading(reading_);
+        QCoreApplication::processEvents();
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                paints += event->type() == QEvent::Paint ? 1 : 0;
+                return false;
+            }
+        } meter, name;
+        panel_->Meter()->installEventFilter(&meter);
+        panel_->NoteName()->installEventFilter(&name);
+        for (int i = 0; i < 20; ++i) {
+            panel_->ShowReading(reading_);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(meter.paints, 0);
+        QCOMPARE(name.paints, 0);
+        panel_->Meter()->removeEventFilter(&meter);
+        panel_->NoteName()->removeEventFilter(&name);
     }
 
     // A lost server: within a second the display shows no reading; the panel keeps trying,
@@ -244,8 +314,7 @@ class ControlPanelTest : public QObject {
         ControlPanel panel(*engine_, *context_);  // the engine's own start-up and reading
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QVERIFY(panel.ReconnectTimer().isActive());
-        QCOMPARE(panel.ReconnectTimer().interval(), 1000);
+        QVERIFY(engine_->KeepsConnected());
         QVERIFY(engine_->Capture().IsOpen());
 
         const std::vector<std::int16_t> d4 = test::SineSamples(293.665, kBlockSamples, 8000);
@@ -257,15 +326,15 @@ class ControlPanelTest : public QObject {
         QCOMPARE(panel.ShownPass(), std::uint64_t{1});
 
         devices_.SetServerAway(true);
-        panel.KeepAudioConnected();
+        engine_->KeepConnected();
         notices_.RunPending();
         QCOMPARE(panel.NoteName()->text(), QString("--"));
         QCOMPARE(panel.NoteName()->palette().color(QPalette::WindowText), QColor(128, 128, 128));
-        panel.KeepAudioConnected();
+        engine_->KeepConnected();
         QVERIFY(!engine_->Capture().IsOpen());
 
         devices_.SetServerAway(false);
-        panel.KeepAudioConnected();
+        engine_->KeepConnected();
         QVERIFY(engine_->Capture().IsOpen());
         QVERIFY(devices_.LastInput()->IsStarted());
         QVERIFY(messages_.errors.empty());
@@ -413,6 +482,46 @@ class ControlPanelTest : public QObject {
             }
             QCOMPARE(clicks.count(), 3);
         }
+    }
+
+    // The toggle beside About puts the strobe where the needle stands, keeps the choice for the
+    // next start, and the strobe moves at the deviation the needle shows.
+    void strobeTakesTheNeedlesPlaceAndIsKept() {
+        panel_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&*panel_));
+        QVERIFY(panel_->Meter()->isVisible());
+        QVERIFY(!panel_->Strobe()->isVisible());
+        panel_->Meter()->setFocus();
+        QTest::mouseClick(panel_->MeterFaceToggle(), Qt::LeftButton);
+        QVERIFY(!panel_->Meter()->isVisible());
+        QVERIFY(panel_->Strobe()->isVisible());
+        QCOMPARE(panel_->Strobe()->geometry(), QRect(2, 2, 211, 211));
+        QCOMPARE(context_.Store().GetProfileInt("Setting", "MeterFace", 0), 1);
+
+        reading_.mode = AnalysisMode::Precision;
+        reading_.noteIndex = 41;
+        reading_.deviationCents = 3.5;
+        panel_->ShowReading(reading_);
+        QVERIFY(panel_->Strobe()->Motion().HasPitch());
+        QCOMPARE(panel_->Strobe()->Motion().ShownCents(), 3.5);  // a new note at once
+        QVERIFY(panel_->Strobe()->Animating());
+        reading_.hasPitch = false;
+        reading_.noteIndex = kNoNote;
+        panel_->ShowReading(reading_);
+        QVERIFY(!panel_->Strobe()->Motion().HasPitch());
+        QVERIFY(!panel_->Strobe()->Animating());
+
+        ControlPanel again(*engine_, *context_, nullptr, [] {
+            PanelHooks hooks;
+            hooks.startAudio = [](ControlPanel&) {};
+            return hooks;
+        }());
+        QVERIFY(again.MeterFaceToggle()->isChecked());
+        again.show();
+        QVERIFY(again.Strobe()->isVisible());
+        QTest::mouseClick(again.MeterFaceToggle(), Qt::LeftButton);
+        QVERIFY(again.Meter()->isVisible());
+        QCOMPARE(context_.Store().GetProfileInt("Setting", "MeterFace", 1), 0);
     }
 
     void meterAndHelpButtonShowAbout() {

@@ -41,7 +41,7 @@ class FakeGraphView : public QWidget, public GraphViewControl {
         update();
     }
     QWidget* ViewWidget() override { return this; }
-    void SetFullScreenView(QWidget* shown) override { fullScreen = shown; }
+    void SetFullScreenView(FullScreenDialog* shown) override { fullScreen = shown; }
 
     int amplitudeIndex = 3;
     int notation = 0;
@@ -54,7 +54,7 @@ class FakeGraphView : public QWidget, public GraphViewControl {
     QImage composite;
     QRect visible{1160, 0, 800, 331};
     int invalidations = 0;
-    QWidget* fullScreen = nullptr;
+    FullScreenDialog* fullScreen = nullptr;
 
   protected:
     void paintEvent(QPaintEvent*) override {

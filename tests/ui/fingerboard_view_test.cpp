@@ -2,6 +2,7 @@
 // key's degree markers, every letter while the mouse is held, and the hand cursor.
 #include <QTest>
 
+#include "music/open_strings.h"
 #include "training/fingerboard.h"
 #include "ui/fingerboard_view.h"
 
@@ -105,6 +106,29 @@ class ViolinStringsTest : public QObject {
         strings_->SetKey(7);
         QVERIFY(HasMarker(Picture(), FingerString::Inner, 0));
         QVERIFY(!HasMarker(Picture(), FingerString::Inner, 1));
+    }
+
+    // The corner above the nut names the string mode of the key on these strings, and nothing
+    // for a key whose open strings are not both in its scale.
+    void theStringModeShowsAboveTheNut() {
+        auto corner = [this] {
+            const QImage image = Picture();
+            int dark = 0;
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    dark += image.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+            return dark;
+        };
+        strings_->SetKey(kKeyD);  // 1-5 on the erhu
+        const QImage oneFive = Picture();
+        QVERIFY(corner() > 10);
+        strings_->SetKey(4);  // "1 = E": the inner D is the flat 7
+        QCOMPARE(corner(), 0);
+        strings_->SetKey(7);  // 5-2 on the erhu, 1-5 on the zhonghu
+        const QImage fiveTwo = Picture();
+        strings_->SetTuning(kZhonghuTuning);
+        QCOMPARE(Picture().copy(0, 0, kWidth, 20), oneFive.copy(0, 0, kWidth, 20));
+        QVERIFY(fiveTwo.copy(0, 0, kWidth, 20) != oneFive.copy(0, 0, kWidth, 20));
     }
 
     void heldDownShowsEveryPositionThenReturns() {

@@ -7,8 +7,10 @@
 
 #include <functional>
 
+#include "music/key.h"
 #include "tests/support/modal_answer.h"
 #include "ui/full_screen_dialog.h"
+#include "ui/strobe_view.h"
 
 using namespace tonvara;
 
@@ -174,6 +176,35 @@ class FullScreenTest : public QObject {
         QCOMPARE(before.pixel(1, size.height() / 2), Band(0));
         QCOMPARE(before.pixel(size.width() - 2, size.height() / 2), Band(7));
         QCOMPARE(after.pixel(size.width() / 2, size.height() / 2), QColor(Qt::darkGreen).rgb());
+    }
+
+    // With the strobe chosen it stands in the top right corner over the graph, follows the
+    // readings the view hands on, measured against the setup's reference, and a click on it
+    // still closes the view.
+    void strobeOverTheGraphFollowsTheReadings() {
+        const QImage canvas = BandedCanvas();
+        FullScreenDialog dialog(canvas, QRect(1160, 0, 800, 331));
+        dialog.ShowStrobe(DegreeReference(440.0, kKeyD), QString());
+        int result = -1;
+        QRect place;
+        double cents = 0.0;
+        result = RunModal(dialog, [&](FullScreenDialog& open) {
+            place = open.Strobe()->geometry();
+            PitchReading reading;
+            reading.mode = AnalysisMode::Precision;
+            reading.noteIndex = 41;
+            reading.deviationCents = -6.0;
+            open.TakeReading(reading);
+            cents = open.Strobe()->Motion().ShownCents();
+            QTest::mouseClick(&open, Qt::LeftButton, {}, place.center());
+            if (open.isVisible())
+                open.done(42);
+        });
+        QCOMPARE(result, 0);
+        QCOMPARE(cents, -6.0);
+        QCOMPARE(place.width(), dialog.height() / 3);
+        QVERIFY(place.right() > dialog.width() * 3 / 4);
+        QVERIFY(place.top() < dialog.height() / 10);
     }
 };
 

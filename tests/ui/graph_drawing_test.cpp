@@ -228,6 +228,30 @@ class GraphDrawingTest : public QObject {
         QCOMPARE(image.pixelColor(1490, 10), QColor(Qt::white));
     }
 
+    // Played along with, the recording's trace lies under the player's in blue, its marks a
+    // pixel larger all round: a player in tune shows a blue rim about the own mark.
+    void theRecordingsTraceLiesUnderThePlayersInBlue() {
+        LiveLayer layer;
+        const std::vector<double> silence(kSpectrumBins, 0.0);
+        std::vector<double> mine(kPitchHistoryLength, 0.0);
+        std::vector<double> recording(kPitchHistoryLength, 0.0);
+        mine[19] = 440.0;
+        recording[19] = 440.0;
+        recording[0] = 440.0 * std::exp2(30 / 1200.0);  // 9 pixels to the right, the oldest
+        QImage image = WhiteCanvas();
+        layer.DrawFlat(image, notes_, silence, mine, 3, recording);
+        QCOMPARE(image.pixelColor(1490, 138), QColor(8, 240, 8));        // the player's on top
+        QCOMPARE(image.pixelColor(1490 - 3, 137), QColor(19, 19, 255));  // the deep blue rim
+        TraceMark mark;
+        QVERIFY(MakeRecordingTraceMark(0, recording[0], notes_.NoteFrequency(0),
+                                       CentsPerPixel(notes_), mark));
+        QCOMPARE(mark.rect.size(), QSize(7, 9));
+        QCOMPARE(image.pixelColor(mark.rect.center()), QColor(190, 190, 255));  // the palest
+        QImage alone = WhiteCanvas();
+        layer.DrawFlat(alone, notes_, silence, mine, 3);
+        QCOMPARE(alone.pixelColor(1490 - 3, 137), QColor(Qt::white));  // none without one
+    }
+
     void reliefColourPhaseAdvances() {
         LiveLayer layer;
         std::vector<double> spectrum(kSpectrumBins, 0.0);

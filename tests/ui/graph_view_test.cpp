@@ -26,6 +26,20 @@
 
 using namespace tonvara;
 
+// Counts the events of one type a widget receives.
+class EventCounter : public QObject {
+  public:
+    EventCounter(QEvent::Type type, int& count) : type_(type), count_(count) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        count_ += event->type() == type_ ? 1 : 0;
+        return false;
+    }
+
+  private:
+    QEvent::Type type_;
+    int& count_;
+};
+
 class GraphViewTest : public QObject {
     Q_OBJECT
 
@@ -269,6 +283,33 @@ class GraphViewTest : public QObject {
         QCOMPARE(view_->DrawnPass(), std::uint64_t{1});
         QTRY_COMPARE(view_->Canvas().HistorySurface().pixelColor(1500, 280 - 6),
                      QColor(96, 96, 96));
+    }
+
+    // Forty-three precision passes a second would compose the graph as often: it is drawn again
+    // once per half block of sound, with the newest pass, and at once when a note comes or goes.
+    void redrawnOncePerHalfBlockOfSound() {
+        MakeView(1000);
+        int paints = 0;
+        EventCounter counter(QEvent::Paint, paints);
+        Client()->installEventFilter(&counter);
+        const std::array<double, kSpectrumBins> spectrum{};
+        PitchReading note;
+        note.mode = AnalysisMode::Precision;
+        note.history.back() = 293.66;
+        PassBus& bus = engine_->Analyzer().Passes();
+        for (std::uint64_t first = 0; first < 2 * kBlockSamples; first += kFragmentSamples) {
+            bus.Publish(first, spectrum, note);
+            notices_->RunPending();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(paints, 4);
+        PitchReading silence = note;
+        silence.hasPitch = false;
+        bus.Publish(2 * kBlockSamples, spectrum, silence);
+        notices_->RunPending();
+        QCoreApplication::processEvents();
+        QCOMPARE(paints, 5);
+        QCOMPARE(view_->DrawnPass(), bus.LatestNumber());
     }
 
     void storedKeyIsBroughtIntoRange_data() {

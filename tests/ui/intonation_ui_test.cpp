@@ -315,6 +315,10 @@ class IntonationUiTest : public QObject {
         QCOMPARE(dialog.KeyBox()->itemText(0), QString("B"));
         QCOMPARE(dialog.KeyBox()->currentText(), QString("D"));
         QCOMPARE(dialog.Strings()->Tuning(), kErhuTuning);
+        // And to the zhonghu again while the window stays open: its keys, not the erhu's.
+        context->setup.SetTuning(kZhonghuTuning);
+        QCOMPARE(dialog.KeyBox()->itemText(0), QString("G"));
+        QCOMPARE(dialog.Strings()->Tuning(), kZhonghuTuning);
         tones.StopTone();
         notices.RunPending();
     }

@@ -5,7 +5,9 @@
 #include <QButtonGroup>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/message_box_sink.h"
 #include "app/profile_store.h"
 #include "app/settings.h"
 #include "app/ui_language.h"
@@ -71,6 +74,18 @@ class MetronomeDialogTest : public QObject {
             accents.push_back(engine_->Loop()[b * samplesPerBeat + loud_] / 32767.0);
         }
         return accents;
+    }
+    // Whether the built loop is `full` with every sample scaled by `gain`, as the engine
+    // truncates it.
+    bool LoopIsScaled(const std::vector<std::int16_t>& full, double gain) {
+        const auto loop = engine_->Loop();
+        if (loop.size() != full.size())
+            return false;
+        for (std::size_t i = 0; i < kClickSamples; ++i) {
+            if (loop[i] != int(kClickSound[i] * (1.0 * gain)))
+                return false;
+        }
+        return true;
     }
     // Lets the pending rebuild happen.
     void WaitForRebuild() { QTRY_VERIFY(!window_->RebuildTimer().isActive()); }
@@ -215,6 +230,31 @@ class MetronomeDialogTest : public QObject {
         QCOMPARE(played[3 * 22050 + loud_], engine_->Loop()[3 * 22050 + loud_]);
     }
 
+    // The volume slider works from the keyboard, is named by its label, and scales the click:
+    // the loop at 60 % is the full one's samples at 60 %, stored for the next run.
+    void theVolumeSliderScalesTheClicksLevel() {
+        Open();
+        QSlider* volume = Child<QSlider>("volumeSlider");
+        QCOMPARE(volume->value(), 100);
+        QCOMPARE(Child<QLabel>("volumeLabel")->buddy(), volume);
+        const std::vector<std::int16_t> full(engine_->Loop().begin(), engine_->Loop().end());
+        volume->setFocus();
+        QTest::keyClick(volume, Qt::Key_PageDown);
+        QTest::keyClick(volume, Qt::Key_Left);
+        QTest::keyClick(volume, Qt::Key_PageDown);
+        QTest::keyClick(volume, Qt::Key_PageDown);
+        QTest::keyClick(volume, Qt::Key_PageDown);
+        QTest::keyClick(volume, Qt::Key_Right);
+        QCOMPARE(volume->value(), 60);
+        QCOMPARE(options_.volumePercent, 60);
+        QCOMPARE(context_->Store().GetProfileInt("Metronome", "Volume", -1), 60);
+        WaitForRebuild();
+        QVERIFY(LoopIsScaled(full, 0.6));
+        QTest::keyClick(volume, Qt::Key_End);
+        WaitForRebuild();
+        QVERIFY(std::equal(full.begin(), full.end(), engine_->Loop().begin()));
+    }
+
     void startStopAndClosingTheWindowStopTheSound() {
         Open();
         Click("stopButton");  // stopped already: nothing happens
@@ -230,6 +270,45 @@ class MetronomeDialogTest : public QObject {
         QTRY_VERIFY(window_.isNull());
         QVERIFY(!engine_->IsPlaying());
         QVERIFY(!devices_.LastOutput()->IsOpen());
+    }
+
+    // The box that says the sound server went away was modal: while it was up no control
+    // worked, and the metronome could not be stopped. The click reaches the window the way the
+    // window system delivers it, which Qt refuses to any window a modal box blocks.
+    void theMetronomeStopsWhileAnOutageBoxIsUp() {
+        MetronomeDialog* window = Open();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        Click("startButton");
+        QVERIFY(engine_->IsPlaying());
+        const auto boxes = [] {
+            QList<QMessageBox*> shown;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                    shown << box;
+            }
+            return shown;
+        };
+        MessageBoxSink sink;
+        // On a timer of its own: a modal box would hold the test's flow in the box's loop.
+        bool stoppedWhileUp = false;
+        bool clicked = false;
+        QTimer clicker;
+        connect(&clicker, &QTimer::timeout, [&] {
+            if (clicked || boxes().isEmpty())
+                return;
+            clicked = true;
+            QPushButton* stop = Button("stopButton");
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                              stop->mapTo(window, stop->rect().center()));
+            stoppedWhileUp = !engine_->IsPlaying();
+            for (QMessageBox* box : boxes())
+                box->button(QMessageBox::Ok)->click();
+        });
+        clicker.start(10);
+        sink.Error("Error = 0x0000000d, : The connection to the sound server was lost.");
+        QTRY_VERIFY(clicked);
+        QTRY_VERIFY(boxes().isEmpty());
+        QVERIFY(stoppedWhileUp);
     }
 
     void anUnavailableDeviceIsReportedAndTheWindowStaysIdle() {
@@ -270,6 +349,7 @@ class MetronomeDialogTest : public QObject {
         context_.emplace(UiLanguage::English, [](ProfileStore& store) {
             WriteMetronomeTempo(90, store);
             WriteMetronomeRhythm(3, store);
+            WriteMetronomeVolume(35, store);
         });
         AppContext& context = **context_;
         context.tools.Set(Tool::Metronome, [this, &audio, &context](QWidget* parent) {
@@ -283,6 +363,8 @@ class MetronomeDialogTest : public QObject {
         MetronomeDialog* first = window_;
         QCOMPARE(Field()->text(), QString("90"));
         QVERIFY(Button("meter3")->isChecked());
+        QCOMPARE(Child<QSlider>("volumeSlider")->value(), 35);
+        QCOMPARE(options.volumePercent, 35);
 
         // What the user chooses is what the store holds, so pressing "M" again finds the
         // window and the engine in agreement.
@@ -314,21 +396,25 @@ class MetronomeDialogTest : public QObject {
         QTest::addColumn<QString>("meter");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("stop");
+        QTest::addColumn<QString>("volume");
         QTest::newRow("English") << int(kLanguageCodeEnglish) << "Metronome"
                                  << "Tempo"
                                  << "Meter"
                                  << "Start"
-                                 << "Stop";
+                                 << "Stop"
+                                 << "Volume";
         QTest::newRow("Chinese") << int(kLanguageCodeChinese) << "节拍器"
                                  << "速度"
                                  << "拍子"
                                  << "開始"
-                                 << "停止";
+                                 << "停止"
+                                 << "音量";
         QTest::newRow("Japanese") << int(kLanguageCodeJapanese) << "メトロノーム"
                                   << "テンポ"
                                   << "拍子"
                                   << "開始"
-                                  << "停止";
+                                  << "停止"
+                                  << "音量";
     }
     void speaksThreeLanguagesInRedOnMauve() {
         QFETCH(int, language);
@@ -340,6 +426,7 @@ class MetronomeDialogTest : public QObject {
         QTEST(Child<QGroupBox>("meterGroup")->title(), "meter");
         QTEST(Button("startButton")->text(), "start");
         QTEST(Button("stopButton")->text(), "stop");
+        QTEST(Child<QLabel>("volumeLabel")->text(), "volume");
         QCOMPARE(Button("meter4")->text(), QString("3+2"));
         QCOMPARE(Button("plusButton")->text(), QString("+"));
 

@@ -47,6 +47,8 @@ class Fixture {
                    .nowMs = [] { return kNowMs; }}) {}
 
     PieceWindow& Window() { return window_; }
+    PlayerSetup& Setup() { return context_.Setup(); }
+    MetronomeEngine& Metronome() { return engine_.Metronome(); }
     PracticeHistory& History() { return history_; }
     QString Temp(const QString& name) const { return dir_.filePath(name); }
     void Choose(const QString& path) { chosen_ = path; }
@@ -124,6 +126,7 @@ class PieceWindowTest : public QObject {
         window.TempoBox()->setValue(80);
         QTest::mouseClick(window.StartButton(), Qt::LeftButton);
         QVERIFY(window.Running());
+        QCOMPARE(fixture.Setup().Key(), 2);  // "1 =" is the piece's, D
         std::vector<HeardNote> played = fixture.Played(TwoOff);
         played.erase(played.begin() + 5);  // one missed
         played.insert(played.begin() + 12, {played[11].end, played[11].end + 0.2, 300.0});  // extra
@@ -164,6 +167,45 @@ class PieceWindowTest : public QObject {
         QCOMPARE(off, 2);
         QCOMPARE(run.notes[3].verdict, std::string("sharp"));
         QCOMPARE(run.notes[9].verdict, std::string("flat"));
+    }
+
+    void inTimeEachOnsetIsMeasuredAgainstItsBeatAfterTheCountIn() {
+        Fixture fixture;
+        PieceWindow& window = fixture.Window();
+        window.InTimeButton()->setChecked(true);
+        window.CountInBox()->setChecked(true);
+        window.MetronomeBox()->setChecked(true);
+        window.TempoBox()->setValue(50);
+        window.Start();
+        const PlayAlong& run = *window.Run();
+        // The count-in is a bar of the piece's time at half its tempo.
+        const Bar& first = run.Played().bars[0];
+        const double bar =
+            first.time.BarTicks() * 60.0 / (first.quarterBpm * 0.5) / kTicksPerQuarter;
+        QCOMPARE(run.FirstOnset(), bar);
+        // At half the tempo every note comes twice as late.
+        QCOMPARE(run.Performed().notes[1].onset, 2 * Perform(run.Played()).notes[1].onset);
+        std::vector<HeardNote> played = fixture.Played([](int) { return 0.0; });
+        for (HeardNote& note : played) {
+            note.onset += bar + 0.04;  // every note 40 ms late
+            note.end += bar + 0.04;
+        }
+        for (const HeardNote& note : played) {
+            window.Hear(note);
+        }
+        QVERIFY(!window.Running());
+        window.resize(960, 620);
+        Save(window.grab().toImage(), "pieces_in_time_after");
+        const std::string path = window.PieceBox()->currentData().toString().toStdString();
+        const auto runs = fixture.History().PieceRuns(path, 0, kNowMs + 1);
+        QCOMPARE(runs.size(), std::size_t(1));
+        QCOMPARE(runs[0].record.mode, std::string("in time"));
+        QCOMPARE(runs[0].record.tempoPercent, 50);
+        for (const PieceNoteResult& note : runs[0].record.notes) {
+            QVERIFY(note.lagSeconds);
+            QVERIFY(std::abs(*note.lagSeconds - 0.04) < 1e-6);
+        }
+        QVERIFY(!fixture.Metronome().IsPlaying());
     }
 
     void chosenBarsGoRoundAgain() {

@@ -3,6 +3,7 @@
 // A last test runs it on the real playback thread with a virtual output.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -85,6 +86,21 @@ class RecordingControl final : public FilePlayControl {
     std::vector<std::string> requests;
 };
 
+// What the window tells the engine about listening.
+class ListeningSpy final : public ListeningChoice {
+  public:
+    void SetListenTo(ListenTo listenTo) override {
+        this->listenTo = listenTo;
+        told.push_back("listen " + std::to_string(static_cast<int>(listenTo)));
+    }
+    ListenTo Listening() const override { return listenTo; }
+    void SetPlayedFile(std::string name) override { told.push_back("file " + name); }
+    std::vector<std::string> Take() { return std::exchange(told, {}); }
+
+    ListenTo listenTo = ListenTo::Recording;
+    std::vector<std::string> told;
+};
+
 // The 180-second 44100 Hz 16-bit stereo clip.
 constexpr std::uint64_t kClipLength = 31752000;
 
@@ -94,6 +110,7 @@ class PlayerDialogTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<RecordingControl> control_;
+    ListeningSpy listening_;
     QPointer<PlayerDialog> window_;
     test::TestContext context_;
     test::RecordedMessages& messages_ = context_.messages;
@@ -140,7 +157,7 @@ class PlayerDialogTest : public QObject {
     void init() {
         messages_.Clear();
         control_ = std::make_unique<RecordingControl>();
-        OpenPlayerWindow(window_, *control_, *context_, nullptr);
+        OpenPlayerWindow(window_, *control_, listening_, *context_, nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(window_));
     }
     void cleanup() {
@@ -170,13 +187,13 @@ class PlayerDialogTest : public QObject {
         QFETCH(QString, caption);
         test::TestContext context(UiLanguageFromCode(static_cast<std::uint16_t>(language)));
         RecordingControl control;
-        PlayerDialog window(control, *context, nullptr);
+        PlayerDialog window(control, listening_, *context, nullptr);
         QCOMPARE(window.windowTitle(), caption);
     }
 
     void openingAgainOnlyShowsTheWindow() {
         PlayerDialog* first = window_;
-        OpenPlayerWindow(window_, *control_, *context_, nullptr);
+        OpenPlayerWindow(window_, *control_, listening_, *context_, nullptr);
         QCOMPARE(window_.data(), first);
         QCOMPARE(control_->Take(), (std::vector<std::string>{"start"}));
     }
@@ -359,7 +376,7 @@ class PlayerDialogTest : public QObject {
         QVERIFY(messages_.warnings.empty());
 
         // The next opening is a new window with a new thread.
-        OpenPlayerWindow(window_, *control_, *context_, nullptr);
+        OpenPlayerWindow(window_, *control_, listening_, *context_, nullptr);
         QCOMPARE(control_->Take(), (std::vector<std::string>{"start"}));
         QVERIFY(!PlayingButtonsEnabled());
     }
@@ -472,6 +489,55 @@ class PlayerDialogTest : public QObject {
         QVERIFY(control_->Take().back().starts_with("loop on 1988910-"));
     }
 
+    // "Listen to" shows the engine's choice (the recording, as always, by default) and changes
+    // it; the name of the file loaded is what is played along with.
+    void listenToChoosesWhatTheTunerReads() {
+        auto* box = Child<QComboBox>("listenToBox");
+        QCOMPARE(box->currentText(), QString("Recording"));
+        QCOMPARE(box->accessibleName(), QString("Listen to"));
+        QCOMPARE(box->count(), 3);
+        listening_.Take();
+        LoadClip();
+        QCOMPARE(listening_.Take(), (std::vector<std::string>{"file piece.mp3"}));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down);
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(listening_.Take(), (std::vector<std::string>{"listen 1", "listen 2"}));
+        QVERIFY(control_->Take().empty());  // nothing for the playback thread
+
+        window_->OpenFile("/music/missing.mp3");
+        control_->state.kind = LoadedKind::kNone;
+        control_->Report({FilePlayReport::Kind::kOpened, 0, 0, {}});
+        QCOMPARE(listening_.Take(), (std::vector<std::string>{"file "}));
+
+        // A window opened later shows the choice as it stands.
+        delete window_;
+        OpenPlayerWindow(window_, *control_, listening_, *context_, nullptr);
+        QCOMPARE(Child<QComboBox>("listenToBox")->currentText(), QString("Both"));
+    }
+
+    void listenToSpeaksTheWindowsLanguage_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("choices");
+        QTest::newRow("Chinese") << int{kLanguageCodeChinese} << QStringList{"录音", "我", "两者"};
+        QTest::newRow("Japanese") << int{kLanguageCodeJapanese}
+                                  << QStringList{"録音", "自分", "両方"};
+    }
+    void listenToSpeaksTheWindowsLanguage() {
+        QFETCH(int, language);
+        QFETCH(QStringList, choices);
+        test::TestContext context(UiLanguageFromCode(static_cast<std::uint16_t>(language)));
+        RecordingControl control;
+        PlayerDialog window(control, listening_, *context, nullptr);
+        auto* box = window.findChild<QComboBox*>("listenToBox");
+        QStringList shown;
+        for (int i = 0; i < box->count(); ++i)
+            shown << box->itemText(i);
+        QCOMPARE(shown, choices);
+        // The original controls keep their texts in every language.
+        QCOMPARE(window.findChild<QWidget*>("playButton")->toolTip(), QString("PLAY"));
+    }
+
     void playsOnTheRealThreadAndLetsTheTunerGoWhenClosed() {
         delete window_;
         VirtualAudioDevices devices;
@@ -481,7 +547,7 @@ class PlayerDialogTest : public QObject {
         const std::string path = test::WriteFile(
             QDir::tempPath().toStdString() + "/player_dialog_test.wav",
             test::WavBytes().RiffHeader().Format(1, 1, 44100, 16, 2).Data(data).Done());
-        OpenPlayerWindow(window_, thread, *context_, nullptr);
+        OpenPlayerWindow(window_, thread, listening_, *context_, nullptr);
         Drop({QUrl::fromLocalFile(QString::fromStdString(path))});
         QTRY_VERIFY(PlayingButtonsEnabled());
         QCOMPARE(Slider()->maximum(), 44100 * 2);

@@ -82,7 +82,7 @@ class PlayerE2eTest : public QObject {
 
         FilePlayThread& thread = engine_.PlayThread();
         QPointer<PlayerDialog> window;
-        OpenPlayerWindow(window, thread, *context_, &panel);
+        OpenPlayerWindow(window, thread, engine_.Listening(), *context_, &panel);
         window->OpenFile(QString::fromStdString(d4));
         QTRY_VERIFY_WITH_TIMEOUT(CanPlay(window), 5000);
         Press(window, "playButton");
@@ -120,7 +120,7 @@ class PlayerE2eTest : public QObject {
         FilePlayerFeed feed;
         FilePlayThread thread(devices_, feed);
         QPointer<PlayerDialog> window;
-        OpenPlayerWindow(window, thread, *context_, nullptr);
+        OpenPlayerWindow(window, thread, engine_.Listening(), *context_, nullptr);
         window->OpenFile(QString::fromStdString(path));
         QTRY_VERIFY_WITH_TIMEOUT(CanPlay(window), 5000);
         Press(window, "playButton");
@@ -188,14 +188,15 @@ class PlayerE2eTest : public QObject {
         const std::vector<std::int16_t> file = test::MovingTone(
             [&](double t) { return notes[std::min<std::size_t>(3, std::size_t(t / 0.4))]; },
             [](double) { return 0.0; }, 44100 * 16 / 10, sine);
-        const std::string path =
-            test::WriteWav16(TempFile("tonvara_player_e2e_loop.wav"), file, 44100, 1);
-        const std::string raw = TempFile("tonvara_player_e2e_loop.raw");
+        // Named for this process: another checkout may run the same test meanwhile.
+        const std::string own = "tonvara_player_e2e_loop_" + std::to_string(::getpid());
+        const std::string path = test::WriteWav16(TempFile((own + ".wav").c_str()), file, 44100, 1);
+        const std::string raw = TempFile((own + ".raw").c_str());
 
         FilePlayerFeed feed;
         FilePlayThread thread(devices_, feed);
         QPointer<PlayerDialog> window;
-        OpenPlayerWindow(window, thread, *context_, nullptr);
+        OpenPlayerWindow(window, thread, engine_.Listening(), *context_, nullptr);
         window->OpenFile(QString::fromStdString(path));
         QTRY_VERIFY_WITH_TIMEOUT(CanPlay(window), 5000);
         auto* slider = window->findChild<QSlider*>("positionSlider");

@@ -17,10 +17,13 @@
 #include "analysis/analysis_sizes.h"
 #include "history/practice_recorder.h"
 #include "music/note_table.h"
+#include "tests/support/hostile_files.h"
 #include "tests/support/modal_answer.h"
 #include "ui/practice_caption.h"
 #include "ui/practice_paint.h"
 #include "ui/practice_window.h"
+
+#include <QComboBox>
 
 using namespace tonvara;
 
@@ -195,6 +198,61 @@ class PracticeWindowTest : public QObject {
     }
 
     // A first day of practice is one point: the daily mean is drawn there all the same.
+    void APiecesRunsOverTheWeeksAndItsWeakestBarsInEachLanguage() {
+        Fixture f;
+        // Five weeks of runs of one piece, bar 3 always the worst and getting better, one note
+        // of bar 2 missed now and then; and one run of another piece.
+        const auto record = [](const char* path, const char* title, std::int64_t startedMs) {
+            PieceRunRecord run;
+            run.path = path;
+            run.title = title;
+            run.startedMs = startedMs;
+            return run;
+        };
+        const auto note = [](int bar, std::optional<double> cents) {
+            PieceNoteResult result;
+            result.bar = bar;
+            result.verdict = cents ? "ok" : "missed";
+            result.cents = cents;
+            return result;
+        };
+        for (int week = 5; week >= 1; --week) {
+            for (int run = 0; run < 2; ++run) {
+                PieceRunRecord jasmine = record("/pieces/jasmine.jianpu", "Jasmine Flower (茉莉花)",
+                                                f.now_ - (7 * week - run) * kDayMs);
+                for (int bar = 1; bar <= 6; ++bar) {
+                    for (int n = 0; n < 3; ++n) {
+                        const bool missed = bar == 2 && n == 1 && run == 0;
+                        const double cents = bar == 3 ? 6.0 + 3.0 * week : 1.0 + n;
+                        jasmine.notes.push_back(
+                            note(bar, missed ? std::nullopt : std::optional(cents)));
+                    }
+                }
+                f.history_.RecordPieceRun(jasmine);
+            }
+        }
+        PieceRunRecord scale =
+            record("/pieces/scale.jianpu", "Scale, 1=D (15弦)", f.now_ - 3 * kDayMs);
+        scale.notes.push_back(note(1, 2.0));
+        f.history_.RecordPieceRun(scale);
+        for (const auto& [language, tag] :
+             {std::pair{UiLanguage::English, "en"}, std::pair{UiLanguage::Chinese, "zh"},
+              std::pair{UiLanguage::Japanese, "ja"}}) {
+            PracticeWindow window(f.recorder_, language, f.notation_, nullptr,
+                                  {.nowMs = [&f] { return f.now_; }});
+            window.ShowPiece("/pieces/jasmine.jianpu");
+            QCOMPARE(window.PieceBox()->count(), 2);
+            QCOMPARE(window.PieceBox()->itemText(0), QString("Scale, 1=D (15弦)"));
+            QCOMPARE(window.PieceBox()->currentText(), QString("Jasmine Flower (茉莉花)"));
+            QCOMPARE(window.PieceRuns().size(), std::size_t(10));
+            const QImage picture = window.RenderPieces({760, 460}, 1.0);
+            // The worst bar's mean (bar 3, 15 cents over the runs) is drawn red-amber.
+            QVERIFY(PixelsLike(picture, DeviationColour(15.0)) > 100);
+            QVERIFY(window.PictureCaption().startsWith("Jasmine Flower (茉莉花) \u00b7 "));
+            Keep(picture, QStringLiteral("practice_pieces_%1").arg(tag));
+        }
+    }
+
     void TheDailyMeanOfASingleDayIsDrawn() {
         const std::int64_t today = QDate(2026, 12, 16).toJulianDay();
         DayFigures day{.day = today, .meanByStep = {}, .meanAbsCents = 20.0, .trainingCents = {}};
@@ -276,6 +334,50 @@ class PracticeWindowTest : public QObject {
         window.ResetHistory();
         QCOMPARE(asked, 2);
         QVERIFY(f.history_.Sessions(0, f.now_ + 1).empty());
+    }
+
+    // Exporting the picture to a pipe froze the window until something read the pipe, and a
+    // full disk left an empty file where the old picture was; the CSV files alike.
+    void AnExportToAPipeOrAFullDiskSaysSoAndKeepsTheOldFile() {
+        Fixture f;
+        f.PlayScale();
+        QStringList warnings;
+        PracticeWindow window(f.recorder_, UiLanguage::English, f.notation_, nullptr,
+                              {.nowMs = [&f] { return f.now_; },
+                               .warn = [&](QWidget*, const QString& text) { warnings << text; }});
+        const QString folder = f.dir_.path();
+        using Export = bool (PracticeWindow::*)(const QString&);
+        for (const Export exportTo :
+             {&PracticeWindow::ExportPicture, &PracticeWindow::ExportDegrees,
+              &PracticeWindow::ExportNotes}) {
+            warnings.clear();
+            {
+                const test::UnreadPipe pipe((folder + "/x.png").toStdString(),
+                                            std::chrono::seconds(10));
+                QVERIFY(pipe.Made());
+                QVERIFY(!(window.*exportTo)(folder + "/x.png"));
+                QVERIFY2(!pipe.Waited(), "the export waited for a reader of the pipe");
+                QVERIFY(pipe.StillAPipe());
+            }
+            QCOMPARE(warnings, QStringList{folder + "/x.png could not be written."});
+
+            const QString path = folder + "/kept.png";
+            QVERIFY(window.ExportPicture(path));
+            QFile before(path);
+            QVERIFY(before.open(QIODevice::ReadOnly));
+            const QByteArray old = before.readAll();
+            before.close();
+            {
+                const test::FullDisk full(16);  // less than any export
+                QVERIFY(!(window.*exportTo)(path));
+            }
+            QFile after(path);
+            QVERIFY(after.open(QIODevice::ReadOnly));
+            QCOMPARE(after.readAll(), old);
+            QCOMPARE(warnings.size(), 2);
+            QCOMPARE(QDir(folder).entryList({".tonvara-*"}, QDir::Files | QDir::Hidden),
+                     QStringList());
+        }
     }
 
     // An exported picture says what it shows: key, intonation, and its day or days.

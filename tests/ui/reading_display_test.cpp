@@ -53,6 +53,34 @@ class ReadingDisplayTest : public QObject {
         QCOMPARE(display.Meter().cents, 20.0);
     }
 
+    // The precision analysis writes tenths, and the note's colour follows the figure written:
+    // 14.96 is shown as 15.0, so it is no longer green. The classic analysis keeps its whole
+    // cents, truncated, and colours by the reading as it is.
+    void precisionShowsTenthsAndColoursByThem() {
+        const struct {
+            AnalysisMode mode;
+            double cents;
+            const char* figure;
+            double colouredAs;
+        } cases[] = {
+            {AnalysisMode::Precision, 14.96, "15.0", 15.0},
+            {AnalysisMode::Precision, 14.94, "14.9", 14.9},
+            {AnalysisMode::Precision, -0.04, "0.0", 0.0},
+            {AnalysisMode::Precision, -29.95, "-30.0", 30.0},
+            {AnalysisMode::Classic, 14.96, "14", 14.96},
+            {AnalysisMode::Classic, -7.9, "-7", -7.9},
+        };
+        for (const auto& c : cases) {
+            ReadingDisplay display;
+            PitchReading reading = Held(kD4, c.cents, false, 0.0);
+            reading.mode = c.mode;
+            display.Take(reading);
+            const MeterReading meter = display.Meter();
+            QCOMPARE(MeterFigure(meter.cents, meter.tenths), QString(c.figure));
+            QCOMPARE(display.NoteColour(), NoteNameColour(c.colouredAs));
+        }
+    }
+
     // The centre is measured against the profile like the deviation: F#4 is the 3 in D, which
     // just intonation puts 13.69 cents below equal temperament.
     void centreIsMeasuredAgainstTheProfile() {

@@ -35,6 +35,33 @@ class MeterTest : public QObject {
         QVERIFY(std::abs(meter.SmoothedDeviation() - 20.0) < 1e-6);
     }
 
+    // A reading the owner smooths is eased to over the time since the reading before: a paint
+    // in between shows a value between the two, and once that time has passed the new one;
+    // frames are painted meanwhile and stop when the needle stands. After a quarter second
+    // without a reading the next is shown at once.
+    void smoothedReadingsAreEasedBetween() {
+        TuningMeter meter;
+        meter.resize(211, 211);
+        meter.show();
+        double reading = -10.0;
+        meter.SetReadingSource([&] { return MeterReading{true, reading, true}; });
+        meter.ReadingChanged();
+        meter.grab();
+        QCOMPARE(meter.SmoothedDeviation(), -10.0);
+        QTest::qWait(200);
+        reading = 10.0;
+        meter.ReadingChanged();
+        meter.grab();
+        QVERIFY2(meter.SmoothedDeviation() > -10.0 && meter.SmoothedDeviation() < 10.0,
+                 qPrintable(QString::number(meter.SmoothedDeviation())));
+        QTRY_COMPARE_WITH_TIMEOUT((meter.grab(), meter.SmoothedDeviation()), 10.0, 2000);
+        QTest::qWait(300);
+        reading = -20.0;
+        meter.ReadingChanged();
+        meter.grab();
+        QCOMPARE(meter.SmoothedDeviation(), -20.0);
+    }
+
     void needle_data() {
         QTest::addColumn<double>("cents");
         QTest::addColumn<QPoint>("tip");

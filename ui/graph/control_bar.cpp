@@ -11,10 +11,13 @@
 #include <string_view>
 
 #include "app/app_context.h"
+#include "app/meter_face.h"
 #include "music/key.h"
+#include "setup/player_setup.h"
 #include "ui/dialog_units.h"
 #include "ui/full_screen_dialog.h"
 #include "ui/graph_view_control.h"
+#include "ui/profile_text.h"
 #include "ui/ui_text.h"
 
 namespace tonvara {
@@ -174,6 +177,11 @@ ControlBar::ControlBar(GraphViewControl* view, AppContext& context, QWidget* par
     connect(training_, &QPushButton::clicked, this, [this] { OpenTool(Tool::ScaleTraining); });
     connect(practice_, &QPushButton::clicked, this, [this] { OpenTool(Tool::Practice); });
     connect(pieces_, &QPushButton::clicked, this, [this] { OpenTool(Tool::Pieces); });
+    // A key set elsewhere (a string mode in the row below, say) shows in the key box at once.
+    setupFollowed_ = context_.setup.Subscribe([this](SetupField changed) {
+        if (changed == SetupField::Key)
+            keyBox_->setCurrentIndex(context_.setup.Key());
+    });
 }
 
 ControlBar::~ControlBar() = default;
@@ -273,6 +281,11 @@ void ControlBar::OnFullScreen() {
     }
     // The shown part is fixed now: the view cannot scroll while the full screen covers it.
     FullScreenDialog fullScreen(view_->CompositeImage(), view_->VisibleCanvasRect(), window());
+    if (context_.settings.GetMeterFace() == MeterFace::Strobe) {
+        const PlayerSetup& setup = context_.setup;
+        fullScreen.ShowStrobe(setup.Degrees(),
+                              ProfileCaption(setup.Profile(), setup.Key(), context_.language));
+    }
     view_->SetFullScreenView(&fullScreen);
     fullScreen.exec();
     view_->SetFullScreenView(nullptr);

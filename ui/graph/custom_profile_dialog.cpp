@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ui/title_room.h"
 #include "ui/ui_text.h"
 
 namespace tonvara {
@@ -41,6 +42,7 @@ CustomProfileDialog::CustomProfileDialog(const StepOffsets& offsets, UiLanguage 
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    KeepTitleInView(*this);
 }
 
 StepOffsets CustomProfileDialog::Offsets() const {

@@ -5,6 +5,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
+
+#include "ui/strobe_view.h"
 
 namespace tonvara {
 
@@ -57,6 +60,41 @@ FullScreenDialog::FullScreenDialog(const QImage& source, QRect sourceRect, QWidg
 }
 
 FullScreenDialog::~FullScreenDialog() = default;
+
+void FullScreenDialog::ShowStrobe(const DegreeReference& degrees, const QString& caption) {
+    display_.SetReference(degrees, caption);
+    if (strobe_ == nullptr) {
+        strobe_ = new StrobeView(this);
+        // Clicks and keys still close the view: the strobe only shows.
+        strobe_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        strobe_->setFocusPolicy(Qt::NoFocus);
+    }
+    strobe_->SetCaption(caption);
+    PlaceStrobe();
+    strobe_->show();
+}
+
+void FullScreenDialog::TakeReading(const PitchReading& reading) {
+    if (strobe_ == nullptr)
+        return;
+    display_.Take(reading);
+    const MeterReading shown = display_.Meter();
+    strobe_->TakeReading(shown.hasPitch, shown.cents);
+}
+
+void FullScreenDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    PlaceStrobe();
+}
+
+void FullScreenDialog::PlaceStrobe() {
+    if (strobe_ == nullptr)
+        return;
+    // A third of the screen's height, in the corner above the graph's higher notes.
+    const int side = std::max(120, height() / 3);
+    const int margin = side / 12;
+    strobe_->setGeometry(width() - side - margin, margin, side, side);
+}
 
 bool FullScreenDialog::event(QEvent* event) {
     const bool closes = event->type() == QEvent::KeyPress ||

@@ -1,5 +1,6 @@
 #include "ui/graph_canvas.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <cstring>
 
@@ -8,13 +9,14 @@
 
 namespace tonvara {
 
-void AndCombine(QImage& dst, const QImage& src) {
-    const int width = std::min(dst.width(), src.width());
-    const int height = std::min(dst.height(), src.height());
-    for (int y = 0; y < height; ++y) {
+void AndCombine(QImage& dst, const QImage& src, QRect part) {
+    const QRect common(0, 0, std::min(dst.width(), src.width()),
+                       std::min(dst.height(), src.height()));
+    part = part.isEmpty() ? common : part & common;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
         auto* d = reinterpret_cast<quint32*>(dst.scanLine(y));
         const auto* s = reinterpret_cast<const quint32*>(src.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
+        for (int x = part.left(); x <= part.right(); ++x) {
             d[x] &= s[x];
         }
     }
@@ -52,7 +54,12 @@ void GraphCanvas::MakeSurfaces(qreal ratio) {
 
 void GraphCanvas::Compose(const ScaleLayerParams& params, const NoteTable& notes, bool& scaleDirty,
                           std::span<const double> spectrum, std::span<const double> history,
-                          int hoverNote) {
+                          int hoverNote, std::span<const double> recording, QRect visible) {
+    const QRect canvas(0, 0, kCanvasWidth, kCanvasHeight);
+    visible = visible.isEmpty() ? canvas : visible & canvas;
+    const qreal ratio = composite_.devicePixelRatio();
+    const QRect devicePart((QPointF(visible.topLeft()) * ratio).toPoint(),
+                           (QSizeF(visible.size()) * ratio).toSize());
     if (scaleDirty) {
         DrawScaleLayer(scale_, params, hits_);
         scaleDirty = false;
@@ -61,13 +68,18 @@ void GraphCanvas::Compose(const ScaleLayerParams& params, const NoteTable& notes
         // Every paint moves the relief, whatever caused it.
         ScrollUp(history_, qRound(kReliefStep * history_.devicePixelRatio()));
         live_.DrawRelief(history_, notes, spectrum, params.amplitudeIndex);
-        // White AND history is the history itself: a plain copy does both steps at once.
+        // White AND history is the history itself: a plain copy does both steps at once. The
+        // relief moves everywhere, so all of it is shown.
         std::memcpy(composite_.bits(), history_.constBits(), history_.sizeInBytes());
+        AndCombine(composite_, scale_);
     } else {
-        composite_.fill(Qt::white);
-        live_.DrawFlat(composite_, notes, spectrum, history, params.amplitudeIndex);
+        QPainter white(&composite_);
+        white.fillRect(visible, Qt::white);
+        white.end();
+        live_.DrawFlat(composite_, notes, spectrum, history, params.amplitudeIndex, recording,
+                       visible);
+        AndCombine(composite_, scale_, devicePart);
     }
-    AndCombine(composite_, scale_);
     DrawHoverBox(composite_, notes, hoverNote);
 }
 

@@ -57,6 +57,7 @@ GraphView::GraphView(AudioEngine& engine, AppContext& context, QWidget* parent)
 GraphView::~GraphView() {
     if (initialised_) {
         passes_.Cancel();
+        recordingPasses_.Cancel();
         context_.settings.SetScrollPos(horizontalScrollBar()->value());
         engine_.Tones().StopTone();
     }
@@ -70,6 +71,8 @@ void GraphView::OnInitialUpdate() {
     initialised_ = true;
     passes_ =
         engine_.Analyzer().Passes().Subscribe([this](const AnalysisPass& pass) { OnPass(pass); });
+    recordingPasses_ = engine_.AlongsideAnalyzer().Passes().Subscribe(
+        [this](const AnalysisPass& pass) { OnRecordingPass(pass); });
     UpdateScrollBars();
     // Restoring the scroll position waits until the window has its final size, or the
     // scroll range would cut the stored position short.
@@ -155,10 +158,34 @@ void GraphView::InvalidateView() {
 }
 
 void GraphView::OnPass(const AnalysisPass& pass) {
+    // Composing the graph costs more than reading a pass: it is drawn again once per half block
+    // of sound, as it always was, though the precision analysis reads after every fragment (a
+    // note coming or going shows at once). The newest pass is what it draws.
+    const bool due = drawnFrom_ == kNothingDrawn || pass.firstSample < drawnFrom_ ||
+                     pass.firstSample - drawnFrom_ >= kBlockSamples / 2 ||
+                     pass.reading.hasPitch != reading_.hasPitch;
     std::ranges::copy(pass.spectrum, spectrum_.begin());
     reading_ = pass.reading;
     drawnPass_ = pass.number;
-    InvalidateView();
+    if (fullScreen_)
+        fullScreen_->TakeReading(pass.reading);
+    // The recording's trace goes once it is no longer played along with.
+    if (showsRecording_ && !engine_.Selection().Alongside()) {
+        showsRecording_ = false;
+        recordingTrace_.fill(0.0);
+    }
+    if (due) {
+        drawnFrom_ = pass.firstSample;
+        InvalidateView();
+    }
+}
+
+void GraphView::OnRecordingPass(const AnalysisPass& pass) {
+    showsRecording_ = engine_.Selection().Alongside();
+    if (showsRecording_) {
+        recordingTrace_ = pass.reading.history;
+        InvalidateView();
+    }
 }
 
 void GraphView::showEvent(QShowEvent* event) {
@@ -198,8 +225,11 @@ void GraphView::ComposePaint() {
     if (canvas_->SetDevicePixelRatio(viewport()->devicePixelRatioF())) {
         scaleDirty_ = true;
     }
-    canvas_->Compose(ScaleParams(), context_.setup.Reference().Table(), scaleDirty_, spectrum_,
-                     reading_.history, hoverNote_);
+    canvas_->Compose(
+        ScaleParams(), context_.setup.Reference().Table(), scaleDirty_, spectrum_, reading_.history,
+        hoverNote_,
+        showsRecording_ ? std::span<const double>(recordingTrace_) : std::span<const double>(),
+        VisibleCanvasRect());
 }
 
 void GraphView::paintEvent(QPaintEvent*) {
@@ -210,7 +240,12 @@ void GraphView::paintEvent(QPaintEvent*) {
     }
     QPainter painter(viewport());
     const QPoint origin = -ScrollPosition();
-    painter.drawImage(origin, canvas_->Composite());
+    // Only what was composed, which is what shows.
+    const QImage& composite = canvas_->Composite();
+    const QRect shown = VisibleCanvasRect() & QRect(0, 0, kCanvasWidth, kCanvasHeight);
+    const qreal ratio = composite.devicePixelRatio();
+    painter.drawImage(shown.translated(origin), composite,
+                      QRectF(QPointF(shown.topLeft()) * ratio, QSizeF(shown.size()) * ratio));
     // A window larger than the canvas shows white beyond it.
     const QRegion outside =
         QRegion(viewport()->rect()) - QRegion(QRect(origin, QSize(kCanvasWidth, kCanvasHeight)));

@@ -52,6 +52,16 @@ bool MakeTraceMark(int k, double hz, double f0, double centsPerPixel, TraceMark&
     return true;
 }
 
+bool MakeRecordingTraceMark(int k, double hz, double f0, double centsPerPixel, TraceMark& mark) {
+    if (!MakeTraceMark(k, hz, f0, centsPerPixel, mark)) {
+        return false;
+    }
+    const int l = 190 - 9 * k;
+    mark.rect.adjust(-1, -1, 1, 1);
+    mark.colour = QColor(l, l, 255);
+    return true;
+}
+
 LiveLayer::LiveLayer() {
     points_.reserve(kMaxSpectrumPoints);
 }
@@ -102,9 +112,12 @@ std::span<const QPoint> LiveLayer::BuildPolygon(const NoteTable& notes,
 }
 
 void LiveLayer::DrawFlat(QImage& surface, const NoteTable& notes, std::span<const double> magnitude,
-                         std::span<const double> history, int amplitudeIndex) {
+                         std::span<const double> history, int amplitudeIndex,
+                         std::span<const double> recording, QRect part) {
     const auto polygon = BuildPolygon(notes, magnitude, amplitudeIndex);
     QPainter painter(&surface);
+    if (!part.isEmpty())
+        painter.setClipRect(part);
     // The surface was just filled white, so the white fill of the outline would change
     // nothing; leaving it out saves a full-height scan conversion per paint.
     painter.setPen(kFlatOutline);
@@ -113,6 +126,14 @@ void LiveLayer::DrawFlat(QImage& surface, const NoteTable& notes, std::span<cons
 
     const double cpp = CentsPerPixel(notes);
     const double f0 = notes.NoteFrequency(0);
+    const int recorded =
+        std::min<int>(static_cast<int>(recording.size()), static_cast<int>(kPitchHistoryLength));
+    for (int k = 0; k < recorded; ++k) {
+        TraceMark mark;
+        if (MakeRecordingTraceMark(k, recording[k], f0, cpp, mark)) {
+            painter.fillRect(mark.rect, mark.colour);
+        }
+    }
     const int count =
         std::min<int>(static_cast<int>(history.size()), static_cast<int>(kPitchHistoryLength));
     for (int k = 0; k < count; ++k) {

@@ -12,6 +12,7 @@
 #include "app/app_context.h"
 #include "music/drone_note.h"
 #include "music/scala_scale.h"
+#include "music/string_mode.h"
 #include "ui/custom_profile_dialog.h"
 #include "ui/profile_text.h"
 #include "ui/ui_text.h"
@@ -28,6 +29,7 @@ PracticeRow::PracticeRow(AppContext& context, DroneHooks drone, QWidget* parent)
     : QWidget(parent),
       context_(context),
       drone_(std::move(drone)),
+      stringModeBox_(new QComboBox(this)),
       profileBox_(new QComboBox(this)),
       editCustom_(new QPushButton(UiText(TextId::ProfileEditCustom, context.language), this)),
       droneButton_(new QPushButton(UiText(TextId::BarDrone, context.language), this)),
@@ -47,6 +49,14 @@ PracticeRow::PracticeRow(AppContext& context, DroneHooks drone, QWidget* parent)
           return true;
       }) {
     setObjectName("practiceRow");
+    stringModeBox_->setObjectName("stringModeBox");
+    // "1–5" and the rest read the same in every language; a key whose open strings are not
+    // both in the scale shows no mode.
+    for (StringMode mode : kStringModes) {
+        const std::string_view name = StringModeName(mode);
+        stringModeBox_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+                                static_cast<int>(mode));
+    }
     profileBox_->setObjectName("profileBox");
     editCustom_->setObjectName("editCustomButton");
     droneButton_->setObjectName("droneButton");
@@ -87,6 +97,9 @@ PracticeRow::PracticeRow(AppContext& context, DroneHooks drone, QWidget* parent)
     droneSource_->setAccessibleName(UiText(TextId::DroneNote, context.language));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(labelFor(TextId::BarStringMode, stringModeBox_));
+    layout->addWidget(stringModeBox_);
+    layout->addSpacing(12);
     layout->addWidget(labelFor(TextId::BarProfile, profileBox_));
     layout->addWidget(profileBox_);
     layout->addWidget(editCustom_);
@@ -106,6 +119,10 @@ PracticeRow::PracticeRow(AppContext& context, DroneHooks drone, QWidget* parent)
         control->setEnabled(canDrone);
     }
 
+    connect(stringModeBox_, &QComboBox::activated, this, [this](int index) {
+        context_.setup.SetStringMode(
+            static_cast<StringMode>(stringModeBox_->itemData(index).toInt()));
+    });
     connect(profileBox_, &QComboBox::activated, this, &PracticeRow::OnProfileChosen);
     connect(editCustom_, &QPushButton::clicked, this, &PracticeRow::OnEditCustom);
     connect(droneButton_, &QPushButton::toggled, this, &PracticeRow::OnDroneToggled);
@@ -117,6 +134,7 @@ PracticeRow::PracticeRow(AppContext& context, DroneHooks drone, QWidget* parent)
 }
 
 void PracticeRow::Synchronise() {
+    ShowStringMode();
     const IntonationProfile& profile = context_.setup.Profile();
     const QSignalBlocker blockProfile(profileBox_);
     profileBox_->clear();
@@ -148,6 +166,15 @@ void PracticeRow::Synchronise() {
     droneButton_->setChecked(droneOn_);
 }
 
+void PracticeRow::ShowStringMode() {
+    const std::optional<StringMode> mode = context_.setup.OpenStringMode();
+    const QSignalBlocker block(stringModeBox_);
+    stringModeBox_->setCurrentIndex(mode ? stringModeBox_->findData(static_cast<int>(*mode)) : -1);
+    stringModeBox_->setToolTip(
+        UiText(mode ? TextId::StringModeTip : TextId::StringModeNone, context_.language));
+    stringModeBox_->setAccessibleDescription(stringModeBox_->toolTip());
+}
+
 void PracticeRow::Retune() {
     if (droneOn_ && drone_.sound) {
         const PlayerSetup& setup = context_.setup;
@@ -158,6 +185,10 @@ void PracticeRow::Retune() {
 void PracticeRow::FollowSetup(SetupField changed) {
     if (changed == SetupField::Profile) {
         Synchronise();
+    }
+    // The mode is the key's and the tuning's.
+    if (changed == SetupField::Key || changed == SetupField::Tuning) {
+        ShowStringMode();
     }
     // The row's own controls made a change of the drone, and show it already.
     if (changed == SetupField::Drone && drone_.setVolume) {

@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <cmath>
 
 #include "analysis/pitch_reading.h"
+#include "analysis/play_along_gap.h"
 #include "app/app_context.h"
 #include "app/settings.h"
 #include "app/texts.h"
@@ -19,6 +21,7 @@
 #include "ui/button_image.h"
 #include "ui/panel_resources.h"
 #include "ui/profile_text.h"
+#include "ui/strobe_view.h"
 #include "ui/tuning_meter.h"
 #include "ui/ui_text.h"
 
@@ -29,7 +32,6 @@ namespace {
 const QColor kPanelColour(0xe3, 0xd7, 0xc1);
 constexpr int kNoteFontCellHeight = 32;
 constexpr int kRecordLampPeriodMs = 500;
-constexpr int kReconnectPeriodMs = 1000;
 
 SaveRecordingTexts SaveTexts(UiLanguage language) {
     return {std::string(Text(TextId::NoRecordedData, language)),
@@ -88,6 +90,12 @@ ControlPanel::ControlPanel(AudioEngine& engine, AppContext& context, QWidget* pa
     connect(meter_, &QPushButton::clicked, this,
             [this] { context_.tools.Open(Tool::About, this); });
 
+    // The strobe stands where the needle does, one of the two shown.
+    strobe_ = new StrobeView(this);
+    strobe_->setGeometry(meter_->geometry());
+    strobe_->setCursor(HelpCursor());
+    connect(strobe_, &QPushButton::clicked, this,
+            [this] { context_.tools.Open(Tool::About, this); });
     noteName_ = new QLabel(QStringLiteral("A4"), this);
     noteName_->setGeometry(2, 215, 211, 41);
     noteName_->setAlignment(Qt::AlignCenter);
@@ -105,6 +113,18 @@ ControlPanel::ControlPanel(AudioEngine& engine, AppContext& context, QWidget* pa
     ShowReading(engine_.Analyzer().ReadPitchReading());
     passes_ =
         engine_.Analyzer().Passes().Subscribe([this](const AnalysisPass& pass) { OnPass(pass); });
+    gap_ = new QLabel(this);
+    gap_->setObjectName("recordingGap");
+    gap_->setGeometry(2, 368, 211, 48);
+    gap_->setAlignment(Qt::AlignCenter);
+    gap_->setWordWrap(true);
+    QFont gapFont(QStringLiteral("Arial"));
+    gapFont.setPixelSize(16);
+    gapFont.setWeight(QFont::Bold);
+    gap_->setFont(gapFont);
+    gap_->hide();
+    recordingPasses_ = engine_.AlongsideAnalyzer().Passes().Subscribe(
+        [this](const AnalysisPass& pass) { OnRecordingPass(pass); });
 
     inner_ = AddButton(QStringLiteral("D4"), {2, 259, 51, 51});
     outer_ = AddButton(QStringLiteral("A4"), {55, 259, 51, 51});
@@ -115,6 +135,15 @@ ControlPanel::ControlPanel(AudioEngine& engine, AppContext& context, QWidget* pa
     stop_ = AddButton(QStringLiteral("STOP"), {108, 313, 51, 51});
     save_ = AddButton(QStringLiteral("SAVE"), {161, 313, 51, 51});
     help_ = AddButton(QStringLiteral("H"), {2, 421, 51, 51});
+    // Beside About, after it in reading order.
+    faceToggle_ = new QPushButton(UiText(TextId::StrobeToggle, context_.language), this);
+    faceToggle_->setCheckable(true);
+    faceToggle_->setGeometry(55, 421, 157, 24);
+    connect(faceToggle_, &QPushButton::toggled, this, [this](bool strobe) {
+        context_.settings.SetMeterFace(strobe ? MeterFace::Strobe : MeterFace::Needle);
+        ShowMeterFace();
+    });
+
     // The window cannot be made so low that the last row, the About button's, is cut off: at
     // the first run's 430 pixels it would be.
     setMinimumHeight(help_->geometry().bottom() + 1 + 2);
@@ -136,14 +165,25 @@ ControlPanel::ControlPanel(AudioEngine& engine, AppContext& context, QWidget* pa
     connect(parameters_, &QPushButton::clicked, this, &ControlPanel::RunParameters);
     connect(help_, &QPushButton::clicked, this, [this] { context_.tools.Open(Tool::About, this); });
 
+    faceToggle_->setChecked(context_.settings.GetMeterFace() == MeterFace::Strobe);
+    ShowMeterFace();
     meter_->installEventFilter(this);
+    strobe_->installEventFilter(this);
+    faceToggle_->installEventFilter(this);
     recordLampTimer_.setInterval(kRecordLampPeriodMs);
     connect(&recordLampTimer_, &QTimer::timeout, this, &ControlPanel::RepaintLampWhileRecording);
-    reconnectTimer_.setInterval(kReconnectPeriodMs);
-    connect(&reconnectTimer_, &QTimer::timeout, this, &ControlPanel::KeepAudioConnected);
+    // After each of the engine's own checks of its streams (a capture that goes waiting
+    // publishes a pass without a pitch, which the display shows), a tone or playback that came
+    // back, or is still waiting, keeps its button lit.
+    engine_.SetConnectionListener([this] {
+        inner_->update();
+        outer_->update();
+    });
 }
 
-ControlPanel::~ControlPanel() = default;
+ControlPanel::~ControlPanel() {
+    engine_.SetConnectionListener({});
+}
 
 ButtonImage* ControlPanel::AddButton(const QString& caption, const QRect& place) {
     auto* button = new ButtonImage(caption, this);
@@ -181,6 +221,10 @@ void ControlPanel::SetToolTips() {
     }
     meter_->setAccessibleName(UiText(TextId::MeterName, context_.language));
     meter_->setAccessibleDescription(UiText(TextId::MeterDescription, context_.language));
+    strobe_->setAccessibleName(UiText(TextId::StrobeName, context_.language));
+    strobe_->setAccessibleDescription(UiText(TextId::StrobeDescription, context_.language));
+    faceToggle_->setToolTip(UiText(TextId::StrobeToggleDescription, context_.language));
+    faceToggle_->setAccessibleDescription(faceToggle_->toolTip());
 }
 
 void ControlPanel::showEvent(QShowEvent* event) {
@@ -189,7 +233,6 @@ void ControlPanel::showEvent(QShowEvent* event) {
         background_ = LoadPanelImage(panel_images::kBackground);
         hooks_.startAudio(*this);
         recordLampTimer_.start();
-        reconnectTimer_.start();
     }
 }
 
@@ -220,30 +263,75 @@ bool ControlPanel::eventFilter(QObject* watched, QEvent* event) {
 void ControlPanel::OnPass(const AnalysisPass& pass) {
     shownPass_ = pass.number;
     ShowReading(pass.reading);
+    ShowGapToRecording(pass.reading);
 }
 
-void ControlPanel::KeepAudioConnected() {
-    // A capture that goes waiting publishes a pass without a pitch, which the display shows.
-    engine_.KeepConnected();
-    // A tone or playback that came back, or is still waiting, keeps its button lit.
-    inner_->update();
-    outer_->update();
+void ControlPanel::OnRecordingPass(const AnalysisPass& pass) {
+    recording_ = pass.reading;
+    heardRecording_ = true;
+}
+
+void ControlPanel::ShowGapToRecording(const PitchReading& player) {
+    if (!engine_.Selection().Alongside()) {
+        heardRecording_ = false;
+        gap_->hide();
+        return;
+    }
+    QString note = QStringLiteral("--");
+    QString cents = QStringLiteral("--");
+    QColor colour(Qt::gray);
+    if (heardRecording_) {
+        if (const std::optional<PlayAlongGap> gap = GapToRecording(player, recording_)) {
+            note = NoteNameText(gap->recordingNote);
+            cents = QString::asprintf("%+d", static_cast<int>(std::lround(gap->cents)));
+            colour = NoteNameColour(gap->cents);
+        }
+    }
+    QString shown = UiText(TextId::PanelGapToRecording, context_.language);
+    shown.replace(shown.indexOf(QStringLiteral("%s")), 2, note);
+    shown.replace(shown.indexOf(QStringLiteral("%s")), 2, cents);
+    QPalette colours = gap_->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    gap_->setPalette(colours);
+    gap_->setText(shown);
+    gap_->show();
 }
 
 // The next reading is measured, and the meter captioned, under the setup as it is now.
 void ControlPanel::TakeDegreeReference() {
     const PlayerSetup& setup = context_.setup;
-    display_.SetReference(setup.Degrees(),
-                          ProfileCaption(setup.Profile(), setup.Key(), context_.language));
+    const QString caption = ProfileCaption(setup.Profile(), setup.Key(), context_.language);
+    display_.SetReference(setup.Degrees(), caption);
+    strobe_->SetCaption(caption);
+}
+
+void ControlPanel::ShowMeterFace() {
+    const bool strobe = faceToggle_->isChecked();
+    // The face that goes takes the focus with it, so Tab goes on from the same place.
+    QWidget* going = strobe ? static_cast<QWidget*>(meter_) : strobe_;
+    QWidget* coming = strobe ? static_cast<QWidget*>(strobe_) : meter_;
+    const bool hadFocus = going->hasFocus();
+    coming->show();
+    going->hide();
+    if (hadFocus)
+        coming->setFocus();
 }
 
 void ControlPanel::ShowReading(const PitchReading& reading) {
     display_.Take(reading);
-    meter_->update();
-    QPalette colours = noteName_->palette();
-    colours.setColor(QPalette::WindowText, display_.NoteColour());
-    noteName_->setPalette(colours);
-    noteName_->setText(display_.NoteText());
+    meter_->ReadingChanged();
+    const MeterReading shown = display_.Meter();
+    strobe_->TakeReading(shown.hasPitch, shown.cents);
+    // The name is laid out and painted again only when it changes.
+    const QColor colour = display_.NoteColour();
+    if (noteName_->palette().color(QPalette::WindowText) != colour) {
+        QPalette colours = noteName_->palette();
+        colours.setColor(QPalette::WindowText, colour);
+        noteName_->setPalette(colours);
+    }
+    const QString text = display_.NoteText();
+    if (noteName_->text() != text)
+        noteName_->setText(text);
 }
 
 void ControlPanel::OnNoteClickStarts() {
@@ -310,9 +398,11 @@ void ControlPanel::OpenMetronome() {
     MetronomeOptions& metronome = engine_.Metronome().Options();
     metronome.tempo = context_.settings.MetronomeTempo();
     metronome.meter = context_.settings.MetronomeRhythm();
+    metronome.volumePercent = context_.settings.MetronomeVolume();
     context_.tools.Open(Tool::Metronome, this);
     context_.settings.SetMetronomeTempo(metronome.tempo);
     context_.settings.SetMetronomeRhythm(metronome.meter);
+    context_.settings.SetMetronomeVolume(metronome.volumePercent);
 }
 
 void ControlPanel::RunParameters() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "music/note_table.h"
+#include "ui/cents_figure.h"
 #include "ui/ui_text.h"
 
 namespace tonvara {
@@ -72,14 +73,20 @@ QString ReadingDisplay::NoteText() const {
 QColor ReadingDisplay::NoteColour() const {
     if (!reading_.hasPitch)
         return kNoPitch;
-    return NoteNameColour(Precise(reading_) ? smoothed_ : reading_.deviationCents);
+    // In the precision analysis the colour follows the figure the meter writes, in tenths.
+    return NoteNameColour(Precise(reading_) ? RoundedToTenth(smoothed_) : reading_.deviationCents);
 }
 
 MeterReading ReadingDisplay::Meter() const {
     if (Precise(reading_))
-        return {reading_.hasPitch,      smoothed_, true, reading_.vibratoWidthCents,
-                reading_.vibratoRateHz, caption_};
-    return {reading_.hasPitch, reading_.deviationCents, false, 0.0, 0.0, caption_};
+        return {.hasPitch = reading_.hasPitch,
+                .cents = smoothed_,
+                .smoothed = true,
+                .tenths = true,
+                .vibratoWidthCents = reading_.vibratoWidthCents,
+                .vibratoRateHz = reading_.vibratoRateHz,
+                .caption = caption_};
+    return {.hasPitch = reading_.hasPitch, .cents = reading_.deviationCents, .caption = caption_};
 }
 
 }  // namespace tonvara

@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 
+#include "ui/cents_figure.h"
 #include "ui/focus_frame.h"
 #include "ui/panel_resources.h"
 
@@ -13,6 +14,9 @@ namespace tonvara {
 namespace {
 
 constexpr int kBevelWidth = 5;
+constexpr int kFrameMilliseconds = 16;
+// Readings further apart than this are not eased across: the note has changed or come back.
+constexpr double kLongestEaseSeconds = 0.25;
 constexpr double kScaleEndCents = 50.0;
 const QColor kSilver(192, 192, 192);
 const QColor kShadow(96, 96, 96);
@@ -83,8 +87,44 @@ int DisplayedCents(double smoothed) {
     return static_cast<int>(std::clamp(std::trunc(smoothed), -kLimit, kLimit));
 }
 
+QString MeterFigure(double smoothed, bool tenths) {
+    return tenths ? TenthsText(smoothed) : QString::number(DisplayedCents(smoothed));
+}
+
 TuningMeter::TuningMeter(QWidget* parent) : QPushButton(parent) {
     InitPanelResources();
+    frames_.setInterval(kFrameMilliseconds);
+    frames_.setTimerType(Qt::PreciseTimer);
+    connect(&frames_, &QTimer::timeout, this, &TuningMeter::OnFrame);
+}
+
+void TuningMeter::ReadingChanged() {
+    const MeterReading reading = readingSource_();
+    // A classic reading is approached a step per paint, so each one paints.
+    if (reading == lastReading_ && (reading.smoothed || !reading.hasPitch))
+        return;
+    lastReading_ = reading;
+    if (reading.hasPitch && reading.smoothed) {
+        const double apart = sinceReading_.isValid() ? sinceReading_.nsecsElapsed() * 1e-9 : 0.0;
+        eased_.Follow(reading.cents, apart <= kLongestEaseSeconds ? apart : 0.0);
+        sinceReading_.start();
+        if (!frames_.isActive()) {
+            sinceFrame_.start();
+            if (!eased_.Settled())
+                frames_.start();
+        }
+    } else {
+        eased_.Silence();
+        sinceReading_.invalidate();
+        frames_.stop();
+    }
+    update();
+}
+
+void TuningMeter::OnFrame() {
+    if (eased_.Settled())
+        frames_.stop();
+    update();
 }
 
 void TuningMeter::paintEvent(QPaintEvent*) {
@@ -156,7 +196,12 @@ void TuningMeter::DrawNeedleAndText(QPainter& p, const QRect& item) {
     const MeterReading reading = readingSource_();
     if (!reading.hasPitch)
         smoothed_ = 0.0;
-    else if (reading.smoothed)
+    else if (reading.smoothed && eased_.HasValue()) {
+        // Where the easing stands at this paint, however long since the last one.
+        eased_.Advance(std::min(sinceFrame_.nsecsElapsed() * 1e-9, kLongestEaseSeconds));
+        sinceFrame_.start();
+        smoothed_ = eased_.Shown();
+    } else if (reading.smoothed)
         smoothed_ = reading.cents;
     else
         smoothed_ = SmoothDeviation(smoothed_, reading.cents);
@@ -198,8 +243,10 @@ void TuningMeter::DrawNeedleAndText(QPainter& p, const QRect& item) {
         return;
     p.setPen(face);
     p.setFont(MeterFont(kNumberCellHeight));
-    p.drawText(QRect(cx - 30, cy + 22, 60, 28), Qt::AlignCenter | Qt::TextSingleLine,
-               QString::number(DisplayedCents(smoothed_)));
+    // Wide enough for "-49.9" in tenths; the dial's lower ticks lie further out. In tenths the
+    // figure is the reading's own, as the note's colour is, not the needle's way to it.
+    p.drawText(QRect(cx - 40, cy + 22, 80, 28), Qt::AlignCenter | Qt::TextSingleLine,
+               reading.tenths ? MeterFigure(reading.cents, true) : MeterFigure(smoothed_, false));
     p.setPen(Qt::white);
     p.setFont(MeterFont(kUnitCellHeight));
     p.drawText(QRect(cx - 30, cy + 44, 60, 28),

@@ -1,12 +1,25 @@
 #include "ui/piece_run.h"
 
+#include "audio/audio_engine.h"
 #include "ui/piece_window.h"
 #include "ui/tool_window.h"
 
 namespace tonvara {
 
 PieceRun::PieceRun(AudioEngine& engine, AppContext& context, PracticeHistory& history)
-    : context_(context), window_(std::make_shared<QPointer<PieceWindow>>()) {
+    : context_(context), window_(std::make_shared<QPointer<PieceWindow>>()), notes_(NoteSetup{}) {
+    // Only the notes' times and centres are read: the tracker's key and A4 do not matter.
+    notes_.SetListeners({}, [this](const PlayedNote& note, std::span<const double>) {
+        PieceWindow* window = *window_;
+        if (window != nullptr && window->Running()) {
+            window->Hear({note.onsetSeconds, note.endSeconds, note.centreHz});
+        }
+    });
+    passes_ = engine.Analyzer().Passes().Subscribe([this](const AnalysisPass& pass) {
+        if (*window_ != nullptr && (*window_)->Running()) {
+            notes_.Hear(pass);
+        }
+    });
     context.tools.Set(
         Tool::Pieces, [window = window_, &engine, &context, &history](QWidget* parent) {
             ShowToolWindow(*window, [&] {

@@ -42,6 +42,8 @@ constexpr double kGuideLeadBeats = 1.0;
 // An in-time run ends this many beats after its last note was due, played or not.
 constexpr double kRunOverBeats = 2.0;
 constexpr int kBeatTimerMs = 20;
+// A bar's worst note is ringed when it is further off than this (out of the green).
+constexpr double kRingedBeyondCents = 5.0;
 
 QString Format(TextId id, UiLanguage language, std::initializer_list<QString> values) {
     QString text = UiText(id, language);
@@ -200,9 +202,8 @@ void PieceWindow::BuildControls() {
     connect(open_, &QPushButton::clicked, this, [this] {
         const QString path =
             hooks_.openFile(this, UiText(TextId::PiecesOpenFilter, context_.language));
-        if (!path.isEmpty() && OpenScore(path)) {
-            pieceBox_->insertItem(0, QString::fromStdString(score_->title), path);
-            pieceBox_->setCurrentIndex(0);
+        if (!path.isEmpty()) {
+            OpenScore(path);
         }
     });
     connect(start_, &QPushButton::clicked, this, [this] { Running() ? Stop() : Start(); });
@@ -267,6 +268,13 @@ bool PieceWindow::OpenScore(const QString& path) {
     path_ = path;
     loopFirst_ = loopLast_ = -1;
     view_->SetScore(&*score_);
+    // The list holds every score opened, the one on show chosen.
+    int listed = pieceBox_->findData(path);
+    if (listed < 0) {
+        pieceBox_->insertItem(0, QString::fromStdString(score_->title), path);
+        listed = 0;
+    }
+    pieceBox_->setCurrentIndex(listed);
     QStringList said;
     for (const std::string& note : read.notes) {
         said << QString::fromStdString(note);
@@ -287,8 +295,15 @@ void PieceWindow::Start() {
     const double barSeconds =
         first.time.BarTicks() * 60.0 / (first.quarterBpm * scale) / kTicksPerQuarter;
     // The player's A4 and intonation, under the score's own "1 =".
-    reference_ = std::make_unique<DegreeReference>(context_.setup.Degrees().InKey(score_->Key()));
+    // While a piece is played along with, "1 =" is the piece's: the graph, the meter, the drone
+    // and the practice count in it. The run measures from the setup as it stands at its start.
+    context_.setup.SetKey(score_->Key());
+    reference_ = std::make_unique<DegreeReference>(context_.setup.Degrees());
     runStartedMs_ = hooks_.nowMs();
+    ScoreMarks cleared = view_->Marks();
+    cleared.notes.clear();
+    cleared.bars.clear();
+    view_->SetMarks(cleared);
     StartSounds();
     BeginRun(Now() + (countIn_->isChecked() ? barSeconds : 0.0));
     start_->setText(UiText(TextId::PiecesStop, context_.language));
@@ -326,8 +341,7 @@ void PieceWindow::StartSounds() {
     }
     if (drone_->isChecked()) {
         const PlayerSetup& setup = context_.setup;
-        engine_.SoundDrone(
-            DroneFrequency(setup.Degrees().InKey(score_->Key()), setup.Tuning(), setup.Drone()));
+        engine_.SoundDrone(DroneFrequency(setup.Degrees(), setup.Tuning(), setup.Drone()));
     }
 }
 
@@ -391,21 +405,39 @@ void PieceWindow::ShowMarks() {
     marks.loopFirst = loopFirst_;
     marks.loopLast = loopLast_;
     if (run_) {
+        // A note not yet reached in this run keeps what the run before (a loop's last pass) said.
         const auto results = run_->WrittenResults();
-        marks.notes.assign(results.size(), {});
+        marks.notes.resize(results.size());
         for (std::size_t b = 0; b < results.size(); ++b) {
-            for (const WrittenResult& result : results[b]) {
-                NoteMark mark;
+            marks.notes[b].resize(results[b].size());
+            for (std::size_t n = 0; n < results[b].size(); ++n) {
+                const WrittenResult& result = results[b][n];
+                NoteMark& mark = marks.notes[b][n];
                 if (result.verdict == NoteVerdict::Missed) {
-                    mark.state = NoteMark::State::Missed;
+                    mark = {NoteMark::State::Missed, 0.0, NAN, false};
                 } else if (result.verdict != NoteVerdict::Pending) {
-                    mark.state = NoteMark::State::Played;
-                    mark.cents = result.cents;
+                    mark = {NoteMark::State::Played, result.cents, result.lagSeconds, false};
                 }
-                marks.notes[b].push_back(mark);
+            }
+        }
+        const std::vector<WrittenBarFigures> bars = run_->WrittenBars();
+        marks.bars.resize(bars.size());
+        for (std::size_t b = 0; b < bars.size(); ++b) {
+            if (bars[b].played > 0) {
+                marks.bars[b] = {true, bars[b].meanAbsCents};
+                // Its worst note is ringed when it is out of tune (beyond green).
+                for (std::size_t n = 0; n < marks.notes[b].size(); ++n) {
+                    NoteMark& mark = marks.notes[b][n];
+                    mark.worstOfBar = static_cast<int>(n) == bars[b].worstNote &&
+                                      std::abs(mark.cents) > kRingedBeyondCents;
+                }
             }
         }
         const std::optional<PerformedNote> current = run_->Current();
+        // A change of key in the score is a change of "1 =" when the player reaches it.
+        if (current && context_.setup.Key() != current->key) {
+            context_.setup.SetKey(current->key);
+        }
         marks.currentBar = current ? current->bar : -1;
         marks.currentNote = current ? current->written : -1;
     } else {
@@ -451,18 +483,22 @@ void PieceWindow::EndRun(bool again) {
     if (!run_) {
         return;
     }
-    run_->Finish();
-    KeepRun();
-    status_->setText(SummaryText());
-    ShowMarks();
+    // A run in which nothing was played (a loop's pass just begun when Stop comes) leaves what
+    // the passes before it showed and is not kept.
+    const std::vector<ScoredNote>& scored = run_->Follower().Notes();
+    if (std::any_of(scored.begin(), scored.end(),
+                    [](const ScoredNote& note) { return note.played >= 0; })) {
+        run_->Finish();
+        KeepRun();
+        status_->setText(SummaryText());
+        ShowMarks();
+    }
     // A loop goes round again, at the beat its last pass ends on.
     const bool loop = again && run_->Setup().firstBar >= 0;
     const double next = run_->FirstOnset() + run_->Performed().seconds;
-    const ScoreMarks shown = view_->Marks();
     run_.reset();
     if (loop) {
         BeginRun(next);
-        view_->SetMarks(shown);
         return;
     }
     beat_.stop();
@@ -476,12 +512,6 @@ void PieceWindow::Stop() {
 }
 
 void PieceWindow::KeepRun() {
-    const std::vector<ScoredNote>& scored = run_->Follower().Notes();
-    const bool played = std::any_of(scored.begin(), scored.end(),
-                                    [](const ScoredNote& note) { return note.played >= 0; });
-    if (!played) {
-        return;
-    }
     history_.RecordPieceRun(RecordOfRun(*run_, path_.toStdString(), runStartedMs_,
                                         context_.setup.FreqOfA4(),
                                         ProfileRecordName(context_.setup.Profile())));

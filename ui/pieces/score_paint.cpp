@@ -15,6 +15,7 @@ const QColor kMissedInk(150, 150, 150);
 const QColor kCross(208, 64, 48);
 const QColor kCurrent(70, 130, 220, 60);
 const QColor kLoop(250, 220, 90, 70);
+const QColor kLag(110, 110, 110);
 
 QFont ScoreFont(double pixels, bool bold = false) {
     QFont font(QStringLiteral("Arial"));
@@ -164,6 +165,20 @@ void PaintNote(QPainter& p, const ScoreLayout& layout, const ScoreNote& note, co
         p.setFont(ScoreFont(u * 0.5, true));
         p.drawText(text, Qt::AlignHCenter | Qt::AlignTop,
                    QString::asprintf("%+.0f", std::round(mark.cents)));
+        if (!std::isnan(mark.lagSeconds)) {
+            // Milliseconds after the beat (→) or before it (←).
+            const long ms = std::lround(mark.lagSeconds * 1000.0);
+            p.setPen(kLag);
+            p.setFont(ScoreFont(u * 0.4));
+            p.drawText(text.translated(0, 0.55 * u), Qt::AlignHCenter | Qt::AlignTop,
+                       (ms < 0 ? QStringLiteral("\u2190") : QStringLiteral("\u2192")) +
+                           QString::number(std::labs(ms)));
+        }
+        if (mark.worstOfBar) {
+            p.setPen(QPen(ink, 0.05 * u));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(digit.center(), 0.55 * u, 0.62 * u);
+        }
     } else if (mark.state == NoteMark::State::Missed) {
         p.setPen(QPen(kCross, 0.07 * u));
         const QPointF c(digit.center().x(), under + 0.25 * u);
@@ -192,7 +207,9 @@ void PaintTie(QPainter& p, const ScoreLayout& layout, const QRectF& from, const 
 QString ScoreHeading(const Score& score) {
     QStringList parts{KeyText(score.Key()), TimeText(score.Time()), TempoText(score.QuarterBpm())};
     if (score.strings) {
-        parts << QStringLiteral("%1%2\u5f26").arg(score.strings->inner).arg(score.strings->outer);
+        parts << QStringLiteral("%1%2\u5f26")
+                     .arg(InnerStringDegree(*score.strings))
+                     .arg(OuterStringDegree(*score.strings));
     }
     return parts.join(QStringLiteral("   "));
 }
@@ -255,6 +272,16 @@ void PaintScore(QPainter& p, const ScoreLayout& layout, const Score& score,
                                          : nullptr;
                 PaintTie(p, layout, cell.notes[n].digit, next, cell.box);
             }
+        }
+        if (b < static_cast<int>(marks.bars.size()) && marks.bars[b].played) {
+            const double mean = marks.bars[b].meanAbsCents;
+            p.setPen(DeviationColour(mean));
+            p.setFont(ScoreFont(u * 0.45));
+            // At the bar's top right, clear of its notes and of the key and tempo changes.
+            p.drawText(QRectF(cell.box.left() + 0.2 * u, cell.box.top() + 0.05 * u,
+                              cell.box.width() - 0.4 * u, 0.55 * u),
+                       Qt::AlignRight | Qt::AlignVCenter,
+                       QString::fromUtf8("\u2300 %1").arg(mean, 0, 'f', 1));
         }
         if (b == marks.cursorBar) {
             p.setPen(QPen(kInk, 1.0, Qt::DotLine));

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "app/texts.h"
-#include "practice/degree_slot.h"
+#include "music/degree_slot.h"
 
 namespace tonvara {
 namespace {

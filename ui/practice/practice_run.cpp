@@ -41,6 +41,9 @@ PracticeHistory::NoticeListener HistoryNotices(MessageSink& messages, UiLanguage
             case HistoryNoticeKind::Newer:
                 id = TextId::HistoryNewer;
                 break;
+            case HistoryNoticeKind::Busy:
+                id = TextId::HistoryBusy;
+                break;
             case HistoryNoticeKind::Failed:
                 break;
         }
@@ -71,9 +74,12 @@ PracticeRun::PracticeRun(AudioEngine& engine, AppContext& context,
         PracticeSource source = PracticeSource::Microphone;
         if (*scaleTraining_ && (*scaleTraining_)->Running())
             source = PracticeSource::Training;
-        else if (engine.PlayerFeed().FilePlayerActive)
+        else if (pass.source == AudioSource::File)
             source = PracticeSource::File;
-        recorder_.Hear(pass, source);
+        // The microphone heard while a file plays ("me", "both"): played along with it.
+        recorder_.Hear(pass, source,
+                       source == PracticeSource::Microphone ? engine.Selection().PlayedAlongWith()
+                                                            : std::string());
     });
     context.tools.Set(Tool::ScaleTraining, [this, &engine, &context](QWidget* parent) {
         ScaleTrainingDialog* dialog = OpenScaleTraining(
@@ -86,7 +92,10 @@ PracticeRun::PracticeRun(AudioEngine& engine, AppContext& context,
     });
     context.tools.Set(Tool::Practice, [this, &context](QWidget* parent) {
         OpenPracticeWindow(*window_, recorder_, context.language, context.notation,
-                           WindowOf(parent));
+                           WindowOf(parent),
+                           {.review = [&context](QWidget* from, const std::string& file) {
+                               context.ReviewTake(file, from);
+                           }});
     });
 }
 

@@ -1,16 +1,17 @@
 #include "ui/practice_window.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -18,7 +19,9 @@
 
 #include "app/texts.h"
 #include "history/history_csv.h"
+#include "platform/file_replace.h"
 #include "practice_canvas.h"
+#include "ui/piece_history_paint.h"
 #include "ui/practice_paint.h"
 
 namespace tonvara {
@@ -68,7 +71,19 @@ PracticeWindow::Hooks WithDefaults(PracticeWindow::Hooks hooks, UiLanguage langu
             QMessageBox::warning(parent, parent->windowTitle(), text);
         };
     }
+    if (!hooks.openTake) {
+        hooks.openTake = [](QWidget* parent, const QString& filter) {
+            const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+            return QFileDialog::getOpenFileName(parent, parent->windowTitle(),
+                                                QDir(music).exists() ? music : QDir::homePath(),
+                                                filter);
+        };
+    }
     return hooks;
+}
+
+std::span<const std::uint8_t> AsBytes(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 }  // namespace
@@ -115,11 +130,24 @@ void PracticeWindow::BuildControls() {
             PaintHistory(p, area, days_, firstDay_, lastDay_, notation_.Get(), language_);
         },
         this);
+    pieces_ = new PracticeCanvas(
+        [this](QPainter& p, const QRectF& area) {
+            PaintPieceHistory(p, area, pieceRuns_, firstDay_, lastDay_, DayOf, language_);
+        },
+        this);
+    piecesTab_ = new QWidget(this);
+    pieceBox_ = new QComboBox(piecesTab_);
+    pieceBox_->setAccessibleName(Tr(TextId::PiecesPiece, language_));
+    auto* piecesLayout = new QVBoxLayout(piecesTab_);
+    piecesLayout->addWidget(pieceBox_);
+    piecesLayout->addWidget(pieces_, 1);
+    connect(pieceBox_, &QComboBox::activated, this, [this] { RefreshPieces(); });
     tabs_ = new QTabWidget(this);
     tabs_->addTab(session_, Tr(TextId::PracticeSessionTab, language_));
     tabs_->addTab(history_, Tr(TextId::PracticeHistoryTab, language_));
+    tabs_->addTab(piecesTab_, Tr(TextId::PracticePiecesTab, language_));
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (tab == 1)
+        if (tab >= 1)
             Refresh();
     });
 
@@ -139,6 +167,22 @@ void PracticeWindow::BuildControls() {
     connect(resetButton, &QPushButton::clicked, this, [this] { ResetHistory(); });
 
     auto* controls = new QHBoxLayout;
+    if (hooks_.review) {
+        // The review of a take: the loop recording, or a recording chosen.
+        auto* reviewRecording =
+            new QPushButton(Tr(TextId::PracticeReviewRecording, language_), this);
+        reviewRecording->setObjectName("reviewRecordingButton");
+        connect(reviewRecording, &QPushButton::clicked, this, [this] { hooks_.review(this, {}); });
+        auto* reviewFile = new QPushButton(Tr(TextId::PracticeReviewFile, language_), this);
+        reviewFile->setObjectName("reviewFileButton");
+        connect(reviewFile, &QPushButton::clicked, this, [this] {
+            const QString file = hooks_.openTake(this, Tr(TextId::ReviewOpenFilter, language_));
+            if (!file.isEmpty())
+                hooks_.review(this, file.toStdString());
+        });
+        controls->addWidget(reviewRecording);
+        controls->addWidget(reviewFile);
+    }
     controls->addStretch();
     controls->addWidget(exportButton);
     controls->addWidget(resetButton);
@@ -175,18 +219,50 @@ void PracticeWindow::Refresh() {
     }
     session_->update();
     history_->update();
+    if (tabs_->currentIndex() == 2) {
+        // The pieces with runs, the latest played first; the one chosen stays chosen.
+        const QString chosen = pieceBox_->currentData().toString();
+        pieceBox_->clear();
+        for (const StoredPiece& piece : history.Pieces())
+            pieceBox_->addItem(QString::fromStdString(piece.title),
+                               QString::fromStdString(piece.path));
+        pieceBox_->setCurrentIndex(std::max(0, pieceBox_->findData(chosen)));
+        RefreshPieces();
+    }
+}
+
+void PracticeWindow::RefreshPieces() {
+    const std::int64_t from =
+        QDateTime(QDate::fromJulianDay(firstDay_), QTime(0, 0)).toMSecsSinceEpoch();
+    const QString path = pieceBox_->currentData().toString();
+    pieceRuns_ = path.isEmpty()
+                     ? std::vector<StoredPieceRun>{}
+                     : recorder_.History().PieceRuns(path.toStdString(), from, kEverything);
+    pieces_->update();
 }
 
 void PracticeWindow::ShowHistory(bool history) {
     tabs_->setCurrentIndex(history ? 1 : 0);
 }
 
-bool PracticeWindow::WriteFile(const QString& path, const std::string& bytes) {
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                             static_cast<qint64>(bytes.size()) &&
-                         file.commit();
+void PracticeWindow::ShowPiece(const std::string& path) {
+    tabs_->setCurrentIndex(2);
+    const int index = pieceBox_->findData(QString::fromStdString(path));
+    if (index >= 0) {
+        pieceBox_->setCurrentIndex(index);
+        RefreshPieces();
+    }
+}
+
+QImage PracticeWindow::RenderPieces(QSize size, qreal pixelRatio) const {
+    return pieces_->Render(size, pixelRatio);
+}
+
+bool PracticeWindow::WriteFile(const QString& path, std::span<const std::uint8_t> bytes) {
+    // A pipe named as the file would hold the window until something read it, and a full disk
+    // would leave the file that was there empty.
+    const bool written = ReplaceFileWith(QFile::encodeName(path).toStdString(), {bytes}) ==
+                         FileReplaceResult::Written;
     if (!written) {
         hooks_.warn(this, Tr(TextId::PracticeExportFailed, language_).replace("%s", path));
     }
@@ -220,7 +296,7 @@ bool PracticeWindow::ExportDegrees(const QString& path) {
     } else {
         WriteDegreesCsv(out, {}, {});
     }
-    return WriteFile(path, out.str());
+    return WriteFile(path, AsBytes(out.str()));
 }
 
 bool PracticeWindow::ExportNotes(const QString& path) {
@@ -240,12 +316,15 @@ bool PracticeWindow::ExportNotes(const QString& path) {
     } else {
         WriteNotesCsv(out, {}, {});
     }
-    return WriteFile(path, out.str());
+    return WriteFile(path, AsBytes(out.str()));
 }
 
 QString PracticeWindow::PictureCaption() const {
     if (tabs_->currentIndex() == 1)
         return PracticeCaption(shownHistory_, language_);
+    if (tabs_->currentIndex() == 2)
+        return pieceBox_->currentText() + QStringLiteral(" \u00b7 ") +
+               PracticeCaption(shownHistory_, language_);
     ShownPractice shown;
     const PracticeSession* session = recorder_.Session();
     shown.first = shown.last =
@@ -260,7 +339,9 @@ QString PracticeWindow::PictureCaption() const {
 
 QImage PracticeWindow::ExportedPicture() const {
     constexpr qreal kPixelRatio = 2.0;
-    const PracticeCanvas* shown = tabs_->currentIndex() == 1 ? history_ : session_;
+    const PracticeCanvas* shown = tabs_->currentIndex() == 2   ? pieces_
+                                  : tabs_->currentIndex() == 1 ? history_
+                                                               : session_;
     const QImage picture = shown->Render(shown->size(), kPixelRatio);
     const QSizeF size(shown->width(), shown->height() + kPictureCaptionHeight);
     QImage image((size * kPixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -273,10 +354,14 @@ QImage PracticeWindow::ExportedPicture() const {
 }
 
 bool PracticeWindow::ExportPicture(const QString& path) {
-    if (ExportedPicture().save(path, "PNG"))
-        return true;
-    hooks_.warn(this, Tr(TextId::PracticeExportFailed, language_).replace("%s", path));
-    return false;
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !ExportedPicture().save(&buffer, "PNG")) {
+        hooks_.warn(this, Tr(TextId::PracticeExportFailed, language_).replace("%s", path));
+        return false;
+    }
+    return WriteFile(path, std::span(reinterpret_cast<const std::uint8_t*>(png.constData()),
+                                     static_cast<std::size_t>(png.size())));
 }
 
 void PracticeWindow::ResetHistory() {
@@ -300,9 +385,10 @@ QImage PracticeWindow::RenderHistory(QSize size, qreal pixelRatio) const {
 }
 
 void OpenPracticeWindow(QPointer<PracticeWindow>& slot, PracticeRecorder& recorder,
-                        UiLanguage language, const NotationChoice& notation, QWidget* parent) {
+                        UiLanguage language, const NotationChoice& notation, QWidget* parent,
+                        PracticeWindowHooks hooks) {
     if (slot.isNull())
-        slot = new PracticeWindow(recorder, language, notation, parent);
+        slot = new PracticeWindow(recorder, language, notation, parent, std::move(hooks));
     slot->show();
     slot->raise();
     slot->activateWindow();

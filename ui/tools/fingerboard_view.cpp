@@ -1,7 +1,10 @@
 #include "ui/fingerboard_view.h"
 
 #include <QPainter>
+#include <optional>
 
+#include "music/open_strings.h"
+#include "music/string_mode.h"
 #include "training/fingerboard.h"
 #include "ui/graph_text.h"
 
@@ -79,6 +82,15 @@ void FingerboardView::paintEvent(QPaintEvent*) {
         painter.setFont(marker.smallText ? smallFont : labelFont);
         painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine,
                          QString::fromStdString(marker.text));
+    }
+    // The string mode the key makes on these strings, in the corner above the nut.
+    const std::optional<StringMode> mode = StringModeOfKey(key_, TunedStrings(tuning_).inner);
+    if (mode) {
+        const std::string_view name = StringModeName(*mode);
+        painter.setPen(Qt::black);
+        painter.setFont(GraphFont(kNutY - 4, 700));
+        painter.drawText(QRect(0, 0, w, kNutY), Qt::AlignCenter,
+                         QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <algorithm>
 #include <utility>
 
 #include "app/app_context.h"
@@ -23,6 +25,7 @@ const QColor kBackground(224, 160, 224);
 const QColor kTextColour(255, 0, 0);
 constexpr int kTempoFontCellHeight = 72;
 constexpr int kSliderPage = 5;
+constexpr int kVolumePage = 10;
 
 }  // namespace
 
@@ -41,7 +44,8 @@ MetronomeDialog::MetronomeDialog(MetronomeEngine& engine, NoticeExecutor post, A
       context_(context),
       tempoField_(new QLineEdit(this)),
       tempoSlider_(new QSlider(Qt::Horizontal, this)),
-      meterButtons_(new QButtonGroup(this)) {
+      meterButtons_(new QButtonGroup(this)),
+      volumeSlider_(new QSlider(Qt::Horizontal, this)) {
     setObjectName("metronomeDialog");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(UiText(TextId::MetronomeCaption, context_.language));
@@ -128,11 +132,26 @@ MetronomeDialog::MetronomeDialog(MetronomeEngine& engine, NoticeExecutor post, A
     meterButtons_->setExclusive(true);
     meterButtons_->button(options.meter)->setChecked(true);
 
+    // The click's level, under the meters: the label names the slider for a screen reader.
+    auto* volumeLabel = new QLabel(UiText(TextId::MetronomeVolume, context_.language), this);
+    volumeLabel->setObjectName("volumeLabel");
+    volumeLabel->setBuddy(volumeSlider_);
+    const QRect labelPlace = du.Rect(9, 168, 36, 12);
+    volumeLabel->setGeometry(labelPlace.x(), labelPlace.y(),
+                             std::max(labelPlace.width(), volumeLabel->sizeHint().width()),
+                             labelPlace.height());
+    volumeSlider_->setObjectName("volumeSlider");
+    const int sliderLeft = std::max(du.X(46), volumeLabel->geometry().right() + du.X(3));
+    volumeSlider_->setGeometry(sliderLeft, du.Y(168), du.X(141) - sliderLeft, du.Y(12));
+    volumeSlider_->setRange(0, kFullMetronomeVolume);
+    volumeSlider_->setPageStep(kVolumePage);
+    volumeSlider_->setValue(options.volumePercent);
+
     QPushButton* start = makeButton(UiText(TextId::MetronomeStart, context_.language),
-                                    "startButton", du.Rect(30, 169, 43, 16));
+                                    "startButton", du.Rect(30, 185, 43, 16));
     QPushButton* stop = makeButton(UiText(TextId::MetronomeStop, context_.language), "stopButton",
-                                   du.Rect(76, 169, 43, 16));
-    setFixedSize(du.X(150), du.Y(192));
+                                   du.Rect(76, 185, 43, 16));
+    setFixedSize(du.X(150), du.Y(208));
 
     rebuildTimer_.setSingleShot(true);
     rebuildTimer_.setInterval(kMetronomeRebuildDelayMs);
@@ -141,6 +160,7 @@ MetronomeDialog::MetronomeDialog(MetronomeEngine& engine, NoticeExecutor post, A
     connect(plus, &QPushButton::clicked, this, [this] { Step(+1); });
     connect(minus, &QPushButton::clicked, this, [this] { Step(-1); });
     connect(meterButtons_, &QButtonGroup::idClicked, this, &MetronomeDialog::OnMeterClicked);
+    connect(volumeSlider_, &QSlider::valueChanged, this, &MetronomeDialog::OnVolumeChanged);
     connect(start, &QPushButton::clicked, this, [this] { engine_.Start(); });
     connect(stop, &QPushButton::clicked, this, [this] {
         if (engine_.IsPlaying()) {
@@ -163,6 +183,12 @@ void MetronomeDialog::OnTempoChanged(int tempo) {
 void MetronomeDialog::OnMeterClicked(int meter) {
     engine_.Options().meter = meter;
     context_.settings.SetMetronomeRhythm(meter);
+    rebuildTimer_.start();
+}
+
+void MetronomeDialog::OnVolumeChanged(int percent) {
+    engine_.Options().volumePercent = percent;
+    context_.settings.SetMetronomeVolume(percent);
     rebuildTimer_.start();
 }
 

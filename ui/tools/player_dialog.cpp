@@ -6,9 +6,11 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QUrl>
 #include <algorithm>
@@ -73,10 +75,12 @@ QPoint PlayerPlace(const QRect& owner, const QSize& size, const QRect& screen) {
     return {left, top};
 }
 
-PlayerDialog::PlayerDialog(FilePlayControl& playback, AppContext& context, QWidget* owner)
+PlayerDialog::PlayerDialog(FilePlayControl& playback, ListeningChoice& listening,
+                           AppContext& context, QWidget* owner)
     : ToolDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                             Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint),
       playback_(playback),
+      listening_(listening),
       context_(context),
       reports_(std::make_shared<PlayerReportChannel>([this](FilePlayReport report) {
           // From the playback thread: handled on this window's thread, in order.
@@ -123,6 +127,14 @@ PlayerDialog::PlayerDialog(FilePlayControl& playback, AppContext& context, QWidg
     // The loop's markers just below the slider, the practice controls below the original
     // ones, which keep their places.
     markers_->setGeometry(du.X(41), du.Y(32), du.X(138), markers_->sizeHint().height());
+    if (context_.reviewTake) {
+        review_ = new QPushButton(UiText(TextId::PlayerReview, context_.language), this);
+        review_->setObjectName("reviewButton");
+        review_->setGeometry(du.Rect(129, 3, 50, 14));
+        connect(review_, &QPushButton::clicked, this, [this] {
+            context_.ReviewTake(QFile::encodeName(loadedPath_).toStdString(), this);
+        });
+    }
     const int practiceTop = markers_->geometry().bottom() + 1;
     const QSize practice = practice_->sizeHint();
     const int width = std::max(du.X(183), practice.width());
@@ -153,6 +165,9 @@ PlayerDialog::PlayerDialog(FilePlayControl& playback, AppContext& context, QWidg
         marks_.SetPauseMs(practice_->PauseMs());
         ApplyLoop();
     });
+    practice_->ShowListenTo(listening_.Listening());
+    connect(practice_, &PlayerPracticeControls::listenToChosen, this,
+            [this](ListenTo listenTo) { listening_.SetListenTo(listenTo); });
     connect(markers_, &LoopMarkers::moved, this,
             [this](LoopEnd end, int value) { Mark(end, static_cast<std::uint64_t>(value)); });
 
@@ -167,6 +182,8 @@ PlayerDialog::~PlayerDialog() {
 }
 
 void PlayerDialog::OpenFile(const QString& path) {
+    loadedPath_ = path;
+    opening_ = QFileInfo(path).fileName().toStdString();
     playback_.Open(QFile::encodeName(path).toStdString(), reports_);
 }
 
@@ -278,12 +295,16 @@ void PlayerDialog::OnReport(const FilePlayReport& report) {
             break;
         case FilePlayReport::Kind::kLoaded:
             SetLength(report.length);
+            listening_.SetPlayedFile(opening_);
             // A and B belonged to the file before; the thread has forgotten them too.
             marks_.Clear();
             markers_->Show({}, {}, false);
             practice_->ShowLoop(false, false);
             break;
         case FilePlayReport::Kind::kOpened:
+            if (!playback_.State().HasFile()) {
+                listening_.SetPlayedFile({});
+            }
             EnablePlayingButtons(playback_.State().HasFile());
             break;
         case FilePlayReport::Kind::kDamaged:
@@ -353,6 +374,8 @@ void PlayerDialog::EnablePlayingButtons(bool enabled) {
     playButton_->setEnabled(enabled);
     pauseButton_->setEnabled(enabled);
     stopButton_->setEnabled(enabled);
+    if (review_)
+        review_->setEnabled(enabled);
 }
 
 void PlayerDialog::EndPlayback() {
@@ -366,9 +389,10 @@ void PlayerDialog::EndPlayback() {
 }
 
 void OpenPlayerWindow(QPointer<PlayerDialog>& window, FilePlayControl& playback,
-                      AppContext& context, QWidget* parent) {
+                      ListeningChoice& listening, AppContext& context, QWidget* parent) {
     ShowToolWindow(window, [&] {
-        return new PlayerDialog(playback, context, parent != nullptr ? parent->window() : nullptr);
+        return new PlayerDialog(playback, listening, context,
+                                parent != nullptr ? parent->window() : nullptr);
     });
 }
 

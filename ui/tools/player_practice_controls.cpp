@@ -1,6 +1,7 @@
 #include "ui/player_practice_controls.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -47,7 +48,8 @@ PlayerPracticeControls::PlayerPracticeControls(UiLanguage language, QWidget* par
       markB_(new QPushButton(QStringLiteral("B"), this)),
       loop_(new QCheckBox(UiText(TextId::PlayerLoop, language), this)),
       repeats_(new QSpinBox(this)),
-      pause_(new QDoubleSpinBox(this)) {
+      pause_(new QDoubleSpinBox(this)),
+      listenTo_(new QComboBox(this)) {
     setObjectName("practiceControls");
     auto label = [&](TextId text, QWidget* buddy) {
         auto* l = new QLabel(UiText(text, language), this);
@@ -89,6 +91,14 @@ PlayerPracticeControls::PlayerPracticeControls(UiLanguage language, QWidget* par
     pause_->setSingleStep(kPauseStepSeconds);
     pause_->setSuffix(QStringLiteral(" s"));
 
+    Name(listenTo_, "listenToBox", TextId::PlayerListenTo, TextId::PlayerListenToDescription,
+         language);
+    // In the order of ListenTo.
+    for (TextId choice :
+         {TextId::PlayerListenRecording, TextId::PlayerListenMe, TextId::PlayerListenBoth}) {
+        listenTo_->addItem(UiText(choice, language));
+    }
+
     auto* rows = new QGridLayout(this);
     rows->setContentsMargins(4, 2, 4, 4);
     rows->setHorizontalSpacing(6);
@@ -108,8 +118,13 @@ PlayerPracticeControls::PlayerPracticeControls(UiLanguage language, QWidget* par
     loopRow->addWidget(label(TextId::PlayerLoopPause, pause_));
     loopRow->addWidget(pause_);
     loopRow->addStretch(1);
+    auto* listenRow = new QHBoxLayout;
+    listenRow->addWidget(label(TextId::PlayerListenTo, listenTo_));
+    listenRow->addWidget(listenTo_);
+    listenRow->addStretch(1);
     rows->addLayout(tempoRow, 0, 0);
     rows->addLayout(loopRow, 1, 0);
+    rows->addLayout(listenRow, 2, 0);
 
     for (QSpinBox* box : {tempo_, transpose_}) {
         box->setKeyboardTracking(false);
@@ -123,6 +138,13 @@ PlayerPracticeControls::PlayerPracticeControls(UiLanguage language, QWidget* par
     connect(repeats_, &QSpinBox::valueChanged, this, &PlayerPracticeControls::loopOptionsChanged);
     connect(pause_, &QDoubleSpinBox::valueChanged, this,
             &PlayerPracticeControls::loopOptionsChanged);
+    connect(listenTo_, &QComboBox::activated, this,
+            [this](int index) { emit listenToChosen(static_cast<ListenTo>(index)); });
+}
+
+void PlayerPracticeControls::ShowListenTo(ListenTo listenTo) {
+    const QSignalBlocker block(listenTo_);
+    listenTo_->setCurrentIndex(static_cast<int>(listenTo));
 }
 
 TempoSetting PlayerPracticeControls::Tempo() const {

@@ -13,31 +13,43 @@
 #include <span>
 
 #include "analysis/analysis_sizes.h"
+#include "analysis/audio_source.h"
 #include "analysis/auto_reset_event.h"
 
 namespace tonvara {
 
 // Which analyses read a window: the classic one reads whole blocks, the precision one every
-// window that shows something new.
+// window that shows something new. A window that holds nothing new (a paused file's, the same
+// again and again) is no window for the precision analysis, which would take its sameness for
+// a note that stopped moving: `heldStill` asks the worker to show the precision reading it made
+// last, of where the sound stands, once more instead.
 struct WindowReaders {
     bool classic = true;
     bool precision = true;
+    bool heldStill = false;
 };
 
-// Where the windows taken start, for each analysis that had one waiting.
+// Where the windows taken start, for each analysis that had one waiting, and what they hold; and
+// where the still window that asked for the last precision reading again starts.
 struct TakenWindows {
     std::optional<std::uint64_t> classic;
     std::optional<std::uint64_t> precision;
+    AudioSource classicSource = AudioSource::Microphone;
+    AudioSource precisionSource = AudioSource::Microphone;
+    std::optional<std::uint64_t> heldStill;
 };
 
 class AnalysisHandoff {
   public:
     // Intake, UI thread: copies the window in for each of its readers under the mutex, then
-    // signals the worker. firstSample: the window's start, in samples.
+    // signals the worker. firstSample: the window's start, in samples; source: what it holds,
+    // which the passes that read it carry.
     void Publish(std::span<const double, kBlockSamples> window, std::uint64_t firstSample = 0,
-                 WindowReaders readers = {});
+                 WindowReaders readers = {}, AudioSource source = AudioSource::Microphone);
 
-    // Worker: waits up to timeout for a published window; false on time-out.
+    // Any thread: wakes a waiting worker with no window, so it sees at once that it should stop.
+    void WakeWorker() { wake_.Signal(); }
+    // Worker: waits up to timeout for a published window (or WakeWorker); false on time-out.
     bool WaitForWindow(std::chrono::milliseconds timeout);
     // Worker: copies out the newest window waiting for each analysis under the mutex.
     TakenWindows Take(std::span<double, kBlockSamples> classic,
@@ -47,10 +59,12 @@ class AnalysisHandoff {
     struct Waiting {
         std::array<double, kBlockSamples> window{};
         std::uint64_t start = 0;
+        AudioSource source = AudioSource::Microphone;
         bool pending = false;
     };
     Waiting classic_;
     Waiting precision_;
+    std::optional<std::uint64_t> heldStill_;
     std::mutex mutex_;
     AutoResetEvent wake_;
 };

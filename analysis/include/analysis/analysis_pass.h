@@ -7,6 +7,7 @@
 #include <span>
 
 #include "analysis/analysis_sizes.h"
+#include "analysis/audio_source.h"
 #include "analysis/pitch_reading.h"
 
 namespace tonvara {
@@ -38,6 +39,8 @@ struct AnalysisPass {
     // precision analysis run beside it; for a cleared reading one without a pitch. Valid only
     // during the call that hands the pass over.
     std::span<const PrecisionReading> precisionReadings = {};
+    // The audio the pass read.
+    AudioSource source = AudioSource::Microphone;
 };
 
 }  // namespace tonvara

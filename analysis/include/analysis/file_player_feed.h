@@ -1,6 +1,7 @@
 #pragma once
 // The file player's feed to the analysis: while FilePlayerActive is set, sample intake analyses
-// PlayerAnalysisBlock instead of the microphone.
+// PlayerAnalysisBlock instead of the microphone; while FilePlayerPaused is set too, the block
+// stands still.
 
 #include <array>
 #include <atomic>
@@ -18,6 +19,8 @@ struct FilePlayerFeed {
     std::mutex PlayerBlockMutex;
     // Set by the playback thread while it plays (also while paused), read by intake.
     std::atomic<bool> FilePlayerActive{false};
+    // Set by the playback thread while the playing is paused, read by intake.
+    std::atomic<bool> FilePlayerPaused{false};
 };
 
 }  // namespace tonvara

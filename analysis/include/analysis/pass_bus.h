@@ -66,12 +66,13 @@ class PassBus {
     PassBus(const PassBus&) = delete;
     PassBus& operator=(const PassBus&) = delete;
 
-    // Any thread: publishes the next pass and returns its number. It carries the precision
-    // readings given (the newest kHeldPrecisionReadings of them).
+    // Any thread: publishes the next pass, of audio from `source`, and returns its number. It
+    // carries the precision readings given (the newest kHeldPrecisionReadings of them).
     std::uint64_t Publish(std::uint64_t firstSample,
                           std::span<const double, kSpectrumBins> spectrum,
                           const PitchReading& reading,
-                          std::span<const PrecisionReading> precisionReadings = {});
+                          std::span<const PrecisionReading> precisionReadings = {},
+                          AudioSource source = AudioSource::Microphone);
 
     // Any thread: copies of the latest pass, spectrum and reading of the same one (before any
     // pass: an empty spectrum and a reading without a pitch), and its number (0 before any).

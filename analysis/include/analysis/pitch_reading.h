@@ -9,6 +9,16 @@
 namespace tonvara {
 
 inline constexpr std::size_t kPitchHistoryLength = 20;
+// A block's level is told in parts of 512 samples (11.6 ms), 16 to the block, and the
+// precision analysis's pitch in 13 frames of 2048 samples, 512 apart, the first starting with
+// the block (so frame m is centred on sample 512 m + 1024 of it).
+inline constexpr std::size_t kLevelParts = 16;
+inline constexpr std::size_t kLevelPartSamples = 512;
+inline constexpr std::size_t kPitchFrames = 13;
+inline constexpr std::size_t kPitchFrameHop = 512;
+inline constexpr std::size_t kPitchFrameCentre = 1024;
+// The level of a part without sound, and the lowest any part reads.
+inline constexpr float kSilentLevelDb = -120.0f;
 // The note index of a reading that heard no note.
 inline constexpr int kNoNote = -1;
 
@@ -33,6 +43,16 @@ struct PitchReading {
     // own mean, which leans toward the part of a slow cycle the window caught.
     bool hasVibratoCentre = false;
     double vibratoCentreCents = 0.0;
+    // The block's level part by part, in dB of full scale (every analysis): its sound as the
+    // analysis heard it (a drone taken out), and the same after a first difference, which weighs
+    // each partial by its frequency, so a bow's noise or a new attack stands out of a held tone.
+    // Notes are told apart by them where the pitch alone cannot (a bow change on one pitch).
+    std::array<float, kLevelParts> levelDb{};
+    std::array<float, kLevelParts> brightDb{};
+    // The precision analysis's fundamental in each frame of the block, in Hz; 0 for a frame it
+    // left out (silent, or another note than the block's) and in every frame of a block
+    // without a note.
+    std::array<double, kPitchFrames> frameHz{};
     // The analysis that made this reading.
     AnalysisMode mode = AnalysisMode::Classic;
 

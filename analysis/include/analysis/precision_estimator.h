@@ -33,6 +33,8 @@ class PrecisionEstimator final : public FundamentalEstimator {
                                PitchReading& reading) override;
 
   private:
+    // The frames the track kept, in Hz, into the reading.
+    void KeepFrames(double noteHz, PitchReading& reading) const;
     // A vibrato pass's extremes and rate, as a later pass of the same vibrato meets them.
     struct Earlier {
         double startSeconds = 0.0;

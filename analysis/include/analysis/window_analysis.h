@@ -6,7 +6,8 @@
 // analysis worker for the live analysis, the calling thread for the headless modes and tests.
 //
 // What it carries from pass to pass is its own: the noise floor it has learned, the estimator's
-// memory of the note (precision) and the last 20 fundamentals. The classic analysis learns the
+// memory of the note (precision) and the last 20 fundamentals, one per half block of sound (a
+// pass per block in the classic analysis, so one per pass there). The classic analysis learns the
 // floor from every pass before it reads; the precision analysis only afterwards, and only from a
 // pass that heard no note, so a held note never becomes floor.
 
@@ -41,7 +42,10 @@ class WindowAnalysis {
                          const NoteTable& notes, double droneHz = 0.0);
 
     // The next pass starts from an empty history, as after nothing was heard for a while.
-    void ForgetReading() { reading_ = PitchReading{}; }
+    void ForgetReading() {
+        reading_ = PitchReading{};
+        historyFrom_ = kNoHistoryYet;
+    }
 
   private:
     void LearnFloor();
@@ -59,6 +63,11 @@ class WindowAnalysis {
     };
     std::unique_ptr<Arrays> arrays_;
     PitchReading reading_;
+    // Where the window of the history's newest entry began; a window at least half a block on
+    // starts a new entry.
+    static constexpr std::uint64_t kNoHistoryYet = ~std::uint64_t{0};
+    static constexpr std::uint64_t kHistoryStepSamples = kBlockSamples / 2;
+    std::uint64_t historyFrom_ = kNoHistoryYet;
 };
 
 }  // namespace tonvara

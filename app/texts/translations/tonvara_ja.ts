@@ -645,11 +645,6 @@ Please set a shorter record time.</source>
         <translation>%1 を読めません：%2</translation>
     </message>
     <message>
-        <source>Playing along needs the precision analysis: choose it in Set Parameter.</source>
-        <comment>PiecesNeedsPrecision</comment>
-        <translation>楽譜に合わせて演奏するには精密解析が必要です。パラメータ設定で選んでください。</translation>
-    </message>
-    <message>
         <source>Pieces</source>
         <comment>PracticePiecesTab</comment>
         <translation>曲</translation>
@@ -788,6 +783,246 @@ Please set a shorter record time.</source>
         <source>Drag A or B; Left and Right move the chosen marker, Space chooses the other</source>
         <comment>PlayerLoopMarkersDescription</comment>
         <translation>A か B をドラッグ。左右キーで選んだマーカーを動かし、スペースキーでもう一方を選ぶ</translation>
+    </message>
+    <message>
+        <source>Strobe</source>
+        <comment>StrobeName</comment>
+        <translation>ストロボ</translation>
+    </message>
+    <message>
+        <source>Bands drift right while the note is sharp and left while it is flat, faster the further off, and stand still in tune; click it for the version</source>
+        <comment>StrobeDescription</comment>
+        <translation>音が高いと縞が右へ、低いと左へ流れ、外れるほど速く、合うと止まります。クリックするとバージョンを表示します</translation>
+    </message>
+    <message>
+        <source>Strobe</source>
+        <comment>StrobeToggle</comment>
+        <translation>ストロボ</translation>
+    </message>
+    <message>
+        <source>Shows the strobe in place of the needle, or the needle again</source>
+        <comment>StrobeToggleDescription</comment>
+        <translation>針の代わりにストロボを表示し、もう一度押すと針に戻します</translation>
+    </message>
+    <message>
+        <source>The practice history %s is in use by another program. Nothing is lost: what you play is kept and written as soon as it is free.</source>
+        <comment>HistoryBusy</comment>
+        <translation>練習記録 %s は別のプログラムが使用中です。何も失われません。演奏した内容は保持され、使えるようになりしだい書き込まれます。</translation>
+    </message>
+    <message>
+        <source>String Mode</source>
+        <comment>BarStringMode</comment>
+        <translation>弦式</translation>
+    </message>
+    <message>
+        <source>Which degrees of the key the inner and outer open strings are; choosing a mode sets 1 =</source>
+        <comment>StringModeTip</comment>
+        <translation>内弦と外弦の開放弦が調の何度にあたるか。弦式を選ぶと 1 = が決まります</translation>
+    </message>
+    <message>
+        <source>In this key the open strings are not both in the scale; choosing a mode sets 1 =</source>
+        <comment>StringModeNone</comment>
+        <translation>この調では開放弦の両方が音階に入っていません。弦式を選ぶと 1 = が決まります</translation>
+    </message>
+    <message>
+        <source>Listen to</source>
+        <comment>PlayerListenTo</comment>
+        <translation>聴く音</translation>
+    </message>
+    <message>
+        <source>What the tuner reads while the file plays: the recording, you, or both</source>
+        <comment>PlayerListenToDescription</comment>
+        <translation>ファイル再生中にチューナーが読む音:録音、自分、またはその両方</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <comment>PlayerListenRecording</comment>
+        <translation>録音</translation>
+    </message>
+    <message>
+        <source>Me</source>
+        <comment>PlayerListenMe</comment>
+        <translation>自分</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <comment>PlayerListenBoth</comment>
+        <translation>両方</translation>
+    </message>
+    <message>
+        <source>vs. recording %s: %s ¢</source>
+        <comment>PanelGapToRecording</comment>
+        <translation>録音 %s との差:%s ¢</translation>
+    </message>
+    <message>
+        <source>Take Review</source>
+        <comment>ReviewCaption</comment>
+        <translation>演奏レビュー</translation>
+    </message>
+    <message>
+        <source>Loop recording</source>
+        <comment>ReviewLoopRecording</comment>
+        <translation>ループ録音</translation>
+    </message>
+    <message>
+        <source>Finding the notes…</source>
+        <comment>ReviewFinding</comment>
+        <translation>音符を探しています…</translation>
+    </message>
+    <message>
+        <source>No notes in this take.</source>
+        <comment>ReviewNoNotes</comment>
+        <translation>この録音に音符はありません。</translation>
+    </message>
+    <message>
+        <source>The take could not be read: %s</source>
+        <comment>ReviewCannotRead</comment>
+        <translation>録音を読み込めませんでした: %s</translation>
+    </message>
+    <message>
+        <source>Recordings (*.wav *.mp3)</source>
+        <comment>ReviewOpenFilter</comment>
+        <translation>録音 (*.wav *.mp3)</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <comment>ReviewZoomIn</comment>
+        <translation>拡大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <comment>ReviewZoomOut</comment>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>Play from Note</source>
+        <comment>ReviewPlay</comment>
+        <translation>この音から再生</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>ReviewStop</comment>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Save Picture...</source>
+        <comment>ReviewSavePicture</comment>
+        <translation>画像を保存...</translation>
+    </message>
+    <message>
+        <source>Save Table...</source>
+        <comment>ReviewSaveTable</comment>
+        <translation>表を保存...</translation>
+    </message>
+    <message>
+        <source>%s is not a file and was left as it is.</source>
+        <comment>ReviewNotAFile</comment>
+        <translation>%s はファイルではないため、変更しませんでした。</translation>
+    </message>
+    <message>
+        <source>Pitch of the take and its notes</source>
+        <comment>ReviewCanvasName</comment>
+        <translation>録音のピッチと音符</translation>
+    </message>
+    <message>
+        <source>Left and Right choose a note, Enter plays from it, + and - zoom, Page Up and Page Down scroll</source>
+        <comment>ReviewCanvasDescription</comment>
+        <translation>左右キーで音符を選び、Enter でそこから再生、+ と - で拡大縮小、Page Up と Page Down でスクロール</translation>
+    </message>
+    <message>
+        <source>Notes of the take</source>
+        <comment>ReviewTableName</comment>
+        <translation>録音の音符</translation>
+    </message>
+    <message>
+        <source>Time in the take</source>
+        <comment>ReviewScrollName</comment>
+        <translation>録音内の時間</translation>
+    </message>
+    <message>
+        <source>Onset</source>
+        <comment>ReviewOnset</comment>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <comment>ReviewEnd</comment>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>Degree</source>
+        <comment>ReviewDegree</comment>
+        <translation>音度</translation>
+    </message>
+    <message>
+        <source>Octave</source>
+        <comment>ReviewOctave</comment>
+        <translation>オクターブ</translation>
+    </message>
+    <message>
+        <source>Cents</source>
+        <comment>ReviewCents</comment>
+        <translation>セント</translation>
+    </message>
+    <message>
+        <source>Spread</source>
+        <comment>ReviewSpread</comment>
+        <translation>ばらつき</translation>
+    </message>
+    <message>
+        <source>Vibrato (Hz)</source>
+        <comment>ReviewVibratoRate</comment>
+        <translation>ビブラート (Hz)</translation>
+    </message>
+    <message>
+        <source>Vibrato (cents)</source>
+        <comment>ReviewVibratoWidth</comment>
+        <translation>ビブラート (セント)</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <comment>ReviewKind</comment>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <comment>ReviewKindNote</comment>
+        <translation>音符</translation>
+    </message>
+    <message>
+        <source>glide</source>
+        <comment>ReviewKindGlide</comment>
+        <translation>グライド</translation>
+    </message>
+    <message>
+        <source>short</source>
+        <comment>ReviewKindShort</comment>
+        <translation>短い音</translation>
+    </message>
+    <message>
+        <source>Review Recording</source>
+        <comment>PracticeReviewRecording</comment>
+        <translation>録音をレビュー</translation>
+    </message>
+    <message>
+        <source>Review File...</source>
+        <comment>PracticeReviewFile</comment>
+        <translation>ファイルをレビュー...</translation>
+    </message>
+    <message>
+        <source>Review</source>
+        <comment>PlayerReview</comment>
+        <translation>レビュー</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <comment>MetronomeVolume</comment>
+        <translation>音量</translation>
+    </message>
+    <message>
+        <source>A setting could not be read as it stands:</source>
+        <comment>SettingCannotBeRead</comment>
+        <translation>設定をそのままでは読み取れませんでした:</translation>
     </message>
 </context>
 </TS>

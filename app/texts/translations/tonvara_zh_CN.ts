@@ -645,11 +645,6 @@ Please set a shorter record time.</source>
         <translation>无法读取 %1：%2</translation>
     </message>
     <message>
-        <source>Playing along needs the precision analysis: choose it in Set Parameter.</source>
-        <comment>PiecesNeedsPrecision</comment>
-        <translation>跟谱演奏需要精确分析：请在参数设置中选择。</translation>
-    </message>
-    <message>
         <source>Pieces</source>
         <comment>PracticePiecesTab</comment>
         <translation>乐曲</translation>
@@ -788,6 +783,246 @@ Please set a shorter record time.</source>
         <source>Drag A or B; Left and Right move the chosen marker, Space chooses the other</source>
         <comment>PlayerLoopMarkersDescription</comment>
         <translation>拖动 A 或 B;左右键移动所选标记,空格键选另一个</translation>
+    </message>
+    <message>
+        <source>Strobe</source>
+        <comment>StrobeName</comment>
+        <translation>频闪</translation>
+    </message>
+    <message>
+        <source>Bands drift right while the note is sharp and left while it is flat, faster the further off, and stand still in tune; click it for the version</source>
+        <comment>StrobeDescription</comment>
+        <translation>音偏高时条纹向右移动，偏低时向左移动，偏得越多移动越快，音准时静止；点击可查看版本</translation>
+    </message>
+    <message>
+        <source>Strobe</source>
+        <comment>StrobeToggle</comment>
+        <translation>频闪</translation>
+    </message>
+    <message>
+        <source>Shows the strobe in place of the needle, or the needle again</source>
+        <comment>StrobeToggleDescription</comment>
+        <translation>以频闪代替指针显示，或再显示指针</translation>
+    </message>
+    <message>
+        <source>The practice history %s is in use by another program. Nothing is lost: what you play is kept and written as soon as it is free.</source>
+        <comment>HistoryBusy</comment>
+        <translation>练习记录 %s 正被另一个程序使用。不会丢失任何内容：您演奏的内容会保留下来，一旦可用即写入。</translation>
+    </message>
+    <message>
+        <source>String Mode</source>
+        <comment>BarStringMode</comment>
+        <translation>弦式</translation>
+    </message>
+    <message>
+        <source>Which degrees of the key the inner and outer open strings are; choosing a mode sets 1 =</source>
+        <comment>StringModeTip</comment>
+        <translation>内外两根空弦分别是调中的哪个音级；选择弦式即设定 1 =</translation>
+    </message>
+    <message>
+        <source>In this key the open strings are not both in the scale; choosing a mode sets 1 =</source>
+        <comment>StringModeNone</comment>
+        <translation>此调中两根空弦并不都在音阶内；选择弦式即设定 1 =</translation>
+    </message>
+    <message>
+        <source>Listen to</source>
+        <comment>PlayerListenTo</comment>
+        <translation>听取</translation>
+    </message>
+    <message>
+        <source>What the tuner reads while the file plays: the recording, you, or both</source>
+        <comment>PlayerListenToDescription</comment>
+        <translation>文件播放时调音器读取的声音:录音、你自己,或两者</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <comment>PlayerListenRecording</comment>
+        <translation>录音</translation>
+    </message>
+    <message>
+        <source>Me</source>
+        <comment>PlayerListenMe</comment>
+        <translation>我</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <comment>PlayerListenBoth</comment>
+        <translation>两者</translation>
+    </message>
+    <message>
+        <source>vs. recording %s: %s ¢</source>
+        <comment>PanelGapToRecording</comment>
+        <translation>对照录音 %s:%s ¢</translation>
+    </message>
+    <message>
+        <source>Take Review</source>
+        <comment>ReviewCaption</comment>
+        <translation>演奏回顾</translation>
+    </message>
+    <message>
+        <source>Loop recording</source>
+        <comment>ReviewLoopRecording</comment>
+        <translation>循环录音</translation>
+    </message>
+    <message>
+        <source>Finding the notes…</source>
+        <comment>ReviewFinding</comment>
+        <translation>正在查找音符…</translation>
+    </message>
+    <message>
+        <source>No notes in this take.</source>
+        <comment>ReviewNoNotes</comment>
+        <translation>此录音中没有音符。</translation>
+    </message>
+    <message>
+        <source>The take could not be read: %s</source>
+        <comment>ReviewCannotRead</comment>
+        <translation>无法读取录音:%s</translation>
+    </message>
+    <message>
+        <source>Recordings (*.wav *.mp3)</source>
+        <comment>ReviewOpenFilter</comment>
+        <translation>录音 (*.wav *.mp3)</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <comment>ReviewZoomIn</comment>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <comment>ReviewZoomOut</comment>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Play from Note</source>
+        <comment>ReviewPlay</comment>
+        <translation>从此音播放</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>ReviewStop</comment>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Save Picture...</source>
+        <comment>ReviewSavePicture</comment>
+        <translation>保存图片...</translation>
+    </message>
+    <message>
+        <source>Save Table...</source>
+        <comment>ReviewSaveTable</comment>
+        <translation>保存表格...</translation>
+    </message>
+    <message>
+        <source>%s is not a file and was left as it is.</source>
+        <comment>ReviewNotAFile</comment>
+        <translation>%s 不是文件,未作改动。</translation>
+    </message>
+    <message>
+        <source>Pitch of the take and its notes</source>
+        <comment>ReviewCanvasName</comment>
+        <translation>录音的音高与音符</translation>
+    </message>
+    <message>
+        <source>Left and Right choose a note, Enter plays from it, + and - zoom, Page Up and Page Down scroll</source>
+        <comment>ReviewCanvasDescription</comment>
+        <translation>左右键选择音符,回车从此播放,+ 和 - 缩放,Page Up 和 Page Down 滚动</translation>
+    </message>
+    <message>
+        <source>Notes of the take</source>
+        <comment>ReviewTableName</comment>
+        <translation>录音中的音符</translation>
+    </message>
+    <message>
+        <source>Time in the take</source>
+        <comment>ReviewScrollName</comment>
+        <translation>录音中的时间</translation>
+    </message>
+    <message>
+        <source>Onset</source>
+        <comment>ReviewOnset</comment>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <comment>ReviewEnd</comment>
+        <translation>结束</translation>
+    </message>
+    <message>
+        <source>Degree</source>
+        <comment>ReviewDegree</comment>
+        <translation>音级</translation>
+    </message>
+    <message>
+        <source>Octave</source>
+        <comment>ReviewOctave</comment>
+        <translation>八度</translation>
+    </message>
+    <message>
+        <source>Cents</source>
+        <comment>ReviewCents</comment>
+        <translation>音分</translation>
+    </message>
+    <message>
+        <source>Spread</source>
+        <comment>ReviewSpread</comment>
+        <translation>离散</translation>
+    </message>
+    <message>
+        <source>Vibrato (Hz)</source>
+        <comment>ReviewVibratoRate</comment>
+        <translation>颤音 (Hz)</translation>
+    </message>
+    <message>
+        <source>Vibrato (cents)</source>
+        <comment>ReviewVibratoWidth</comment>
+        <translation>颤音 (音分)</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <comment>ReviewKind</comment>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <comment>ReviewKindNote</comment>
+        <translation>音符</translation>
+    </message>
+    <message>
+        <source>glide</source>
+        <comment>ReviewKindGlide</comment>
+        <translation>滑音</translation>
+    </message>
+    <message>
+        <source>short</source>
+        <comment>ReviewKindShort</comment>
+        <translation>短音</translation>
+    </message>
+    <message>
+        <source>Review Recording</source>
+        <comment>PracticeReviewRecording</comment>
+        <translation>回顾录音</translation>
+    </message>
+    <message>
+        <source>Review File...</source>
+        <comment>PracticeReviewFile</comment>
+        <translation>回顾文件...</translation>
+    </message>
+    <message>
+        <source>Review</source>
+        <comment>PlayerReview</comment>
+        <translation>回顾</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <comment>MetronomeVolume</comment>
+        <translation>音量</translation>
+    </message>
+    <message>
+        <source>A setting could not be read as it stands:</source>
+        <comment>SettingCannotBeRead</comment>
+        <translation>有一项设置无法按原样读取：</translation>
     </message>
 </context>
 </TS>

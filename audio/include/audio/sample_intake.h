@@ -7,8 +7,11 @@
 // block; the precision analysis, whichever the display shows, reads the newest 8192 samples of
 // the microphone or the file being played after every fragment (43 times a second), so a new
 // note is read soon and the needle moves often, and the recording being played back, which
-// changes block by block, once per block. Runs on the UI thread; blocks only for one copy under
-// a mutex.
+// changes block by block, once per block. While the file is analysed alongside the player
+// ("both"), its window goes, as often as it would as the one heard, to the recording's analysis.
+// A paused file's window stands still: the classic analysis reads it on, and the precision
+// analysis shows the reading it made there once a block (AnalysisHandoff's heldStill). Runs on
+// the UI thread; blocks only for one copy under a mutex.
 
 #include <array>
 #include <cstdint>
@@ -29,6 +32,9 @@ class SampleIntake {
 
     // The store that takes each block of the microphone; nullptr (the default) for none.
     void SetRecorder(CaptureRecorder* recorder) { recorder_ = recorder; }
+    // Where the file's windows go while it is analysed alongside; nullptr (the default) for
+    // nowhere.
+    void SetAlongside(AnalysisHandoff* alongside) { alongside_ = alongside; }
 
     // UI thread: the microphone has just handed back this fragment, which stays untouched
     // until this returns; `followsGap` if sound was lost just before it.
@@ -41,6 +47,7 @@ class SampleIntake {
     AnalysisHandoff& handoff_;
     const SourceSelection& selection_;
     CaptureRecorder* recorder_ = nullptr;
+    AnalysisHandoff* alongside_ = nullptr;
     CaptureWindow microphone_;
     std::array<double, kBlockSamples> staging_{};
 };

@@ -14,7 +14,8 @@ inline constexpr std::size_t kWavHeaderBytes = 46;
 
 enum class WavWriteResult {
     Ok,
-    CannotCreate,  // the folder is missing or not writable; nothing was written
+    CannotCreate,  // the folder is missing or not writable, or the path names a pipe, a device
+                   // or a folder; nothing was written
     WriteFailed,   // a write failed part-way (disk full, quota); the temporary file is removed
 };
 

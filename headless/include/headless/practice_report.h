@@ -1,6 +1,6 @@
 #pragma once
-// The practice figures of a recording: the file analysed as the precision analysis hears it,
-// its steady notes attributed to the degrees of a key, and one TSV line per degree and octave
+// The practice figures of a recording: the notes --notes finds in the file (notes/take_notes.h),
+// its steady ones attributed to the degrees of a key, and one TSV line per degree and octave
 // heard, low to high, under the header "degree\toctave\tcount\tseconds\tmean_cents\tsd_cents".
 // A degree is written in jianpu, "#4" or "b7" for one outside the scale; the octave is the
 // note's own (4 for D4), whatever its tonic's.
@@ -12,10 +12,6 @@
 #include "practice/practice_session.h"
 
 namespace tonvara {
-
-// Samples between the windows the report analyses: four windows to a block, so even a short
-// note is measured several times.
-inline constexpr std::size_t kReportHop = 2048;
 
 // The figures of a session as the table; the header alone when nothing steady was heard.
 void WritePracticeReport(std::ostream& out, const PracticeSession& session);

@@ -14,10 +14,13 @@
 namespace tonvara {
 
 // "session_start,key,a4,source,degree,octave,count,seconds,mean_cents,sd_cents,
-// trend_cents_per_minute"; degrees of sessions not given are left out.
+// trend_cents_per_minute,played_along"; degrees of sessions not given are left out.
+// played_along is the name of the file played along with, quoted where it must be; empty for
+// none.
 void WriteDegreesCsv(std::ostream& out, const std::vector<StoredSession>& sessions,
                      const std::vector<StoredDegree>& degrees);
-// "session_start,key,source,start_seconds,seconds,degree,octave,note,mean_cents,vibrato_cents"
+// "session_start,key,source,start_seconds,seconds,degree,octave,note,mean_cents,vibrato_cents,
+// played_along"
 void WriteNotesCsv(std::ostream& out, const std::vector<StoredSession>& sessions,
                    const std::vector<StoredNote>& notes);
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "practice/degree_slot.h"
+#include "music/degree_slot.h"
 #include "practice/degree_statistics.h"
 #include "practice/practice_session.h"
 

@@ -1,20 +1,33 @@
 #pragma once
-// The practice history in its SQLite file, through Qt SQL (a QCoreApplication must exist).
+// The practice history in its SQLite file, through Qt SQL (a QCoreApplication must exist, and
+// an event loop for the retries).
 //
 // The file is opened in write-ahead-log mode and every write is one transaction, so a program
 // killed at any moment loses at most the write it was making. A file that is not this
 // program's history (damaged, or another program's) is set aside under a dated name and a new
 // one started; a history that cannot be opened or written (a read-only folder, a full disk)
 // is said once and then left alone: every call afterwards does nothing, or reads nothing, and
-// the tuner goes on without it. One notice per problem, through the listener. UI thread only.
+// the tuner goes on without it. One notice per problem, through the listener.
+//
+// A file another program (or another window) holds locked is neither damaged nor lost: the
+// history waits for it. Writes go through a queue: each is tried at once, waiting for the lock
+// a few milliseconds at most, and one that finds the file busy stays queued, in memory, with
+// every write after it, and the queue is tried again later, less often the longer the file
+// stays busy; opening a busy file is retried the same way. UI thread only.
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "history/history_records.h"
+#include "history/history_transaction.h"
+
+class QTimer;
 
 namespace tonvara {
 
@@ -23,6 +36,16 @@ enum class HistoryNoticeKind {
     Unavailable,  // the history cannot be opened; the program goes on without it
     Newer,        // the file was written by a newer release; left untouched, not used
     Failed,       // a write or a read failed; the history is off until the next start
+    Busy,         // another program holds the file; what is played is kept until it is free
+};
+
+// How long the history waits for a file another connection holds.
+struct HistoryWaits {
+    std::chrono::milliseconds perTry{4};           // on the UI thread, at each try
+    std::chrono::milliseconds firstRetry{25};      // doubling from this ...
+    std::chrono::milliseconds longestRetry{1000};  // ... to at most this
+    std::chrono::milliseconds busyNotice{5000};    // said once a write has waited this long
+    std::chrono::milliseconds atExit{3000};        // for what is still queued when it closes
 };
 
 struct HistoryNotice {
@@ -37,15 +60,19 @@ class PracticeHistory {
     using NoticeListener = std::function<void(const HistoryNotice&)>;
 
     // Opens (or creates, with its folder) the history at path.
-    PracticeHistory(std::filesystem::path path, NoticeListener notice);
+    PracticeHistory(std::filesystem::path path, NoticeListener notice, HistoryWaits waits = {});
+    // Writes what is still queued, waiting up to waits.atExit for a busy file.
     ~PracticeHistory();
     PracticeHistory(const PracticeHistory&) = delete;
     PracticeHistory& operator=(const PracticeHistory&) = delete;
 
-    bool Available() const { return available_; }
+    // Whether practice is kept: the file is open, or busy and waited for.
+    bool Available() const { return state_ != State::Off; }
     const std::filesystem::path& Path() const { return path_; }
 
-    // A new session; its id, 0 without a history.
+    // A new session; its id, 0 without a history. The id is chosen here, from the start and a
+    // random part, so that it is known before the row is written and two programs writing to
+    // one file never choose the same.
     std::int64_t BeginSession(const SessionRecord& record);
     // A note ended: the event, its degree's figures so far and the session's end, at once.
     void RecordNote(std::int64_t session, const NoteEvent& event, const DegreeStatistics& degree,
@@ -55,8 +82,11 @@ class PracticeHistory {
     void RecordTrainingRun(const TrainingRunRecord& run);
     // A run of a piece, with its notes; the piece is added at its first run.
     void RecordPieceRun(const PieceRunRecord& run);
+    // Any write, queued behind the others (history/history_transaction.h).
+    void Write(HistoryWrite write);
 
-    // Sessions (and their degrees, training runs) started in [fromMs, toMs), oldest first.
+    // What the file holds (the writes still queued not yet in it); nothing while it cannot be
+    // read. Sessions (and their degrees, training runs) started in [fromMs, toMs), oldest first.
     std::vector<StoredSession> Sessions(std::int64_t fromMs, std::int64_t toMs);
     std::vector<StoredDegree> Degrees(std::int64_t fromMs, std::int64_t toMs);
     std::vector<StoredTrainingRun> TrainingRuns(std::int64_t fromMs, std::int64_t toMs);
@@ -68,24 +98,46 @@ class PracticeHistory {
     std::vector<StoredPieceRun> PieceRuns(const std::string& path, std::int64_t fromMs,
                                           std::int64_t toMs);
 
-    // Forgets every session and run; true when done.
+    // Forgets every session and run, once the writes queued before are done; false without a
+    // history.
     bool Reset();
 
-  private:
-    enum class FileState { New, Ours, Foreign, Damaged, Newer };
+    // Tries the queue (and a busy file's opening) now rather than at the next retry.
+    void WritePending();
+    // Writes waiting in the queue.
+    std::size_t PendingWrites() const { return queue_.size(); }
 
-    bool Open();
+  private:
+    enum class State { Opening, Open, Off };
+    enum class FileState { New, Ours, Foreign, Damaged, Newer, Busy, Unusable };
+    enum class Outcome { Done, Busy, Failed };
+
+    void TryOpen();
+    Outcome OpenFile();
     bool Connect();
     void Disconnect();
-    FileState Inspect();
-    bool Migrate(int from);
+    FileState Inspect(std::string& detail);
+    Outcome Prepare(std::string& detail);
+    Outcome Migrate(std::string& detail);
     bool SetAside(const std::string& detail);
+    Outcome Attempt(const HistoryWrite& write, std::string& error);
+    void WaitForTheFile();
+    void SetWait(std::chrono::milliseconds wait);
     void Fail(HistoryNoticeKind kind, const std::string& detail);
+    // A read that failed: nothing while the file is busy, else the history is off.
+    void ReadFailed(bool busy, const std::string& detail);
 
     std::filesystem::path path_;
     NoticeListener notice_;
+    HistoryWaits waits_;
     std::string connection_;
-    bool available_ = false;
+    bool connected_ = false;
+    State state_ = State::Opening;
+    std::deque<HistoryWrite> queue_;
+    std::unique_ptr<QTimer> retry_;
+    std::chrono::milliseconds nextRetry_{0};
+    std::chrono::steady_clock::time_point waitingSince_{};
+    bool toldBusy_ = false;
 };
 
 }  // namespace tonvara

@@ -2,10 +2,10 @@
 // What the window's run keeps of its practice: the passes of the analysis go to the session of
 // the present setup (A4, key, profile, tuning) and source. The recorder follows the setup: a
 // change of any of those four ends the session going, and the next pass begins the next one;
-// so does a pass from another source. Every steady note is written to the history as it ends,
-// with its degree's figures, and a session still going is marked as such every few seconds; a
-// session is written only once it has a note, so a run in which nothing was played leaves
-// nothing behind. UI thread only.
+// so does a pass from another source, or one played along with another file. Every steady note is
+// written to the history as it ends, with its degree's figures, and a session still going is marked
+// as such every few seconds; a session is written only once it has a note, so a run in which
+// nothing was played leaves nothing behind. UI thread only.
 
 #include <chrono>
 #include <cstdint>
@@ -32,8 +32,9 @@ class PracticeRecorder {
     // outlive the recorder.
     PracticeRecorder(PracticeHistory& history, const PlayerSetup& setup, Clock nowMs);
 
-    // A pass heard from `source`.
-    void Hear(const AnalysisPass& pass, PracticeSource source);
+    // A pass heard from `source`, while the player played along with the file named
+    // `playedAlong` (empty for none).
+    void Hear(const AnalysisPass& pass, PracticeSource source, const std::string& playedAlong = {});
     // Ends the session going (its note still held counts, if long enough).
     void Finish();
     // Forgets the history, the session going included: what is played next starts a new one,
@@ -50,7 +51,7 @@ class PracticeRecorder {
     PracticeHistory& History() { return history_; }
 
   private:
-    void Begin(PracticeSource source);
+    void Begin(PracticeSource source, const std::string& playedAlong);
     void Noted(const NoteEvent& event);
 
     PracticeHistory& history_;

@@ -25,9 +25,9 @@ inline constexpr int kMetronomeBufferSamples = 16384;
 
 class MetronomeEngine {
   public:
-    // The engine plays options.tempo and options.meter; Rebuild brings both into range and
-    // stores them back. Start opens its output on devices, which must outlive the engine, as
-    // must messages, where a refused open is said.
+    // The engine plays options.tempo and options.meter at options.volumePercent; Rebuild brings
+    // the three into range and stores them back. Start opens its output on devices, which must
+    // outlive the engine, as must messages, where a refused open is said.
     MetronomeEngine(AudioDeviceFactory& devices, MessageSink& messages, MetronomeOptions& options);
     ~MetronomeEngine();
     MetronomeEngine(const MetronomeEngine&) = delete;

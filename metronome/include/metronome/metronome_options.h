@@ -4,9 +4,13 @@
 
 namespace tonvara {
 
+inline constexpr int kFullMetronomeVolume = 100;
+
 struct MetronomeOptions {
     int tempo = 120;  // beats per minute, 30..300
     int meter = 0;    // meter index 0..6
+    // Percent of the click's own level, 0..100: at 100 the click sounds as recorded.
+    int volumePercent = kFullMetronomeVolume;
 };
 
 }  // namespace tonvara

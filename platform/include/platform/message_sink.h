@@ -17,7 +17,8 @@ class MessageSink {
     virtual void Error(const std::string& text) = 0;
 };
 
-// Every message as one line "tonvara: <text>" on a stream; for the terminal modes.
+// Every message as one line "tonvara: <text>" on a stream, its control characters escaped
+// (platform/terminal_text.h); for the terminal modes.
 class StreamMessageSink final : public MessageSink {
   public:
     explicit StreamMessageSink(std::ostream& out) : out_(out) {}

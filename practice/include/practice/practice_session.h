@@ -2,21 +2,25 @@
 // One practice session: the steady notes heard under one degree reference (A4, key and
 // intonation profile), one tuning and from one source, each attributed to its degree and octave
 // with its deviation, and the figures of every degree. Fed with the precision analysis's passes
-// (other readings only end a note); a change of any of them starts a new session.
+// (other readings only end a note), whose notes the note model finds (notes/note_tracker.h):
+// every note of kind Note counts, once, so a note played twice counts twice. A change of any of
+// them starts a new session.
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/analysis_pass.h"
 #include "analysis/pitch_reading.h"
 #include "music/degree_reference.h"
+#include "music/degree_slot.h"
 #include "music/note_table.h"
-#include "practice/degree_slot.h"
+#include "notes/note_tracker.h"
 #include "practice/degree_statistics.h"
-#include "practice/steady_note_tracker.h"
 
 namespace tonvara {
 
@@ -33,15 +37,18 @@ struct SessionSetup {
     DegreeReference reference{};
     int tuning = 0;  // the open strings' offset, as music/open_strings.h counts it
     PracticeSource source = PracticeSource::Microphone;
+    // The name of the file the player played along with (the microphone heard while a file
+    // played); empty for none.
+    std::string playedAlong{};
 
     friend bool operator==(const SessionSetup&, const SessionSetup&) = default;
 };
 
 struct NoteEvent {
     DegreeSlot slot;
-    int note = 0;  // note index, as in music/note_table.h
-    double startSeconds = 0.0;
-    double seconds = 0.0;
+    int note = 0;               // note index, as in music/note_table.h
+    double startSeconds = 0.0;  // its onset
+    double seconds = 0.0;       // how long it was held
     double meanCents = 0.0;
     double vibratoWidthCents = 0.0;
     PracticeSource source = PracticeSource::Microphone;
@@ -62,25 +69,28 @@ class PracticeSession {
     // Told of every steady note as it ends, after the figures took it in.
     void SetNoteListener(NoteListener listener) { listener_ = std::move(listener); }
 
-    // A reading made at `seconds` of the session's audio.
+    // The reading of the window starting at `seconds` of the session's audio.
     void Hear(double seconds, const PitchReading& reading);
     // A pass off the bus: the precision readings it carries, whichever analysis the display
     // shows, each at the audio time where its window starts.
     void Hear(const AnalysisPass& pass);
     // Ends the note still held, if it counts.
     void Finish();
+    // A note found in the same sound by another tracker (a take's notes): counted as if it had
+    // been heard here, when it is a steady one; `measuredHz` as the tracker told it.
+    void Count(const PlayedNote& note, std::span<const double> measuredHz);
 
     const SessionSetup& Setup() const { return setup_; }
     // Every degree heard, low to high.
     const std::map<DegreeSlot, DegreeStatistics>& Degrees() const { return degrees_; }
     const std::vector<NoteEvent>& Notes() const { return notes_; }
+    // Every note heard, of every kind, the last perhaps still sounding.
+    const NoteTracker& Tracker() const { return tracker_; }
 
   private:
-    void Take(const std::optional<SteadyNote>& note);
-
     SessionSetup setup_;
     NoteTable table_;
-    SteadyNoteTracker tracker_;
+    NoteTracker tracker_;
     std::map<DegreeSlot, DegreeStatistics> degrees_;
     std::vector<NoteEvent> notes_;
     std::vector<double> cents_;

@@ -4,7 +4,9 @@
 // says as it goes and once it ends: each written note's latest result, the note due next (for
 // the guide tone), and the run's figures. Plain C++; the thread that hears the notes.
 
+#include <cmath>
 #include <optional>
+#include <vector>
 
 #include "music/degree_reference.h"
 #include "score/performance.h"
@@ -23,6 +25,15 @@ struct PlayAlongSetup {
 struct WrittenResult {
     NoteVerdict verdict = NoteVerdict::Pending;
     double cents = 0.0;
+    double lagSeconds = NAN;  // "in time": after (positive) or before its beat
+};
+
+// A written bar's figures in the run, its latest performance's: the mean deviation of its
+// played notes and the one furthest off.
+struct WrittenBarFigures {
+    int played = 0;
+    double meanAbsCents = 0.0;
+    int worstNote = -1;  // index into the bar's notes, -1 when nothing was played
 };
 
 struct RunSummary {
@@ -56,6 +67,8 @@ class PlayAlong {
     // Every written note's result ([bar][note], indices), its latest performance's; a note of
     // a tie has its first note's.
     std::vector<std::vector<WrittenResult>> WrittenResults() const;
+    // Every written bar's figures, [bar] as Score::bars.
+    std::vector<WrittenBarFigures> WrittenBars() const;
     // The performed note the player is at, none at the end.
     std::optional<PerformedNote> Current() const;
     RunSummary Summary() const;

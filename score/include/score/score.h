@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "music/string_mode.h"
+
 namespace tonvara {
 
 inline constexpr int kTicksPerQuarter = 480;
@@ -78,21 +80,13 @@ struct Bar {
     friend bool operator==(const Bar&, const Bar&) = default;
 };
 
-// The open strings as degrees (弦式): "1 5" on the erhu's D and A under 1 = D, "5 2" under
-// 1 = G. A degree below the middle octave is written as such.
-struct StringMode {
-    int inner = 1;  // degree of the inner (lower) string, 1..7
-    int outer = 5;  // of the outer string
-
-    friend bool operator==(const StringMode&, const StringMode&) = default;
-};
-
 inline constexpr double kDefaultQuarterBpm = 72.0;
 inline constexpr double kLowestScoreBpm = 20.0;
 inline constexpr double kHighestScoreBpm = 400.0;
 
 struct Score {
     std::string title;
+    // The open strings' degrees (弦式), where the score gives them.
     std::optional<StringMode> strings;
     std::vector<Bar> bars;
 

@@ -55,6 +55,7 @@ struct ScoredNote {
 struct ExtraNote {
     int played = 0;
     int after = -1;
+    int replaced = -1;  // a wrong note: the score note it was played in the place of
     double onset = 0.0;
     double hz = 0.0;
 };
@@ -85,8 +86,8 @@ class ScoreFollower {
     int Position() const { return position_; }
     const std::vector<ScoredNote>& Notes() const { return scored_; }
     const std::vector<ExtraNote>& Extras() const { return extras_; }
-    // The figures of performed bar `bar` (an index into the performance's bars).
-    BarFigures Bar(int bar) const;
+    // The figures of every performed bar, as the performance's bars.
+    std::vector<BarFigures> Bars() const;
     const Performance& Performed() const { return performance_; }
 
   private:

@@ -15,6 +15,7 @@
 // one line of Change()), its line in the settings, and its readers.
 
 #include <functional>
+#include <optional>
 
 #include "analysis/analysis_mode.h"
 #include "music/degree_reference.h"
@@ -24,6 +25,7 @@
 #include "music/note_table.h"
 #include "music/open_strings.h"
 #include "music/pitch_reference.h"
+#include "music/string_mode.h"
 #include "setup/setup_subscription.h"
 
 namespace tonvara {
@@ -66,6 +68,12 @@ class PlayerSetup {
     int Tuning() const { return tuning_; }
     AnalysisMode Mode() const { return mode_; }
     const DroneChoice& Drone() const { return drone_; }
+    // The string mode (弦式) "1 =" and the tuning make; none when the open strings are not both
+    // in the scale. Worked out from the two, so it always agrees with the key: a follower of
+    // the mode follows Key and Tuning.
+    std::optional<StringMode> OpenStringMode() const {
+        return StringModeOfKey(Key(), TunedStrings(tuning_).inner);
+    }
     // The present A4, key and profile as one immutable value; a reader that keeps it keeps a
     // copy, taken again when told of a change of any of the three.
     const DegreeReference& Degrees() const { return degrees_; }
@@ -78,6 +86,8 @@ class PlayerSetup {
     void SetTuning(int offset);
     void SetMode(AnalysisMode mode);
     void SetDrone(const DroneChoice& drone);
+    // Sets "1 =" to the key in which the open strings are the mode's degrees (told as Key).
+    void SetStringMode(StringMode mode);
 
     // The follower hears of every change from now on, until the subscription ends.
     [[nodiscard]] SetupSubscription Subscribe(Follower follower) const;

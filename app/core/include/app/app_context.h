@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include "app/notation_choice.h"
 #include "app/settings.h"
@@ -52,6 +53,14 @@ struct AppContext {
     std::function<void()> openUserGuide;
     // How the graph and the practice window write degrees.
     NotationChoice notation;
+    // Opens the take review of a WAV or MP3 file, or of the loop recording when `file` is empty;
+    // nothing when unset (a test's program without one).
+    std::function<void(const std::string& file, QWidget* parent)> reviewTake;
+
+    void ReviewTake(const std::string& file, QWidget* parent) const {
+        if (reviewTake)
+            reviewTake(file, parent);
+    }
 
     void OpenUserGuide() const {
         if (openUserGuide) {

@@ -32,9 +32,11 @@ struct CommandLine {
     AnalysisMode analysisMode = AnalysisMode::Classic;  // --precision, with --analyze or --listen
     std::size_t hop = kBlockSamples;  // --hop N, with --analyze --precision: samples per line
     bool report = false;              // --report, with --analyze: the practice figures
+    bool notes = false;               // --notes, with --analyze: one line per note
+    std::string scorePath;            // --score FILE, with --analyze: scored against a score
     std::string profile;              // --profile NAME|FILE.scl, with --analyze; empty: equal
-    // --key NOTE, with --report or --profile: the key of "1 =", 0 = C .. 11 = B; C for
-    // --profile without it; none: the stored key (for --report)
+    // --key NOTE, with --report, --notes or --profile: the key of "1 =", 0 = C .. 11 = B; C for
+    // --profile without it; none: the stored key (for --report and --notes)
     std::optional<int> key;
     // --drone NOTE[:OCTAVE], with --analyze: the note index of the program's drone heard in the
     // file, its note named as a key is and in the drone's octaves (3 when none is given)

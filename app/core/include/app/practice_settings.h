@@ -28,16 +28,20 @@ struct StoredProfile {
     // Why the stored profile could not be used (a Scala file gone or damaged since), in one
     // sentence naming the file; empty when it could. Equal temperament is used instead.
     std::string problem;
+    // What in the stored custom table is no number, in one sentence naming its key; empty
+    // when every entry is one.
+    std::string tableProblem;
 };
 
 StoredProfile ReadStoredProfile(const ProfileStore& store);
 // Writes the profile's name and, for a custom profile, its table.
 void WriteStoredProfile(const IntonationProfile& profile, ProfileStore& store);
 
-// "0,3.91,…": the table as stored; ParseCustomOffsets reads it back, any entry that is not a
-// number reading 0 and out-of-range entries held inside +-50 cents.
+// "0,3.91,…": the table as stored; ParseCustomOffsets reads it back, as written or by hand
+// ("0, 10, -10", spaces around the entries), out-of-range entries held inside +-50 cents. An
+// entry that is no number reads 0, and `problem` (when given) says which.
 std::string FormatCustomOffsets(const StepOffsets& offsets);
-StepOffsets ParseCustomOffsets(const std::string& text);
+StepOffsets ParseCustomOffsets(const std::string& text, std::string* problem = nullptr);
 
 DroneChoice ReadDroneChoice(const ProfileStore& store);
 void WriteDroneChoice(const DroneChoice& choice, ProfileStore& store);

@@ -4,11 +4,13 @@
 // (by default ~/.config/Quillark/Tonvara.ini, following XDG_CONFIG_HOME).
 //
 // Reading never fails: a missing, unreadable or corrupt store, a missing value, or text where
-// a number belongs all yield the caller's default. A failed write is reported by the result
-// only; callers may ignore it. UI thread only.
+// a number belongs all yield the caller's default; a pipe, a device or a folder where the file
+// should be is left alone, and the values are kept for the run only. A failed write is reported by
+// the result only; callers may ignore it. UI thread only.
 
 #include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,9 +44,11 @@ class ProfileStore {
     QString FileName() const;
 
   private:
+    void KeepForTheRunOnly(const QString& path);
     void KeepCopyOfUnreadableFile();
     bool Flush();
 
+    std::unique_ptr<QTemporaryDir> runOnly_;  // the store of a run whose file is no file
     std::unique_ptr<QSettings> settings_;
 };
 

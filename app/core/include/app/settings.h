@@ -11,6 +11,7 @@
 #include <string>
 
 #include "analysis/analysis_mode.h"
+#include "app/meter_face.h"
 #include "app/practice_settings.h"
 #include "app/profile_store.h"
 #include "app/setup_settings.h"
@@ -48,6 +49,7 @@ inline constexpr char kMasterPaneWidth[] = "materpanewidth";
 inline constexpr char kScrollPos[] = "ScrollPos";
 inline constexpr char kTempo[] = "Tempo";
 inline constexpr char kRhythm[] = "Rhythm";
+inline constexpr char kVolume[] = "Volume";
 }  // namespace profile_keys
 
 // Defaults of the store (also the in-memory values before loading).
@@ -64,6 +66,7 @@ inline constexpr int kVerticalRatioKey = 3;
 inline constexpr int kScrollPos = 1160;
 inline constexpr int kTempo = 120;
 inline constexpr int kRhythm = 0;
+inline constexpr int kMetronomeVolume = 100;
 inline constexpr int kMasterPaneWidth = 215;
 }  // namespace setting_defaults
 
@@ -108,11 +111,13 @@ class Settings {
     void SetScrollPos(int pixels);
 
     // Metronome values as the control panel hands them to the metronome: tempo in beats per
-    // minute 30..300, meter index 0..6.
+    // minute 30..300, meter index 0..6, volume in percent of the click's level 0..100.
     int MetronomeTempo() const { return tempo_; }
     void SetMetronomeTempo(int bpm);
     int MetronomeRhythm() const { return rhythm_; }
     void SetMetronomeRhythm(int meter);
+    int MetronomeVolume() const { return metronomeVolume_; }
+    void SetMetronomeVolume(int percent);
 
     const WindowPlacement& Placement() const { return placement_; }
     void SetPlacement(const WindowPlacement& placement);
@@ -131,10 +136,17 @@ class Settings {
     const StepOffsets& CustomOffsets() const { return setup_.customOffsets; }
     // Why the stored profile could not be used at start, or empty; the caller says it once.
     const std::string& ProfileProblem() const { return setup_.profileProblem; }
+    // What in the custom table was read as 0 because it is no number, naming the key, or empty;
+    // the caller says it once.
+    const std::string& CustomTableProblem() const { return setup_.customTableProblem; }
 
     // Seconds each training note sounds and is played, 1..3.
     int TrainingNoteSeconds() const { return trainingNoteSeconds_; }
     void SetTrainingNoteSeconds(int seconds);
+
+    // The needle or the strobe on the control panel (and over the full-screen graph).
+    MeterFace GetMeterFace() const { return meterFace_; }
+    void SetMeterFace(MeterFace face);
 
   private:
     ProfileStore& store_;
@@ -145,9 +157,11 @@ class Settings {
     int scrollPos_;
     int tempo_;
     int rhythm_;
+    int metronomeVolume_;
     WindowPlacement placement_;
     int masterPaneWidth_;
     int trainingNoteSeconds_;
+    MeterFace meterFace_;
     SetupSubscription followed_;
 };
 
@@ -168,6 +182,7 @@ int ClampMusicKey(int key);                // 0..11
 int ClampVerticalRatioKey(int index);      // 0..6
 int ClampTempo(int bpm);                   // 30..300
 int ClampRhythm(int meter);                // 0..6
+int ClampMetronomeVolume(int percent);     // 0..100
 int ClampAnalysisMode(int mode);           // 0 (classic) or 1 (precision)
 
 // The typed reads and writes of the store, for `Settings` (and the tests of the store).
@@ -192,6 +207,8 @@ int ReadMetronomeTempo(const ProfileStore& store);
 void WriteMetronomeTempo(int bpm, ProfileStore& store);
 int ReadMetronomeRhythm(const ProfileStore& store);
 void WriteMetronomeRhythm(int meter, ProfileStore& store);
+int ReadMetronomeVolume(const ProfileStore& store);
+void WriteMetronomeVolume(int percent, ProfileStore& store);
 WindowPlacement ReadWindowPlacement(const ProfileStore& store);
 void WriteWindowPlacement(const WindowPlacement& placement, ProfileStore& store);
 int ReadMasterPaneWidth(const ProfileStore& store);

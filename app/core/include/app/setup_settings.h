@@ -19,6 +19,8 @@ struct StoredSetup {
     // Why the stored profile could not be used (a Scala file gone or damaged since), in one
     // sentence naming the file; empty when it could. Equal temperament is used instead.
     std::string profileProblem;
+    // What in the stored custom table could not be read, naming its key; empty when all of it.
+    std::string customTableProblem;
 };
 
 StoredSetup ReadStoredSetup(const ProfileStore& store);

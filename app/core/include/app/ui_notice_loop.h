@@ -1,7 +1,8 @@
 #pragma once
-// Device notices onto the UI thread without an allocation per notice: a posted task waits in a
-// notice queue and an eventfd wakes the UI loop, where Qt's own queued call would allocate an
-// event and a slot object for every block. Tasks run in the order they were posted.
+// Device notices onto the UI thread without a lock or an allocation per notice: a posted task
+// waits in a notice queue, whose eventfd wakes the UI loop, where Qt's own queued call would
+// take a lock and allocate an event and a slot object for every block. Tasks run in the order
+// they were posted.
 
 #include <memory>
 
@@ -25,10 +26,8 @@ class UiNoticeLoop {
 
   private:
     void Post(std::function<void()> task);
-    void RunPosted();
 
     NoticeQueue queue_;
-    int wakeFd_ = -1;
     std::unique_ptr<QSocketNotifier> wake_;
 };
 

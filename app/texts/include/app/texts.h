@@ -82,6 +82,7 @@ enum class TextId {
     MetronomeMeter,
     MetronomeStart,
     MetronomeStop,
+    MetronomeVolume,
 
     // File player dialog.
     PlayerCaption,
@@ -111,6 +112,7 @@ enum class TextId {
     CustomProfileCents,  // the table's column of cents
     ScalaFileFilter,
     ProfileCannotBeUsed,  // before the reason, which names the file
+    SettingCannotBeRead,  // before the reason, which names the setting
 
     // The drone.
     BarDrone,
@@ -132,16 +134,16 @@ enum class TextId {
     PracticeExportPicture,
     PracticeReset,
     PracticeResetQuestion,
-    PracticeResetAnswer,     // the question's button that forgets
-    PracticeKeepAnswer,      // the question's button that keeps everything
-    PracticeNoNotes,         // the session view before the first steady note
-    PracticeNoHistory,       // the history view with nothing kept
-    PracticeTimeline,        // the session timeline's caption
-    PracticeDailyMean,       // the history view's line: mean absolute deviation per day
-    PracticeTrainingMean,    // the history view's points: scale-training averages
-    PracticeCents,           // axis unit
-    PracticeExportFailed,    // printf format with one %s: the file
-    PracticeDateRange,       // an exported picture's days: the first %s and the last %s
+    PracticeResetAnswer,   // the question's button that forgets
+    PracticeKeepAnswer,    // the question's button that keeps everything
+    PracticeNoNotes,       // the session view before the first steady note
+    PracticeNoHistory,     // the history view with nothing kept
+    PracticeTimeline,      // the session timeline's caption
+    PracticeDailyMean,     // the history view's line: mean absolute deviation per day
+    PracticeTrainingMean,  // the history view's points: scale-training averages
+    PracticeCents,         // axis unit
+    PracticeExportFailed,  // printf format with one %s: the file
+    PracticeDateRange,     // an exported picture's days: the first %s and the last %s
 
     // Pieces: the control bar's button, the play-along window, the Practice window's tab.
     BarPieces,
@@ -166,7 +168,6 @@ enum class TextId {
     PiecesWorstBar,
     PiecesReadPast,
     PiecesCannotOpen,
-    PiecesNeedsPrecision,
     PracticePiecesTab,
     PracticeNoPieces,
     PracticePieceRuns,
@@ -178,6 +179,7 @@ enum class TextId {
     HistoryUnavailable,
     HistoryNewer,
     HistoryFailed,
+    HistoryBusy,
 
     // Names and descriptions a screen reader says for controls without a text of their own.
     MeterName,  // the tuning meter, for screen readers
@@ -187,6 +189,17 @@ enum class TextId {
     DroneNote,         // the list of the drone's note
     TrainingNoteList,  // scale training's list of target notes
     PlayerPosition,    // the file player's position slider
+
+    // The control bar's string mode (弦式).
+    BarStringMode,
+    StringModeTip,
+    StringModeNone,
+
+    // The strobe, the meter's other face, and the panel's button that chooses it.
+    StrobeName,
+    StrobeDescription,
+    StrobeToggle,
+    StrobeToggleDescription,
 
     // The About dialog.
     AboutTitle,
@@ -214,6 +227,47 @@ enum class TextId {
     PlayerLoopPauseDescription,
     PlayerLoopMarkers,
     PlayerLoopMarkersDescription,
+    PlayerListenTo,
+    PlayerListenToDescription,
+    PlayerListenRecording,
+    PlayerListenMe,
+    PlayerListenBoth,
+    // The control panel while the player plays along with a recording ("both"): printf format,
+    // %s the recording's note, %s the player's cents from it, signed.
+    PanelGapToRecording,
+    // The take review: its window, its table's columns and kinds, and the buttons that open it.
+    ReviewCaption,
+    ReviewLoopRecording,
+    ReviewFinding,
+    ReviewNoNotes,
+    ReviewCannotRead,
+    ReviewOpenFilter,
+    ReviewZoomIn,
+    ReviewZoomOut,
+    ReviewPlay,
+    ReviewStop,
+    ReviewSavePicture,
+    ReviewSaveTable,
+    ReviewNotAFile,
+    ReviewCanvasName,
+    ReviewCanvasDescription,
+    ReviewTableName,
+    ReviewScrollName,
+    ReviewOnset,
+    ReviewEnd,
+    ReviewDegree,
+    ReviewOctave,
+    ReviewCents,
+    ReviewSpread,
+    ReviewVibratoRate,
+    ReviewVibratoWidth,
+    ReviewKind,
+    ReviewKindNote,
+    ReviewKindGlide,
+    ReviewKindShort,
+    PracticeReviewRecording,
+    PracticeReviewFile,
+    PlayerReview,
 
     Count
 };

@@ -3,8 +3,8 @@
 //
 // A box is shown from the UI loop once the call that reported it has returned, never inside it:
 // reports come from deep inside other work (the capture device refused while the main window is
-// being shown), and a modal box running its own loop there would pull the ground from under that
-// work. A report whose box is still on screen shows no second one: a server that comes and goes
+// being shown). No box is modal: each only tells, and every window goes on working while it is
+// up. A report whose box is still on screen shows no second one: a server that comes and goes
 // twenty times leaves one box, not twenty stacked. UI thread only.
 
 #include <memory>

@@ -78,6 +78,7 @@ class ControlBar : public QWidget {
     QBasicTimer autoHideTimer_;
     PointerSource pointer_;
     int awayTicks_ = 0;
+    SetupSubscription setupFollowed_;
 };
 
 }  // namespace tonvara

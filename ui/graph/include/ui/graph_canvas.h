@@ -11,6 +11,7 @@
 // QGuiApplication. UI thread only.
 
 #include <QImage>
+#include <QRect>
 #include <span>
 
 #include "ui/live_layer.h"
@@ -18,8 +19,9 @@
 
 namespace tonvara {
 
-// dst &= src, pixel by pixel over the common area; both RGB32.
-void AndCombine(QImage& dst, const QImage& src);
+// dst &= src, pixel by pixel over the common area, or only over `part` of it (device pixels);
+// both RGB32.
+void AndCombine(QImage& dst, const QImage& src, QRect part = {});
 // Moves every row of pixels up by `rows`; the bottom `rows` rows keep their old content.
 void ScrollUp(QImage& image, int rows);
 
@@ -35,9 +37,14 @@ class GraphCanvas {
 
     // Composes one picture into the composite. Redraws the scale layer first when scaleDirty
     // is set, and clears it. notes: where frequencies lie on the axis; spectrum: 16384
-    // magnitudes; history: 20 Hz values, oldest first; hoverNote: -1 or 0..87.
+    // magnitudes; history: 20 Hz values, oldest first; hoverNote: -1 or 0..87; recording: the
+    // recording's history while the player plays along with it ("both"), else empty. visible:
+    // the part of the canvas on show (canvas pixels); the flat picture is composed only there,
+    // since composing all of it at every pass cost more than the rest of the window's work
+    // together. Empty: all of it.
     void Compose(const ScaleLayerParams& params, const NoteTable& notes, bool& scaleDirty,
-                 std::span<const double> spectrum, std::span<const double> history, int hoverNote);
+                 std::span<const double> spectrum, std::span<const double> history, int hoverNote,
+                 std::span<const double> recording = {}, QRect visible = {});
 
     const QImage& Composite() const { return composite_; }
     const QImage& ScaleSurface() const { return scale_; }

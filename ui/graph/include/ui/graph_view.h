@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QCursor>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "analysis/pass_bus.h"
 #include "analysis/pitch_reading.h"
 #include "setup/player_setup.h"
+#include "ui/full_screen_dialog.h"
 #include "ui/graph_view_control.h"
 
 namespace tonvara {
@@ -83,11 +85,14 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     QRect VisibleCanvasRect() const override;
     void InvalidateView() override;
     QWidget* ViewWidget() override { return this; }
-    void SetFullScreenView(QWidget* fullScreen) override { fullScreen_ = fullScreen; }
+    void SetFullScreenView(FullScreenDialog* fullScreen) override { fullScreen_ = fullScreen; }
 
     // A pass has been published: the view keeps its spectrum and reading and repaints from
     // them. Called by the pass bus.
     void OnPass(const AnalysisPass& pass);
+    // A pass of the recording the player plays along with ("both"): its trace is drawn under
+    // the player's, in blue. Called by the recording's pass bus.
+    void OnRecordingPass(const AnalysisPass& pass);
     // Number of the pass the view shows (its next paint draws it); 0 before the first.
     std::uint64_t DrawnPass() const { return drawnPass_; }
     // What the scale layer is drawn with now: the setup's degree reference and tuning, and the
@@ -114,13 +119,20 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     AppContext& context_;
     ControlBar* controlBar_ = nullptr;
     QPointer<HarmonicsDialog> harmonics_;
-    QPointer<QWidget> fullScreen_;
+    QPointer<FullScreenDialog> fullScreen_;
     QCursor markerCursor_;
     std::unique_ptr<GraphCanvas> canvas_;
     std::vector<double> spectrum_;
     PitchReading reading_;
+    // The recording's last readings while the player plays along with it ("both"), else none.
+    std::array<double, kPitchHistoryLength> recordingTrace_{};
+    bool showsRecording_ = false;
     std::uint64_t drawnPass_ = 0;
+    // Where the sound of the pass last drawn again began.
+    static constexpr std::uint64_t kNothingDrawn = ~std::uint64_t{0};
+    std::uint64_t drawnFrom_ = kNothingDrawn;
     PassSubscription passes_;
+    PassSubscription recordingPasses_;
     SetupSubscription setupFollowed_;
     int hoverNote_ = -1;
     int amplitudeIndex_ = 3;

@@ -15,6 +15,8 @@ class QWidget;
 namespace tonvara {
 
 // The open strings, as the harmonic markers name them.
+class FullScreenDialog;
+
 enum class HarmonicString { Outer = 0, Inner = 1 };
 
 class GraphViewControl {
@@ -68,7 +70,7 @@ class GraphViewControl {
 
     // While fullScreen (not owned) is shown, the view repaints it after composing each paint
     // instead of drawing to its own window; null when the full-screen view has gone.
-    virtual void SetFullScreenView(QWidget* fullScreen) = 0;
+    virtual void SetFullScreenView(FullScreenDialog* fullScreen) = 0;
 };
 
 }  // namespace tonvara

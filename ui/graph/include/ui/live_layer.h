@@ -29,6 +29,12 @@ struct TraceMark {
 // f0 is the frequency of note 0 and centsPerPixel the axis scale (10/3).
 bool MakeTraceMark(int k, double hz, double f0, double centsPerPixel, TraceMark& mark);
 
+// Mark of the recording's reading for history entry k while the player plays along with it: a
+// 7 x 9 rectangle in blue, around the place the player's mark takes at the same pitch, so a
+// player in tune with the recording shows a blue rim about the own mark. Pale for the oldest,
+// deep for the newest.
+bool MakeRecordingTraceMark(int k, double hz, double f0, double centsPerPixel, TraceMark& mark);
+
 // Axis scale read from the note table: cents between rows 87 and 0, over 2610 pixels.
 double CentsPerPixel(const NoteTable& notes);
 
@@ -44,9 +50,12 @@ class LiveLayer {
                                          int amplitudeIndex);
 
     // Flat form into a white surface: blue outline plus the pitch trace (history: 20 Hz values,
-    // oldest first, 0 = no reading).
+    // oldest first, 0 = no reading); under it the trace of the recording played along with, in
+    // blue (recording: the same kind of values; empty when there is none).
+    // Only `part` of the surface is drawn on (canvas pixels; empty: all of it).
     void DrawFlat(QImage& surface, const NoteTable& notes, std::span<const double> magnitude,
-                  std::span<const double> history, int amplitudeIndex);
+                  std::span<const double> history, int amplitudeIndex,
+                  std::span<const double> recording = {}, QRect part = {});
 
     // 3D form: advances the colour phase by 0.2 and fills the outline with the phase's pastel
     // colour over whatever the surface holds, outlined in grey 96.

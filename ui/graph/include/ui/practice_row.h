@@ -1,7 +1,8 @@
 #pragma once
-// The control bar's second row: the intonation profile every measurement is made against
-// (Equal, Pythagorean, Just, Custom with its table, or a Scala file) and the drone (on and off,
-// its note, octave and volume). Choices go to the player's setup, which the settings and the
+// The control bar's second row: the string mode (弦式), which sets "1 =" from the open strings
+// and shows the mode the key and tuning make, the intonation profile every measurement is made
+// against (Equal, Pythagorean, Just, Custom with its table, or a Scala file) and the drone (on and
+// off, its note, octave and volume). Choices go to the player's setup, which the settings and the
 // graph follow; the row follows it too: a sounding drone moves to its new note after any
 // change of A4, key, profile, tuning or drone. UI thread only.
 
@@ -53,11 +54,13 @@ class PracticeRow : public QWidget {
     void OnDroneChoiceChanged();
     void ApplyProfile(const IntonationProfile& profile);
     void FollowSetup(SetupField changed);
+    void ShowStringMode();
     // A sounding drone moves to the setup's drone note.
     void Retune();
 
     AppContext& context_;
     DroneHooks drone_;
+    QComboBox* stringModeBox_;
     QComboBox* profileBox_;
     QPushButton* editCustom_;
     QPushButton* droneButton_;

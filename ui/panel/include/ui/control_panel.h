@@ -1,8 +1,10 @@
 #pragma once
 // The control panel: the left pane of the main window. From top to bottom the tuning meter,
 // the name of the note being played in coloured letters, the open-string tone, metronome and
-// parameter buttons, the loop-recording buttons and the help button. It drives the recording
-// player and the loop recording, and shows the reading of every analysis pass it is told of.
+// parameter buttons, the loop-recording buttons, while the player plays along with a recording
+// ("both") how many cents the player is from the recording's note, and the help button. It drives
+// the recording player and the loop recording, and shows the reading of every analysis pass it is
+// told of.
 //
 // UI thread only.
 
@@ -20,12 +22,14 @@
 #include "ui/reading_display.h"
 
 class QLabel;
+class QPushButton;
 
 namespace tonvara {
 
 class AudioEngine;
 class ButtonImage;
 struct AppContext;
+class StrobeView;
 class TuningMeter;
 
 // How the parameter dialog ended.
@@ -58,15 +62,14 @@ class ControlPanel : public QWidget {
     // A pass has been published: the meter and the note name show its reading. Called by the
     // pass bus.
     void OnPass(const AnalysisPass& pass);
+    // A pass of the recording played along with ("both"). Called by its pass bus.
+    void OnRecordingPass(const AnalysisPass& pass);
     // The meter and the note name show this reading.
     void ShowReading(const PitchReading& reading);
     // Number of the pass whose reading is shown; 0 before the first.
     std::uint64_t ShownPass() const { return shownPass_; }
     // What the meter and the note name show, measured from the setup's degree reference.
     const ReadingDisplay& Display() const { return display_; }
-    // Once a second from the panel's own timer: streams the sound server lost are opened again
-    // as soon as it is back; while capture waits, the display shows no reading.
-    void KeepAudioConnected();
     // The scale graph starts sounding a clicked note: a reference tone or recording playback
     // stops.
     void OnNoteClickStarts();
@@ -75,7 +78,12 @@ class ControlPanel : public QWidget {
 
     // The panel's children, for the frame and for tests.
     TuningMeter* Meter() const { return meter_; }
+    StrobeView* Strobe() const { return strobe_; }
+    // Checked while the strobe stands in the needle's place; the choice is kept.
+    QPushButton* MeterFaceToggle() const { return faceToggle_; }
     QLabel* NoteName() const { return noteName_; }
+    // "vs. recording E4: -13 ¢", shown only while the player plays along with a recording.
+    QLabel* RecordingGap() const { return gap_; }
     ButtonImage* InnerStringButton() const { return inner_; }
     ButtonImage* OuterStringButton() const { return outer_; }
     ButtonImage* MetronomeButton() const { return metronome_; }
@@ -86,7 +94,6 @@ class ControlPanel : public QWidget {
     ButtonImage* SaveButton() const { return save_; }
     ButtonImage* HelpButton() const { return help_; }
     QTimer& RecordLampTimer() { return recordLampTimer_; }
-    QTimer& ReconnectTimer() { return reconnectTimer_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -97,6 +104,8 @@ class ControlPanel : public QWidget {
     ButtonImage* AddButton(const QString& caption, const QRect& place);
     void SetToolTips();
     void ToggleOpenStringTone(int tone);
+    // While the player plays along with a recording, how far the player is from it.
+    void ShowGapToRecording(const PitchReading& player);
     void Record();
     void Play();
     void Stop();
@@ -105,6 +114,7 @@ class ControlPanel : public QWidget {
     void RunParameters();
     void RepaintLampWhileRecording();
     void TakeDegreeReference();
+    void ShowMeterFace();
 
     AudioEngine& engine_;
     AppContext& context_;
@@ -112,7 +122,13 @@ class ControlPanel : public QWidget {
     ReadingDisplay display_;
     QImage background_;
     TuningMeter* meter_ = nullptr;
+    StrobeView* strobe_ = nullptr;
+    QPushButton* faceToggle_ = nullptr;
     QLabel* noteName_ = nullptr;
+    QLabel* gap_ = nullptr;
+    // The recording's latest reading while it is played along with.
+    PitchReading recording_;
+    bool heardRecording_ = false;
     ButtonImage* inner_ = nullptr;
     ButtonImage* outer_ = nullptr;
     ButtonImage* metronome_ = nullptr;
@@ -123,9 +139,9 @@ class ControlPanel : public QWidget {
     ButtonImage* save_ = nullptr;
     ButtonImage* help_ = nullptr;
     QTimer recordLampTimer_;
-    QTimer reconnectTimer_;
     std::uint64_t shownPass_ = 0;
     PassSubscription passes_;
+    PassSubscription recordingPasses_;
     SetupSubscription setupFollowed_;
 };
 

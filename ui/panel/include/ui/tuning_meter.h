@@ -1,20 +1,26 @@
 #pragma once
 // The circular tuning meter: a dial face from 0 at the top to 50 cents on either side, a
-// needle leaning left for flat and right for sharp, a hub, and the deviation in whole cents
-// under it. The needle is smoothed: each paint moves it a quarter of the way to the reading,
-// unless the owner smooths the reading itself. Without a reading the needle rests upright in
+// needle leaning left for flat and right for sharp, a hub, and the deviation under it: in whole
+// cents for the classic analysis, in tenths for the precision one. The needle is smoothed: each
+// paint moves it a quarter of the way to the reading, unless the owner smooths the reading
+// itself; such a reading the needle eases to over the time since the one before, drawn at the
+// display's frame rate (ui/eased_deviation.h). Without a reading the needle rests upright in
 // grey and no figure is shown. A vibrato shows as a band its width either side of the needle,
 // and its rate in hertz under "cents". With the keyboard focus it shows the dotted focus
 // rectangle of the panel's buttons.
 //
 // UI thread only.
 
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QPoint>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 #include <functional>
+
+#include "ui/eased_deviation.h"
 
 namespace tonvara {
 
@@ -35,6 +41,8 @@ double SmoothDeviation(double smoothed, double readingCents);
 
 // The whole cents shown under the hub: the smoothed value truncated toward zero.
 int DisplayedCents(double smoothed);
+// The figure under the hub: DisplayedCents, or in tenths (ui/cents_figure.h).
+QString MeterFigure(double smoothed, bool tenths);
 
 // What one paint of the meter shows.
 struct MeterReading {
@@ -43,12 +51,16 @@ struct MeterReading {
     // True when `cents` is already smoothed by the owner and is shown as it is; false when
     // each paint moves a quarter of the way towards it.
     bool smoothed = false;
+    // The figure in tenths of a cent (precision analysis) instead of whole cents.
+    bool tenths = false;
     // The vibrato about the reading (precision analysis); 0 and 0 without one.
     double vibratoWidthCents = 0.0;  // either side
     double vibratoRateHz = 0.0;
     // The intonation profile measured against, when it is not equal temperament; shown small
     // above the hub, with or without a reading.
     QString caption{};
+
+    friend bool operator==(const MeterReading&, const MeterReading&) = default;
 };
 
 class TuningMeter : public QPushButton {
@@ -60,6 +72,10 @@ class TuningMeter : public QPushButton {
     void SetReadingSource(std::function<MeterReading()> source) {
         readingSource_ = std::move(source);
     }
+
+    // The owner's reading has changed (once per analysis pass): the meter is painted again, and
+    // a reading the owner smooths is eased to.
+    void ReadingChanged();
 
     // Asks the next paint to redraw the dial face (after the parameters changed).
     void RequestFaceRebuild() { faceRebuild_ = true; }
@@ -75,12 +91,21 @@ class TuningMeter : public QPushButton {
     void DrawNeedleAndText(QPainter& painter, const QRect& item);
     static void DrawVibratoBand(QPainter& painter, const QRect& dial, double cents, double width);
 
+    void OnFrame();
+
     QPixmap background_;
     QPixmap frame_;
     bool surfacesReady_ = false;
     bool faceRebuild_ = true;
     double smoothed_ = 0.0;
     std::function<MeterReading()> readingSource_ = [] { return MeterReading{}; };
+    EasedDeviation eased_;
+    // What the last reading asked to show: one that asks for the same again (silence, above
+    // all, 43 times a second) paints nothing.
+    MeterReading lastReading_{.hasPitch = false};
+    QTimer frames_;
+    QElapsedTimer sinceFrame_;
+    QElapsedTimer sinceReading_;
 };
 
 }  // namespace tonvara

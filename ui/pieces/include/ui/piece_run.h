@@ -1,12 +1,15 @@
 #pragma once
 // The run's pieces as the windowed program keeps them: the opener of the Pieces window, whose
-// runs go into the practice history, and the notes heard, handed to it while it plays along.
-// The engine, the context and the history outlive it. UI thread only.
+// runs go into the practice history, and the note model on the engine's passes, whose notes
+// (of every kind, as headless/score_report.h takes them) are handed to the window as they end
+// while it plays along. The engine, the context and the history outlive it. UI thread only.
 
 #include <QPointer>
 #include <memory>
 
+#include "analysis/pass_bus.h"
 #include "app/app_context.h"
+#include "notes/note_tracker.h"
 
 namespace tonvara {
 
@@ -28,6 +31,8 @@ class PieceRun {
   private:
     AppContext& context_;
     std::shared_ptr<QPointer<PieceWindow>> window_;
+    NoteTracker notes_;
+    PassSubscription passes_;
 };
 
 }  // namespace tonvara

@@ -3,7 +3,9 @@
 // score's), free or in time, a count-in, the metronome, the drone and the guide tone, choose
 // bars A–B on the score to loop them, and press Start. The score view marks the note the
 // player is at and colours every played note by its deviation with its cents under it; each
-// run's figures are said below it and the run is kept in the practice history. The notes heard
+// run's figures are said below it and the run is kept in the practice history. While it plays
+// along, the setup's "1 =" is the piece's (and follows a change of key in the score as the player
+// reaches it), so the graph, the meter and the drone count in the piece's key. The notes heard
 // come in through Hear (from the note model, on the UI thread). Modeless; UI thread only.
 
 #include <QPointer>

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include "app/notation_choice.h"
 #include "app/ui_language.h"
@@ -19,6 +20,7 @@
 #include "ui/practice_caption.h"
 #include "ui/practice_paint.h"
 
+class QComboBox;
 class QTabWidget;
 
 namespace tonvara {
@@ -39,6 +41,12 @@ struct PracticeWindowHooks {
         {};
     // Says that an export failed; a message box unless a test says otherwise.
     std::function<void(QWidget* parent, const QString& text)> warn = {};
+    // Opens the take review of a WAV or MP3 file, or of the loop recording when `file` is
+    // empty; without it the window offers no review.
+    std::function<void(QWidget* parent, const std::string& file)> review = {};
+    // Asks which recording to review, with a file-name filter; a file dialog unless a test says
+    // otherwise. Empty: the player cancelled.
+    std::function<QString(QWidget* parent, const QString& filter)> openTake = {};
 };
 
 class PracticeWindow : public QDialog {
@@ -53,6 +61,11 @@ class PracticeWindow : public QDialog {
     // Reads the history again and redraws.
     void Refresh();
     void ShowHistory(bool history);
+    // The pieces tab, on the piece at `path` when it has runs.
+    void ShowPiece(const std::string& path);
+    QComboBox* PieceBox() const { return pieceBox_; }
+    const std::vector<StoredPieceRun>& PieceRuns() const { return pieceRuns_; }
+    QImage RenderPieces(QSize size, qreal pixelRatio) const;
 
     // The whole history (or, without one, this session) as CSV; false when it could not be
     // written, which the window says.
@@ -75,7 +88,7 @@ class PracticeWindow : public QDialog {
   private:
     void BuildControls();
     QImage ExportedPicture() const;
-    bool WriteFile(const QString& path, const std::string& bytes);
+    bool WriteFile(const QString& path, std::span<const std::uint8_t> bytes);
     // Asks where, then writes; a name typed without a suffix gets `suffix`.
     void Save(const QString& what, const QString& suffix,
               bool (PracticeWindow::*write)(const QString&));
@@ -88,13 +101,20 @@ class PracticeWindow : public QDialog {
     std::int64_t firstDay_ = 0;
     std::int64_t lastDay_ = 0;
     ShownPractice shownHistory_;
+    void RefreshPieces();
+
+    std::vector<StoredPieceRun> pieceRuns_;
     QTabWidget* tabs_ = nullptr;
     PracticeCanvas* session_ = nullptr;
     PracticeCanvas* history_ = nullptr;
+    QWidget* piecesTab_ = nullptr;
+    QComboBox* pieceBox_ = nullptr;
+    PracticeCanvas* pieces_ = nullptr;
 };
 
 // Opens the window in `slot`, or brings forward the one open there.
 void OpenPracticeWindow(QPointer<PracticeWindow>& slot, PracticeRecorder& recorder,
-                        UiLanguage language, const NotationChoice& notation, QWidget* parent);
+                        UiLanguage language, const NotationChoice& notation, QWidget* parent,
+                        PracticeWindowHooks hooks = {});
 
 }  // namespace tonvara

@@ -3,6 +3,7 @@
 // the zhonghu) drawn upright with 19
 // semitone positions each. Normally the positions of the key's major scale carry their degree;
 // while the mouse button is held on the picture every position shows its letter name instead.
+// Above the nut it names the string mode (弦式) the key makes on the strings, "1–5" and so on.
 // UI thread only.
 
 #include <QAbstractButton>

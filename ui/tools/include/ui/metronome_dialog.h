@@ -1,10 +1,10 @@
 #pragma once
 // The Metronome window: the tempo in large red digits, a slider and "+" / "-" buttons from 30 to
-// 300 beats per minute, the seven meters as a row of push buttons of which one is down, and
-// Start and Stop. Tempo and meter reach the engine and the profile store at once; the loop is
-// rebuilt 200 milliseconds after the last of a quick series of changes, so the sound follows it
-// once. Modeless, at most one in the process; closing it stops the metronome.
-// UI thread only.
+// 300 beats per minute, the seven meters as a row of push buttons of which one is down, the
+// click's volume, and Start and Stop. Tempo, meter and volume reach the engine and the profile
+// store at once; the loop is rebuilt 200 milliseconds after the last of a quick series of
+// changes, so the sound follows it once. Modeless, at most one in the process; closing it stops
+// the metronome. UI thread only.
 
 #include <QPointer>
 #include <QTimer>
@@ -39,6 +39,7 @@ class MetronomeDialog : public ToolDialog {
   private:
     void OnTempoChanged(int tempo);
     void OnMeterClicked(int meter);
+    void OnVolumeChanged(int percent);
     void Step(int direction);
 
     MetronomeEngine& engine_;
@@ -46,6 +47,7 @@ class MetronomeDialog : public ToolDialog {
     QLineEdit* tempoField_;
     QSlider* tempoSlider_;
     QButtonGroup* meterButtons_;
+    QSlider* volumeSlider_;
     QTimer rebuildTimer_;
 };
 

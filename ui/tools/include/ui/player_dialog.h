@@ -15,13 +15,17 @@
 #include <QSlider>
 #include <cstdint>
 #include <memory>
+#include <string>
 
+#include "audio/listening_choice.h"
 #include "player/file_play_control.h"
 #include "player/file_play_report.h"
 #include "player/loop_marks.h"
 #include "ui/tool_dialog.h"
 
 class QLabel;
+
+class QPushButton;
 
 namespace tonvara {
 
@@ -56,10 +60,12 @@ QPoint PlayerPlace(const QRect& owner, const QSize& size, const QRect& screen);
 class PlayerDialog : public ToolDialog {
     Q_OBJECT
   public:
-    // Starts `playback` with nothing loaded. context: where a file that cannot be played is
-    // said, and the language; it must outlive the window. owner: the main window, above which
-    // the tool window stays and on which it is centred; may be null.
-    PlayerDialog(FilePlayControl& playback, AppContext& context, QWidget* owner);
+    // Starts `playback` with nothing loaded. listening: what the tuner listens to while the file
+    // plays, which the window chooses and tells the loaded file's name. context: where a file
+    // that cannot be played is said, and the language. Each must outlive the window. owner: the
+    // main window, above which the tool window stays and on which it is centred; may be null.
+    PlayerDialog(FilePlayControl& playback, ListeningChoice& listening, AppContext& context,
+                 QWidget* owner);
     ~PlayerDialog() override;
 
     // Hands a file to the playback thread, which stops any playback and loads it.
@@ -96,7 +102,9 @@ class PlayerDialog : public ToolDialog {
     void EndPlayback();
 
     FilePlayControl& playback_;
+    ListeningChoice& listening_;
     AppContext& context_;
+    std::string opening_;  // the name of the file asked for last
     std::shared_ptr<PlayerReportChannel> reports_;
     PlayerButton* openButton_;
     PlayerButton* playButton_;
@@ -106,6 +114,9 @@ class PlayerDialog : public ToolDialog {
     QLabel* time_;
     LoopMarkers* markers_;
     PlayerPracticeControls* practice_;
+    // The take review of the file loaded, where the program has one.
+    QPushButton* review_ = nullptr;
+    QString loadedPath_;
     LoopMarks marks_;
     QBasicTimer queryTimer_;
 };
@@ -113,6 +124,6 @@ class PlayerDialog : public ToolDialog {
 // Shows the player window held by `window`, creating it first when there is none; `window`
 // clears itself when the window is closed. parent: any widget of the main window.
 void OpenPlayerWindow(QPointer<PlayerDialog>& window, FilePlayControl& playback,
-                      AppContext& context, QWidget* parent);
+                      ListeningChoice& listening, AppContext& context, QWidget* parent);
 
 }  // namespace tonvara

@@ -3,17 +3,20 @@
 // the file's, in steps of 5, the pitch kept) and a transposition (6 semitones either way) on one
 // row; on the next the A–B loop: "A" and "B" set its ends where the file plays (keys A and B),
 // "Loop" switches it on and off (key L), the count of passes (∞: without end) and the pause
-// between them. Every control has a screen reader's name in the window's language and is reached
-// with Tab; the boxes also take the arrow and Page keys.
+// between them; on the last what the tuner listens to while the file plays: the recording (as it
+// always did), the player ("me") or both. Every control has a screen reader's name in the
+// window's language and is reached with Tab; the boxes also take the arrow and Page keys.
 // UI thread only.
 
 #include <QWidget>
 
 #include "app/ui_language.h"
+#include "audio/listening_choice.h"
 #include "player/loop_span.h"
 #include "player/tempo_setting.h"
 
 class QCheckBox;
+class QComboBox;
 class QDoubleSpinBox;
 class QPushButton;
 class QSpinBox;
@@ -31,6 +34,7 @@ class PlayerPracticeControls : public QWidget {
     void ShowLoop(bool complete, bool on);
     int Repeats() const;
     int PauseMs() const;
+    void ShowListenTo(ListenTo listenTo);
 
   signals:
     void tempoChanged(tonvara::TempoSetting setting);
@@ -38,6 +42,7 @@ class PlayerPracticeControls : public QWidget {
     void loopSwitched(bool on);
     // The count of passes or the pause changed.
     void loopOptionsChanged();
+    void listenToChosen(tonvara::ListenTo listenTo);
 
   private:
     QSpinBox* tempo_;
@@ -47,6 +52,7 @@ class PlayerPracticeControls : public QWidget {
     QCheckBox* loop_;
     QSpinBox* repeats_;
     QDoubleSpinBox* pause_;
+    QComboBox* listenTo_;
 };
 
 }  // namespace tonvara

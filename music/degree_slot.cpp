@@ -1,4 +1,4 @@
-#include "practice/degree_slot.h"
+#include "music/degree_slot.h"
 
 #include <array>
 

@@ -1,0 +1,130 @@
+// Playing along on the private sound server: the Pieces window opened as the program opens it,
+// its first two bars of Ode to Joy chosen to loop, and a take of them played into the server with
+// two notes deliberately out of tune (the 3rd 24 cents sharp, the 8th 18 cents flat) while the
+// score view follows. The view colours exactly those two notes as off, each by its cents, and
+// the practice history keeps the run with the same two notes and their cents. Pictures of the
+// window during and after the run are kept in $TONVARA_SCREENSHOTS when set.
+#include <QComboBox>
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+#include "app/ui_notice_loop.h"
+#include "audio/audio_engine.h"
+#include "history/practice_history.h"
+#include "music/note_table.h"
+#include "platform/pulse_audio_device.h"
+#include "score/score_file.h"
+#include "tests/e2e/sample_in_sink.h"
+#include "tests/score/generated_take.h"
+#include "tests/support/test_context.h"
+#include "ui/control_panel.h"
+#include "ui/piece_run.h"
+#include "ui/piece_window.h"
+#include "ui/score_view.h"
+
+using namespace tonvara;
+
+namespace {
+
+const QString kPieces = QStringLiteral(TONVARA_PIECES);
+constexpr int kSharpNote = 2, kFlatNote = 7;
+constexpr double kSharpCents = 24.0, kFlatCents = -18.0;
+
+void Keep(const QImage& image, const QString& name) {
+    const QString folder = qEnvironmentVariable("TONVARA_SCREENSHOTS");
+    if (!folder.isEmpty())
+        image.save(folder + "/" + name + ".png");
+}
+
+}  // namespace
+
+class PiecesE2eTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void TwoNotesOutOfTuneAreShownAndKept() {
+        // The display's classic analysis, as the program starts: the notes come from the
+        // precision readings every pass carries.
+        test::TestContext context(UiLanguage::English);
+        QTemporaryDir data;
+        PracticeHistory history(data.filePath("practice.sqlite").toStdString(), {});
+        UiNoticeLoop notices;
+        PulseAudioDevices devices(context.messages);
+        AudioEngine engine(devices, context.messages, notices.Executor(), context.Setup());
+        // The control panel starts listening, as in the program.
+        ControlPanel panel(engine, *context);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY2(engine.Capture().IsOpen(),
+                 context.messages.errors.empty() ? "" : context.messages.errors[0].c_str());
+        PieceRun pieces(engine, *context, history);
+        context->tools.Open(Tool::Pieces, nullptr);
+        PieceWindow* window = pieces.Window();
+        QVERIFY(window != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QString path = kPieces + "/ode-to-joy.jianpu";
+        QVERIFY(window->OpenScore(path));
+        window->CountInBox()->setChecked(false);
+        // Bars 1 and 2, chosen on the score with the keyboard.
+        window->View()->setFocus();
+        QTest::keyClick(window->View(), Qt::Key_Home);
+        QTest::keyClick(window->View(), Qt::Key_Right, Qt::ShiftModifier);
+
+        const Score score = *ReadScoreFile(path.toStdString()).score;
+        const Performance bars = PerformBars(score, 0, 1);
+        QCOMPARE(bars.notes.size(), std::size_t(8));
+        const NoteTable table;
+        const DegreeReference reference(kDefaultFreqOfA4, score.Key());
+        test::TakeChanges changes;
+        changes.detuneCents.assign(bars.notes.size(), 0.0);
+        changes.detuneCents[kSharpNote] = kSharpCents;
+        changes.detuneCents[kFlatNote] = kFlatCents;
+        const test::SampleInSink take(test::GeneratedTake(bars, reference, changes).samples);
+
+        window->Start();
+        QVERIFY(window->Running());
+        QVERIFY(take.Play());
+        QTRY_VERIFY_WITH_TIMEOUT(window->Run() != nullptr && window->Run()->Follower().Position() >= 4,
+                                 take.Seconds() * 1000 + 5000);
+        Keep(window->grab().toImage(), "pieces_e2e_during");
+        // The loop's pass ends with its last note and goes round again; Stop ends it.
+        QTRY_VERIFY_WITH_TIMEOUT(!history.PieceRuns(path.toStdString(), 0, INT64_MAX).empty(),
+                                 take.Seconds() * 1000 + 5000);
+        window->Stop();
+        Keep(window->grab().toImage(), "pieces_e2e_after");
+
+        // The view: bar 1's 3rd note and bar 2's 4th off, by their cents; every other note in tune.
+        const ScoreMarks& marks = window->View()->Marks();
+        int off = 0;
+        for (int bar = 0; bar < 2; ++bar) {
+            for (int n = 0; n < 4; ++n) {
+                const NoteMark& mark = marks.notes.at(bar).at(n);
+                QCOMPARE(mark.state, NoteMark::State::Played);
+                const double expected = changes.detuneCents[bar * 4 + n];
+                QVERIFY2(std::abs(mark.cents - expected) < 1.5,
+                         qPrintable(QString("note %1: %2 cents").arg(bar * 4 + n + 1).arg(mark.cents)));
+                off += std::abs(mark.cents) > kScoreCentsTolerance;
+            }
+        }
+        QCOMPARE(off, 2);
+        // The history: the same run, note by note.
+        const std::vector<StoredPieceRun> runs =
+            history.PieceRuns(path.toStdString(), 0, INT64_MAX);
+        QCOMPARE(runs.size(), std::size_t(1));
+        const PieceRunRecord& run = runs[0].record;
+        QCOMPARE(run.firstBar, 1);
+        QCOMPARE(run.lastBar, 2);
+        QCOMPARE(run.notes.size(), std::size_t(8));
+        for (std::size_t k = 0; k < run.notes.size(); ++k) {
+            const char* verdict = k == kSharpNote ? "sharp" : k == kFlatNote ? "flat" : "ok";
+            QCOMPARE(run.notes[k].verdict, std::string(verdict));
+            QVERIFY(run.notes[k].cents);
+            QVERIFY(std::abs(*run.notes[k].cents - changes.detuneCents[k]) < 1.5);
+        }
+    }
+};
+
+QTEST_MAIN(PiecesE2eTest)
+#include "pieces_e2e_test.moc"

@@ -1,0 +1,38 @@
+#pragma once
+// The run's take review as the windowed program keeps it: the context's opener of the review,
+// of the loop recording (its samples as they stand when the review opens) or of a WAV or MP3
+// file, one review window at a time; the engine plays the take. The engine and the context
+// outlive it. UI thread only.
+
+#include <QPointer>
+#include <string>
+
+#include "app/app_context.h"
+
+class QWidget;
+
+namespace tonvara {
+
+class AudioEngine;
+class ReviewWindow;
+
+class ReviewRun {
+  public:
+    ReviewRun(AudioEngine& engine, AppContext& context);
+    // Takes the opener back from the context.
+    ~ReviewRun();
+    ReviewRun(const ReviewRun&) = delete;
+    ReviewRun& operator=(const ReviewRun&) = delete;
+
+    // The review of `file`, or of the loop recording when it is empty, in place of the one open.
+    void Open(const std::string& file, QWidget* parent);
+    // The review window, while it is open.
+    ReviewWindow* Window() const;
+
+  private:
+    AudioEngine& engine_;
+    AppContext& context_;
+    QPointer<ReviewWindow> window_;
+};
+
+}  // namespace tonvara
