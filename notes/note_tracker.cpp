@@ -39,6 +39,7 @@ constexpr double kHarmonicReachSeconds = 0.12;
 // A leap this wide shares partials nearly as much (a fourth's 4:3, a sixth's 5:3 and 8:5).
 constexpr double kLeapCents = 500.0;
 constexpr double kSlideCoverage = 0.75;
+constexpr double kLostSlideSeconds = 0.1;
 // A point this near a note's pitch (beyond its vibrato) is at it, as the contour's frames see a
 // held note.
 constexpr double kNearPitchCents = 20.0;
@@ -168,8 +169,14 @@ void NoteTracker::Hear(double windowStartSeconds, const PitchReading& reading) {
     if (!voiced) {
         if (inStretch_) {
             const double last = heard_.empty() ? stretchOnset_ : heard_.back().seconds;
-            CloseStretch(
-                levels_.FallBetween(last - kHalfWindow, last + kHalfWindow).value_or(last));
+            const std::optional<double> fall =
+                levels_.FallBetween(last - kHalfWindow, last + kHalfWindow);
+            // A pitch not read for a moment while the sound holds (a fast slide, a window
+            // holding two notes) does not end it.
+            const bool holds = soundTold_ && seconds - last <= kUnreadHoldSeconds &&
+                               !levels_.FallBetween(last - kHalfWindow, seconds + kHalfWindow);
+            if (fall || !holds)
+                CloseStretch(fall.value_or(last));
         }
         return;
     }
@@ -407,7 +414,14 @@ std::optional<NoteTracker::Move> NoteTracker::ContourMove(double nearSeconds, do
     const double leftSeconds = PitchContour::SecondsOf(base + *left);
     const double rightSeconds = PitchContour::SecondsOf(base + *right);
     const double crossing = rightSeconds - leftSeconds;
-    if (between < kSlideCoverage * static_cast<double>(*right - *left - 1)) {
+    // A slide too fast and wide for the windows to read on its way: what frames it left lie
+    // between the two pitches, and it took longer to cross than a frame spreads a finger change.
+    bool onTheWay = crossing >= kLostSlideSeconds;
+    for (std::int64_t i = *left + 1; i < *right && onTheWay; ++i) {
+        if (const auto c = centsAt(i))
+            onTheWay = (*c - fromCents) * direction > 0.0 && (toCents - *c) * direction > 0.0;
+    }
+    if (!onTheWay && between < kSlideCoverage * static_cast<double>(*right - *left - 1)) {
         // Windows gone astray between the notes: the change lies somewhere between the last
         // frame still all of the one and the first all of the other, where the sound stepped.
         const double earliest = leftSeconds + kFrameSeconds / 2.0;
