@@ -13,8 +13,10 @@
 #include <QtTest>
 #include <fstream>
 
+#include "analysis/block_analysis.h"
 #include "audio/audio_engine.h"
 #include "history/practice_history.h"
+#include "music/intonation_profile.h"
 #include "music/note_table.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
@@ -49,6 +51,7 @@ class Fixture {
     PieceWindow& Window() { return window_; }
     PlayerSetup& Setup() { return context_.Setup(); }
     MetronomeEngine& Metronome() { return engine_.Metronome(); }
+    VirtualAudioDevices& Devices() { return devices_; }
     PracticeHistory& History() { return history_; }
     QString Temp(const QString& name) const { return dir_.filePath(name); }
     void Choose(const QString& path) { chosen_ = path; }
@@ -206,6 +209,30 @@ class PieceWindowTest : public QObject {
             QVERIFY(std::abs(*note.lagSeconds - 0.04) < 1e-6);
         }
         QVERIFY(!fixture.Metronome().IsPlaying());
+    }
+
+    void theGuideToneSoundsWhereTheIntonationPutsTheNote() {
+        // Under just intonation the 3 of 1=D, F#4, lies 13.69 cents below equal temperament; the
+        // tone the player tunes to is read there by the tuner's own analysis.
+        Fixture fixture;
+        fixture.Setup().SetProfile(IntonationProfile::Just());
+        std::ofstream(fixture.Temp("third.jianpu").toStdString()) << "1=D 4/4\n| 3 - - - |\n";
+        PieceWindow& window = fixture.Window();
+        QVERIFY(window.OpenScore(fixture.Temp("third.jianpu")));
+        window.CountInBox()->setChecked(false);
+        window.GuideToneBox()->setChecked(true);
+        window.Start();
+        QTRY_VERIFY(fixture.Devices().LastOutput() != nullptr &&
+                    fixture.Devices().LastOutput()->QueuedBuffers() > 0);
+        VirtualAudioOutput& tone = *fixture.Devices().LastOutput();
+        tone.Play(2 * kBlockSamples * sizeof(std::int16_t));
+        const std::vector<PitchReading> readings =
+            AnalyseBlocks(tone.PlayedSamples(), {.mode = AnalysisMode::Precision});
+        QVERIFY(!readings.empty());
+        QCOMPARE(readings.back().noteIndex, 48 - 3);  // F#4
+        QVERIFY2(std::abs(readings.back().deviationCents - -13.69) < 0.3,
+                 qPrintable(QString::number(readings.back().deviationCents)));
+        window.Stop();
     }
 
     void chosenBarsGoRoundAgain() {

@@ -460,7 +460,10 @@ void PieceWindow::GuideNext() {
         return;
     }
     guided_ = run_->Follower().Position();
+    // The tone sounds where the note is measured from: a player tuning to it learns the pitch
+    // the intonation asks for, not the equal-tempered one.
     engine_.Tones().SetToneNote(next->note);
+    engine_.Tones().SetToneHz(reference_->InKey(next->key).NoteReferenceHz(next->note));
     engine_.Tones().PlayTone();
     guideOff_.start(kGuideToneMs);
 }
