@@ -131,6 +131,10 @@ class MusicXmlReader {
     int ReadInt(bool& ok);
     void StartBar(Bar& bar);
     void AddRest(Bar& bar, int& position, int ticks, std::optional<NoteShape> shape);
+    // Marks the notes from `first` on as members of the tuplet the note read belongs to (none
+    // when `actual` is 0), opening one where it starts and closing it where it is full.
+    void MarkTuplet(Bar& bar, std::size_t first, int actual, int normal, QStringView normalType,
+                    int normalDots, int ticks, bool starts, bool stops);
 
     QXmlStreamReader xml_;
     Score score_;
@@ -144,6 +148,12 @@ class MusicXmlReader {
     QString voice_;  // the first voice met; empty until then
     QString staff_;
     KeyOfFifths barKey_;  // the key of the bar being read
+    // The tuplet whose notes are being read: its number, and the ticks it has left.
+    struct OpenTuplet {
+        int number = 0;
+        int ticksLeft = 0;
+    };
+    std::optional<OpenTuplet> tuplet_;
 };
 
 bool MusicXmlReader::Fail(const QString& message) {
@@ -252,6 +262,7 @@ void MusicXmlReader::StartBar(Bar& bar) {
 bool MusicXmlReader::ReadMeasure() {
     Bar bar;
     StartBar(bar);
+    tuplet_.reset();
     int position = 0;
     while (xml_.readNextStartElement()) {
         const QStringView name = xml_.name();
@@ -442,10 +453,10 @@ void MusicXmlReader::AddRest(Bar& bar, int& position, int ticks, std::optional<N
 
 bool MusicXmlReader::ReadNote(Bar& bar, int& position) {
     bool chord = false, grace = false, rest = false, unpitched = false, tieStart = false;
-    bool havePitch = false;
-    int letter = -1, octave = 4, dots = 0;
+    bool havePitch = false, tupletStart = false, tupletStop = false;
+    int letter = -1, octave = 4, dots = 0, actualNotes = 0, normalNotes = 0, normalDots = 0;
     double alter = 0.0;
-    QString duration, voice, staff, type;
+    QString duration, voice, staff, type, normalType;
     while (xml_.readNextStartElement()) {
         const QStringView name = xml_.name();
         if (name == u"chord") {
@@ -484,14 +495,30 @@ bool MusicXmlReader::ReadNote(Bar& bar, int& position) {
         } else if (name == u"dot") {
             ++dots;
             xml_.skipCurrentElement();
+        } else if (name == u"time-modification") {
+            while (xml_.readNextStartElement()) {
+                if (xml_.name() == u"actual-notes") {
+                    actualNotes = xml_.readElementText().trimmed().toInt();
+                } else if (xml_.name() == u"normal-notes") {
+                    normalNotes = xml_.readElementText().trimmed().toInt();
+                } else if (xml_.name() == u"normal-type") {
+                    normalType = xml_.readElementText().trimmed();
+                } else {
+                    normalDots += xml_.name() == u"normal-dot";
+                    xml_.skipCurrentElement();
+                }
+            }
         } else if (name == u"tie") {
             tieStart = tieStart || xml_.attributes().value(QLatin1String("type")) == u"start";
             xml_.skipCurrentElement();
         } else if (name == u"notations") {
             while (xml_.readNextStartElement()) {
+                const QStringView kind = xml_.attributes().value(QLatin1String("type"));
                 if (xml_.name() == u"tied") {
-                    tieStart =
-                        tieStart || xml_.attributes().value(QLatin1String("type")) == u"start";
+                    tieStart = tieStart || kind == u"start";
+                } else if (xml_.name() == u"tuplet") {
+                    tupletStart = tupletStart || kind == u"start";
+                    tupletStop = tupletStop || kind == u"stop";
                 }
                 xml_.skipCurrentElement();
             }
@@ -535,18 +562,27 @@ bool MusicXmlReader::ReadNote(Bar& bar, int& position) {
     if (ticks == 0) {
         return true;
     }
-    // A note is drawn as its length where a shape has it; a triplet's keeps its type's shape.
-    std::optional<NoteShape> shape = ShapeForTicks(ticks);
+    // A note is drawn as its length where a shape has it; a tuplet's keeps its type's shape.
+    const bool inTuplet = actualNotes > 1 && normalNotes > 0 && actualNotes != normalNotes &&
+                          actualNotes <= 99 && normalNotes <= 99;
+    const std::optional<int> typed = TypedTicks(type, dots);
+    std::optional<NoteShape> shape = inTuplet && typed ? ShapeForTicks(*typed) : std::nullopt;
     if (!shape) {
-        const std::optional<int> typed = TypedTicks(type, dots);
-        shape = typed ? ShapeForTicks(*typed) : std::nullopt;
+        shape = ShapeForTicks(ticks);
     }
+    if (!shape && typed) {
+        shape = ShapeForTicks(*typed);
+    }
+    const std::size_t firstNew = bar.notes.size();
     if (unpitched) {
         Skip(Skipped::Unpitched);
         rest = true;
     }
     if (rest) {
         AddRest(bar, position, ticks, shape);
+        MarkTuplet(bar, firstNew, inTuplet ? actualNotes : 0, normalNotes,
+                   normalType.isEmpty() ? type : normalType, normalDots, ticks, tupletStart,
+                   tupletStop);
         return true;
     }
     if (!havePitch || letter < 0 || octave < 0 || octave > 9 || !std::isfinite(alter) ||
@@ -570,7 +606,37 @@ bool MusicXmlReader::ReadNote(Bar& bar, int& position) {
     note.tiedToNext = tieStart;
     position += ticks;
     bar.notes.push_back(note);
+    MarkTuplet(bar, firstNew, inTuplet ? actualNotes : 0, normalNotes,
+               normalType.isEmpty() ? type : normalType, normalDots, ticks, tupletStart,
+               tupletStop);
     return true;
+}
+
+void MusicXmlReader::MarkTuplet(Bar& bar, std::size_t first, int actual, int normal,
+                                QStringView normalType, int normalDots, int ticks, bool starts,
+                                bool stops) {
+    if (actual == 0) {
+        tuplet_.reset();
+        return;
+    }
+    if (starts || !tuplet_) {
+        // The group lasts `normal` notes of its normal type; without a type, `actual` notes
+        // as long as its first.
+        const std::optional<int> normalTicks = TypedTicks(normalType, normalDots);
+        tuplet_ = OpenTuplet{actual, normalTicks ? normal * *normalTicks : actual * ticks};
+    }
+    tuplet_->ticksLeft -= ticks;
+    // Each note's length is rounded to a tick: a group may come up short by a tick or two.
+    const bool ends = stops || tuplet_->ticksLeft <= 2;
+    for (std::size_t k = first; k < bar.notes.size(); ++k) {
+        bar.notes[k].tuplet = tuplet_->number;
+    }
+    if (ends && first < bar.notes.size()) {
+        bar.notes.back().endsTuplet = true;
+    }
+    if (ends) {
+        tuplet_.reset();
+    }
 }
 
 }  // namespace

@@ -20,8 +20,10 @@
 #include "music/note_table.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
+#include "score/score_file.h"
 #include "tests/support/test_context.h"
 #include "ui/piece_window.h"
+#include "ui/score_layout.h"
 #include "ui/score_view.h"
 
 using namespace tonvara;
@@ -262,6 +264,48 @@ class PieceWindowTest : public QObject {
         QCOMPARE(runs[0].record.firstBar, 2);
         QCOMPARE(runs[0].record.lastBar, 3);
         QCOMPARE(runs[1].record.notes.size(), pass.size());
+    }
+
+    void aTripletIsDrawnWithItsNumberOverItsNotes() {
+        // The MuseScore file's bar 2 opens with three eighths of a triplet.
+        const ScoreReadResult read =
+            ReadScoreFile(std::string(TONVARA_SCORE_FIXTURES) + "/features.musicxml");
+        QVERIFY(read.score);
+        Score plain = *read.score;
+        for (Bar& bar : plain.bars) {
+            for (ScoreNote& note : bar.notes) {
+                note.tuplet = 0;
+                note.endsTuplet = false;
+            }
+        }
+        ScoreView view(UiLanguage::English, nullptr);
+        view.SetScore(&*read.score);
+        const QImage drawn = view.Render(800, 2.0);
+        view.SetScore(&plain);
+        const QImage without = view.Render(800, 2.0);
+        Save(drawn, "score_view_triplet");
+        QCOMPARE(drawn.size(), without.size());
+        // What the triplet adds stands over its three digits and nowhere else.
+        QRect added;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (drawn.pixel(x, y) != without.pixel(x, y)) {
+                    added |= QRect(x / 2, y / 2, 1, 1);
+                }
+            }
+        }
+        const ScoreLayout layout = LayOutScore(*read.score, 800, kScoreDigitPixels);
+        const QRectF first = layout.bars[2].notes[0].digit;
+        const QRectF third = layout.bars[2].notes[2].digit;
+        QVERIFY(!added.isEmpty());
+        QVERIFY2(added.left() >= first.left() - 3 && added.right() <= third.right() + 3 &&
+                     added.bottom() < first.top() && added.top() > first.top() - kScoreDigitPixels,
+                 qPrintable(QString("%1,%2 %3x%4")
+                                .arg(added.x())
+                                .arg(added.y())
+                                .arg(added.width())
+                                .arg(added.height())));
+        QVERIFY(added.width() > (third.right() - first.left()) * 0.8);
     }
 
     void theScoreIsSharpOnADenseScreen() {

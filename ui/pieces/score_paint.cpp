@@ -1,6 +1,8 @@
 #include "ui/score_paint.h"
 
+#include <QFontMetricsF>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <cmath>
 
 #include "music/key.h"
@@ -117,6 +119,47 @@ void PaintUnderlines(QPainter& p, const ScoreLayout& layout, const Bar& bar, int
             p.drawLine(QPointF(first.left() - 0.08 * u, y), QPointF(right + 0.08 * u, y));
             i = last + 1;
         }
+    }
+}
+
+// A tuplet's bracket over its notes with its number in a gap at the middle, clear of their
+// octave dots.
+void PaintTuplets(QPainter& p, const ScoreLayout& layout, const Bar& bar, int b) {
+    const double u = layout.unit;
+    const std::vector<NoteCell>& cells = layout.bars[b].notes;
+    std::size_t i = 0;
+    while (i < bar.notes.size() && i < cells.size()) {
+        const int number = bar.notes[i].tuplet;
+        if (number == 0) {
+            ++i;
+            continue;
+        }
+        std::size_t last = i;
+        while (!bar.notes[last].endsTuplet && last + 1 < bar.notes.size() &&
+               last + 1 < cells.size() && bar.notes[last + 1].tuplet == number) {
+            ++last;
+        }
+        double top = cells[i].digit.top();
+        for (std::size_t k = i; k <= last; ++k) {
+            const int above = std::max(0, bar.notes[k].OctaveDots());
+            top = std::min(top, cells[k].digit.top() - (above > 0 ? 0.12 + 0.27 * above : 0.0) * u);
+        }
+        const double y = top - 0.3 * u;
+        const double left = cells[i].digit.left() - 0.05 * u;
+        const double right = cells[last].digit.right() + 0.05 * u +
+                             (bar.notes[last].shape.dots > 0 ? 0.35 * u : 0.0);
+        const QString text = QString::number(number);
+        p.setFont(ScoreFont(u * 0.5));
+        const double half = QFontMetricsF(p.font()).horizontalAdvance(text) / 2 + 0.1 * u;
+        const double middle = (left + right) / 2;
+        p.setPen(QPen(kInk, 0.045 * u, Qt::SolidLine, Qt::FlatCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(
+            QPolygonF{QPointF(left, y + 0.18 * u), QPointF(left, y), QPointF(middle - half, y)});
+        p.drawPolyline(
+            QPolygonF{QPointF(middle + half, y), QPointF(right, y), QPointF(right, y + 0.18 * u)});
+        p.drawText(QRectF(middle - half, y - 0.35 * u, 2 * half, 0.7 * u), Qt::AlignCenter, text);
+        i = last + 1;
     }
 }
 
@@ -259,6 +302,7 @@ void PaintScore(QPainter& p, const ScoreLayout& layout, const Score& score,
         }
         PaintBarLines(p, layout, score, b);
         PaintUnderlines(p, layout, bar, b);
+        PaintTuplets(p, layout, bar, b);
         for (std::size_t n = 0; n < bar.notes.size() && n < cell.notes.size(); ++n) {
             const NoteMark mark =
                 b < static_cast<int>(marks.notes.size()) && n < marks.notes[b].size()

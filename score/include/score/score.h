@@ -46,6 +46,10 @@ struct ScoreNote {
     int ticks = 0;            // its length; the shape's unless the source said otherwise
     int startTick = 0;        // from the start of its bar
     bool tiedToNext = false;  // sounds on into the next note, which has the same pitch
+    // A tuplet's number (3 for a triplet: three notes in the time of two), 0 outside one. Its
+    // last note ends the group, so two groups side by side stay apart.
+    int tuplet = 0;
+    bool endsTuplet = false;
     int line = 0;             // where the text format wrote it (1-based), 0 from MusicXML
     int column = 0;
 
