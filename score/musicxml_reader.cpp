@@ -1,15 +1,18 @@
 #include "score/musicxml_reader.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "music/degree.h"
 #include "music/note_table.h"
@@ -76,6 +79,26 @@ std::optional<int> TypedTicks(QStringView type, int dots) {
     return std::nullopt;
 }
 
+// The passes an ending's number names: "1", "2", "1, 2" or "1 2"; none when it names none
+// from 1 to kMostEndingPasses.
+constexpr int kMostEndingPasses = 16;
+
+std::vector<int> EndingPasses(QStringView number) {
+    std::vector<int> passes;
+    for (const QStringView part :
+         number.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int pass = part.toInt(&ok);
+        if (!ok || pass < 1 || pass > kMostEndingPasses) {
+            return {};
+        }
+        passes.push_back(pass);
+    }
+    std::sort(passes.begin(), passes.end());
+    passes.erase(std::unique(passes.begin(), passes.end()), passes.end());
+    return passes;
+}
+
 enum class Skipped {
     ChordNotes,
     GraceNotes,
@@ -83,7 +106,6 @@ enum class Skipped {
     OtherStaves,
     OtherParts,
     Unpitched,
-    Endings,
     Transposition,
     MicroTones,
 };
@@ -102,8 +124,6 @@ const char* SkippedSentence(Skipped kind) {
             return "only the first part is read";
         case Skipped::Unpitched:
             return "unpitched (percussion) notes are read as rests";
-        case Skipped::Endings:
-            return "first and second endings are played as written, each once";
         case Skipped::Transposition:
             return "a transposing part is read as written, not as it sounds";
         case Skipped::MicroTones:
@@ -154,6 +174,8 @@ class MusicXmlReader {
         int ticksLeft = 0;
     };
     std::optional<OpenTuplet> tuplet_;
+    // The passes of the first or second ending the bars being read are in; empty outside one.
+    std::vector<int> ending_;
 };
 
 bool MusicXmlReader::Fail(const QString& message) {
@@ -256,6 +278,7 @@ void MusicXmlReader::StartBar(Bar& bar) {
     bar.key = key_.key;
     bar.time = time_;
     bar.quarterBpm = bpm_;
+    bar.endingPasses = ending_;
     barKey_ = key_;
 }
 
@@ -394,7 +417,20 @@ void MusicXmlReader::ReadBarline(Bar& bar) {
                 bar.finalLine = true;
             }
         } else if (name == u"ending") {
-            Skip(Skipped::Endings);
+            // An ending starts at its first bar's left line and stops (or, left open, is
+            // discontinued) at its last bar's right one.
+            const QStringView type = xml_.attributes().value(QLatin1String("type"));
+            const std::vector<int> passes =
+                EndingPasses(xml_.attributes().value(QLatin1String("number")));
+            if (type == u"start" && !passes.empty()) {
+                ending_ = passes;
+                bar.endingPasses = passes;
+            } else if (type == u"stop" || type == u"discontinue") {
+                if (bar.endingPasses.empty()) {
+                    bar.endingPasses = passes;
+                }
+                ending_.clear();
+            }
             xml_.skipCurrentElement();
         } else {
             xml_.skipCurrentElement();

@@ -15,6 +15,7 @@
 #include "player/byte_source.h"
 #include "score/jianpu_text.h"
 #include "score/musicxml_reader.h"
+#include "score/performance.h"
 #include "score/score_file.h"
 
 namespace tonvara {
@@ -120,6 +121,31 @@ TEST(MusicXml, FirstVoiceOfTheFirstPartWithWhatWasReadPastSaid) {
         "chords: only the first note of each chord is read", "grace notes are not read",
         "only the first voice is read", "only the first part is read"};
     EXPECT_EQ(result.notes, said);
+}
+
+TEST(MusicXml, FirstAndSecondEndingsArePlayedEachInItsPass) {
+    // |: 1 2 | [1. 3 4 | 5 - :| [2. ♩=100 6 5 | 1' - ||, as MuseScore exports it.
+    const ScoreReadResult result = ReadScoreFile(kFixtures + "/endings.musicxml");
+    ASSERT_TRUE(result.score) << result.fault.Text();
+    EXPECT_TRUE(result.notes.empty()) << result.notes.front();
+    const Score& score = *result.score;
+    ASSERT_EQ(score.bars.size(), 5u);
+    const std::vector<std::vector<int>> endings = {{}, {1}, {1}, {2}, {}};
+    for (std::size_t b = 0; b < endings.size(); ++b) {
+        EXPECT_EQ(score.bars[b].endingPasses, endings[b]) << "bar " << b + 1;
+    }
+    const Performance performance = Perform(score);
+    std::vector<int> bars, degrees;
+    for (const PerformedBar& bar : performance.bars) {
+        bars.push_back(bar.bar);
+    }
+    for (const PerformedNote& note : performance.notes) {
+        degrees.push_back(note.degree);
+    }
+    EXPECT_EQ(bars, (std::vector<int>{0, 1, 2, 0, 3, 4}));
+    EXPECT_EQ(degrees, (std::vector<int>{1, 2, 3, 4, 5, 1, 2, 6, 5, 1}));
+    // Four bars of two beats at ♩=80, the second ending and the last bar at ♩=100.
+    EXPECT_DOUBLE_EQ(performance.seconds, 4 * 2 * 60.0 / 80 + 2 * 2 * 60.0 / 100);
 }
 
 // One bar of 4/4 in C with divisions 12, its notes given as (type, duration, time

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "music/note_table.h"
@@ -74,6 +75,60 @@ TEST_F(ScoreFollowerTest, ThePerformanceTakesRepeatsTiesAndRests) {
     const Performance loop = PerformBars(score_, 1, 2);
     ASSERT_EQ(loop.notes.size(), 7u);
     EXPECT_DOUBLE_EQ(loop.seconds, 8.0);
+}
+
+TEST(Performance, RepeatsAndEndingsArePlayedInTheirOrder) {
+    // Each bar a note of its own degree; each case marks repeats and endings on bars 1..n.
+    struct Case {
+        const char* what;
+        std::vector<const char*> bars;  // "|:", ":|", "[1", "[1,2", combined with spaces
+        std::vector<int> order;         // the bars played, from 1
+    };
+    const Case cases[] = {
+        {"a plain repeat twice", {"|:", "", ":|", ""}, {1, 2, 3, 1, 2, 3, 4}},
+        {"a repeat without its start, from the start", {"", ":|", ""}, {1, 2, 1, 2, 3}},
+        {"two passages, the second from after the first",
+         {"", ":|", "", ":|"},
+         {1, 2, 1, 2, 3, 4, 3, 4}},
+        {"first and second endings", {"|:", "[1 :|", "[2", ""}, {1, 2, 1, 3, 4}},
+        {"a first ending of two bars", {"|:", "[1", "[1 :|", "[2", ""}, {1, 2, 3, 1, 4, 5}},
+        {"a second ending that repeats too, then a third",
+         {"|:", "[1 :|", "[2 :|", "[3", ""},
+         {1, 2, 1, 3, 1, 4, 5}},
+        {"an ending for two passes", {"|:", "[1,2 :|", "[3", ""}, {1, 2, 1, 2, 1, 3, 4}},
+        {"endings, then a passage of its own",
+         {"|:", "[1 :|", "[2", "|:", ":|"},
+         {1, 2, 1, 3, 4, 5, 4, 5}},
+        {"a plain repeat after the endings, from after them",
+         {"|:", "[1 :|", "[2", "", ":|"},
+         {1, 2, 1, 3, 4, 5, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        Score score;
+        for (std::size_t b = 0; b < c.bars.size(); ++b) {
+            Bar bar;
+            bar.number = static_cast<int>(b) + 1;
+            bar.quarterBpm = 60.0;
+            const std::string marks = c.bars[b];
+            bar.repeatStart = marks.find("|:") != std::string::npos;
+            bar.repeatEnd = marks.find(":|") != std::string::npos;
+            if (marks.find("[1,2") != std::string::npos) {
+                bar.endingPasses = {1, 2};
+            } else if (const std::size_t at = marks.find('['); at != std::string::npos) {
+                bar.endingPasses = {marks[at + 1] - '0'};
+            }
+            ScoreNote note;
+            note.degree = static_cast<int>(b % 7) + 1;
+            note.ticks = kTicksPerQuarter;
+            bar.notes.push_back(note);
+            score.bars.push_back(bar);
+        }
+        std::vector<int> order;
+        for (const PerformedBar& bar : Perform(score).bars) {
+            order.push_back(bar.bar + 1);
+        }
+        EXPECT_EQ(order, c.order) << c.what;
+    }
 }
 
 TEST_F(ScoreFollowerTest, EveryNoteMatchedWithItsCentsAndVerdict) {

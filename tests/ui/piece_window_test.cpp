@@ -316,6 +316,13 @@ class PieceWindowTest : public QObject {
         QCOMPARE(dense.size(), single.size() * 2);
         QCOMPARE(dense.devicePixelRatio(), 2.0);
         Save(dense, "score_view_density_2");
+        // A first ending of two bars and a second one, in brackets over their bars.
+        const ScoreReadResult endings =
+            ReadScoreFile(std::string(TONVARA_SCORE_FIXTURES) + "/endings.musicxml");
+        QVERIFY(endings.score);
+        view->SetScore(&*endings.score);
+        Save(view->Render(500, 2.0), "score_view_endings");
+        view->SetScore(nullptr);
     }
 
     void picturesDuringAndAfterARunInTheThreeLanguages() {

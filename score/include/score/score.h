@@ -78,6 +78,9 @@ struct Bar {
     bool repeatStart = false;  // |:
     bool repeatEnd = false;    // :|
     bool finalLine = false;    // || after the bar
+    // A first or second ending (volta): the passes through its repeat the bar is played in
+    // ({1}, {2}, {1, 2}, …, ascending); empty for a bar every pass plays.
+    std::vector<int> endingPasses;
     std::vector<ScoreNote> notes;
 
     int FilledTicks() const;
