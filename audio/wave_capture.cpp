@@ -58,6 +58,7 @@ AudioStatus WaveCapture::Open(bool reportRefusal) {
         device_->AddBuffer(header);
     }
     nextFragment_ = 0;
+    bytesHanded_ = 0;
     device_->Start();
     open_ = true;
     if (onOpened_) {
@@ -90,12 +91,21 @@ void WaveCapture::RequeueCaptureFragments() {
     while (open_ && headers_[nextFragment_].IsDone()) {
         const int i = std::exchange(nextFragment_, (nextFragment_ + 1) % kCaptureFragments);
         const AudioInput* device = device_.get();
+        bytesHanded_ += headers_[i].bytesRecorded;
         onFragment_(fragments_[i], headers_[i].followsGap);
         // A handler that closed or reopened capture has queued what the open needs.
         if (!open_ || device_.get() != device)
             return;
         device_->AddBuffer(headers_[i]);
     }
+}
+
+std::uint64_t WaveCapture::SamplesOnTheirWay() const {
+    if (!open_) {
+        return 0;
+    }
+    const std::uint64_t captured = device_->BytesCaptured();
+    return captured > bytesHanded_ ? (captured - bytesHanded_) / sizeof(std::int16_t) : 0;
 }
 
 void WaveCapture::CloseCapture() {

@@ -10,6 +10,7 @@
 #include "music/note_table.h"
 #include "score/jianpu_text.h"
 #include "score/performance.h"
+#include "score/performed_beats.h"
 #include "score/score_follower.h"
 
 namespace tonvara {
@@ -128,6 +129,39 @@ TEST(Performance, RepeatsAndEndingsArePlayedInTheirOrder) {
             order.push_back(bar.bar + 1);
         }
         EXPECT_EQ(order, c.order) << c.what;
+    }
+}
+
+TEST(Performance, TheMetronomesBeatsFollowTheTempoAndTimeOfEachBar) {
+    // A pickup of one beat in 3/4 at ♩=60, two whole bars, then a bar of 2/4 at ♩=120.
+    const Score score =
+        *ParseJianpuText("1=D 3/4 ♩=60\n| 5, | 1 2 3 | 4 5 6 |\n2/4 ♩=120\n| 7 1' ||\n").score;
+    struct Case {
+        double tempoScale;
+        bool countIn, throughout;
+        std::vector<std::pair<double, int>> beats;  // seconds at ♩=60, index in the bar
+    };
+    const std::vector<std::pair<double, int>> countIn = {
+        {-5, 0}, {-4, 1}, {-3, 2}, {-2, 0}, {-1, 1}};
+    const std::vector<std::pair<double, int>> piece = {{0, 2}, {1, 0}, {2, 1}, {3, 2},  {4, 0},
+                                                       {5, 1}, {6, 2}, {7, 0}, {7.5, 1}};
+    std::vector<std::pair<double, int>> both = countIn;
+    both.insert(both.end(), piece.begin(), piece.end());
+    const Case cases[] = {
+        {1.0, true, true, both}, {1.0, true, false, countIn}, {1.0, false, true, piece},
+        {0.5, true, true, both}, {2.0, false, true, piece},
+    };
+    for (const Case& c : cases) {
+        const Performance performance = Perform(score, c.tempoScale);
+        const std::vector<PerformedBeat> beats =
+            PerformedBeats(score, performance, c.countIn, c.throughout);
+        ASSERT_EQ(beats.size(), c.beats.size()) << c.tempoScale << c.countIn << c.throughout;
+        for (std::size_t k = 0; k < beats.size(); ++k) {
+            EXPECT_NEAR(beats[k].seconds, c.beats[k].first / c.tempoScale, 1e-9) << k;
+            EXPECT_EQ(beats[k].index, c.beats[k].second) << k;
+            EXPECT_EQ(beats[k].beats, c.beats[k].first < 7 ? 3 : 2) << k;
+        }
+        EXPECT_NEAR(CountInSeconds(beats), c.countIn ? 5 / c.tempoScale : 0.0, 1e-9);
     }
 }
 
@@ -250,6 +284,25 @@ TEST_F(ScoreFollowerTest, InTimeModeMeasuresEachOnsetAgainstItsBeat) {
     EXPECT_EQ(follower.Notes()[3].played, 2);
     EXPECT_NEAR(follower.Notes()[3].lagSeconds, 0.03, 1e-9);
     EXPECT_NEAR(follower.Notes()[8].lagSeconds, -0.08, 1e-9);
+
+    // The clock learns after some notes that the first beat came 20 ms later: the notes so far
+    // are aligned again, the same ones matched, each lag 20 ms less.
+    ScoreFollower relearnt(performance_, reference_, FollowMode::InTime, 1.0);
+    for (std::size_t k = 0; k < played.size(); ++k) {
+        relearnt.Play(played[k]);
+        if (k == 5) {
+            relearnt.SetFirstOnset(1.02);
+        }
+    }
+    relearnt.Finish();
+    EXPECT_EQ(relearnt.FirstOnset(), 1.02);
+    for (std::size_t k = 0; k < follower.Notes().size(); ++k) {
+        EXPECT_EQ(relearnt.Notes()[k].played, follower.Notes()[k].played) << k;
+        if (follower.Notes()[k].played >= 0) {
+            EXPECT_NEAR(relearnt.Notes()[k].lagSeconds, follower.Notes()[k].lagSeconds - 0.02, 1e-9)
+                << k;
+        }
+    }
 }
 
 TEST_F(ScoreFollowerTest, EachNoteIsMeasuredUnderTheKeyItIsWrittenIn) {

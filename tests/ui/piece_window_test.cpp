@@ -11,11 +11,13 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <fstream>
 
 #include "analysis/block_analysis.h"
 #include "audio/audio_engine.h"
 #include "history/practice_history.h"
+#include "metronome/click_sound.h"
 #include "music/intonation_profile.h"
 #include "music/note_table.h"
 #include "platform/notice_queue.h"
@@ -54,6 +56,8 @@ class Fixture {
     PlayerSetup& Setup() { return context_.Setup(); }
     MetronomeEngine& Metronome() { return engine_.Metronome(); }
     VirtualAudioDevices& Devices() { return devices_; }
+    // The device notices waiting, as the UI loop would run them.
+    void RunNotices() { notices_.RunPending(); }
     PracticeHistory& History() { return history_; }
     QString Temp(const QString& name) const { return dir_.filePath(name); }
     void Choose(const QString& path) { chosen_ = path; }
@@ -235,6 +239,69 @@ class PieceWindowTest : public QObject {
         QVERIFY2(std::abs(readings.back().deviationCents - -13.69) < 0.3,
                  qPrintable(QString::number(readings.back().deviationCents)));
         window.Stop();
+    }
+
+    void theMetronomeClicksTheScoresTempoChangesAndInTimeJudgesByThem() {
+        // Two bars at ♩=60, two at ♩=120, played at 80 %: 48 and 96 quarters a minute.
+        Fixture fixture;
+        std::ofstream(fixture.Temp("changes.jianpu").toStdString())
+            << "1=D 2/4 ♩=60\n| 1 2 | 3 4 |\n♩=120\n| 5 6 | 1' - ||\n";
+        PieceWindow& window = fixture.Window();
+        QVERIFY(window.OpenScore(fixture.Temp("changes.jianpu")));
+        window.InTimeButton()->setChecked(true);
+        window.CountInBox()->setChecked(true);
+        window.MetronomeBox()->setChecked(true);
+        window.TempoBox()->setValue(80);
+        window.Start();
+        const double slow = 60.0 / 48, fast = 60.0 / 96;
+        std::vector<double> beats;  // from the count-in's first
+        for (int i = 0; i < 6; ++i) {
+            beats.push_back(i * slow);
+        }
+        for (int i = 0; i < 4; ++i) {
+            beats.push_back(6 * slow + i * fast);
+        }
+        VirtualAudioOutput& clicks = *fixture.Devices().LastOutput();
+        const auto end = static_cast<std::size_t>((beats.back() + 1.0) * kSampleRate);
+        while (clicks.PlayedSamples().size() < end) {
+            QVERIFY(clicks.CompleteNext());
+            fixture.RunNotices();
+        }
+        const std::vector<std::int16_t> played = clicks.PlayedSamples();
+        // Every click where its beat falls, the bar's first at full strength, and no other.
+        int heard = 0;
+        for (std::size_t i = 0; i < played.size(); ++i) {
+            heard += played[i] != 0 &&
+                     std::all_of(played.begin() + std::max<std::ptrdiff_t>(0, i - 2000),
+                                 played.begin() + i, [](std::int16_t v) { return v == 0; });
+        }
+        QCOMPARE(heard, static_cast<int>(beats.size()));
+        for (std::size_t k = 0; k < beats.size(); ++k) {
+            const auto at = static_cast<std::size_t>(std::llround(beats[k] * kSampleRate));
+            const double accent = k % 2 == 0 ? 1.0 : 0.1;
+            QCOMPARE(played[at - 1], std::int16_t(0));
+            QCOMPARE(played[at + 300], static_cast<std::int16_t>(kClickSound[300] * accent));
+        }
+        // Each note 30 ms after its beat, at the changed tempo too, is judged so.
+        const double first = window.Run()->FirstOnset();
+        QCOMPARE(first, 2 * slow);
+        const double onsets[] = {
+            0, slow, 2 * slow, 3 * slow, 4 * slow, 4 * slow + fast, 4 * slow + 2 * fast};
+        const DegreeReference reference(kDefaultFreqOfA4, 2);
+        const int notes[] = {1, 2, 3, 4, 5, 6, 1};
+        for (int k = 0; k < 7; ++k) {
+            const double at = first + onsets[k] + 0.03;
+            window.Hear({at, at + 0.3, reference.ReferenceHz(notes[k], k == 6 ? 5 : 4)});
+        }
+        const auto runs = fixture.History().PieceRuns(fixture.Temp("changes.jianpu").toStdString(),
+                                                      0, kNowMs + 1);
+        QCOMPARE(runs.size(), std::size_t(1));
+        for (const PieceNoteResult& note : runs[0].record.notes) {
+            QVERIFY(note.lagSeconds);
+            QVERIFY2(std::abs(*note.lagSeconds - 0.03) < 1e-6,
+                     qPrintable(QString::number(*note.lagSeconds)));
+        }
+        QVERIFY(!fixture.Metronome().IsPlaying());
     }
 
     void chosenBarsGoRoundAgain() {

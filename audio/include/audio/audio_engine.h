@@ -114,6 +114,13 @@ class AudioEngine {
     // How loud the microphone is now (SampleIntake::RecentPeak).
     double InputPeak() const { return intake_.RecentPeak(); }
     WaveCapture& Capture() { return capture_; }
+    // Where the sound reaching the microphone now lies in the positions the passes carry, in
+    // samples: the microphone's samples taken in and those captured that are still on their way
+    // (the sound server's latency, the fragment being filled). What a note's onset is measured
+    // against to know when it was played, not when the analysis came to hear it.
+    std::uint64_t CapturePositionNow() const {
+        return intake_.MicrophoneSamples() + capture_.SamplesOnTheirWay();
+    }
     TonePlayer& Tones() { return tones_; }
     // What the take review plays a take with.
     TakePlayer& TakePlayback() { return takePlayer_; }

@@ -26,6 +26,8 @@ class CaptureWindow {
     bool Unbroken() const { return sinceGap_ >= kFragmentsPerBlock; }
     // Where the window starts in the sound heard, in samples; only once Full().
     std::uint64_t Start() const { return (fragments_ - kFragmentsPerBlock) * kFragmentSamples; }
+    // Where it ends: the samples heard so far.
+    std::uint64_t End() const { return fragments_ * kFragmentSamples; }
 
   private:
     std::array<std::int16_t, kBlockSamples> samples_{};
