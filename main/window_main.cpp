@@ -50,7 +50,7 @@ using namespace tonvara;
 // The panes of the main window, the parameter dialog the panel runs, and the audio stop and
 // start-up level around them. The engine and the context outlive the hooks.
 AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, AppContext& context) {
-    // The panel lives as long as the frame, which the hooks never outlive.
+    // The panel lives as long as the main window, which the hooks never outlive.
     auto panel = std::make_shared<QPointer<ControlPanel>>();
     AppHooks hooks;
     hooks.panes.makeControlPanel = [panel, &devices, &engine, &context](QWidget* parent) {
@@ -165,11 +165,11 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
                     window->close();
                 }
             }
-            if (app.MainFrame() != nullptr) {
-                app.MainFrame()->close();
+            if (app.Window() != nullptr) {
+                app.Window()->close();
             }
         });
-        if (app.InitInstance() && !terminated) {
+        if (app.Start() && !terminated) {
             // A Scala file chosen in an earlier run that cannot be read now: said once, and
             // equal temperament is measured against meanwhile.
             if (!settings.ProfileProblem().empty()) {
@@ -183,7 +183,7 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
             }
             QApplication::exec();
         }
-        status = app.ExitInstance();
+        status = app.Shutdown();
     }
     // Teardown, in this order, all before QApplication goes: the windows have gone with the
     // application object (capture and playback stopped as the main window closed, their

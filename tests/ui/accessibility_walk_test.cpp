@@ -247,7 +247,7 @@ class AccessibilityWalkTest : public QObject {
 
         // The main window: the control panel and the scale graph.
         {
-            MainFramePanes panes;
+            MainWindowPanes panes;
             panes.makeControlPanel = [&](QWidget* parent) -> QWidget* {
                 PanelHooks hooks;
                 hooks.startAudio = [](ControlPanel&) {};

@@ -167,7 +167,7 @@ class ControlPanelTest : public QObject {
     void theAboutButtonShowsWholeInTheFirstRunsWindow() {
         test::TestContext firstRun;
         QPointer<ControlPanel> panel;
-        MainFramePanes panes;
+        MainWindowPanes panes;
         panes.makeControlPanel = [this, &panel, &firstRun](QWidget* parent) {
             PanelHooks hooks;
             hooks.startAudio = [](ControlPanel&) {};

@@ -64,7 +64,7 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     const GraphCanvas& Canvas() const { return *canvas_; }
 
     // Called when a note click starts, before the tone: the control panel stops a sounding
-    // recording or open-string tone. Set by the main frame.
+    // recording or open-string tone. Set by the main window.
     void SetNoteClickListener(std::function<void()> listener);
 
     // GraphViewControl

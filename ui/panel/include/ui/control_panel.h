@@ -76,7 +76,7 @@ class ControlPanel : public QWidget {
     // The main window goes away: playback, tones and capture stop, each only if running.
     void StopAudio();
 
-    // The panel's children, for the frame and for tests.
+    // The panel's children, for the main window and for tests.
     TuningMeter* Meter() const { return meter_; }
     StrobeView* Strobe() const { return strobe_; }
     // Checked while the strobe stands in the needle's place; the choice is kept.
