@@ -63,7 +63,7 @@ GraphView::~GraphView() {
     }
 }
 
-void GraphView::OnInitialUpdate() {
+void GraphView::SetUpOnFirstShow() {
     // The framework may show a view more than once; the set-up belongs to the first time only.
     if (initialised_) {
         return;
@@ -190,7 +190,7 @@ void GraphView::OnRecordingPass(const AnalysisPass& pass) {
 
 void GraphView::showEvent(QShowEvent* event) {
     QAbstractScrollArea::showEvent(event);
-    OnInitialUpdate();
+    SetUpOnFirstShow();
 }
 
 void GraphView::resizeEvent(QResizeEvent* event) {

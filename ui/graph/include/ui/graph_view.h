@@ -45,7 +45,7 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     // First-show set-up; runs once per view (also called by the first show): starts listening
     // to the engine's analysis passes, marks the scale dirty, reads the stored amplitude and
     // queues the scroll restore.
-    void OnInitialUpdate();
+    void SetUpOnFirstShow();
 
     // Note under a client point (x, y), or -1: the first line 0..88 within 12 px of x plus the
     // scroll position, for y in 11..329, raised by the rise of a harmonic marker under the
