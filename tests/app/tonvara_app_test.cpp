@@ -115,8 +115,8 @@ class TonvaraAppTest : public QObject {
         hooks.panes.stopAudio = [&stops] { ++stops; };
         // A store of an earlier version, which opened a browser at the first exit of a day.
         const auto run = Run(Line({}), [&visit](ProfileStore& store) {
-            store.WriteProfileInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 4420);
-            store.WriteProfileString("User", "Today", visit);
+            store.WriteInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 4420);
+            store.WriteString("User", "Today", visit);
         });
         {
             TonvaraApp app(Line({}), hooks, **run, runtime_.path());
@@ -126,23 +126,23 @@ class TonvaraAppTest : public QObject {
             // Written as it changes: a run that never reaches its exit keeps it too.
             (*run)->setup.SetFreqOfA4(441.25);
             QCOMPARE(ProfileStore(StorePath())
-                         .GetProfileInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 0),
+                         .ReadInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 0),
                      4413);
             app.Shutdown();
             QCOMPARE(stops, 1);
         }
         const auto againRun = Run(Line({}));
         const ProfileStore& store = againRun->Store();
-        QCOMPARE(store.GetProfileInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 0), 4413);
+        QCOMPARE(store.ReadInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 0), 4413);
         QCOMPARE(opened_, 0);
         // Left as it was, and never written again.
-        QCOMPARE(store.GetProfileString("User", "Today", ""), visit);
+        QCOMPARE(store.ReadString("User", "Today", ""), visit);
 
         TonvaraApp again(Line({}), {}, **againRun, runtime_.path());
         QVERIFY(again.Start());
         again.Shutdown();
         QCOMPARE(opened_, 0);
-        QCOMPARE(againRun->Store().GetProfileString("User", "Today", ""), visit);
+        QCOMPARE(againRun->Store().ReadString("User", "Today", ""), visit);
     }
 
     void aboutSpeaksThePlayersLanguage_data() {

@@ -496,7 +496,7 @@ class ControlPanelTest : public QObject {
         QVERIFY(!panel_->Meter()->isVisible());
         QVERIFY(panel_->Strobe()->isVisible());
         QCOMPARE(panel_->Strobe()->geometry(), QRect(2, 2, 211, 211));
-        QCOMPARE(context_.Store().GetProfileInt("Setting", "MeterFace", 0), 1);
+        QCOMPARE(context_.Store().ReadInt("Setting", "MeterFace", 0), 1);
 
         reading_.mode = AnalysisMode::Precision;
         reading_.noteIndex = 41;
@@ -521,7 +521,7 @@ class ControlPanelTest : public QObject {
         QVERIFY(again.Strobe()->isVisible());
         QTest::mouseClick(again.MeterFaceToggle(), Qt::LeftButton);
         QVERIFY(again.Meter()->isVisible());
-        QCOMPARE(context_.Store().GetProfileInt("Setting", "MeterFace", 1), 0);
+        QCOMPARE(context_.Store().ReadInt("Setting", "MeterFace", 1), 0);
     }
 
     void meterAndHelpButtonShowAbout() {
@@ -550,23 +550,22 @@ class ControlPanelTest : public QObject {
         QCOMPARE(engine_->Options().recRepeating, 1);
         QCOMPARE(engine_->Store().Capacity(), 8);  // the store is not resized here
         const ProfileStore stored(context_.StorePath());
-        QCOMPARE(stored.GetProfileInt("Setting", "FreqOfA4", 0), 4400);
-        QCOMPARE(stored.GetProfileInt("Setting", "OpenStringOffset", 99), 0);
-        QCOMPARE(stored.GetProfileInt("Setting", "RecTimeIndex", 99), 1);
+        QCOMPARE(stored.ReadInt("Setting", "FreqOfA4", 0), 4400);
+        QCOMPARE(stored.ReadInt("Setting", "OpenStringOffset", 99), 0);
+        QCOMPARE(stored.ReadInt("Setting", "RecTimeIndex", 99), 1);
 
         // Cancel changes nothing here.
         engine_->Options().recTimeIndex = 4;
         parameterResults_ = {ParameterDialogResult::Cancelled};
         QTest::mouseClick(panel_->ParametersButton(), Qt::LeftButton);
-        QCOMPARE(ProfileStore(context_.StorePath()).GetProfileInt("Setting", "RecTimeIndex", 99),
-                 1);
+        QCOMPARE(ProfileStore(context_.StorePath()).ReadInt("Setting", "RecTimeIndex", 99), 1);
         engine_->Options().recTimeIndex = 1;
     }
 
     void metronomeGetsClampedStoredValues() {
         test::TestContext stored(UiLanguage::English, [](ProfileStore& store) {
-            store.WriteProfileInt("Metronome", "Tempo", 500);
-            store.WriteProfileInt("Metronome", "Rhythm", -2);
+            store.WriteInt("Metronome", "Tempo", 500);
+            store.WriteInt("Metronome", "Rhythm", -2);
         });
         QWidget* parent = nullptr;
         stored->tools.Set(Tool::Metronome, [&parent](QWidget* asking) { parent = asking; });
@@ -577,8 +576,8 @@ class ControlPanelTest : public QObject {
         QCOMPARE(parent, &panel);
         QCOMPARE(engine_->Metronome().Options().tempo, 300);
         QCOMPARE(engine_->Metronome().Options().meter, 0);
-        QCOMPARE(stored.Store().GetProfileInt("Metronome", "Tempo", 0), 300);
-        QCOMPARE(stored.Store().GetProfileInt("Metronome", "Rhythm", -1), 0);
+        QCOMPARE(stored.Store().ReadInt("Metronome", "Tempo", 0), 300);
+        QCOMPARE(stored.Store().ReadInt("Metronome", "Rhythm", -1), 0);
     }
 
     void recordLampBlinksOnlyWhileRecording() {

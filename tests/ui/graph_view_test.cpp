@@ -323,8 +323,8 @@ class GraphViewTest : public QObject {
         QFETCH(int, stored);
         QFETCH(int, key);
         MakeContext([&](ProfileStore& store) {
-            store.WriteProfileInt("Setting", "MusicKey", stored);
-            store.WriteProfileInt("Setting", "VerticalRatioKey", 9);
+            store.WriteInt("Setting", "MusicKey", stored);
+            store.WriteInt("Setting", "VerticalRatioKey", 9);
         });
         MakeView();
         QCOMPARE(view_->ScaleParams().degrees.Key(), key);

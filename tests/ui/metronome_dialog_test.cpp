@@ -65,8 +65,8 @@ class MetronomeDialogTest : public QObject {
     QSlider* Slider() { return Child<QSlider>("tempoSlider"); }
     QPushButton* Button(const QString& name) { return Child<QPushButton>(name); }
     void Click(const QString& name) { QTest::mouseClick(Button(name), Qt::LeftButton); }
-    int StoredTempo() { return context_->Store().GetProfileInt("Metronome", "Tempo", -1); }
-    int StoredMeter() { return context_->Store().GetProfileInt("Metronome", "Rhythm", -1); }
+    int StoredTempo() { return context_->Store().ReadInt("Metronome", "Tempo", -1); }
+    int StoredMeter() { return context_->Store().ReadInt("Metronome", "Rhythm", -1); }
     // Accents of the first bar of the built loop.
     std::vector<double> BuiltAccents(int samplesPerBeat, int beats) {
         std::vector<double> accents;
@@ -247,7 +247,7 @@ class MetronomeDialogTest : public QObject {
         QTest::keyClick(volume, Qt::Key_Right);
         QCOMPARE(volume->value(), 60);
         QCOMPARE(options_.volumePercent, 60);
-        QCOMPARE(context_->Store().GetProfileInt("Metronome", "Volume", -1), 60);
+        QCOMPARE(context_->Store().ReadInt("Metronome", "Volume", -1), 60);
         WaitForRebuild();
         QVERIFY(LoopIsScaled(full, 0.6));
         QTest::keyClick(volume, Qt::Key_End);
