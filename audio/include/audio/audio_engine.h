@@ -27,13 +27,13 @@
 #include "analysis/spectrum_analyzer.h"
 #include "audio/audio_options.h"
 #include "audio/drone_player.h"
+#include "audio/microphone_capture.h"
 #include "audio/recording_player.h"
 #include "audio/recording_store.h"
 #include "audio/sample_intake.h"
 #include "audio/source_selection.h"
 #include "audio/take_player.h"
 #include "audio/tone_player.h"
-#include "audio/wave_capture.h"
 #include "metronome/metronome_engine.h"
 #include "metronome/metronome_options.h"
 #include "platform/audio_device.h"
@@ -111,7 +111,7 @@ class AudioEngine {
     RecordingStore& Store() { return store_; }
     RecordingPlayer& Player() { return player_; }
     SampleIntake& Intake() { return intake_; }
-    WaveCapture& Capture() { return capture_; }
+    MicrophoneCapture& Capture() { return capture_; }
     TonePlayer& Tones() { return tones_; }
     // What the take review plays a take with.
     TakePlayer& TakePlayback() { return takePlayer_; }
@@ -133,7 +133,7 @@ class AudioEngine {
     RecordingPlayer player_;
     SourceSelection selection_;
     SampleIntake intake_;
-    WaveCapture capture_;
+    MicrophoneCapture capture_;
     TonePlayer tones_;
     TakePlayer takePlayer_;
     DronePlayer drone_;
