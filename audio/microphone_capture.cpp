@@ -38,8 +38,9 @@ AudioStatus MicrophoneCapture::Open(bool reportRefusal) {
     AudioStatus status = OpenDevice(sourceName_);
     // A microphone unplugged since it was chosen, or a stored name the server refuses: the
     // player still wants to be heard.
-    onDefaultInstead_ = (status.code == kAudioErrorNoDevice || status.code == kAudioErrorInvalid) &&
-                        !sourceName_.empty();
+    onDefaultInstead_ =
+        (status.code == DeviceError::NoDevice || status.code == DeviceError::Invalid) &&
+        !sourceName_.empty();
     if (onDefaultInstead_) {
         status = OpenDevice({});
     }
@@ -49,7 +50,7 @@ AudioStatus MicrophoneCapture::Open(bool reportRefusal) {
             messages_.Error(FormatDeviceError(status));
         }
         // No server yet: capture starts by itself once one appears, as after a restart.
-        if (status.code == kAudioErrorNoServer) {
+        if (status.code == DeviceError::NoServer) {
             awaitingServer_ = true;
         }
         return status;

@@ -36,7 +36,7 @@ bool TwoBlockPlayer::OpenDevice(bool reportRefusal) {
     const AudioStatus status =
         device->Open(kAnalysisFormat, post_, [this](AudioBuffer&) { OnPlayed(); });
     if (!status.ok()) {
-        const bool away = status.code == kAudioErrorNoServer;
+        const bool away = status.code == DeviceError::NoServer;
         if (reportRefusal && !(away && serverAway_))
             messages_.Error(FormatDeviceError(status));
         serverAway_ = away;

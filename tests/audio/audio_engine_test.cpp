@@ -210,7 +210,7 @@ TEST_F(AudioEngineTest, TwoMoreListenersHearEveryPassOnceInOrderWhileOneIsSlow) 
 }
 
 TEST_F(AudioEngineTest, RefusedMicrophoneIsShownOnceAndTheRestRuns) {
-    devices_.FailNextOpen(DeviceDirection::kInput, kAudioErrorNoDevice);
+    devices_.FailNextOpen(DeviceDirection::kInput, DeviceError::NoDevice);
     engine_.Start("no memory");
     EXPECT_EQ(messages_.errors.size(), 1u);
     EXPECT_FALSE(engine_.Capture().IsOpen());

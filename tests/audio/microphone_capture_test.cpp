@@ -135,8 +135,8 @@ TEST_F(MicrophoneCaptureTest, CloseResetsAndClosesTheDeviceOnceAndItsReturnedFra
 }
 
 TEST_F(MicrophoneCaptureTest, RefusedOpenShowsTheDeviceErrorAndLeavesCaptureClosed) {
-    devices.FailNextOpen(DeviceDirection::kInput, kAudioErrorNoDevice);
-    EXPECT_EQ(capture.OpenCapture().code, kAudioErrorNoDevice);
+    devices.FailNextOpen(DeviceDirection::kInput, DeviceError::NoDevice);
+    EXPECT_EQ(capture.OpenCapture().code, DeviceError::NoDevice);
     EXPECT_FALSE(capture.IsOpen());
     EXPECT_EQ(messages.errors, (std::vector<std::string>{
                                    "Error = 0x00000002, : The sound server has no default audio "
@@ -149,7 +149,7 @@ TEST_F(MicrophoneCaptureTest, RefusedOpenShowsTheDeviceErrorAndLeavesCaptureClos
 // Started before the server, capture once stayed off for good.
 TEST_F(MicrophoneCaptureTest, StartedWithoutAServerCaptureOpensOnceTheServerAppears) {
     devices.SetServerAway(true);
-    EXPECT_EQ(capture.OpenCapture().code, kAudioErrorNoServer);
+    EXPECT_EQ(capture.OpenCapture().code, DeviceError::NoServer);
     EXPECT_EQ(messages.errors.size(), 1u);
     EXPECT_TRUE(capture.AwaitingServer());
     EXPECT_TRUE(capture.KeepConnected());
@@ -178,7 +178,7 @@ TEST_F(MicrophoneCaptureTest, NamedSourceOpensAndAVanishedOneGivesWayToTheDefaul
     // with a format box at every start.
     capture.CloseCapture();
     capture.SetSourceName("bad\nname");
-    devices.FailNextOpen(DeviceDirection::kInput, kAudioErrorInvalid);
+    devices.FailNextOpen(DeviceDirection::kInput, DeviceError::Invalid);
     ASSERT_TRUE(capture.OpenCapture().ok());
     EXPECT_EQ(devices.LastInput()->SourceName(), "");
     EXPECT_TRUE(messages.errors.empty());
@@ -186,8 +186,8 @@ TEST_F(MicrophoneCaptureTest, NamedSourceOpensAndAVanishedOneGivesWayToTheDefaul
     // Any other refusal of a named source is the player's business.
     capture.CloseCapture();
     capture.SetSourceName("usb-clip");
-    devices.FailNextOpen(DeviceDirection::kInput, kAudioErrorNoServer);
-    EXPECT_EQ(capture.OpenCapture().code, kAudioErrorNoServer);
+    devices.FailNextOpen(DeviceDirection::kInput, DeviceError::NoServer);
+    EXPECT_EQ(capture.OpenCapture().code, DeviceError::NoServer);
     EXPECT_EQ(messages.errors.size(), 1u);
 }
 

@@ -159,11 +159,11 @@ TEST_F(RecordingPlayerTest, StartingWhileOpenDoesNothingAndNoticesAfterAStopAreI
 }
 
 TEST_F(RecordingPlayerTest, ARefusedOpenShowsTheDeviceErrorAndStaysClosed) {
-    devices_.FailNextOpen(DeviceDirection::kOutput, kAudioErrorNoDevice);
+    devices_.FailNextOpen(DeviceDirection::kOutput, DeviceError::NoDevice);
     StartTone(kInnerStringTone);
     EXPECT_FALSE(player_.IsOpen());
     ASSERT_EQ(messages_.errors.size(), 1u);
-    EXPECT_EQ(messages_.errors[0], FormatDeviceError(AudioStatus::Error(kAudioErrorNoDevice)));
+    EXPECT_EQ(messages_.errors[0], FormatDeviceError(AudioStatus::Error(DeviceError::NoDevice)));
     EXPECT_EQ(messages_.errors[0].rfind("Error = 0x00000002, : ", 0), 0u);
 
     StartTone(kInnerStringTone);

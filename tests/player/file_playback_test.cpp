@@ -232,7 +232,7 @@ TEST_F(PlaybackTest, PlayAtTheVeryEndIsOverAtOnce) {
 
 TEST_F(PlaybackTest, ARefusedDeviceLeavesItStoppedAndSilentUntilTheNextPlay) {
     Load(Wav("refused.wav", 1, 44100, 16, Counting(40)));
-    devices.FailNextOpen(DeviceDirection::kOutput, kAudioErrorBadFormat);
+    devices.FailNextOpen(DeviceDirection::kOutput, DeviceError::BadFormat);
     playback.Play(0);
     EXPECT_FALSE(state.playing);
     EXPECT_FALSE(feed.FilePlayerActive);

@@ -25,7 +25,7 @@ class ControlPanelNoMicTest : public QObject {
 
   private slots:
     void refusedMicrophoneLeavesAWorkingPanel() {
-        devices_.FailNextOpen(DeviceDirection::kInput, kAudioErrorNoDevice);
+        devices_.FailNextOpen(DeviceDirection::kInput, DeviceError::NoDevice);
         ControlPanel panel(engine_, *context_);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));

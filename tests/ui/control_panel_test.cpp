@@ -396,7 +396,7 @@ class ControlPanelTest : public QObject {
     }
 
     void refusedOutputShowsTheErrorAndKeepsPicturesNormal() {
-        devices_.FailNextOpen(DeviceDirection::kOutput, kAudioErrorNoDevice);
+        devices_.FailNextOpen(DeviceDirection::kOutput, DeviceError::NoDevice);
         QTest::mouseClick(panel_->InnerStringButton(), Qt::LeftButton);
         QVERIFY(!engine_->Player().IsOpen());
         QCOMPARE(messages_.errors.size(), std::size_t{1});

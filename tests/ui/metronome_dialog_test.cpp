@@ -313,7 +313,7 @@ class MetronomeDialogTest : public QObject {
 
     void anUnavailableDeviceIsReportedAndTheWindowStaysIdle() {
         Open();
-        devices_.FailNextOpen(DeviceDirection::kOutput, kAudioErrorNoDevice);
+        devices_.FailNextOpen(DeviceDirection::kOutput, DeviceError::NoDevice);
         Click("startButton");
         QCOMPARE(messages_.errors.size(), size_t(1));
         QCOMPARE(
