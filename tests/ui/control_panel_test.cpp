@@ -262,7 +262,7 @@ class ControlPanelTest : public QObject {
         publish();
         QVERIFY(!gap->isVisible());  // no file plays
 
-        engine_->PlayerFeed().FilePlayerActive = true;
+        engine_->PlayerFeed().active = true;
         engine_->Listening().SetListenTo(ListenTo::Me);
         publish();
         QVERIFY(!gap->isVisible());
@@ -273,7 +273,7 @@ class ControlPanelTest : public QObject {
         QCOMPARE(gap->text(), QString("vs. recording E4: -13 ¢"));
         QCOMPARE(gap->palette().color(QPalette::WindowText), QColor(0, 128, 0));
 
-        engine_->PlayerFeed().FilePlayerActive = false;
+        engine_->PlayerFeed().active = false;
         publish();
         QVERIFY(!gap->isVisible());
         engine_->Listening().SetListenTo(ListenTo::Recording);

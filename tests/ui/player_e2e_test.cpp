@@ -94,10 +94,10 @@ class PlayerE2eTest : public QObject {
         QTRY_VERIFY(thread.State().paused);
         QTest::qWait(1500);
         QCOMPARE(panel.NoteName()->text(), QString("D4"));
-        QVERIFY(engine_.PlayerFeed().FilePlayerActive);
+        QVERIFY(engine_.PlayerFeed().active);
 
         window->close();
-        QTRY_VERIFY(!engine_.PlayerFeed().FilePlayerActive);
+        QTRY_VERIFY(!engine_.PlayerFeed().active);
         QTRY_COMPARE_WITH_TIMEOUT(panel.NoteName()->text(), QString("A4"), 5000);
         panel.StopAudio();
         QVERIFY(messages_.warnings.empty());
