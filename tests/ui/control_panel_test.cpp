@@ -373,14 +373,14 @@ class ControlPanelTest : public QObject {
         ButtonImage* a4 = panel_->OuterStringButton();
         QTest::mouseClick(d4, Qt::LeftButton);
         QVERIFY(engine_->Player().IsOpen());
-        QCOMPARE(engine_->Player().Content(), kInnerStringTone);
+        QCOMPARE(engine_->Player().Content(), PlayerContent::InnerStringTone);
         QCOMPARE(devices_.LastOutput()->QueuedBuffers(), std::size_t{2});
         QVERIFY(ShowsLitSpeaker(d4));
         QVERIFY(!ShowsLitSpeaker(a4));
 
         QTest::mouseClick(a4, Qt::LeftButton);
         QVERIFY(engine_->Player().IsOpen());
-        QCOMPARE(engine_->Player().Content(), kOuterStringTone);
+        QCOMPARE(engine_->Player().Content(), PlayerContent::OuterStringTone);
         QVERIFY(!ShowsLitSpeaker(d4));
         QVERIFY(ShowsLitSpeaker(a4));
 
@@ -435,6 +435,8 @@ class ControlPanelTest : public QObject {
         QTest::mouseClick(panel_->PlayButton(), Qt::LeftButton);
         QVERIFY(!engine_->Store().RecordingOn());
         QVERIFY(engine_->Player().IsPlayingRecording());
+        QVERIFY(!ShowsLitSpeaker(panel_->InnerStringButton()));  // no tone sounds
+        QVERIFY(!ShowsLitSpeaker(panel_->OuterStringButton()));
         QCOMPARE(devices_.LastOutput()->QueuedBuffers(), std::size_t{2});
         QCOMPARE(devices_.LastOutput()->PlayedSamples().size(), std::size_t{0});
 

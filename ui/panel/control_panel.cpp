@@ -154,9 +154,9 @@ ControlPanel::ControlPanel(AudioEngine& engine, AppContext& context, QWidget* pa
     SetToolTips();
 
     connect(inner_, &QPushButton::clicked, this,
-            [this] { ToggleOpenStringTone(kInnerStringTone); });
+            [this] { ToggleOpenStringTone(PlayerContent::InnerStringTone); });
     connect(outer_, &QPushButton::clicked, this,
-            [this] { ToggleOpenStringTone(kOuterStringTone); });
+            [this] { ToggleOpenStringTone(PlayerContent::OuterStringTone); });
     connect(record_, &QPushButton::clicked, this, &ControlPanel::Record);
     connect(play_, &QPushButton::clicked, this, &ControlPanel::Play);
     connect(stop_, &QPushButton::clicked, this, &ControlPanel::Stop);
@@ -190,8 +190,10 @@ ButtonImage* ControlPanel::AddButton(const QString& caption, const QRect& place)
     button->setGeometry(place);
     button->SetStatusSource([this] {
         const RecordingPlayer& player = engine_.Player();
-        return ButtonStatus{player.IsOpen(), player.Content(), engine_.Store().RecordingOn(),
-                            context_.setup.Tuning()};
+        const bool open = player.IsOpen();
+        return ButtonStatus{open && player.Content() == PlayerContent::InnerStringTone,
+                            open && player.Content() == PlayerContent::OuterStringTone,
+                            engine_.Store().RecordingOn(), context_.setup.Tuning()};
     });
     button->installEventFilter(this);
     return button;
@@ -347,7 +349,7 @@ void ControlPanel::StopAudio() {
     engine_.Capture().CloseCapture();
 }
 
-void ControlPanel::ToggleOpenStringTone(int tone) {
+void ControlPanel::ToggleOpenStringTone(PlayerContent tone) {
     RecordingPlayer& player = engine_.Player();
     if (player.IsOpen() && player.Content() == tone) {
         player.StopPlayer();
@@ -375,7 +377,7 @@ void ControlPanel::Play() {
     engine_.Store().SetRecordingOn(false);
     record_->update();
     engine_.Player().StopPlayer();
-    engine_.Player().SetContent(kRecordingContent);
+    engine_.Player().SetContent(PlayerContent::Recording);
     engine_.Store().RewindPlayback();
     engine_.Player().StartPlayer();
     inner_->update();

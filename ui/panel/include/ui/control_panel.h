@@ -17,6 +17,7 @@
 
 #include "analysis/analysis_pass.h"
 #include "analysis/pass_bus.h"
+#include "audio/recording_player.h"
 #include "audio/save_recording.h"
 #include "setup/player_setup.h"
 #include "ui/reading_display.h"
@@ -103,7 +104,7 @@ class ControlPanel : public QWidget {
   private:
     ButtonImage* AddButton(const QString& caption, const QRect& place);
     void SetToolTips();
-    void ToggleOpenStringTone(int tone);
+    void ToggleOpenStringTone(PlayerContent tone);
     // While the player plays along with a recording, how far the player is from it.
     void ShowGapToRecording(const PitchReading& player);
     void Record();
