@@ -5,6 +5,9 @@
 // mean cents error.
 //
 //   note_evaluation [--melodies N] [--seed S] [--verbose] [--only MELODY SECONDS]
+//                   [--fluidsynth [--renders FOLDER]]
+// (--fluidsynth renders as many tunes again by fluidsynth, kept in FOLDER, by default
+// /tmp/tonvara-note-renders, and taken from there when run again.)
 // (--only prints the contour and readings of one melody about a moment, and its notes.)
 
 #include <cmath>
@@ -29,6 +32,7 @@ constexpr double kOnsetWithin = 0.05;
 
 struct Figures {
     int known = 0, found = 0, detected = 0, phantoms = 0, phantomsInVibrato = 0;
+    int drifting = 0;  // known notes the render itself made glides: not counted
     int repeats = 0, repeatsSplit = 0;
     double centsError = 0.0;
     int measured = 0;
@@ -41,21 +45,39 @@ void Score(const std::vector<KnownNote>& known, const std::vector<PlayedNote>& n
     for (std::size_t ki = 0; ki < known.size(); ++ki) {
         const KnownNote& k = known[ki];
         const KnownNote* before = ki > 0 ? &known[ki - 1] : nullptr;
-        ++figures.known;
-        figures.repeats += k.repeat ? 1 : 0;
         const NoteTable table(a4);
         const int index = table.FrequencyToNoteIndex(k.hz);
+        if (k.drifting) {
+            // Whatever was found of it is no phantom.
+            ++figures.drifting;
+            for (std::size_t i = 0; i < notes.size(); ++i) {
+                if (notes[i].note == index && notes[i].endSeconds > k.onsetSeconds &&
+                    notes[i].onsetSeconds < k.endSeconds)
+                    matched[i] = true;
+            }
+            continue;
+        }
+        ++figures.known;
+        figures.repeats += k.repeat ? 1 : 0;
+        // The note of its pitch that overlaps it most and no earlier note took.
         std::optional<std::size_t> best;
+        double bestOverlap = 0.0;
         for (std::size_t i = 0; i < notes.size(); ++i) {
             if (notes[i].kind != NoteKind::Note || matched[i] || notes[i].note != index)
                 continue;
-            const double off = std::abs(notes[i].onsetSeconds - k.onsetSeconds);
-            if (off <= kOnsetWithin &&
-                (!best || off < std::abs(notes[*best].onsetSeconds - k.onsetSeconds)))
+            const double overlap = std::min(notes[i].endSeconds, k.endSeconds) -
+                                   std::max(notes[i].onsetSeconds, k.onsetSeconds);
+            if (overlap > bestOverlap) {
+                bestOverlap = overlap;
                 best = i;
+            }
         }
+        if (best)
+            matched[*best] = true;
+        if (best && std::abs(notes[*best].onsetSeconds - k.onsetSeconds) > kOnsetWithin)
+            best.reset();
         if (!best) {
-            // How far off the note of its pitch that overlaps it most began.
+            // How far off the note of its pitch nearest it began.
             std::optional<std::size_t> near;
             for (std::size_t i = 0; i < notes.size(); ++i) {
                 if (notes[i].note == index && notes[i].endSeconds > k.onsetSeconds &&
@@ -94,7 +116,6 @@ void Score(const std::vector<KnownNote>& known, const std::vector<PlayedNote>& n
             }
             continue;
         }
-        matched[*best] = true;
         ++figures.found;
         figures.repeatsSplit += k.repeat ? 1 : 0;
         const double truth = CentsBetween(k.hz, table.NoteFrequency(index));
@@ -129,9 +150,9 @@ void Score(const std::vector<KnownNote>& known, const std::vector<PlayedNote>& n
 
 void Print(const char* what, const Figures& f) {
     std::printf(
-        "%-10s notes %d  found %.2f %%  phantoms %d (%.2f %%, %d in vibrato)  repeats split "
-        "%d/%d (%.1f %%)  mean |cents error| %.3f  short/glide %d\n",
-        what, f.known, 100.0 * f.found / std::max(1, f.known), f.phantoms,
+        "%-10s notes %d (+%d drifting)  found %.2f %%  phantoms %d (%.2f %%, %d in vibrato)  "
+        "repeats split %d/%d (%.1f %%)  mean |cents error| %.3f  short/glide %d\n",
+        what, f.known, f.drifting, 100.0 * f.found / std::max(1, f.known), f.phantoms,
         100.0 * f.phantoms / std::max(1, f.detected), f.phantomsInVibrato, f.repeatsSplit,
         f.repeats, 100.0 * f.repeatsSplit / std::max(1, f.repeats),
         f.centsError / std::max(1, f.measured), f.shortOrGlide);
@@ -144,7 +165,8 @@ int main(int argc, char** argv) {
     int only = -1;
     double around = -1.0;
     unsigned seed = 1;
-    bool verbose = false;
+    bool verbose = false, fluidsynth = false;
+    std::string workDir = "/tmp/tonvara-note-renders";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--melodies" && i + 1 < argc)
@@ -153,6 +175,10 @@ int main(int argc, char** argv) {
             seed = static_cast<unsigned>(std::atoi(argv[++i]));
         else if (arg == "--verbose")
             verbose = true;
+        else if (arg == "--fluidsynth")
+            fluidsynth = true;
+        else if (arg == "--renders" && i + 1 < argc)
+            workDir = argv[++i];
         else if (arg == "--only" && i + 2 < argc) {
             only = std::atoi(argv[++i]);
             around = std::atof(argv[++i]);
@@ -190,5 +216,37 @@ int main(int argc, char** argv) {
         Score(melody.take.notes, take.notes, 440.0, generated, verbose, name);
     }
     Print("generated", generated);
+    if (fluidsynth) {
+        Figures rendered;
+        const auto renders = test::RenderMelodies(melodies, random, workDir);
+        if (!renders) {
+            std::printf("rendered   fluidsynth or its sound font is missing\n");
+            return 1;
+        }
+        int m = 0;
+        for (const test::RenderedMelody& r : *renders) {
+            char name[32];
+            std::snprintf(name, sizeof name, "fs%d", m);
+            if (only < 0 || m == only) {
+                const TakeNotes take = FindTakeNotes(r.samples, {.reference = {440.0, 2}});
+                if (only >= 0) {
+                    const auto readings = AnalyseTake(r.samples, 440.0);
+                    for (std::size_t i = 0; i < readings.size(); ++i) {
+                        const double t =
+                            static_cast<double>(i * kTakeHop) / kSampleRate + kBlockSeconds / 2;
+                        if (std::abs(t - around) < 0.5)
+                            std::printf("R %.4f %.1f rate %.1f width %.1f\n", t,
+                                        readings[i].hasPitch
+                                            ? CentsBetween(readings[i].Current(), 440.0)
+                                            : -9999.0,
+                                        readings[i].vibratoRateHz, readings[i].vibratoWidthCents);
+                    }
+                }
+                Score(r.notes, take.notes, 440.0, rendered, verbose, name);
+            }
+            ++m;
+        }
+        Print("rendered", rendered);
+    }
     return 0;
 }

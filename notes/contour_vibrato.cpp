@@ -13,7 +13,9 @@ namespace {
 constexpr double kTurnBackCents = 4.0;  // more than the frames' jitter
 constexpr double kLeastWidthCents = 5.0;
 constexpr double kLowestRateHz = 2.0, kHighestRateHz = 12.0;
-constexpr int kLeastTurns = 4;  // a cycle and a half
+constexpr int kLeastTurns = 3;  // a whole cycle
+constexpr double kOffTheNoteCents = 120.0;
+constexpr double kLeastDriftSpanSeconds = 0.3;
 
 struct Turn {
     double at;  // in points, interpolated
@@ -82,9 +84,11 @@ std::optional<ContourVibrato> MeasureContourVibrato(std::span<const float> point
     std::vector<double> cents(pointsHz.size(), 0.0);
     std::vector<bool> heard(pointsHz.size(), false);
     for (std::size_t i = 0; i < pointsHz.size(); ++i) {
+        // A point far off the note is another's (a window between two notes reading the next):
+        // as if none were there.
         if (pointsHz[i] > 0.0f) {
-            heard[i] = true;
             cents[i] = CentsBetween(pointsHz[i], referenceHz);
+            heard[i] = std::abs(cents[i]) <= kOffTheNoteCents;
         }
     }
     // Turning points: where the pitch, having risen (fallen), falls (rises) back by more than
@@ -138,12 +142,14 @@ std::optional<ContourVibrato> MeasureContourVibrato(std::span<const float> point
         return std::nullopt;
 
     // Whole cycles: from the first turning point to the last of its kind, and from the second to
-    // the last of its kind, which half a cycle apart halve the cost of either's placing.
+    // the last of its kind, which half a cycle apart halve the cost of either's placing (a note
+    // of one cycle has only the first).
     const std::size_t n = turns.size();
     const std::size_t lastLikeFirst = (n - 1) % 2 == 0 ? n - 1 : n - 2;
     const std::size_t lastLikeSecond = (n - 1) % 2 == 1 ? n - 1 : n - 2;
     const auto first = MeanCentsBetween(cents, heard, turns[0].at, turns[lastLikeFirst].at);
-    const auto second = MeanCentsBetween(cents, heard, turns[1].at, turns[lastLikeSecond].at);
+    const auto second =
+        n > 3 ? MeanCentsBetween(cents, heard, turns[1].at, turns[lastLikeSecond].at) : first;
     if (!first || !second)
         return std::nullopt;
     ContourVibrato measured;
@@ -152,6 +158,31 @@ std::optional<ContourVibrato> MeasureContourVibrato(std::span<const float> point
     measured.vibrato.regularity = std::clamp(
         1.0 - 0.5 * (CoefficientOfVariation(lengths) + CoefficientOfVariation(swings)), 0.0, 1.0);
     measured.centreCents = 0.5 * (*first + *second);
+    // Each whole cycle's centre against its middle's time: how the centre moved.
+    std::vector<double> middles, centres;
+    for (std::size_t k = 0; k + 2 < n; ++k) {
+        if (const auto c = MeanCentsBetween(cents, heard, turns[k].at, turns[k + 2].at)) {
+            middles.push_back(0.5 * (turns[k].at + turns[k + 2].at) * kContourStepSeconds);
+            centres.push_back(*c);
+        }
+    }
+    // Centres a few tenths of a second apart at least: half a cycle apart, a turning point placed
+    // a frame off would read as a drift.
+    if (middles.size() >= 2 && middles.back() - middles.front() >= kLeastDriftSpanSeconds) {
+        double mt = 0.0, mc = 0.0;
+        for (std::size_t i = 0; i < middles.size(); ++i) {
+            mt += middles[i];
+            mc += centres[i];
+        }
+        mt /= static_cast<double>(middles.size());
+        mc /= static_cast<double>(middles.size());
+        double tt = 0.0, tc = 0.0;
+        for (std::size_t i = 0; i < middles.size(); ++i) {
+            tt += (middles[i] - mt) * (middles[i] - mt);
+            tc += (middles[i] - mt) * (centres[i] - mc);
+        }
+        measured.driftCentsPerSecond = tt > 0.0 ? tc / tt : 0.0;
+    }
     return measured;
 }
 

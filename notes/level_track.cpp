@@ -12,7 +12,8 @@ namespace {
 constexpr double kPartSeconds = static_cast<double>(kLevelPartSamples) / kSampleRate;
 constexpr int kReferenceParts = 22;       // 0.26 s: the note's level before a dip
 constexpr int kFallStartDb = 3;           // below the note's level: the fall has begun
-constexpr double kRiseStartDb = 3.0;      // above the dip's lowest: the rise has begun
+constexpr double kRiseStartDb = 3.0;      // above the rise's foot: the rise has begun
+constexpr double kFootWobbleDb = 0.5;     // a rise's foot is no higher than this above its dip
 constexpr int kLongestDipParts = 86;      // 1 s: a longer dip is the sound fading
 constexpr int kBrightBaselineParts = 16;  // 0.19 s of high-frequency content before a jump
 constexpr double kLevelHoldsDb = 6.0;     // the level's fall a jump may come with
@@ -89,6 +90,7 @@ void LevelTrack::Step(const Part& part) {
             inDip_ = true;
             dipLowest_ = i;
             dipFrom_ = i;
+            dipReference_ = reference;
             while (dipFrom_ > first_ && At(dipFrom_ - 1)->levelDb < reference - kFallStartDb)
                 --dipFrom_;
             return;
@@ -122,9 +124,15 @@ void LevelTrack::Step(const Part& part) {
     if (part.levelDb < At(dipLowest_)->levelDb)
         dipLowest_ = i;
     const float lowest = At(dipLowest_)->levelDb;
-    if (part.levelDb >= lowest + kDipRiseDb) {
-        std::int64_t onset = dipLowest_ + 1;
-        while (onset < i && At(onset)->levelDb <= lowest + kRiseStartDb)
+    // A rise back toward the note's level, not a wobble of what sounds in the dip.
+    if (part.levelDb >= lowest + kDipRiseDb && part.levelDb >= dipReference_ - kDipRecoveryDb) {
+        // The rise's foot: back from here while the level keeps falling, past any wobble in the
+        // dip (a release's tail, the bow's noise) to where the new sound began.
+        std::int64_t foot = i;
+        while (foot - 1 > dipLowest_ && At(foot - 1)->levelDb <= At(foot)->levelDb + kFootWobbleDb)
+            --foot;
+        std::int64_t onset = foot + 1;
+        while (onset < i && At(onset)->levelDb <= At(foot)->levelDb + kRiseStartDb)
             ++onset;
         found_.push_back({Seconds(dipFrom_), Seconds(onset)});
         inDip_ = false;

@@ -36,6 +36,8 @@ constexpr double kFrameSeconds = 2048.0 / kSampleRate;
 // before the contour's change the sound's own step may lie.
 constexpr double kHarmonicRatioSlack = 0.03;
 constexpr double kHarmonicReachSeconds = 0.12;
+// A leap this wide shares partials nearly as much (a fourth's 4:3, a sixth's 5:3 and 8:5).
+constexpr double kLeapCents = 500.0;
 constexpr double kSlideCoverage = 0.75;
 // A point this near a note's pitch (beyond its vibrato) is at it, as the contour's frames see a
 // held note.
@@ -410,10 +412,11 @@ std::optional<NoteTracker::Move> NoteTracker::ContourMove(double nearSeconds, do
         // frame still all of the one and the first all of the other, where the sound stepped.
         const double earliest = leftSeconds + kFrameSeconds / 2.0;
         const double latest = std::max(earliest, rightSeconds - kFrameSeconds / 2.0);
+        // Whether it was a slide, whose frames were lost, the readings may still tell.
         return Move{
             levels_.ChangeBetween(earliest - kContourStepSeconds, latest + kContourStepSeconds)
                 .value_or(0.5 * (earliest + latest)),
-            0.0};
+            0.0, true};
     }
     // Bands that leave little between them hide how long the move took.
     const bool narrow = gap < kNarrowGapShare * span;
@@ -421,7 +424,8 @@ std::optional<NoteTracker::Move> NoteTracker::ContourMove(double nearSeconds, do
         // A note a whole number of times the other's pitch shares its partials: the frames of
         // the one follow on through the other's for a while, and the sound's step tells better.
         const double ratio = std::exp2(span / 1200.0);
-        const bool harmonic = std::abs(ratio - std::round(ratio)) < kHarmonicRatioSlack;
+        const bool harmonic =
+            std::abs(ratio - std::round(ratio)) < kHarmonicRatioSlack || span >= kLeapCents;
         const double middle = 0.5 * (leftSeconds + rightSeconds);
         // Up, the lower note's frames go on too long; down, the lower note's begin too soon.
         const double earliest =
@@ -518,16 +522,28 @@ void NoteTracker::StartNote(std::size_t coreRegion) {
             EndNote(from, false);
             KeepLoose(a + 1, b - 1, from, to, NoteStart::PitchChange);
             note.onsetSeconds = to;
+            note.start = NoteStart::PitchChange;
         } else {
             const Move move = MoveBetween(a, b, fromCents, toCents);
+            const std::size_t endingNote = *current_;
             EndNote(move.onsetSeconds, false);
             Stray(a + 1, b - 1);
             note.onsetSeconds = move.onsetSeconds;
+            note.start = NoteStart::PitchChange;
             if (move.seconds > 0.0 && std::abs(toCents - fromCents) >= kLeastSlideCents)
                 note.slideIn = {ShiftByCents(table_.FreqOfA4(), fromCents),
                                 ShiftByCents(table_.FreqOfA4(), toCents), move.seconds};
+            // An attack the analysis heard an octave or a twelfth off for a moment: the note
+            // began with it (the short note stays what it was, a note of no figures).
+            const PlayedNote& ended = notes_[endingNote];
+            const double octaves = std::abs(toCents - fromCents) / 1200.0;
+            const double ratio = std::exp2(octaves);
+            if (ended.kind == NoteKind::Short && octaves > 0.9 &&
+                std::abs(ratio - std::round(ratio)) < kHarmonicRatioSlack * std::round(ratio)) {
+                note.onsetSeconds = ended.onsetSeconds;
+                note.start = ended.start;
+            }
         }
-        note.start = NoteStart::PitchChange;
     } else {
         note.onsetSeconds = stretchOnset_;
         note.start = stretchStart_;
@@ -682,14 +698,6 @@ void NoteTracker::Measure(PlayedNote& note, bool final) {
         cents.push_back(c.cents);
         rates.push_back(c.rateHz);
     }
-    // A vibrato drifts by its centre, not by its swing.
-    const double rate = Median(rates);
-    const bool drifts = std::abs(Slope(seconds, rate > 0.0 ? WithoutVibrato(seconds, cents, rate)
-                                                           : cents)) > kMaxDriftCentsPerSecond;
-    note.heldSeconds = held;
-    note.kind = held < kMinHeldSeconds ? NoteKind::Short
-                : drifts               ? NoteKind::Glide
-                                       : NoteKind::Note;
     double sum = 0.0;
     for (const double c : cents)
         sum += c;
@@ -705,6 +713,7 @@ void NoteTracker::Measure(PlayedNote& note, bool final) {
     const double coreFrom = slideEnd + kEdgeGuardSeconds;
     const double coreTo = slideOutStart - kEdgeGuardSeconds;
     bool measured = false;
+    double contourDrift = 0.0;
     if (final && coreTo - coreFrom >= kMinHeldSeconds && !contour_.Empty()) {
         const std::span<const float> points =
             contour_.Points(PitchContour::IndexAt(coreFrom), PitchContour::IndexAt(coreTo));
@@ -712,9 +721,21 @@ void NoteTracker::Measure(PlayedNote& note, bool final) {
                 MeasureContourVibrato(points, ShiftByCents(table_.FreqOfA4(), mean))) {
             note.vibrato = vibrato->vibrato;
             centre = mean + vibrato->centreCents;
+            contourDrift = vibrato->driftCentsPerSecond;
             measured = true;
         }
     }
+    // A vibrato drifts by its centre, not by its swing: as its whole cycles' centres moved in
+    // the contour, or else as its readings did taken a cycle at a time.
+    const double rate = Median(rates);
+    const double drift =
+        measured ? contourDrift
+                 : Slope(seconds, rate > 0.0 ? WithoutVibrato(seconds, cents, rate) : cents);
+    const bool drifts = std::abs(drift) > kMaxDriftCentsPerSecond;
+    note.heldSeconds = held;
+    note.kind = held < kMinHeldSeconds ? NoteKind::Short
+                : drifts               ? NoteKind::Glide
+                                       : NoteKind::Note;
     if (!measured) {
         // Without frames, the readings' own vibrato where most of them have one.
         double rateSum = 0.0, width = 0.0;

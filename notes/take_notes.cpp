@@ -12,8 +12,13 @@ constexpr std::size_t kStretchWindows =
     static_cast<std::size_t>(kTakeStretchSeconds * kSampleRate) / kTakeHop;
 constexpr std::size_t kLeadWindows =
     static_cast<std::size_t>(kTakeLeadSeconds * kSampleRate) / kTakeHop;
-// Stretches analysed side by side: what a piece-by-piece sound holds at once.
+// Stretches analysed side by side: what a piece-by-piece sound holds at once, as many as there
+// are cores up to this; a take already in memory takes every core.
 constexpr std::size_t kMostAtOnce = 8;
+
+std::size_t Cores() {
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // The readings of windows [first, first + count) of the sound held from sample `heldFrom`,
 // after those of its lead.
@@ -30,13 +35,10 @@ std::vector<PitchReading> AnalyseStretch(std::span<const std::int16_t> held, std
     return readings;
 }
 
-}  // namespace
-
-std::size_t AnalyseTake(const PullTakeSamples& pull, double freqOfA4,
-                        const TakeReadingListener& each, double droneHz,
-                        const std::function<bool()>& afterStretches) {
-    const std::size_t atOnce =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostAtOnce);
+// AnalyseTake with `atOnce` stretches side by side.
+std::size_t AnalyseInBatches(const PullTakeSamples& pull, double freqOfA4,
+                             const TakeReadingListener& each, double droneHz,
+                             const std::function<bool()>& afterStretches, std::size_t atOnce) {
     std::vector<std::int16_t> held;  // the sound from sample heldFrom on
     std::uint64_t heldFrom = 0;
     bool ended = false;
@@ -89,24 +91,18 @@ std::size_t AnalyseTake(const PullTakeSamples& pull, double freqOfA4,
     return windows;
 }
 
-std::vector<PitchReading> AnalyseTake(std::span<const std::int16_t> samples, double freqOfA4,
-                                      double droneHz) {
-    std::size_t at = 0;
-    std::vector<PitchReading> readings;
-    AnalyseTake(
-        [&](std::span<std::int16_t> out) {
-            const std::size_t n = std::min(out.size(), samples.size() - at);
-            std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(at), n, out.begin());
-            at += n;
-            return n;
-        },
-        freqOfA4, [&](std::uint64_t, const PitchReading& reading) { readings.push_back(reading); },
-        droneHz);
-    return readings;
+PullTakeSamples PullFromMemory(std::span<const std::int16_t> samples) {
+    return [samples, at = std::size_t{0}](std::span<std::int16_t> out) mutable {
+        const std::size_t n = std::min(out.size(), samples.size() - at);
+        std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(at), n, out.begin());
+        at += n;
+        return n;
+    };
 }
 
-TakeNotes FindTakeNotes(const PullTakeSamples& pull, const NoteSetup& setup, double droneHz,
-                        const TakeProgress& progress) {
+// FindTakeNotes with `atOnce` stretches side by side.
+TakeNotes FindNotes(const PullTakeSamples& pull, const NoteSetup& setup, double droneHz,
+                    const TakeProgress& progress, std::size_t atOnce) {
     NoteSetup kept = setup;
     kept.keepContour = true;
     NoteTracker tracker(kept);
@@ -124,7 +120,7 @@ TakeNotes FindTakeNotes(const PullTakeSamples& pull, const NoteSetup& setup, dou
         return n;
     };
     double heard = 0.0;
-    AnalyseTake(
+    AnalyseInBatches(
         counted, setup.reference.FreqOfA4(),
         [&](std::uint64_t firstSample, const PitchReading& reading) {
             tracker.Hear(static_cast<double>(firstSample) / kSampleRate, reading);
@@ -132,7 +128,8 @@ TakeNotes FindTakeNotes(const PullTakeSamples& pull, const NoteSetup& setup, dou
         },
         droneHz,
         progress ? std::function<bool()>([&] { return progress(tracker, heard); })
-                 : std::function<bool()>());
+                 : std::function<bool()>(),
+        atOnce);
     tracker.Finish();
     take.seconds = static_cast<double>(samples) / kSampleRate;
     take.notes = tracker.Notes();
@@ -144,17 +141,33 @@ TakeNotes FindTakeNotes(const PullTakeSamples& pull, const NoteSetup& setup, dou
     return take;
 }
 
+}  // namespace
+
+std::size_t AnalyseTake(const PullTakeSamples& pull, double freqOfA4,
+                        const TakeReadingListener& each, double droneHz,
+                        const std::function<bool()>& afterStretches) {
+    return AnalyseInBatches(pull, freqOfA4, each, droneHz, afterStretches,
+                            std::min(Cores(), kMostAtOnce));
+}
+
+std::vector<PitchReading> AnalyseTake(std::span<const std::int16_t> samples, double freqOfA4,
+                                      double droneHz) {
+    std::vector<PitchReading> readings;
+    AnalyseInBatches(
+        PullFromMemory(samples), freqOfA4,
+        [&](std::uint64_t, const PitchReading& reading) { readings.push_back(reading); }, droneHz,
+        {}, Cores());
+    return readings;
+}
+
+TakeNotes FindTakeNotes(const PullTakeSamples& pull, const NoteSetup& setup, double droneHz,
+                        const TakeProgress& progress) {
+    return FindNotes(pull, setup, droneHz, progress, std::min(Cores(), kMostAtOnce));
+}
+
 TakeNotes FindTakeNotes(std::span<const std::int16_t> samples, const NoteSetup& setup,
                         double droneHz, const TakeProgress& progress) {
-    std::size_t at = 0;
-    return FindTakeNotes(
-        [&](std::span<std::int16_t> out) {
-            const std::size_t n = std::min(out.size(), samples.size() - at);
-            std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(at), n, out.begin());
-            at += n;
-            return n;
-        },
-        setup, droneHz, progress);
+    return FindNotes(PullFromMemory(samples), setup, droneHz, progress, Cores());
 }
 
 }  // namespace tonvara

@@ -15,7 +15,7 @@ constexpr std::size_t kWavPiece = 1 << 16;
 
 }  // namespace
 
-AnalysisSampleStream::AnalysisSampleStream(std::unique_ptr<FileByteSource> file)
+AnalysisSampleStream::AnalysisSampleStream(std::unique_ptr<ByteSource> file)
     : file_(std::move(file)) {}
 
 AnalysisSampleStream::~AnalysisSampleStream() = default;
@@ -35,7 +35,13 @@ std::unique_ptr<AnalysisSampleStream> AnalysisSampleStream::Open(const std::stri
         case OpenedFile::kOpened:
             break;
     }
-    std::unique_ptr<AnalysisSampleStream> stream(new AnalysisSampleStream(std::move(opened.file)));
+    return Open(std::move(opened.file), readers, error);
+}
+
+std::unique_ptr<AnalysisSampleStream> AnalysisSampleStream::Open(std::unique_ptr<ByteSource> source,
+                                                                 AudioFileReaders readers,
+                                                                 std::string& error) {
+    std::unique_ptr<AnalysisSampleStream> stream(new AnalysisSampleStream(std::move(source)));
     // A short name goes to both readers, MP3 first; the last one's words are said.
     if (readers.mp3 && stream->OpenMp3(error)) {
         return stream;

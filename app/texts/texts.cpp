@@ -282,6 +282,12 @@ constexpr std::array kRows{
         QT_TRANSLATE_NOOP3(
             "Tonvara", "The notes of the key and the pitch being played; click a note to hear it",
             "GraphDescription")},
+    TextRow{TextId::BarHandleName, QT_TRANSLATE_NOOP3("Tonvara", "Control Bar", "BarHandleName")},
+    TextRow{TextId::BarHandleDescription,
+            QT_TRANSLATE_NOOP3("Tonvara",
+                               "Opens the control bar: key, intonation, drone and the tools; F10 "
+                               "opens it from anywhere in the window",
+                               "BarHandleDescription")},
     TextRow{TextId::DroneNote, QT_TRANSLATE_NOOP3("Tonvara", "Drone Note", "DroneNote")},
     TextRow{TextId::TrainingNoteList,
             QT_TRANSLATE_NOOP3("Tonvara", "Notes to Play", "TrainingNoteList")},

@@ -38,66 +38,6 @@ MidiTrack Takes(const std::vector<BowedNote>& notes) {
     return track;
 }
 
-// The harmonic sum's fundamental in each frame, anchored within 60 cents of `anchorHz`.
-class Tracker {
-  public:
-    explicit Tracker(double anchorHz) : anchorHz_(anchorHz) {
-        for (int n = 0; n < kTrackerFrame; ++n)
-            window_[n] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (n + 0.5) / kTrackerFrame);
-    }
-
-    // Fundamental of the frame starting at `start`, or 0 when it is silent.
-    double Fundamental(const std::vector<double>& signal, std::size_t start) {
-        block_->fill(0.0);
-        for (int n = 0; n < kTrackerFrame; ++n)
-            (*block_)[n] = window_[n] * signal[start + n];
-        const TransformBins bins = transform_->Forward(*block_);
-        for (std::size_t k = 0; k < kSpectrumBins; ++k)
-            power_[k] = std::norm(bins[k]);
-        constexpr int kSteps = static_cast<int>(2 * kSearchCents / kSearchStepCents);
-        std::array<double, kSteps + 1> sums{};
-        for (int s = 0; s <= kSteps; ++s)
-            sums[s] = HarmonicSum(CandidateHz(s));
-        const int best = static_cast<int>(std::ranges::max_element(sums) - sums.begin());
-        if (sums[best] <= 0.0)
-            return 0.0;
-        double offset = 0.0;
-        if (best > 0 && best < kSteps) {
-            const double a = sums[best - 1], b = sums[best], c = sums[best + 1];
-            const double curvature = a - 2.0 * b + c;
-            if (curvature < 0.0)
-                offset = 0.5 * (a - c) / curvature;
-        }
-        return anchorHz_ * std::exp2((-kSearchCents + (best + offset) * kSearchStepCents) / 1200.0);
-    }
-
-  private:
-    double CandidateHz(int step) const {
-        return anchorHz_ * std::exp2((-kSearchCents + step * kSearchStepCents) / 1200.0);
-    }
-    double HarmonicSum(double hz) const {
-        double sum = 0.0;
-        for (int h = 1; h <= kTrackerHarmonics; ++h) {
-            const double bin = h * hz * kTransformSize / kSampleRate;
-            const auto k = static_cast<std::size_t>(bin);
-            if (k + 1 >= kSpectrumBins)
-                break;
-            const double frac = bin - k;
-            sum += (1.0 - frac) * power_[k] + frac * power_[k + 1];
-        }
-        return sum;
-    }
-
-    double anchorHz_;
-    std::array<double, kTrackerFrame> window_{};
-    std::unique_ptr<BlockTransform> transform_ = std::make_unique<BlockTransform>();
-    std::unique_ptr<std::array<double, kBlockSamples>> block_ =
-        std::make_unique<std::array<double, kBlockSamples>>();
-    std::unique_ptr<std::array<double, kSpectrumBins>> powerStore_ =
-        std::make_unique<std::array<double, kSpectrumBins>>();
-    std::array<double, kSpectrumBins>& power_ = *powerStore_;
-};
-
 BowedRender Truth(const BowedNote& note, const std::vector<double>& signal) {
     BowedRender render;
     render.samples.resize(signal.size());
@@ -107,7 +47,7 @@ BowedRender Truth(const BowedNote& note, const std::vector<double>& signal) {
 
     const double anchorHz =
         440.0 * std::exp2((note.midiNote - 69) / 12.0 + note.detuneCents / 1200.0);
-    Tracker tracker(anchorHz);
+    FundamentalTracker tracker;
     auto at = [](double seconds) { return static_cast<std::size_t>(seconds * kSampleRate); };
     const std::size_t noteOn = at(kBowedLeadSeconds),
                       settled = at(kBowedLeadSeconds + kAttackSeconds);
@@ -131,7 +71,7 @@ BowedRender Truth(const BowedNote& note, const std::vector<double>& signal) {
         double sum = 0.0;
         int frames = 0;
         for (std::size_t centre = start + kTrackerHop / 2; centre < end; centre += kTrackerHop) {
-            const double hz = tracker.Fundamental(signal, centre - kTrackerFrame / 2);
+            const double hz = tracker.Fundamental(signal, centre - kTrackerFrame / 2, anchorHz);
             if (hz > 0.0) {
                 sum += hz;
                 ++frames;
@@ -143,6 +83,62 @@ BowedRender Truth(const BowedNote& note, const std::vector<double>& signal) {
 }
 
 }  // namespace
+
+struct FundamentalTracker::Arrays {
+    std::array<double, kTrackerFrame> window{};
+    std::unique_ptr<BlockTransform> transform = std::make_unique<BlockTransform>();
+    std::array<double, kBlockSamples> block{};
+    std::array<double, kSpectrumBins> power{};
+};
+
+FundamentalTracker::FundamentalTracker() : arrays_(std::make_unique<Arrays>()) {
+    for (int n = 0; n < kTrackerFrame; ++n)
+        arrays_->window[n] =
+            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (n + 0.5) / kTrackerFrame);
+}
+
+FundamentalTracker::~FundamentalTracker() = default;
+
+double FundamentalTracker::Fundamental(const std::vector<double>& signal, std::size_t start,
+                                       double anchorHz) {
+    Arrays& a = *arrays_;
+    a.block.fill(0.0);
+    for (int n = 0; n < kTrackerFrame; ++n)
+        a.block[n] = a.window[n] * signal[start + n];
+    const TransformBins bins = a.transform->Forward(a.block);
+    for (std::size_t k = 0; k < kSpectrumBins; ++k)
+        a.power[k] = std::norm(bins[k]);
+    auto candidateHz = [&](int step) {
+        return anchorHz * std::exp2((-kSearchCents + step * kSearchStepCents) / 1200.0);
+    };
+    auto harmonicSum = [&](double hz) {
+        double sum = 0.0;
+        for (int h = 1; h <= kTrackerHarmonics; ++h) {
+            const double bin = h * hz * kTransformSize / kSampleRate;
+            const auto k = static_cast<std::size_t>(bin);
+            if (k + 1 >= kSpectrumBins)
+                break;
+            const double frac = bin - k;
+            sum += (1.0 - frac) * a.power[k] + frac * a.power[k + 1];
+        }
+        return sum;
+    };
+    constexpr int kSteps = static_cast<int>(2 * kSearchCents / kSearchStepCents);
+    std::array<double, kSteps + 1> sums{};
+    for (int s = 0; s <= kSteps; ++s)
+        sums[s] = harmonicSum(candidateHz(s));
+    const int best = static_cast<int>(std::ranges::max_element(sums) - sums.begin());
+    if (sums[best] <= 0.0)
+        return 0.0;
+    double offset = 0.0;
+    if (best > 0 && best < kSteps) {
+        const double x = sums[best - 1], y = sums[best], z = sums[best + 1];
+        const double curvature = x - 2.0 * y + z;
+        if (curvature < 0.0)
+            offset = 0.5 * (x - z) / curvature;
+    }
+    return anchorHz * std::exp2((-kSearchCents + (best + offset) * kSearchStepCents) / 1200.0);
+}
 
 std::optional<std::string> BowedSoundFont() {
     return GeneralMidiSoundFont();

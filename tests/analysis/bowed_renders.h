@@ -7,7 +7,9 @@
 // of the fundamental over it, followed in short frames (2048 samples, every 128) by a harmonic
 // sum over a finely interpolated spectrum, searched within 60 cents of the note asked for.
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +31,21 @@ struct BowedRender {
     // Per whole block of 8192 samples: the truth in Hz; 0 where nothing sounds; -1 where the
     // block holds the attack, a release or the note's edge and may read either.
     std::vector<double> blockHz;
+};
+
+// The offline tracker the truth is taken with: the fundamental of a frame of 2048 samples (a Hann
+// window, zero-padded to 32768), where the sum of its first six harmonics' power peaks, searched
+// in quarter cents within 60 cents of an anchor.
+class FundamentalTracker {
+  public:
+    FundamentalTracker();
+    ~FundamentalTracker();
+    // Of the frame starting at `start` of `signal`, or 0 when it is silent.
+    double Fundamental(const std::vector<double>& signal, std::size_t start, double anchorHz);
+
+  private:
+    struct Arrays;
+    std::unique_ptr<Arrays> arrays_;
 };
 
 // The sound font the renders need, when it and fluidsynth are installed.

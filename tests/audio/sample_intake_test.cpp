@@ -262,10 +262,10 @@ TEST_F(IntakeFixture, PrecisionReadsNoWindowAcrossLostSoundButTheStoreKeepsEvery
 TEST(PausedFile, ShowsTheSettledReadingOfWhereItStands) {
     constexpr double kB4 = 493.883;
     const auto partials = test::Harmonics({6000, 3000, 1500});
-    const std::vector<std::int16_t> file = test::MovingTone(
-        [](double) { return kB4; },
-        [](double t) { return 20.0 * std::sin(2.0 * std::numbers::pi * 5.5 * t); }, 44100 * 3,
-        partials);
+    const std::vector<std::int16_t> file =
+        test::MovingTone([](double) { return kB4; },
+                         [](double t) { return 20.0 * std::sin(2.0 * std::numbers::pi * 5.5 * t); },
+                         44100 * 3, partials);
     for (const AnalysisMode mode : {AnalysisMode::Precision, AnalysisMode::Classic}) {
         SCOPED_TRACE(mode == AnalysisMode::Precision ? "precision" : "classic");
         const PitchReference reference;

@@ -94,6 +94,26 @@ TEST_F(PlayThreadTest, HandlesRequestsInOrderAndReportsBack) {
     EXPECT_FALSE(thread.State().playing);
 }
 
+// The practice requests go the same way: a tempo and a loop set before playing, A marked where
+// the file plays.
+TEST_F(PlayThreadTest, PracticeRequestsAreHandledInOrderToo) {
+    thread.Start();
+    thread.Open(ClipFile(), waiter.channel);
+    ASSERT_TRUE(waiter.Next(FilePlayReport::Kind::kOpened));
+    thread.SetTempo({75, -2});
+    thread.SetLoop({true, 100, 1500, 2, 0});
+    thread.Play(400);
+    thread.Pause();
+    thread.MarkLoop(LoopEnd::kStart);
+    const auto marked = waiter.Next(FilePlayReport::Kind::kLoopStartMarked);
+    ASSERT_TRUE(marked);
+    // Nothing played yet: the start, within the time stretch's own swing (30 ms).
+    EXPECT_NEAR(double(marked->position), 400.0, 0.03 * 44100 * 2);
+    EXPECT_TRUE(thread.State().paused);
+    thread.Stop(false);
+    ASSERT_TRUE(waiter.Next(FilePlayReport::Kind::kPosition));
+}
+
 TEST_F(PlayThreadTest, QuitEndsPlaybackAndANewStartHasNothingLoaded) {
     thread.Start();
     thread.Open(ClipFile(), waiter.channel);

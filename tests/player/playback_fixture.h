@@ -4,6 +4,7 @@
 // device hands them back, the reports kept.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,17 @@ inline std::vector<std::int16_t> FirstChannel(const std::vector<std::int16_t>& f
         channel.push_back(frames[i]);
     }
     return channel;
+}
+
+// A folder of this test program's own: other checkouts may run the same tests at the same time,
+// writing files of the same names.
+inline const std::string& OwnTempDir() {
+    static const std::string dir = [] {
+        std::string pattern = testing::TempDir() + "tonvara-playback-XXXXXX";
+        const char* made = ::mkdtemp(pattern.data());
+        return made != nullptr ? std::string(made) + "/" : testing::TempDir();
+    }();
+    return dir;
 }
 
 class PlaybackFixture : public testing::Test {

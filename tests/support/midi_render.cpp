@@ -52,9 +52,9 @@ void MidiTrack::Program(double seconds, int channel, int program) {
     Add(seconds, {static_cast<unsigned char>(0xc0 | channel), static_cast<unsigned char>(program)});
 }
 
-void MidiTrack::Bend(double seconds, int channel, double cents) {
+void MidiTrack::Bend(double seconds, int channel, double cents, double rangeCents) {
     const int bend =
-        std::clamp(8192 + static_cast<int>(std::lround(cents / 200.0 * 8192.0)), 0, 16383);
+        std::clamp(8192 + static_cast<int>(std::lround(cents / rangeCents * 8192.0)), 0, 16383);
     Add(seconds, {static_cast<unsigned char>(0xe0 | channel),
                   static_cast<unsigned char>(bend & 0x7f), static_cast<unsigned char>(bend >> 7)});
 }
@@ -64,6 +64,20 @@ void MidiTrack::Note(double onSeconds, double offSeconds, int channel, int key, 
                     static_cast<unsigned char>(velocity)});
     Add(offSeconds,
         {static_cast<unsigned char>(0x80 | channel), static_cast<unsigned char>(key), 0});
+}
+
+void MidiTrack::BendRange(double seconds, int channel, int semitones) {
+    // Registered parameter 0, 0 (the bend's range): its coarse value in semitones, fine 0 cents.
+    Control(seconds, channel, 101, 0);
+    Control(seconds, channel, 100, 0);
+    Control(seconds, channel, 6, semitones);
+    Control(seconds, channel, 38, 0);
+}
+
+void MidiTrack::Control(double seconds, int channel, int controller, int value) {
+    Add(seconds,
+        {static_cast<unsigned char>(0xb0 | channel), static_cast<unsigned char>(controller),
+         static_cast<unsigned char>(std::clamp(value, 0, 127))});
 }
 
 std::vector<unsigned char> MidiTrack::File(double endSeconds) const {

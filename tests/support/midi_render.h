@@ -13,9 +13,15 @@ class MidiTrack {
   public:
     // General MIDI program, from 0 (40 violin, 0 piano, 48 string ensemble, ...).
     void Program(double seconds, int channel, int program);
-    // A pitch bend, two semitones at full range.
-    void Bend(double seconds, int channel, double cents);
+    // A pitch bend, two semitones at full range unless the channel's range was set otherwise
+    // (say so in `rangeCents`).
+    void Bend(double seconds, int channel, double cents, double rangeCents = 200.0);
+    // The channel's bend range, in whole semitones.
+    void BendRange(double seconds, int channel, int semitones);
     void Note(double onSeconds, double offSeconds, int channel, int key, int velocity);
+    // A controller's value (7 volume, 11 expression, 101/100/6 the bend range's registered
+    // parameter...).
+    void Control(double seconds, int channel, int controller, int value);
     // The file, ending at endSeconds.
     std::vector<unsigned char> File(double endSeconds) const;
 

@@ -181,6 +181,9 @@ struct KnownNote {
     double vibratoCents;
     bool repeat;  // the same pitch as the note before, after a bow change
     bool legato;  // begun from the note before without a gap (a finger change or a slide)
+    // Its held pitch drifts faster than a steady note's may (a sampled instrument's own): by the
+    // rules a glide, whatever was asked for.
+    bool drifting = false;
 };
 
 struct MelodyTake {

@@ -36,6 +36,7 @@
 #include "tests/support/test_context.h"
 #include "tests/support/test_signals.h"
 #include "tests/ui/fake_graph_view.h"
+#include "ui/bar_handle.h"
 #include "ui/button_image.h"
 #include "ui/control_bar.h"
 #include "ui/control_panel.h"
@@ -149,12 +150,13 @@ QStringList FocusPolicyProblems(QWidget* window) {
 
 // Presses Tab from the first control until the focus comes round again, and lists the controls
 // it never reached; `order` receives the focus's stops in turn.
-QStringList TabProblems(QWidget* window, const QList<QWidget*>& controls, QList<QWidget*>& order) {
+QStringList TabProblems(QWidget* window, const QList<QWidget*>& controls, QList<QWidget*>& order,
+                        QWidget* from) {
     QStringList problems;
     if (controls.isEmpty())
         return problems;
     QApplication::setActiveWindow(window);
-    controls.front()->setFocus(Qt::TabFocusReason);
+    (from ? from : controls.front())->setFocus(Qt::TabFocusReason);
     QSet<QWidget*> reached;
     QWidget* start = QApplication::focusWidget();
     if (!start)
@@ -185,8 +187,54 @@ QStringList TabProblems(QWidget* window, const QList<QWidget*>& controls, QList<
     return problems;
 }
 
-QStringList WalkProblems(QWidget* window, UiLanguage language,
-                         QList<QWidget*>* tabOrder = nullptr) {
+QRect PlaceInWindow(const QWidget* widget) {
+    return {widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()};
+}
+
+// The reader's way through a window: rows from the top, each from the left. `next` reads after
+// `control` when it starts below the middle of it, or to its right in its row (a button a little
+// higher up beside a field still reads with it).
+bool ReadsAfter(const QWidget* control, const QWidget* next) {
+    const QRect a = PlaceInWindow(control);
+    const QRect b = PlaceInWindow(next);
+    const bool below = b.top() >= a.center().y();
+    const bool besideToTheRight =
+        b.left() >= a.center().x() && b.top() < a.bottom() && b.bottom() > a.top() - a.height();
+    return below || besideToTheRight;
+}
+
+// Where Tab goes back against the reading, from the control first in reading order round to it
+// again. `order`: the walk's stops, as TabProblems found them.
+QStringList ReadingOrderProblems(const QList<QWidget*>& order) {
+    QStringList problems;
+    if (order.size() < 2)
+        return problems;
+    // The walk may start anywhere; the reading starts at the left of the top row: of the stops
+    // that begin beside the highest one, the leftmost.
+    const auto highest = std::min_element(order.begin(), order.end(), [](QWidget* a, QWidget* b) {
+        return PlaceInWindow(a).top() < PlaceInWindow(b).top();
+    });
+    const QRect topRow = PlaceInWindow(*highest);
+    auto first = highest;
+    for (auto it = order.begin(); it != order.end(); ++it) {
+        const QRect place = PlaceInWindow(*it);
+        if (place.top() <= topRow.bottom() && place.left() < PlaceInWindow(*first).left())
+            first = it;
+    }
+    QList<QWidget*> fromFirst =
+        order.mid(first - order.begin()) + order.mid(0, first - order.begin());
+    for (qsizetype i = 1; i < fromFirst.size(); ++i) {
+        if (!ReadsAfter(fromFirst[i - 1], fromFirst[i]))
+            problems << "Tab goes from " + Describe(fromFirst[i - 1]) + " back to " +
+                            Describe(fromFirst[i]);
+    }
+    return problems;
+}
+
+// from: where the walk starts, the first control by default. readingOrder: whether Tab follows
+// the window's rows (not in the main window, whose two panes are read one after the other).
+QStringList WalkProblems(QWidget* window, UiLanguage language, QList<QWidget*>* tabOrder = nullptr,
+                         QWidget* from = nullptr, bool readingOrder = true) {
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
         return {Describe(window) + " was not shown"};
@@ -195,7 +243,9 @@ QStringList WalkProblems(QWidget* window, UiLanguage language,
     for (QWidget* control : controls)
         problems << NameProblems(control, language);
     QList<QWidget*> order;
-    problems << TabProblems(window, controls, order);
+    problems << TabProblems(window, controls, order, from);
+    if (readingOrder)
+        problems << ReadingOrderProblems(order);
     problems << FocusPolicyProblems(window);
     if (tabOrder)
         *tabOrder = order;
@@ -260,7 +310,7 @@ class AccessibilityWalkTest : public QObject {
             MainWindow frame(panes, context);
             frame.resize(900, 500);
             QList<QWidget*> order;
-            problems << WalkProblems(&frame, lang, &order);
+            problems << WalkProblems(&frame, lang, &order, nullptr, false);
             auto* panel = qobject_cast<ControlPanel*>(frame.ControlPanel());
             QVERIFY(panel);
             // Tab goes through the panel from the top as it reads, then on to the graph.
@@ -276,6 +326,47 @@ class AccessibilityWalkTest : public QObject {
             // The picture buttons say what their tooltips say.
             for (ButtonImage* button : {panel->RecordButton(), panel->HelpButton()})
                 QCOMPARE(button->accessibleName(), button->toolTip());
+            auto* graph = qobject_cast<GraphView*>(frame.GraphView());
+            QVERIFY(graph);
+            // After the graph its control bar's handle.
+            QCOMPARE(order.value(order.indexOf(graph) + 1), graph->Handle());
+
+            // The control bar opened from the keyboard (F10), walked from its first control:
+            // every control named and reached, in reading order, and Tab out of its last goes
+            // on to the panel and closes it.
+            graph->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(graph, Qt::Key_F10);
+            ControlBar* bar = graph->Bar();
+            QVERIFY(bar && bar->isVisible());
+            QCOMPARE(QApplication::focusWidget(), bar->TabStops().front());
+            QList<QWidget*> barOrder;
+            problems << WalkProblems(&frame, lang, &barOrder, bar->TabStops().front(), false);
+            // Within the bar, as it reads.
+            problems << ReadingOrderProblems(barOrder.mid(0, bar->TabStops().size()));
+            QList<QWidget*> enabledStops;
+            for (QWidget* stop : bar->TabStops()) {
+                if (stop->isEnabled())
+                    enabledStops << stop;
+            }
+            QCOMPARE(barOrder.mid(0, enabledStops.size()), enabledStops);
+            QCOMPARE(barOrder.value(enabledStops.size()), panel->Meter());
+            QVERIFY(!bar->isVisible());
+            // The handle too: Space opens the bar, Shift+Tab leaves it back to the handle.
+            graph->Handle()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(graph->Handle(), Qt::Key_Space);
+            QVERIFY(bar->isVisible());
+            QCOMPARE(QApplication::focusWidget(), bar->TabStops().front());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), graph->Handle());
+            QVERIFY(!bar->isVisible());
+            // Escape closes it where F10 opened it from.
+            panel->PlayButton()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(panel->PlayButton(), Qt::Key_F10);
+            QVERIFY(bar->isVisible());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(!bar->isVisible());
+            QCOMPARE(QApplication::focusWidget(), panel->PlayButton());
         }
         // The control bar over the graph, with the profile and drone row.
         {
@@ -379,6 +470,23 @@ class AccessibilityWalkTest : public QObject {
             QVERIFY2(button->grab().toImage() != plain, qPrintable(Describe(button)));
         }
         delete player;
+
+        // The graph shows the focus frame too, and so does its control bar's handle.
+        GraphView graph(program.engine, *program.context);
+        graph.resize(600, 331);
+        graph.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&graph));
+        QApplication::setActiveWindow(&graph);
+        for (QWidget* shown : std::initializer_list<QWidget*>{&graph, graph.Handle()}) {
+            graph.clearFocus();
+            graph.Handle()->clearFocus();
+            QCoreApplication::processEvents();
+            const QImage plain = graph.grab().toImage();
+            shown->setFocus(Qt::TabFocusReason);
+            QVERIFY(shown->hasFocus());
+            QCoreApplication::processEvents();
+            QVERIFY2(graph.grab().toImage() != plain, qPrintable(Describe(shown)));
+        }
 
         QApplication::setActiveWindow(&panel);
         panel.PlayButton()->setFocus(Qt::TabFocusReason);

@@ -1,9 +1,14 @@
 // The control bar: its boxes write straight into the view (and the store where they persist),
 // 3D toggles, the tool buttons, the auto-hide count and the texts by language.
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +25,7 @@
 #include "tests/support/test_context.h"
 #include "ui/control_bar.h"
 #include "ui/full_screen_dialog.h"
+#include "ui/practice_row.h"
 
 using namespace tonvara;
 
@@ -45,7 +51,7 @@ class SetBarTest : public QObject {
     // Shows the bar the way the view does: synchronise, then place and show.
     void ShowBar() {
         bar_->Synchronise();
-        bar_->setGeometry(0, 0, view_->width(), 80);
+        bar_->PlaceOver(view_->width());
         bar_->show();
     }
 
@@ -272,7 +278,7 @@ class SetBarTest : public QObject {
         pointer_ = bar_->mapToGlobal(QPoint(5, 5));
         bar_->OnAutoHideTick();
         QCOMPARE(bar_->AwayTicks(), 0);
-        pointer_ = bar_->mapToGlobal(QPoint(5, 80));  // just below the bar
+        pointer_ = bar_->mapToGlobal(QPoint(5, bar_->height()));  // just below the bar
         for (int tick = 0; tick < 10; ++tick) {
             bar_->OnAutoHideTick();
         }
@@ -359,6 +365,148 @@ class SetBarTest : public QObject {
             rowEnd = std::max(rowEnd, button->geometry().right() + 1);
         }
         QVERIFY2(rowEnd <= 740, qPrintable(QString::number(rowEnd)));
+    }
+
+    // At the default 960-pixel window the graph is 740 pixels wide; narrower and wider too:
+    // every control of the bar lies inside it, none over another, each text whole, in every
+    // language; what does not fit goes on to another line and the bar grows to hold it.
+    void everyControlShowsWholeAtAnyWidth_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("width");
+        for (const auto& [name, code] : {std::pair("english", kLanguageCodeEnglish),
+                                         std::pair("chinese", kLanguageCodeChinese),
+                                         std::pair("japanese", kLanguageCodeJapanese)}) {
+            for (int width : {740, 520, 1200})
+                QTest::addRow("%s %d", name, width) << int(code) << width;
+        }
+    }
+    void everyControlShowsWholeAtAnyWidth() {
+        QFETCH(int, code);
+        QFETCH(int, width);
+        test::TestContext context(UiLanguageFromCode(static_cast<std::uint16_t>(code)));
+        FakeGraphView view;
+        view.resize(width, 331);
+        const DroneHooks drone{[](double) {}, [] {}, [](double) {}};
+        auto* bar = new ControlBar(&view, *context, &view, drone);
+        // A Scala file chosen after the bar was built: its name shows whole as well.
+        context->setup.SetProfile(IntonationProfile::Scala("/home/player/meantone.scl", {}));
+        view.show();
+        bar->Synchronise();
+        bar->PlaceOver(width);
+        bar->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->width(), width);
+        QList<QWidget*> controls;
+        for (QWidget* w : bar->findChildren<QWidget*>()) {
+            if (w->isVisibleTo(bar) &&
+                (qobject_cast<QLabel*>(w) || qobject_cast<QComboBox*>(w) ||
+                 qobject_cast<QAbstractButton*>(w) || qobject_cast<QSlider*>(w)))
+                controls << w;
+        }
+        QVERIFY(controls.size() >= 20);
+        for (QWidget* control : controls) {
+            const QRect place(control->mapTo(bar, QPoint(0, 0)), control->size());
+            QVERIFY2(bar->rect().contains(place),
+                     qPrintable(control->objectName() + " at " + QString::number(place.x()) + "," +
+                                QString::number(place.y())));
+            for (QWidget* other : controls) {
+                if (other == control || other->isAncestorOf(control) ||
+                    control->isAncestorOf(other))
+                    continue;
+                const QRect there(other->mapTo(bar, QPoint(0, 0)), other->size());
+                QVERIFY2(!place.intersects(there),
+                         qPrintable(control->objectName() + " over " + other->objectName()));
+            }
+            QString text;
+            int room = control->width();
+            if (auto* label = qobject_cast<QLabel*>(control)) {
+                text = label->text();
+            } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+                text = button->text();
+                room -= 8;
+            } else if (auto* box = qobject_cast<QComboBox*>(control)) {
+                text = box->currentText();
+                QStyleOptionComboBox option;
+                option.initFrom(box);
+                room = box->style()
+                           ->subControlRect(QStyle::CC_ComboBox, &option,
+                                            QStyle::SC_ComboBoxEditField, box)
+                           .width();
+            }
+            if (!text.isEmpty())
+                QVERIFY2(control->fontMetrics().horizontalAdvance(text) <= room,
+                         qPrintable(control->objectName() + ": " + text));
+        }
+        QCOMPARE(bar->findChild<QComboBox*>("profileBox")->currentText(), QString("meantone.scl"));
+    }
+
+    // From the keyboard: opened with the focus on the key box, Tab walks every control in
+    // reading order, out of the last one to what follows and the bar closes; Shift+Tab out of
+    // the first likewise; Escape closes it and the focus goes back where it came from. While a
+    // bar so opened holds the focus the pointer's absence does not hide it; a bar the pointer
+    // opened hides as it always has, a box of it focused or not.
+    void theKeyboardWalksTheBarAndLeavesIt() {
+        for (Tool tool : {Tool::Player, Tool::ScaleTraining, Tool::Practice, Tool::Pieces})
+            (*context_)->tools.Set(tool, [](QWidget*) {});
+        QWidget window;
+        auto* before = new QPushButton("before", &window);
+        auto* view = new FakeGraphView(&window);
+        view->move(0, 30);
+        const DroneHooks drone{[](double) {}, [] {}, [](double) {}};
+        auto* bar = new ControlBar(view, **context_, view, drone);
+        auto* after = new QPushButton("after", &window);
+        after->move(0, 400);
+        window.resize(820, 440);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        bar->SetPointerSource([] { return QPoint(-1000, -1000); });
+        auto open = [&](QWidget* from) {
+            from->setFocus();
+            bar->Synchronise();
+            bar->PlaceOver(view->width());
+            bar->show();
+            bar->OpenFromKeyboard(from);
+        };
+
+        open(before);
+        const std::vector<QWidget*>& stops = bar->TabStops();
+        QCOMPARE(stops.front(), bar->findChild<QWidget*>("keyBox"));
+        QCOMPARE(int(stops.size()), 16);
+        for (QWidget* stop : stops) {
+            QCOMPARE(QApplication::focusWidget(), stop);
+            QVERIFY(bar->isVisible());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), after);
+        QVERIFY(!bar->isVisible());
+
+        open(after);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), before);
+        QVERIFY(!bar->isVisible());
+
+        open(after);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        for (int tick = 0; tick < 15; ++tick)
+            bar->OnAutoHideTick();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(QApplication::focusWidget(), stops[2]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(QApplication::focusWidget(), after);
+
+        // Opened by the pointer, with a box clicked: the pointer away hides it as before.
+        bar->Synchronise();
+        bar->PlaceOver(view->width());
+        bar->show();
+        stops[1]->setFocus(Qt::MouseFocusReason);
+        for (int tick = 0; tick <= 10; ++tick)
+            bar->OnAutoHideTick();
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!bar->isAncestorOf(QApplication::focusWidget()));
     }
 
     // The bar covers the graph under it: nothing of the graph shows between its controls.

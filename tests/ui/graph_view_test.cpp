@@ -232,14 +232,9 @@ class GraphViewTest : public QObject {
         // At least the first row's height, and all of the intonation and drone row below it.
         QVERIFY(bar->height() >= kControlBarHeight);
         QVERIFY(bar->Practice().geometry().bottom() < bar->height());
-        const auto boxes = bar->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly);
-        QCOMPARE(boxes.size(), 3);
-        QList<int> selected;
-        for (QComboBox* box : boxes) {
-            selected << box->currentIndex();
-        }
-        std::sort(selected.begin(), selected.end());
-        QCOMPARE(selected, (QList<int>{2, 5, 7}));
+        QCOMPARE(bar->findChild<QComboBox*>("keyBox")->currentIndex(), 7);
+        QCOMPARE(bar->findChild<QComboBox*>("amplitudeBox")->currentIndex(), 5);
+        QCOMPARE(bar->findChild<QComboBox*>("notationBox")->currentIndex(), 2);
         QTest::mouseMove(Client(), QPoint(300, 120));
         QVERIFY(!bar->isVisible());
         QTest::mouseMove(Client(), QPoint(300, 0));

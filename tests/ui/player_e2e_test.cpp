@@ -188,9 +188,10 @@ class PlayerE2eTest : public QObject {
         const std::vector<std::int16_t> file = test::MovingTone(
             [&](double t) { return notes[std::min<std::size_t>(3, std::size_t(t / 0.4))]; },
             [](double) { return 0.0; }, 44100 * 16 / 10, sine);
-        const std::string path =
-            test::WriteWav16(TempFile("tonvara_player_e2e_loop.wav"), file, 44100, 1);
-        const std::string raw = TempFile("tonvara_player_e2e_loop.raw");
+        // Named for this process: another checkout may run the same test meanwhile.
+        const std::string own = "tonvara_player_e2e_loop_" + std::to_string(::getpid());
+        const std::string path = test::WriteWav16(TempFile((own + ".wav").c_str()), file, 44100, 1);
+        const std::string raw = TempFile((own + ".raw").c_str());
 
         FilePlayerFeed feed;
         FilePlayThread thread(devices_, feed);

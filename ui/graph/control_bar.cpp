@@ -1,11 +1,15 @@
 #include "ui/control_bar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimerEvent>
+#include <QVBoxLayout>
 
 #include <array>
 #include <string_view>
@@ -15,6 +19,7 @@
 #include "music/key.h"
 #include "setup/player_setup.h"
 #include "ui/dialog_units.h"
+#include "ui/flow_layout.h"
 #include "ui/full_screen_dialog.h"
 #include "ui/graph_view_control.h"
 #include "ui/profile_text.h"
@@ -120,53 +125,61 @@ ControlBar::ControlBar(GraphViewControl* view, AppContext& context, QWidget* par
     pieces_ = makeButton(UiText(TextId::BarPieces, context_.language), "piecesButton");
 
     const DialogUnits du(fontMetrics());
-    // Labels may need more room than the original template gave them (bold CJK text), so
-    // they get their text's width when that is larger.
-    auto placeLabel = [&](QLabel* label, QRect rect) {
-        rect.setWidth(std::max(rect.width(), label->sizeHint().width()));
-        rect.setHeight(std::max(rect.height(), label->sizeHint().height()));
-        label->setGeometry(rect);
+    // Buttons are as wide as their texts need, and at least as wide as the bar always gave them.
+    auto sizeButton = [&](QPushButton* button, int units) {
+        button->setFixedWidth(std::max(du.X(units), FittingWidth(*button)));
     };
-    placeLabel(keyLabel, du.Rect(7, 8, 44, 8));
-    placeLabel(amplitudeLabel, du.Rect(71, 8, 57, 8));
-    placeLabel(notationLabel, du.Rect(135, 8, 51, 8));
-    // A drop-down list's template height includes its open list; the closed box is one line.
-    auto placeBox = [&](QComboBox* box, QRect rect) {
-        rect.setHeight(box->sizeHint().height());
-        box->setGeometry(rect);
+    sizeButton(mp3_, 25);
+    sizeButton(threeD, 25);
+    sizeButton(fullScreen, 46);
+    sizeButton(training_, 52);
+    sizeButton(practice_, 52);
+    sizeButton(pieces_, 52);
+    // Each box under its label, as wide as it always was or as its entries need.
+    auto labelled = [&](QLabel* label, QComboBox* box, int units) {
+        auto* group = new QWidget(this);
+        auto* column = new QVBoxLayout(group);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(du.Y(1));
+        column->addWidget(label);
+        column->addWidget(box);
+        box->setMinimumWidth(du.X(units));
+        return group;
     };
-    placeBox(keyBox_, du.Rect(7, 17, 56, 72));
-    placeBox(amplitudeBox_, du.Rect(71, 17, 57, 72));
-    placeBox(notationBox_, du.Rect(135, 17, 68, 58));
-    // Buttons keep their left edges and grow to fit their text; the row shifts right as needed.
-    int nextFree = 0;
-    auto placeButton = [&](QPushButton* button, QRect rect) {
-        rect.moveLeft(std::max(rect.left(), nextFree));
-        rect.setWidth(std::max(rect.width(), FittingWidth(*button)));
-        rect.setHeight(std::max(rect.height(), button->sizeHint().height()));
-        button->setGeometry(rect);
-        nextFree = rect.right() + 1 + du.X(2);
-    };
-    placeButton(mp3_, du.Rect(216, 7, 25, 12));
-    placeButton(threeD, du.Rect(243, 7, 25, 12));
-    placeButton(fullScreen, du.Rect(271, 7, 46, 12));
-    placeButton(training_, du.Rect(320, 7, 52, 12));
-    // The practice window's button goes under scale training's, where the boxes' row leaves
-    // room: the row of buttons is as wide as a narrow graph already.
-    const int rowEnd = nextFree;
-    QRect underTraining = du.Rect(320, 21, 52, 12);
-    underTraining.moveTopLeft({training_->geometry().left(), training_->geometry().bottom() + 2});
-    nextFree = 0;
-    placeButton(practice_, underTraining);
-    placeButton(pieces_, QRect(nextFree, underTraining.top(), underTraining.width(),
-                               underTraining.height()));
-    nextFree = std::max(nextFree, rowEnd);
-    // The intonation profile and the drone: a row of their own under everything else.
-    const int rowTop = std::max(du.Y(34), practice_->geometry().bottom() + du.Y(2));
-    practiceRow_->setGeometry(du.X(7), rowTop, practiceRow_->sizeHint().width(),
-                              practiceRow_->sizeHint().height());
-    resize(std::max({du.X(483), nextFree, practiceRow_->geometry().right() + du.X(7)}),
-           rowTop + practiceRow_->sizeHint().height() + du.Y(3));
+    // The tools in two rows, Practice and Pieces under Scale Training.
+    auto* tools = new QWidget(this);
+    auto* toolRows = new QVBoxLayout(tools);
+    toolRows->setContentsMargins(0, 0, 0, 0);
+    toolRows->setSpacing(du.Y(2));
+    auto* firstRow = new QHBoxLayout;
+    auto* secondRow = new QHBoxLayout;
+    for (QHBoxLayout* row : {firstRow, secondRow}) {
+        row->setSpacing(du.X(2));
+        toolRows->addLayout(row);
+    }
+    for (QPushButton* button : {mp3_, threeD, fullScreen, training_})
+        firstRow->addWidget(button);
+    secondRow->addStretch(1);
+    secondRow->addWidget(practice_);
+    secondRow->addWidget(pieces_);
+    // Whatever the window's width and the language, every control shows whole: what does not
+    // fit beside the others goes on to the next line, and the bar grows to hold it.
+    auto* flow = new FlowLayout(this, du.X(8), du.Y(3));
+    flow->setContentsMargins(du.X(7), du.Y(7), du.X(7), du.Y(3));
+    flow->addWidget(labelled(keyLabel, keyBox_, 56));
+    flow->addWidget(labelled(amplitudeLabel, amplitudeBox_, 57));
+    flow->addWidget(labelled(notationLabel, notationBox_, 68));
+    flow->addWidget(tools);
+    flow->AddLineWidget(practiceRow_);
+
+    // Tab walks the bar as it reads: the boxes, the tools, then the row below.
+    tabStops_ = {keyBox_,    amplitudeBox_, notationBox_, mp3_,   threeD,
+                 fullScreen, training_,     practice_,    pieces_};
+    for (QWidget* stop : practiceRow_->TabStops())
+        tabStops_.push_back(stop);
+    for (std::size_t i = 1; i < tabStops_.size(); ++i)
+        setTabOrder(tabStops_[i - 1], tabStops_[i]);
+    connect(qApp, &QApplication::focusChanged, this, &ControlBar::OnFocusChanged);
 
     connect(keyBox_, &QComboBox::activated, this, &ControlBar::OnKeyChosen);
     connect(amplitudeBox_, &QComboBox::activated, this, &ControlBar::OnAmplitudeChosen);
@@ -223,6 +236,11 @@ void ControlBar::OnAutoHideTick() {
         awayTicks_ = 0;
         return;
     }
+    // Opened from the keyboard and worked there: the pointer's whereabouts say nothing.
+    if (keyboardOpened_ && HoldsFocus()) {
+        awayTicks_ = 0;
+        return;
+    }
     const std::optional<QPoint> global = pointer_();
     if (!global) {
         return;
@@ -232,13 +250,84 @@ void ControlBar::OnAutoHideTick() {
         return;
     }
     if (++awayTicks_ > kAwayTicksBeforeHiding) {
-        // Move the focus off a box that may have it, so a hidden bar keeps no keyboard input.
-        focusNextChild();
-        hide();
-        if (view_ != nullptr) {
-            view_->InvalidateView();
-        }
+        Close();
     }
+}
+
+int ControlBar::HeightFor(int width) const {
+    return layout()->heightForWidth(width);
+}
+
+void ControlBar::PlaceOver(int width) {
+    setGeometry(0, 0, width, HeightFor(width));
+}
+
+void ControlBar::OpenFromKeyboard(QWidget* returnTo) {
+    keyboardOpened_ = true;
+    returnFocus_ = returnTo;
+    keyBox_->setFocus(Qt::TabFocusReason);
+}
+
+bool ControlBar::HoldsFocus() const {
+    const QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr && isAncestorOf(focused);
+}
+
+void ControlBar::Close() {
+    if (!isVisible())
+        return;
+    // A hidden bar keeps no keyboard input: the focus goes back where the bar was opened from.
+    const bool hadFocus = HoldsFocus();
+    keyboardOpened_ = false;
+    hide();
+    if (hadFocus) {
+        if (returnFocus_)
+            returnFocus_->setFocus(Qt::OtherFocusReason);
+        else
+            focusNextChild();
+    }
+    if (view_ != nullptr) {
+        view_->InvalidateView();
+    }
+}
+
+void ControlBar::OnFocusChanged(QWidget* old, QWidget* now) {
+    // Tab or Shift+Tab out of a bar opened from the keyboard closes it; the focus moving to
+    // another window (a tool the bar opened, a box's list) does not.
+    if (!keyboardOpened_ || !isVisible() || old == nullptr || !isAncestorOf(old) ||
+        now == nullptr || isAncestorOf(now) || now->window() != window())
+        return;
+    keyboardOpened_ = false;
+    hide();
+    if (view_ != nullptr) {
+        view_->InvalidateView();
+    }
+}
+
+void ControlBar::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && isVisible()) {
+        if (!returnFocus_)
+            returnFocus_ = parentWidget();
+        Close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool ControlBar::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // A control grew (a Scala file's name in the intonation box): the bar grows with it.
+    if (event->type() == QEvent::LayoutRequest && width() > 0 && HeightFor(width()) != height())
+        resize(width(), HeightFor(width()));
+    return handled;
+}
+
+void ControlBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Narrower, the lines wrap sooner and need more height; wider, less.
+    if (HeightFor(width()) != height())
+        resize(width(), HeightFor(width()));
 }
 
 void ControlBar::OnKeyChosen(int index) {

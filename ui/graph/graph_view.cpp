@@ -1,9 +1,11 @@
 #include "ui/graph_view.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QShortcut>
 #include <algorithm>
 #include <cstdlib>
 
@@ -11,7 +13,9 @@
 #include "app/texts.h"
 #include "audio/audio_engine.h"
 #include "music/degree.h"
+#include "ui/bar_handle.h"
 #include "ui/control_bar.h"
+#include "ui/focus_frame.h"
 #include "ui/graph_canvas.h"
 #include "ui/graph_geometry.h"
 #include "ui/harmonics_dialog.h"
@@ -51,6 +55,17 @@ GraphView::GraphView(AudioEngine& engine, AppContext& context, QWidget* parent)
     horizontalScrollBar()->setSingleStep(kPixelsPerSemitone);
     setAccessibleName(UiText(TextId::GraphName, context_.language));
     setAccessibleDescription(UiText(TextId::GraphDescription, context_.language));
+    // The control bar from the keyboard: its handle after the graph in the Tab order, and F10
+    // from anywhere in the window.
+    barHandle_ = new BarHandle(viewport());
+    barHandle_->setAccessibleName(UiText(TextId::BarHandleName, context_.language));
+    barHandle_->setAccessibleDescription(UiText(TextId::BarHandleDescription, context_.language));
+    barHandle_->setToolTip(barHandle_->accessibleDescription());
+    setTabOrder(this, barHandle_);
+    connect(barHandle_, &QAbstractButton::clicked, this, [this] { OpenBarFromKeyboard(); });
+    auto* openBar = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    openBar->setContext(Qt::WindowShortcut);
+    connect(openBar, &QShortcut::activated, this, [this] { OpenBarFromKeyboard(); });
     setupFollowed_ = context_.setup.Subscribe([this](SetupField changed) { FollowSetup(changed); });
 }
 
@@ -196,6 +211,61 @@ void GraphView::showEvent(QShowEvent* event) {
 void GraphView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
+    PlaceBarHandle();
+    if (controlBar_ != nullptr && controlBar_->isVisible())
+        controlBar_->PlaceOver(viewport()->width());
+}
+
+void GraphView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    InvalidateView();
+}
+
+void GraphView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    InvalidateView();
+}
+
+void GraphView::PlaceBarHandle() {
+    // At the top edge's middle, in the strip the pointer opens the bar from.
+    barHandle_->move((viewport()->width() - barHandle_->width()) / 2, 0);
+}
+
+ControlBar& GraphView::EnsureControlBar() {
+    if (controlBar_ == nullptr) {
+        DroneHooks drone;
+        drone.sound = [this](double hz) { engine_.SoundDrone(hz); };
+        drone.silence = [this] { engine_.SilenceDrone(); };
+        drone.setVolume = [this](double volume) { engine_.Drone().SetVolume(volume); };
+        controlBar_ = new ControlBar(this, context_, viewport(), std::move(drone));
+        // The bar's own empty areas must not pass the pointer on to the view below, which
+        // would take it for a pointer below the bar and hide it.
+        controlBar_->setAttribute(Qt::WA_NoMousePropagation);
+        controlBar_->hide();
+        // Tab goes from the handle into the bar, and out of its last control to whatever
+        // followed the handle.
+        setTabOrder(barHandle_, controlBar_->TabStops().front());
+        for (std::size_t i = 1; i < controlBar_->TabStops().size(); ++i)
+            setTabOrder(controlBar_->TabStops()[i - 1], controlBar_->TabStops()[i]);
+    }
+    return *controlBar_;
+}
+
+void GraphView::ShowControlBar() {
+    ControlBar& bar = EnsureControlBar();
+    if (!bar.isVisible()) {
+        bar.Synchronise();
+        bar.PlaceOver(viewport()->width());
+        bar.show();
+        bar.raise();
+    }
+}
+
+void GraphView::OpenBarFromKeyboard() {
+    QWidget* cameFrom = QApplication::focusWidget();
+    ShowControlBar();
+    controlBar_->OpenFromKeyboard(
+        cameFrom != nullptr && window()->isAncestorOf(cameFrom) ? cameFrom : barHandle_);
 }
 
 void GraphView::UpdateScrollBars() {
@@ -252,6 +322,8 @@ void GraphView::paintEvent(QPaintEvent*) {
     for (const QRect& r : outside) {
         painter.fillRect(r, Qt::white);
     }
+    if (hasFocus())
+        DrawFocusFrame(painter, viewport()->rect());
 }
 
 int GraphView::NoteAtPoint(int x, int y) {
@@ -292,29 +364,10 @@ void GraphView::mousePressEvent(QMouseEvent* event) {
 }
 
 void GraphView::ShowOrHideControlBar(int y) {
-    if (y < kControlBarTriggerY) {
-        if (controlBar_ == nullptr) {
-            DroneHooks drone;
-            drone.sound = [this](double hz) { engine_.SoundDrone(hz); };
-            drone.silence = [this] { engine_.SilenceDrone(); };
-            drone.setVolume = [this](double volume) { engine_.Drone().SetVolume(volume); };
-            controlBar_ = new ControlBar(this, context_, viewport(), std::move(drone));
-            // The bar's own empty areas must not pass the pointer on to the view below, which
-            // would take it for a pointer below the bar and hide it.
-            controlBar_->setAttribute(Qt::WA_NoMousePropagation);
-            controlBar_->hide();
-        }
-        if (!controlBar_->isVisible()) {
-            controlBar_->Synchronise();
-            // The bar's second row makes it taller than the first row's 80 pixels.
-            controlBar_->setGeometry(0, 0, viewport()->width(),
-                                     std::max(kControlBarHeight, controlBar_->height()));
-            controlBar_->show();
-        }
-    } else if (controlBar_ != nullptr && controlBar_->isVisible()) {
-        controlBar_->hide();
-        InvalidateView();
-    }
+    if (y < kControlBarTriggerY)
+        ShowControlBar();
+    else if (controlBar_ != nullptr)
+        controlBar_->Close();
 }
 
 void GraphView::mouseMoveEvent(QMouseEvent* event) {

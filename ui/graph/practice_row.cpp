@@ -14,6 +14,7 @@
 #include "music/scala_scale.h"
 #include "music/string_mode.h"
 #include "ui/custom_profile_dialog.h"
+#include "ui/flow_layout.h"
 #include "ui/profile_text.h"
 #include "ui/ui_text.h"
 
@@ -95,22 +96,24 @@ PracticeRow::PracticeRow(AppContext& context, DroneHooks drone, QWidget* parent)
         return text;
     };
     droneSource_->setAccessibleName(UiText(TextId::DroneNote, context.language));
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(labelFor(TextId::BarStringMode, stringModeBox_));
-    layout->addWidget(stringModeBox_);
-    layout->addSpacing(12);
-    layout->addWidget(labelFor(TextId::BarProfile, profileBox_));
-    layout->addWidget(profileBox_);
-    layout->addWidget(editCustom_);
-    layout->addSpacing(12);
-    layout->addWidget(droneButton_);
-    layout->addWidget(droneSource_);
-    layout->addWidget(labelFor(TextId::DroneOctave, droneOctave_));
-    layout->addWidget(droneOctave_);
-    layout->addWidget(labelFor(TextId::DroneVolume, droneVolume_));
-    layout->addWidget(droneVolume_);
-    layout->addStretch(1);
+    // Three groups, each kept together, side by side where the bar is wide enough and on lines
+    // of their own where it is not.
+    auto group = [this](std::initializer_list<QWidget*> members) {
+        auto* together = new QWidget(this);
+        auto* row = new QHBoxLayout(together);
+        row->setContentsMargins(0, 0, 0, 0);
+        for (QWidget* member : members)
+            row->addWidget(member);
+        return together;
+    };
+    auto* layout = new FlowLayout(this, 12, 4);
+    layout->addWidget(group({labelFor(TextId::BarStringMode, stringModeBox_), stringModeBox_}));
+    layout->addWidget(group({labelFor(TextId::BarProfile, profileBox_), profileBox_, editCustom_}));
+    layout->addWidget(
+        group({droneButton_, droneSource_, labelFor(TextId::DroneOctave, droneOctave_),
+               droneOctave_, labelFor(TextId::DroneVolume, droneVolume_), droneVolume_}));
+    // A Scala file's name is added once the bar is up: the box grows to show it whole.
+    profileBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     // Without an engine to sound it (a test's bar, say) there is no drone.
     const bool canDrone = drone_.sound && drone_.silence && drone_.setVolume;
@@ -131,6 +134,11 @@ PracticeRow::PracticeRow(AppContext& context, DroneHooks drone, QWidget* parent)
     connect(droneVolume_, &QSlider::valueChanged, this, &PracticeRow::OnDroneChoiceChanged);
     Synchronise();
     setupFollowed_ = context_.setup.Subscribe([this](SetupField changed) { FollowSetup(changed); });
+}
+
+std::vector<QWidget*> PracticeRow::TabStops() const {
+    return {stringModeBox_, profileBox_,  editCustom_, droneButton_,
+            droneSource_,   droneOctave_, droneVolume_};
 }
 
 void PracticeRow::Synchronise() {

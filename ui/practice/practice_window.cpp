@@ -186,6 +186,15 @@ void PracticeWindow::BuildControls() {
     controls->addStretch();
     controls->addWidget(exportButton);
     controls->addWidget(resetButton);
+    // Tab as the window reads: the row of buttons, then the views under it.
+    QList<QWidget*> row;
+    for (int i = 0; i < controls->count(); ++i) {
+        if (QWidget* button = controls->itemAt(i)->widget())
+            row << button;
+    }
+    row << tabs_;
+    for (qsizetype i = 1; i < row.size(); ++i)
+        setTabOrder(row[i - 1], row[i]);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controls);
     layout->addWidget(tabs_, 1);

@@ -1,8 +1,10 @@
 #include "ui/review_paint.h"
 
 #include <QPainterPath>
+#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "analysis/pitch_reading.h"
 #include "format/audio_format.h"
@@ -23,8 +25,10 @@ const QColor kTonicLine(170, 170, 170);
 const QColor kContour(40, 90, 160);
 const QColor kOtherKind(150, 150, 150);
 const QColor kPlaying(200, 30, 30);
+const QColor kLabelGround(255, 255, 255, 200);
 constexpr double kBoxHalfCents = 30.0;  // a note's box reaches this far either side of it
 constexpr double kRangeMarginCents = 250.0;
+constexpr double kLeastLabelledWidth = 8.0;  // pixels of a box for its cents to be shown
 
 struct Plot {
     QRectF rect;
@@ -118,8 +122,8 @@ void PaintTimeAxis(QPainter& p, const Plot& plot, const QRectF& area) {
                QPointF(std::min(plot.rect.right(), area.right()), plot.rect.bottom()));
 }
 
-// The contour in view, one stroke per stretch of points heard; where a pixel holds several
-// points, their lowest and highest, so a long take costs what its width does.
+// The contour in view: a line through the points heard, broken where none was; where a pixel
+// holds several points, their lowest and highest joined, so a long take costs what its width does.
 void PaintContour(QPainter& p, const Plot& plot) {
     const ReviewPicture& picture = plot.picture;
     if (picture.contourHz == nullptr || picture.contourHz->empty())
@@ -131,39 +135,61 @@ void PaintContour(QPainter& p, const Plot& plot) {
     const std::int64_t from = std::max<std::int64_t>(first - picture.contourFirst, 0);
     const std::int64_t to =
         std::min<std::int64_t>(last - picture.contourFirst, static_cast<std::int64_t>(hz.size()));
-    p.setPen(QPen(kContour, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    QPainterPath path;
-    bool open = false;
-    int column = -1;
-    double low = 0.0, high = 0.0;
-    auto flush = [&] {
-        if (column < 0)
-            return;
-        if (!open) {
-            path.moveTo(column, low);
-            open = true;
-        } else {
-            path.lineTo(column, low);
-        }
-        if (high != low)
-            path.lineTo(column, high);
-    };
+    if (to <= from)
+        return;
+    const double pointsPerPixel = static_cast<double>(to - from) / plot.rect.width();
     // A frame far outside the take's notes heard another note's harmonics: a gap, not a line
     // down the picture.
     const double lowest = plot.rect.bottom() + plot.rect.height() * 0.05;
     const double highest = plot.rect.top() - plot.rect.height() * 0.05;
+    p.setPen(QPen(kContour, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    if (pointsPerPixel <= 1.0) {
+        QPolygonF line;
+        auto draw = [&] {
+            if (line.size() > 1)
+                p.drawPolyline(line);
+            line.clear();
+        };
+        for (std::int64_t i = from; i < to; ++i) {
+            const float f = hz[static_cast<std::size_t>(i)];
+            const double y = f > 0.0f ? plot.YOfHz(f) : 0.0;
+            if (!(f > 0.0f) || y > lowest || y < highest) {
+                draw();
+                continue;
+            }
+            line.append(QPointF(plot.X(static_cast<double>(picture.contourFirst + i) * step), y));
+        }
+        draw();
+        return;
+    }
+    // Each pixel's column from its lowest to its highest point, joined to the next column heard.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QVector<QLineF> lines;
+    int column = -1;
+    double low = 0.0, high = 0.0;
+    std::optional<QPointF> before;
+    auto flush = [&] {
+        if (column < 0)
+            return;
+        if (before)
+            lines.append(QLineF(*before, QPointF(column, low)));
+        lines.append(QLineF(column, low, column, high));
+        before = QPointF(column, high);
+        column = -1;
+    };
+    const double ratio = (plot.rect.width()) / ((picture.toSeconds - picture.fromSeconds) / step);
     for (std::int64_t i = from; i < to; ++i) {
         const float f = hz[static_cast<std::size_t>(i)];
         const double y = f > 0.0f ? plot.YOfHz(f) : 0.0;
         if (!(f > 0.0f) || y > lowest || y < highest) {
             flush();
-            column = -1;
-            open = false;
+            before.reset();
             continue;
         }
-        const double x = plot.X(static_cast<double>(picture.contourFirst + i) * step);
-        const int at = static_cast<int>(std::lround(x));
+        const int at = static_cast<int>(
+            plot.rect.left() +
+            (static_cast<double>(picture.contourFirst + i) - picture.fromSeconds / step) * ratio);
         if (at != column) {
             flush();
             column = at;
@@ -174,7 +200,8 @@ void PaintContour(QPainter& p, const Plot& plot) {
         }
     }
     flush();
-    p.drawPath(path);
+    p.drawLines(lines);
+    p.setRenderHint(QPainter::Antialiasing, true);
 }
 
 QString CentsLabel(double cents) {
@@ -194,6 +221,11 @@ void PaintNoteBox(QPainter& p, const Plot& plot, const PlayedNote& note, bool ch
     const QRectF box = BoxOf(plot, note);
     const bool counted = note.kind == NoteKind::Note;
     const QColor colour = counted ? DeviationColour(note.cents) : kOtherKind;
+    if (box.width() < kLeastLabelledWidth && !chosen) {
+        // A note a few pixels wide in a view of a long take: its colour is all there is room for.
+        p.fillRect(box, colour);
+        return;
+    }
     QColor fill = colour;
     fill.setAlpha(counted ? 110 : 60);
     p.setPen(QPen(colour.darker(130), chosen ? 2.5 : 1.0, counted ? Qt::SolidLine : Qt::DashLine));
@@ -225,12 +257,19 @@ void PaintNoteLabels(QPainter& p, const Plot& plot, const PlayedNote& note) {
     const QRectF box = BoxOf(plot, note);
     const QColor colour = DeviationColour(note.cents);
     p.setFont(GraphFont(13, 700));
+    // The cents on the box when it is wide enough, above it when it is at least a few pixels
+    // wide; a view of a long take has no room for them.
+    if (box.width() < kLeastLabelledWidth)
+        return;
     const QString cents = CentsLabel(note.cents);
     const double labelWidth = QFontMetricsF(p.font()).horizontalAdvance(cents) + 4.0;
-    // The cents on the box when it is wide enough, above it otherwise.
-    QRectF label = box;
+    QRectF label(box.center().x() - labelWidth / 2.0, box.center().y() - 7.5, labelWidth, 15.0);
     if (box.width() < labelWidth)
-        label = QRectF(box.center().x() - labelWidth / 2.0, box.top() - 16.0, labelWidth, 15.0);
+        label.moveTop(box.top() - 16.0);
+    // Over the contour's swing, on a ground of its own.
+    p.setPen(Qt::NoPen);
+    p.setBrush(kLabelGround);
+    p.drawRoundedRect(label, 3.0, 3.0);
     p.setPen(kInk);
     p.drawText(label, Qt::AlignCenter, cents);
     // A vibrato: a wave over the box, its rate beside it when there is room.
@@ -279,19 +318,28 @@ double PlotWidth(const QRectF& area) {
 
 void PitchRangeOf(const std::vector<PlayedNote>& notes, double a4, double& lowCents,
                   double& highCents) {
-    if (notes.empty()) {
+    // The held notes set it: a stray short note or glide an octave off would leave the picture
+    // mostly empty. Without held notes, every note does.
+    auto range = [&](bool heldOnly) {
+        bool any = false;
+        for (const PlayedNote& n : notes) {
+            if (heldOnly && n.kind != NoteKind::Note)
+                continue;
+            for (const double hz : {n.centreHz, n.slideIn.fromHz, n.slideOut.toHz}) {
+                if (!(hz > 0.0))
+                    continue;
+                const double cents = CentsBetween(hz, a4);
+                lowCents = any ? std::min(lowCents, cents) : cents;
+                highCents = any ? std::max(highCents, cents) : cents;
+                any = true;
+            }
+        }
+        return any;
+    };
+    if (!range(true) && !range(false)) {
         lowCents = -1200.0;
         highCents = 1200.0;
         return;
-    }
-    lowCents = highCents = CentsBetween(notes.front().centreHz, a4);
-    for (const PlayedNote& n : notes) {
-        for (const double hz : {n.centreHz, n.slideIn.fromHz, n.slideOut.toHz}) {
-            if (hz > 0.0) {
-                lowCents = std::min(lowCents, CentsBetween(hz, a4));
-                highCents = std::max(highCents, CentsBetween(hz, a4));
-            }
-        }
     }
     lowCents -= kRangeMarginCents;
     highCents += kRangeMarginCents;

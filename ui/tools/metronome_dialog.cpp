@@ -151,6 +151,13 @@ MetronomeDialog::MetronomeDialog(MetronomeEngine& engine, NoticeExecutor post, A
                                     "startButton", du.Rect(30, 185, 43, 16));
     QPushButton* stop = makeButton(UiText(TextId::MetronomeStop, context_.language), "stopButton",
                                    du.Rect(76, 185, 43, 16));
+    // Tab reads the window from the top: the tempo and the buttons beside it, its slider, the
+    // meters, the volume, Start and Stop.
+    QWidget* const order[] = {tempoField_, plus, minus, tempoSlider_, meterButtons_->button(0)};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    setTabOrder(meterButtons_->button(kMeterCount - 1), volumeSlider_);
+    setTabOrder(volumeSlider_, start);
     setFixedSize(du.X(150), du.Y(208));
 
     rebuildTimer_.setSingleShot(true);

@@ -152,6 +152,12 @@ void ParameterDialog::BuildControls() {
           {input_, TextId::ParameterInput}}) {
         control->setAccessibleName(UiText(caption, language_));
     }
+    // Tab reads the dialog as it is read, row by row from the top: A4 and its neighbours first,
+    // not the buttons the controls were made after.
+    QWidget* const order[] = {a4_,         micVolume_, ok_,        default_, strings_,
+                              recordTime_, repeating_, precision_, input_};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void ParameterDialog::FillLists() {

@@ -1024,5 +1024,15 @@ Please set a shorter record time.</source>
         <comment>SettingCannotBeRead</comment>
         <translation>設定をそのままでは読み取れませんでした:</translation>
     </message>
+    <message>
+        <source>Control Bar</source>
+        <comment>BarHandleName</comment>
+        <translation>コントロールバー</translation>
+    </message>
+    <message>
+        <source>Opens the control bar: key, intonation, drone and the tools; F10 opens it from anywhere in the window</source>
+        <comment>BarHandleDescription</comment>
+        <translation>コントロールバーを開きます（キー、音律、ドローン、各ツール）。ウィンドウのどこからでも F10 で開けます</translation>
+    </message>
 </context>
 </TS>

@@ -1024,5 +1024,15 @@ Please set a shorter record time.</source>
         <comment>SettingCannotBeRead</comment>
         <translation>有一项设置无法按原样读取：</translation>
     </message>
+    <message>
+        <source>Control Bar</source>
+        <comment>BarHandleName</comment>
+        <translation>控制栏</translation>
+    </message>
+    <message>
+        <source>Opens the control bar: key, intonation, drone and the tools; F10 opens it from anywhere in the window</source>
+        <comment>BarHandleDescription</comment>
+        <translation>打开控制栏：主调、音律、持续音和各工具；在窗口中任何位置按 F10 也可打开</translation>
+    </message>
 </context>
 </TS>

@@ -18,11 +18,15 @@ namespace tonvara {
 struct ContourVibrato {
     NoteVibrato vibrato;
     double centreCents = 0.0;  // from the reference the points were measured against
+    // How fast the centre moved, cycle after cycle (least squares over the centres of its whole
+    // cycles); 0 when they span less than 0.3 s.
+    double driftCentsPerSecond = 0.0;
 };
 
-// Points one contour step apart (Hz, 0 where none), measured against `referenceHz`; none when
+// Points one contour step apart (Hz, 0 where none), measured against `referenceHz` (a point more
+// than 120 cents from it is another note's and left out); none when
 // they hold no vibrato of a player's rate (2 to 12 Hz) and at least 5 cents' width, or less
-// than a cycle and a half of it.
+// than a whole cycle of it.
 std::optional<ContourVibrato> MeasureContourVibrato(std::span<const float> pointsHz,
                                                     double referenceHz);
 

@@ -65,6 +65,7 @@ class LevelTrack {
     // The dip being followed: where it began to fall, its lowest part.
     bool inDip_ = false;
     std::int64_t dipFrom_ = 0, dipLowest_ = 0;
+    float dipReference_ = 0.0f;     // the note's level before it
     std::int64_t quietUntil_ = -1;  // no new onset is looked for before this part
 };
 

@@ -8,7 +8,8 @@
 //    the part of a cycle it holds is allowed for); the readings that lead on to the new pitch
 //    make the slide into the new note, when they take longer than a finger change;
 //  - at a re-articulation on the same pitch: the level falls at least kDipDb below the note's
-//    level and rises again by at least kDipRiseDb (a bow change, a re-plucked string), or the
+//    level and rises again by at least kDipRiseDb, to within kDipRecoveryDb of the note's level
+//    before (a bow change, a re-plucked string), or the
 //    sound's high-frequency content (its level after a first difference) jumps by at least
 //    kBrightJumpDb within kBrightJumpSeconds while the level holds (a new attack, the bow's
 //    noise).
@@ -28,6 +29,7 @@ inline constexpr double kMaxGapSeconds = 0.5;
 
 inline constexpr double kDipDb = 10.0;
 inline constexpr double kDipRiseDb = 8.0;
+inline constexpr double kDipRecoveryDb = 12.0;
 inline constexpr double kBrightJumpDb = 10.0;
 inline constexpr double kBrightJumpSeconds = 0.035;
 

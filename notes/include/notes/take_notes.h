@@ -6,8 +6,9 @@
 // The analysis runs on several threads: the take is cut into stretches of kTakeStretchSeconds,
 // each analysed with the kTakeLeadSeconds of sound before it first (so its analysis has learnt
 // the background and the note going on), and the readings are put back in order. The cuts do
-// not depend on the machine, so a take reads the same everywhere. A sound read piece by piece is
-// held a few stretches at a time, however long it is.
+// not depend on the machine, so a take reads the same everywhere. A take in memory is analysed
+// on every core; a sound read piece by piece is held eight stretches at a time at most, however
+// long it is.
 
 #include <cstddef>
 #include <cstdint>

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "player/audio_file_loader.h"
 #include "player/byte_source.h"
 #include "player/damaged_stretches.h"
 #include "player/mp3_stream.h"
@@ -26,6 +27,9 @@ class AnalysisSampleStream {
     // `error`, when it cannot be read or is longer than that by its header (a WAV file) or by
     // the length its frames suggest (an MP3 file).
     static std::unique_ptr<AnalysisSampleStream> Open(const std::string& path, std::string& error);
+    // The same from any source of bytes, by the readers given (MP3 tried first).
+    static std::unique_ptr<AnalysisSampleStream> Open(std::unique_ptr<ByteSource> source,
+                                                      AudioFileReaders readers, std::string& error);
     ~AnalysisSampleStream();
     AnalysisSampleStream(const AnalysisSampleStream&) = delete;
     AnalysisSampleStream& operator=(const AnalysisSampleStream&) = delete;
@@ -41,14 +45,14 @@ class AnalysisSampleStream {
     std::uint64_t EstimatedSamples() const;
 
   private:
-    explicit AnalysisSampleStream(std::unique_ptr<FileByteSource> file);
+    explicit AnalysisSampleStream(std::unique_ptr<ByteSource> file);
     bool OpenMp3(std::string& error);
     bool OpenWav(std::string& error);
     // The next piece of sound in format_; false at the end or on a failure.
     bool NextPiece();
     std::uint64_t FrameOfSample(std::uint64_t sample) const;
 
-    std::unique_ptr<FileByteSource> file_;
+    std::unique_ptr<ByteSource> file_;
     std::unique_ptr<Mp3Stream> mp3_;
     std::optional<WavLayout> wav_;
     std::uint64_t wavFrame_ = 0;  // the next stored frame to read

@@ -186,6 +186,8 @@ enum class TextId {
     MeterDescription,
     GraphName,  // the scale graph, for screen readers
     GraphDescription,
+    BarHandleName,  // the control bar's handle at the graph's top edge
+    BarHandleDescription,
     DroneNote,         // the list of the drone's note
     TrainingNoteList,  // scale training's list of target notes
     PlayerPosition,    // the file player's position slider

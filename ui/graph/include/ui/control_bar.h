@@ -1,16 +1,25 @@
 #pragma once
 // The control bar that drops down over the top of the scale graph, covering it with a background
 // of its own: key, amplitude range and notation boxes, the 3D toggle, and the MP3 player,
-// full-screen and scale-training tools; below them the intonation profile and the drone.
-// It writes its choices straight into the view (the key into the player's setup) and hides
-// itself after the pointer has stayed away for more than ten seconds. UI thread only.
+// full-screen, scale-training, practice and pieces tools; below them the string mode, the
+// intonation profile and the drone. Its controls go on to another line where the graph is too
+// narrow for them, and the bar grows to hold them. It writes its choices straight into the view
+// (the key into the player's setup) and hides itself after the pointer has stayed away for more
+// than ten seconds.
+//
+// From the keyboard: opened with the focus on its first box (OpenFromKeyboard), Tab and
+// Shift+Tab walk it in reading order and out of it, which closes it, as Escape does; then the
+// focus goes back where it came from. While the focus is in a bar so opened, the pointer's
+// whereabouts do not hide it. UI thread only.
 
 #include <QBasicTimer>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "ui/practice_row.h"
 
@@ -30,8 +39,8 @@ class ControlBar : public QWidget {
     // is chosen in, where the amplitude is stored, the language and the openers of the player and
     // scale training (a tool without an opener does not exist yet: its button is disabled whenever
     // the bar is shown; an opener receives the view's widget as parent); it must outlive the bar.
-    // parent: the view's widget. The bar starts hidden; the view moves it to (0, 0), full width,
-    // kControlBarHeight pixels high.
+    // parent: the view's widget. The bar starts hidden; the view places it over its top
+    // (PlaceOver).
     // drone: how the drone sounds (the engine's); without hooks the bar has no drone.
     ControlBar(GraphViewControl* view, AppContext& context, QWidget* parent, DroneHooks drone = {});
     ~ControlBar() override;
@@ -42,6 +51,17 @@ class ControlBar : public QWidget {
 
     // The intonation profile and drone row.
     PracticeRow& Practice() { return *practiceRow_; }
+
+    // The height the bar needs at `width`, and the bar placed over the view's top at that.
+    int HeightFor(int width) const;
+    void PlaceOver(int width);
+    // The bar is shown: the focus goes to its first control, and back to `returnTo` (may be
+    // null) when the bar closes with the focus in it.
+    void OpenFromKeyboard(QWidget* returnTo);
+    // Hides the bar; the focus, if it held it, goes back.
+    void Close();
+    // Where Tab stops in the bar, in order.
+    const std::vector<QWidget*>& TabStops() const { return tabStops_; }
 
     // Auto-hide step, run by the bar's 1000 ms timer; public so tests can drive it.
     void OnAutoHideTick();
@@ -54,8 +74,11 @@ class ControlBar : public QWidget {
     void SetPointerSource(PointerSource source);
 
   protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void OnKeyChosen(int index);
@@ -64,6 +87,8 @@ class ControlBar : public QWidget {
     void OnThreeD();
     void OnFullScreen();
     void OpenTool(Tool tool);
+    bool HoldsFocus() const;
+    void OnFocusChanged(QWidget* old, QWidget* now);
 
     GraphViewControl* view_;
     AppContext& context_;
@@ -78,6 +103,9 @@ class ControlBar : public QWidget {
     QBasicTimer autoHideTimer_;
     PointerSource pointer_;
     int awayTicks_ = 0;
+    std::vector<QWidget*> tabStops_;
+    bool keyboardOpened_ = false;
+    QPointer<QWidget> returnFocus_;
     SetupSubscription setupFollowed_;
 };
 

@@ -2,7 +2,9 @@
 // The scale graph pane: a sideways-scrolling view over the 2701 x 331 canvas showing the note
 // axis with degree labels, the live spectrum and pitch trace, and the open strings' harmonic
 // markers. Clicking or dragging along the axis sounds notes; an "H" marker opens the harmonics
-// dialog; the pointer at the top edge brings down the control bar. UI thread only.
+// dialog; the pointer at the top edge brings down the control bar, and so do its handle there
+// (after the graph in the Tab order) and F10, with the keyboard's focus in the bar. With the
+// focus the graph shows the dotted focus rectangle. UI thread only.
 
 #include <QAbstractScrollArea>
 #include <QCursor>
@@ -23,6 +25,7 @@
 namespace tonvara {
 
 class AudioEngine;
+class BarHandle;
 class HarmonicsDialog;
 class ControlBar;
 struct AppContext;
@@ -57,8 +60,13 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     // Note under the pointer (0..87, for the hover box) or -1; note held down or -1.
     int HoverNote() const { return hoverNote_; }
     int DragNote() const { return dragNote_; }
-    // The control bar, or null until the pointer first reached the top edge.
+    // The control bar, or null until the pointer first reached the top edge or the keyboard
+    // opened it.
     ControlBar* Bar() const { return controlBar_; }
+    BarHandle* Handle() const { return barHandle_; }
+    // Shows the bar with the keyboard's focus on its first control (the handle's and F10's
+    // action).
+    void OpenBarFromKeyboard();
     // The open harmonics dialog, or null.
     HarmonicsDialog* OpenHarmonics() const;
     const GraphCanvas& Canvas() const { return *canvas_; }
@@ -102,6 +110,8 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
   protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -112,12 +122,16 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     void ComposePaint();
     void UpdateScrollBars();
     void ShowOrHideControlBar(int y);
+    ControlBar& EnsureControlBar();
+    void ShowControlBar();
+    void PlaceBarHandle();
     void UpdateCursor(QPoint client);
     QPoint ScrollPosition() const;
 
     AudioEngine& engine_;
     AppContext& context_;
     ControlBar* controlBar_ = nullptr;
+    BarHandle* barHandle_ = nullptr;
     QPointer<HarmonicsDialog> harmonics_;
     QPointer<FullScreenDialog> fullScreen_;
     QCursor markerCursor_;

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "music/drone_choice.h"
 #include "music/intonation_profile.h"
@@ -37,6 +38,8 @@ class PracticeRow : public QWidget {
 
     // Shows the setup's profile and drone choices.
     void Synchronise();
+    // Its controls in reading order.
+    std::vector<QWidget*> TabStops() const;
 
     // The file dialog of "Scala File..."; replaced by tests. Empty: cancelled.
     using FileChooser = std::function<QString(QWidget* parent)>;
