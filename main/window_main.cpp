@@ -47,6 +47,36 @@ namespace {
 
 using namespace tonvara;
 
+// Each window gets the parts of the engine it uses, and nothing of the rest.
+PanelAudio PanelAudioOf(AudioEngine& engine) {
+    return {engine,
+            engine.Store(),
+            engine.Player(),
+            engine.Options(),
+            engine.Metronome().Options(),
+            engine.Analyzer().Passes(),
+            engine.AlongsideAnalyzer().Passes(),
+            engine.Selection()};
+}
+
+GraphAudio GraphAudioOf(AudioEngine& engine) {
+    return {engine.Analyzer().Passes(), engine.AlongsideAnalyzer().Passes(), engine.Selection(),
+            engine.Tones(), engine};
+}
+
+PracticeAudio PracticeAudioOf(AudioEngine& engine) {
+    return {engine.Analyzer().Passes(), engine.Selection(), engine.Tones()};
+}
+
+PiecesAudio PiecesAudioOf(AudioEngine& engine) {
+    return {engine.Analyzer().Passes(), engine.Tones(), engine.Metronome(), engine.UiLoop(),
+            engine};
+}
+
+ReviewAudio ReviewAudioOf(AudioEngine& engine) {
+    return {engine.Store(), engine.Player(), engine.TakePlayback()};
+}
+
 // The panes of the main window, the parameter dialog the panel runs, and the audio stop and
 // start-up level around them. The engine and the context outlive the hooks.
 AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, AppContext& context) {
@@ -57,14 +87,14 @@ AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, AppContex
         PanelHooks panelHooks;
         panelHooks.runParameterDialog = [panel, &devices, &engine, &context] {
             return RunParameterDialog(context.setup, engine.Options(), devices,
-                                      EngineParameterHooks(engine, context), context.language,
-                                      *panel);
+                                      EngineParameterHooks(engine.Store(), engine, context),
+                                      context.language, *panel);
         };
-        *panel = new ControlPanel(engine, context, parent, std::move(panelHooks));
+        *panel = new ControlPanel(PanelAudioOf(engine), context, parent, std::move(panelHooks));
         return panel->data();
     };
     hooks.panes.makeGraphView = [panel, &engine, &context](QWidget* parent) {
-        auto* graph = new GraphView(engine, context, parent);
+        auto* graph = new GraphView(GraphAudioOf(engine), context, parent);
         graph->SetNoteClickListener([panel] {
             if (*panel) {
                 (*panel)->OnNoteClickStarts();
@@ -147,11 +177,12 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     // scale training.
     const std::optional<std::filesystem::path> historyPath =
         HistoryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    PracticeRun practice(engine, context, historyPath.value_or(std::filesystem::path()));
+    PracticeRun practice(PracticeAudioOf(engine), context,
+                         historyPath.value_or(std::filesystem::path()));
     // The pieces played along with, kept in the same history.
-    PieceRun pieces(engine, context, practice.History());
+    PieceRun pieces(PiecesAudioOf(engine), context, practice.History());
     // The review of a take: the loop recording or a file.
-    ReviewRun review(engine, context);
+    ReviewRun review(ReviewAudioOf(engine), context);
     int status = 0;
     {
         TonvaraApp app(line, WindowHooks(devices, engine, context), context);

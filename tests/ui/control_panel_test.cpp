@@ -23,6 +23,7 @@
 #include "platform/message_sink.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
+#include "tests/support/engine_doors.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "tests/support/test_signals.h"
@@ -81,7 +82,7 @@ class ControlPanelTest : public QObject {
             parameterResults_.erase(parameterResults_.begin());
             return r;
         };
-        panel_.emplace(*engine_, *context_, nullptr, std::move(hooks));
+        panel_.emplace(test::PanelAudioOf(*engine_), *context_, nullptr, std::move(hooks));
         panel_->resize(215, 480);
     }
 
@@ -171,7 +172,8 @@ class ControlPanelTest : public QObject {
         panes.makeControlPanel = [this, &panel, &firstRun](QWidget* parent) {
             PanelHooks hooks;
             hooks.startAudio = [](ControlPanel&) {};
-            panel = new ControlPanel(*engine_, *firstRun, parent, std::move(hooks));
+            panel =
+                new ControlPanel(test::PanelAudioOf(*engine_), *firstRun, parent, std::move(hooks));
             return panel.data();
         };
         MainWindow frame(std::move(panes), *firstRun);
@@ -311,7 +313,8 @@ class ControlPanelTest : public QObject {
     // A lost server: within a second the display shows no reading; the panel keeps trying,
     // without a box, and capture runs again at the first try after the server's return.
     void serverLossClearsTheReadingAndCaptureComesBackQuietly() {
-        ControlPanel panel(*engine_, *context_);  // the engine's own start-up and reading
+        ControlPanel panel(test::PanelAudioOf(*engine_),
+                           *context_);  // the engine's own start-up and reading
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QVERIFY(engine_->KeepsConnected());
@@ -513,7 +516,7 @@ class ControlPanelTest : public QObject {
         QVERIFY(!panel_->Strobe()->Motion().HasPitch());
         QVERIFY(!panel_->Strobe()->Animating());
 
-        ControlPanel again(*engine_, *context_, nullptr, [] {
+        ControlPanel again(test::PanelAudioOf(*engine_), *context_, nullptr, [] {
             PanelHooks hooks;
             hooks.startAudio = [](ControlPanel&) {};
             return hooks;
@@ -573,7 +576,7 @@ class ControlPanelTest : public QObject {
         stored->tools.Set(Tool::Metronome, [&parent](QWidget* asking) { parent = asking; });
         PanelHooks hooks;
         hooks.startAudio = [](ControlPanel&) {};
-        ControlPanel panel(*engine_, *stored, nullptr, std::move(hooks));
+        ControlPanel panel(test::PanelAudioOf(*engine_), *stored, nullptr, std::move(hooks));
         QTest::mouseClick(panel.MetronomeButton(), Qt::LeftButton);
         QCOMPARE(parent, &panel);
         QCOMPARE(engine_->Metronome().Options().tempo, 300);

@@ -27,6 +27,7 @@
 #include "metronome/metronome_engine.h"
 #include "metronome/metronome_options.h"
 #include "platform/virtual_audio_device.h"
+#include "tests/support/engine_doors.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "ui/button_image.h"
@@ -357,7 +358,7 @@ class MetronomeDialogTest : public QObject {
         });
         PanelHooks hooks;
         hooks.startAudio = [](ControlPanel&) {};
-        ControlPanel panel(audio, context, nullptr, std::move(hooks));
+        ControlPanel panel(test::PanelAudioOf(audio), context, nullptr, std::move(hooks));
         panel.MetronomeButton()->click();
         QVERIFY(window_);
         MetronomeDialog* first = window_;

@@ -7,15 +7,16 @@
 
 namespace tonvara {
 
-ParameterHooks EngineParameterHooks(AudioEngine& engine, AppContext& context) {
+ParameterHooks EngineParameterHooks(RecordingStore& store, EngineControl& control,
+                                    AppContext& context) {
     ParameterHooks hooks;
-    hooks.resizeStore = [&engine, &context] {
-        engine.Store().ResizeStoreForRecordTime(
+    hooks.resizeStore = [&store, &context] {
+        store.ResizeStoreForRecordTime(
             std::string(Text(TextId::NotEnoughMemoryForRecording, context.language)),
             context.messages);
     };
-    hooks.selectInput = [&engine](const std::string& sourceName) {
-        engine.SelectInput(sourceName);
+    hooks.selectInput = [&control](const std::string& sourceName) {
+        control.SelectInput(sourceName);
     };
     hooks.rememberLevel = [&context](const std::string& sourceName, std::uint32_t level) {
         context.settings.RememberMicLevel(sourceName, level);
