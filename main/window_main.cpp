@@ -42,6 +42,7 @@
 #include "ui/practice_run.h"
 #include "ui/review_run.h"
 #include "ui/scale_layer.h"
+#include "ui/status_panes.h"
 
 namespace {
 
@@ -77,6 +78,14 @@ ReviewAudio ReviewAudioOf(AudioEngine& engine) {
     return {engine.Store(), engine.Player(), engine.TakePlayback()};
 }
 
+StatusAudio StatusAudioOf(AudioEngine& engine) {
+    return {engine.Analyzer().Passes(), engine.Selection(), engine.Options(), engine.Store()};
+}
+
+ParameterAudio ParameterAudioOf(AudioEngine& engine) {
+    return {engine.Store(), engine.Options(), engine.Intake(), engine};
+}
+
 // The panes of the main window, the parameter dialog the panel runs, and the audio stop and
 // start-up level around them. The engine and the context outlive the hooks.
 AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, AppContext& context) {
@@ -87,7 +96,7 @@ AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, AppContex
         PanelHooks panelHooks;
         panelHooks.runParameterDialog = [panel, &devices, &engine, &context] {
             return RunParameterDialog(context.setup, engine.Options(), devices,
-                                      EngineParameterHooks(engine.Store(), engine, context),
+                                      EngineParameterHooks(ParameterAudioOf(engine), context),
                                       context.language, *panel);
         };
         *panel = new ControlPanel(PanelAudioOf(engine), context, parent, std::move(panelHooks));
@@ -101,6 +110,9 @@ AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, AppContex
             }
         });
         return graph;
+    };
+    hooks.panes.makeStatus = [&engine, &context](QWidget* parent) {
+        return new StatusPanes(StatusAudioOf(engine), context, parent);
     };
     hooks.panes.stopAudio = [panel] {
         if (*panel) {

@@ -3,10 +3,12 @@
 
 #include "audio/audio_engine.h"
 #include "ui/control_panel.h"
+#include "ui/engine_parameter_hooks.h"
 #include "ui/graph_view.h"
 #include "ui/pieces_audio.h"
 #include "ui/practice_run.h"
 #include "ui/review_run.h"
+#include "ui/status_panes.h"
 
 namespace tonvara::test {
 
@@ -37,6 +39,14 @@ inline PiecesAudio PiecesAudioOf(AudioEngine& engine) {
 
 inline ReviewAudio ReviewAudioOf(AudioEngine& engine) {
     return {engine.Store(), engine.Player(), engine.TakePlayback()};
+}
+
+inline StatusAudio StatusAudioOf(AudioEngine& engine) {
+    return {engine.Analyzer().Passes(), engine.Selection(), engine.Options(), engine.Store()};
+}
+
+inline ParameterAudio ParameterAudioOf(AudioEngine& engine) {
+    return {engine.Store(), engine.Options(), engine.Intake(), engine};
 }
 
 }  // namespace tonvara::test

@@ -390,8 +390,9 @@ class AccessibilityWalkTest : public QObject {
         }
         // The tools.
         {
-            ParameterDialog parameters(context.setup, engine.Options(), devices_,
-                                       EngineParameterHooks(engine.Store(), engine, context), lang);
+            ParameterDialog parameters(
+                context.setup, engine.Options(), devices_,
+                EngineParameterHooks(test::ParameterAudioOf(engine), context), lang);
             problems << WalkProblems(&parameters, lang);
             MicVolumeDialog level(devices_.CreateMixer(), lang);
             problems << WalkProblems(&level, lang);

@@ -371,7 +371,7 @@ class DlgSetTest : public QObject {
         engine.Start("no memory");
         {
             ParameterDialog dialog(setup, engine.Options(), devices_,
-                                   EngineParameterHooks(engine.Store(), engine, *context_),
+                                   EngineParameterHooks(test::ParameterAudioOf(engine), *context_),
                                    language_);
             const std::shared_ptr<const NoteTable> before = setup.Reference().CurrentTable();
             StepUp(dialog, 2);
