@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "audio/audio_engine.h"
+#include "audio/capture_clock.h"
 #include "format/audio_format.h"
 #include "history/practice_history.h"
 #include "history/practice_recorder.h"
@@ -145,10 +145,10 @@ PieceRunRecord RecordOfRun(const PlayAlong& run, const std::string& path, std::i
     return record;
 }
 
-PieceWindow::PieceWindow(AudioEngine& engine, AppContext& context, PracticeHistory& history,
+PieceWindow::PieceWindow(PiecesAudio audio, AppContext& context, PracticeHistory& history,
                          const QString& piecesFolder, QWidget* parent, Hooks hooks)
     : ToolDialog(parent),
-      engine_(engine),
+      audio_(std::move(audio)),
       context_(context),
       history_(history),
       piecesFolder_(piecesFolder),
@@ -166,7 +166,7 @@ PieceWindow::PieceWindow(AudioEngine& engine, AppContext& context, PracticeHisto
     beat_.setInterval(kBeatTimerMs);
     connect(&beat_, &QTimer::timeout, this, [this] { Tick(); });
     guideOff_.setSingleShot(true);
-    connect(&guideOff_, &QTimer::timeout, this, [this] { engine_.Tones().StopTone(); });
+    connect(&guideOff_, &QTimer::timeout, this, [this] { audio_.tones.StopTone(); });
     ListBundledPieces();
     resize(900, 640);
 }
@@ -338,7 +338,7 @@ void PieceWindow::Start() {
 }
 
 double PieceWindow::Now() const {
-    return static_cast<double>(engine_.CapturePositionNow()) / kSampleRate;
+    return static_cast<double>(audio_.captureClock.CapturePositionNow()) / kSampleRate;
 }
 
 double PieceWindow::RunFirstOnset() const {
@@ -346,15 +346,15 @@ double PieceWindow::RunFirstOnset() const {
 }
 
 void PieceWindow::RefineClock() {
-    const std::int64_t heard = engine_.Metronome().TrackPositionHeard();
+    const std::int64_t heard = audio_.metronome.TrackPositionHeard();
     if (heard < 0 || trackReadings_ >= kClockReadings) {
         return;
     }
     // The sound the output plays now reaches the microphone now (through the air, a few
     // milliseconds at most): so the track's sample 0 was heard `heard` samples ago.
-    trackStartSum_ +=
-        (static_cast<double>(engine_.CapturePositionNow()) - static_cast<double>(heard)) /
-        kSampleRate;
+    trackStartSum_ += (static_cast<double>(audio_.captureClock.CapturePositionNow()) -
+                       static_cast<double>(heard)) /
+                      kSampleRate;
     trackStart_ = trackStartSum_ / ++trackReadings_;
     run_->SetFirstOnset(RunFirstOnset());
 }
@@ -378,29 +378,29 @@ void PieceWindow::StartSounds() {
         PerformedBeats(*score_, performance, countIn_->isChecked(), metronome_->isChecked());
     countInSeconds_ = CountInSeconds(beats);
     if (!beats.empty()) {
-        MetronomeEngine& metronome = engine_.Metronome();
+        MetronomeEngine& metronome = audio_.metronome;
         metronomeWasPlaying_ = metronome.IsPlaying() && !metronome.PlaysTrack();
-        metronome.Init(engine_.UiLoop());
+        metronome.Init(audio_.uiLoop);
         const bool loop = loopFirst_ >= 0 && metronome_->isChecked();
         metronome.StartTrack(TrackOf(beats, countInSeconds_, loop ? performance.seconds : 0.0));
     }
     if (drone_->isChecked()) {
         const PlayerSetup& setup = context_.setup;
-        engine_.SoundDrone(DroneFrequency(setup.Degrees(), setup.Tuning(), setup.Drone()));
+        audio_.drone.SoundDrone(DroneFrequency(setup.Degrees(), setup.Tuning(), setup.Drone()));
     }
 }
 
 void PieceWindow::StopSounds() {
-    if (engine_.Metronome().PlaysTrack()) {
-        engine_.Metronome().Stop();
+    if (audio_.metronome.PlaysTrack()) {
+        audio_.metronome.Stop();
     }
     if (std::exchange(metronomeWasPlaying_, false)) {
-        engine_.Metronome().Start();
+        audio_.metronome.Start();
     }
     if (drone_->isChecked()) {
-        engine_.SilenceDrone();
+        audio_.drone.SilenceDrone();
     }
-    engine_.Tones().StopTone();
+    audio_.tones.StopTone();
     guideOff_.stop();
 }
 
@@ -500,9 +500,9 @@ void PieceWindow::GuideNext() {
     guided_ = run_->Follower().Position();
     // The tone sounds where the note is measured from: a player tuning to it learns the pitch
     // the intonation asks for, not the equal-tempered one.
-    engine_.Tones().SetToneNote(next->note);
-    engine_.Tones().SetToneHz(reference_->InKey(next->key).NoteReferenceHz(next->note));
-    engine_.Tones().PlayTone();
+    audio_.tones.SetToneNote(next->note);
+    audio_.tones.SetToneHz(reference_->InKey(next->key).NoteReferenceHz(next->note));
+    audio_.tones.PlayTone();
     guideOff_.start(kGuideToneMs);
 }
 

@@ -23,6 +23,7 @@
 #include "music/degree_reference.h"
 #include "score/play_along.h"
 #include "score/score.h"
+#include "ui/pieces_audio.h"
 #include "ui/tool_dialog.h"
 
 class QCheckBox;
@@ -35,7 +36,6 @@ class QSpinBox;
 
 namespace tonvara {
 
-class AudioEngine;
 class PracticeHistory;
 class ScoreView;
 struct PieceRunRecord;
@@ -55,9 +55,9 @@ class PieceWindow : public ToolDialog {
   public:
     using Hooks = PieceWindowHooks;
 
-    // The engine, the context and the history outlive the window; `piecesFolder` holds the
+    // The audio, the context and the history outlive the window; `piecesFolder` holds the
     // bundled pieces.
-    PieceWindow(AudioEngine& engine, AppContext& context, PracticeHistory& history,
+    PieceWindow(PiecesAudio audio, AppContext& context, PracticeHistory& history,
                 const QString& piecesFolder, QWidget* parent, Hooks hooks = {});
     ~PieceWindow() override;
 
@@ -78,7 +78,6 @@ class PieceWindow : public ToolDialog {
     QRadioButton* InTimeButton() const { return inTime_; }
     QCheckBox* CountInBox() const { return countIn_; }
     QCheckBox* MetronomeBox() const { return metronome_; }
-    QCheckBox* DroneBox() const { return drone_; }
     QCheckBox* GuideToneBox() const { return guide_; }
     QPushButton* StartButton() const { return start_; }
     QLabel* Status() const { return status_; }
@@ -109,7 +108,7 @@ class PieceWindow : public ToolDialog {
     // passes before it.
     double RunFirstOnset() const;
 
-    AudioEngine& engine_;
+    PiecesAudio audio_;
     AppContext& context_;
     PracticeHistory& history_;
     QString piecesFolder_;
