@@ -23,6 +23,7 @@
 #include "history/practice_history.h"
 #include "music/note_table.h"
 #include "platform/virtual_audio_device.h"
+#include "tests/support/engine_doors.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/test_context.h"
 #include "tests/support/test_signals.h"
@@ -67,8 +68,10 @@ class Room {
     double OwnToneHz() const {
         if (engine_.Tones().IsPlaying())
             return table_.NoteFrequency(engine_.Tones().ToneNote());
+        // The open strings of the erhu, D4 and A4.
         if (engine_.Player().IsOpen() && !engine_.Player().IsPlayingRecording())
-            return table_.NoteFrequency(engine_.Player().Content());
+            return table_.NoteFrequency(
+                engine_.Player().Content() == PlayerContent::InnerStringTone ? 41 : 48);
         return 0.0;
     }
 
@@ -88,7 +91,8 @@ class PracticeRunTest : public QObject {
         Program()
             : context(UiLanguage::English, [](ProfileStore&) {}),
               engine(devices, context.messages, PostToUiLoop, context.Setup()),
-              run(engine, *context, dir.filePath("practice.sqlite").toStdString(), &clock),
+              run(test::PracticeAudioOf(engine), *context,
+                  dir.filePath("practice.sqlite").toStdString(), &clock),
               room(engine) {
             context.Setup().SetKey(kKeyOfTheSetup);
         }
@@ -160,7 +164,7 @@ class PracticeRunTest : public QObject {
     void theProgramsOwnTonesAreNotThePlayers() {
         Program program;
         // The open string's reference tone, as the panel's "D4" sounds it, then nothing.
-        program.engine.Player().SetContent(kInnerStringTone);
+        program.engine.Player().SetContent(PlayerContent::InnerStringTone);
         program.engine.Player().StartPlayer();
         program.room.Hear(2.0);
         program.engine.Player().StopPlayer();
