@@ -197,10 +197,6 @@ void SpectrumAnalyzer::SetDroneHz(double hz) {
     core_->droneHz.store(hz > 0.0 ? hz : 0.0);
 }
 
-double SpectrumAnalyzer::DroneHz() const {
-    return core_->droneHz.load();
-}
-
 AnalysisMode SpectrumAnalyzer::Mode() const {
     return core_->mode.load();
 }

@@ -116,8 +116,6 @@ class AudioEngine final : public EngineControl, public DroneControl {
     RecordingStore& Store() { return store_; }
     RecordingPlayer& Player() { return player_; }
     SampleIntake& Intake() { return intake_; }
-    // How loud the microphone is now (SampleIntake::RecentPeak).
-    double InputPeak() const { return intake_.RecentPeak(); }
     MicrophoneCapture& Capture() { return capture_; }
     TonePlayer& Tones() { return tones_; }
     // What the take review plays a take with.

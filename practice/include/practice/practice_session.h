@@ -85,8 +85,6 @@ class PracticeSession {
     // Every degree heard, low to high.
     const std::map<DegreeSlot, DegreeStatistics>& Degrees() const { return degrees_; }
     const std::vector<NoteEvent>& Notes() const { return notes_; }
-    // Every note heard, of every kind, the last perhaps still sounding.
-    const NoteTracker& Tracker() const { return tracker_; }
 
   private:
     SessionSetup setup_;

@@ -66,7 +66,6 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     // point. Sets or clears the "H" hit flags. Result 0..112.
     int NoteAtPoint(int x, int y);
     bool InnerHHit() const { return innerHHit_; }
-    bool OuterHHit() const { return outerHHit_; }
 
     // Note under the pointer (0..87, for the hover box) or -1; note held down or -1.
     int HoverNote() const { return hoverNote_; }

@@ -77,8 +77,6 @@ class PieceWindow : public ToolDialog {
     QRadioButton* InTimeButton() const { return inTime_; }
     QCheckBox* CountInBox() const { return countIn_; }
     QCheckBox* MetronomeBox() const { return metronome_; }
-    QCheckBox* DroneBox() const { return drone_; }
-    QCheckBox* GuideToneBox() const { return guide_; }
     QPushButton* StartButton() const { return start_; }
     QLabel* Status() const { return status_; }
 
