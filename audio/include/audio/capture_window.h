@@ -28,8 +28,6 @@ class CaptureWindow {
     std::uint64_t Heard() const { return fragments_ * kFragmentSamples; }
     // Where the window starts in the sound heard, in samples; only once Full().
     std::uint64_t Start() const { return (fragments_ - kFragmentsPerBlock) * kFragmentSamples; }
-    // Where it ends: the samples heard so far.
-    std::uint64_t End() const { return fragments_ * kFragmentSamples; }
 
   private:
     std::array<std::int16_t, kBlockSamples> samples_{};
