@@ -280,7 +280,9 @@ class PieceWindowTest : public QObject {
         for (std::size_t k = 0; k < beats.size(); ++k) {
             const auto at = static_cast<std::size_t>(std::llround(beats[k] * kSampleRate));
             const double accent = k % 2 == 0 ? 1.0 : 0.1;
-            QCOMPARE(played[at - 1], std::int16_t(0));
+            if (at > 0) {  // the count-in's first click starts the output
+                QCOMPARE(played[at - 1], std::int16_t(0));
+            }
             QCOMPARE(played[at + 300], static_cast<std::int16_t>(kClickSound[300] * accent));
         }
         // Each note 30 ms after its beat, at the changed tempo too, is judged so.
