@@ -127,7 +127,7 @@ class PieceWindowTest : public QObject {
         window.TempoBox()->setValue(80);
         QTest::mouseClick(window.StartButton(), Qt::LeftButton);
         QVERIFY(window.Running());
-        QCOMPARE(fixture.Setup().Key(), 2);  // "1 =" is the piece's, D
+        QCOMPARE(fixture.Setup().Key(), kKeyD);  // "1 =" is the piece's, D
         std::vector<HeardNote> played = fixture.Played(TwoOff);
         played.erase(played.begin() + 5);  // one missed
         played.insert(played.begin() + 12, {played[11].end, played[11].end + 0.2, 300.0});  // extra

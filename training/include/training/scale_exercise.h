@@ -80,7 +80,7 @@ struct ExercisePlan {
 // A run that went to its end: each target's note and score (none where it failed), and the
 // average absolute deviation shown (none when a note failed).
 struct ExerciseRun {
-    int key = 0;
+    MusicKey key;
     ScaleKind kind = ScaleKind::SevenNotes;
     std::vector<int> targets;
     std::vector<std::optional<int>> cents;
@@ -98,8 +98,7 @@ class ScaleExercise {
     ScaleExercise& operator=(const ScaleExercise&) = delete;
 
     // Clears the results, locks the choices and starts the countdown. Nothing during a run.
-    // key 0..11, as in music/key.h.
-    void Start(int key, ScaleKind kind, ExercisePlan plan = {});
+    void Start(MusicKey key, ScaleKind kind, ExercisePlan plan = {});
     // Ends a run (or tidies up after one): unlocks, stops the beat, clears the selection and the
     // status line and silences the tone. The results stay.
     void Stop();
@@ -123,7 +122,7 @@ class ScaleExercise {
     PitchSource readPitch_;
     ExerciseTexts texts_;
     bool running_ = false;
-    int key_ = kDefaultScaleKey;
+    MusicKey key_ = kDefaultScaleKey;
     ScaleKind kind_ = ScaleKind::SevenNotes;
     ExercisePlan plan_;
     // -3 at Start; from 0 on, each target takes 2 * noteSeconds + 1 steps: sounding from its

@@ -70,10 +70,10 @@ class ScaleTrainingDialog : public ToolDialog, private ExerciseView {
 
   private:
     void OnChoiceChanged();
-    void FillKeyBox(int keepKey);
+    void FillKeyBox(MusicKey keepKey);
     void StartRun();
     int Tuning() const;
-    int Key() const;  // the key box's key, 0..11 as in music/key.h
+    MusicKey Key() const;  // the key box's key
     ScaleKind Kind() const;
 
     void ShowStatus(std::string_view text) override;
@@ -92,8 +92,8 @@ class ScaleTrainingDialog : public ToolDialog, private ExerciseView {
     QComboBox* noteLength_;
     TrainingSetup setup_;
     SetupSubscription setupFollowed_;
-    std::array<int, kKeyCount> keys_ = kTrainingKeys;  // the key box's entries
-    int listedTuning_ = 0;                             // the tuning keys_ is ordered for
+    std::array<MusicKey, kKeyCount> keys_ = kTrainingKeys;  // the key box's entries
+    int listedTuning_ = 0;                                  // the tuning keys_ is ordered for
     bool running_ = false;
     std::unique_ptr<TickClock> ownClock_;
     ScaleExercise exercise_;
