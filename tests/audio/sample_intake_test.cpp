@@ -255,6 +255,43 @@ TEST_F(IntakeFixture, PrecisionReadsNoWindowAcrossLostSoundButTheStoreKeepsEvery
                                                             std::int16_t(2 * perBlock + 1)}));
 }
 
+// While the program sounds a tone, and for the 0.3 s its sound may still reach the microphone
+// after, every microphone window handed on says it holds the program's own sound; a window
+// starting after that does not, nor does a file's, whatever sounds.
+TEST_F(IntakeFixture, WindowsThatMayHearTheProgramsToneSaySo) {
+    bool sounding = false;
+    intake.SetOwnSound([&sounding] { return sounding; });
+    const std::array<std::int16_t, kFragmentSamples> fragment{};
+    auto own = [&] {
+        auto block = std::make_unique<std::array<double, kBlockSamples>>();
+        auto window = std::make_unique<std::array<double, kBlockSamples>>();
+        handoff.WaitForWindow(std::chrono::milliseconds(0));
+        const TakenWindows taken = handoff.Take(*block, *window);
+        EXPECT_TRUE(taken.precision.has_value());
+        return taken.precisionOwnSound;
+    };
+    for (std::size_t f = 0; f < kFragmentsPerBlock; ++f)
+        intake.IntakeFragment(fragment);
+    EXPECT_FALSE(own());
+    sounding = true;
+    intake.IntakeFragment(fragment);
+    EXPECT_TRUE(own());
+    sounding = false;
+    // The tone stopped at the end of fragment 9; windows starting before 0.3 s after it hear
+    // it: 8192 + 13230 samples of sound after its stop, some 21 fragments.
+    int ownAfterStop = 0;
+    for (int f = 0; f < 30; ++f) {
+        intake.IntakeFragment(fragment);
+        ownAfterStop += own();
+    }
+    EXPECT_EQ(ownAfterStop,
+              static_cast<int>((kBlockSamples + kOwnSoundTailSamples - 1) / kFragmentSamples));
+    sounding = true;
+    feed.active = true;
+    intake.IntakeFragment(fragment);
+    EXPECT_FALSE(own()) << "a file is heard as it was made";
+}
+
 // The microphone's level, for the level dialog's meter: the highest sample of the last quarter
 // of a second, whatever the analysis hears.
 TEST_F(IntakeFixture, TheMicrophonesRecentPeakIsItsLastQuarterSecond) {
