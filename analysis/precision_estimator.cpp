@@ -5,7 +5,6 @@
 #include <cmath>
 #include <optional>
 
-#include "analysis/harmonic_order.h"
 #include "analysis/pitch_estimator.h"
 #include "music/note_table.h"
 
@@ -17,6 +16,8 @@ constexpr double kGlideReachHz = 40.0;  // how far the partial's top may lie fro
 constexpr double kLowestVibratoHz = 2.0, kHighestVibratoHz = 12.0;  // of a player's vibrato
 constexpr double kCycleLengthSlack = 0.15;  // share of a cycle by which one may differ
 constexpr double kCyclesAgreeCents = 2.0;   // between the centres of the last two cycles
+// Half a semitone below the lowest note read: a note further down is no note.
+const double kBelowLowestNote = std::exp2(-50.0 / 1200.0);
 static_assert(kTrackFrames == static_cast<int>(kPitchFrames));
 
 }  // namespace
@@ -34,19 +35,18 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
     const SpectrumPeak peak = PitchEstimator::PeakSearch(pass.magnitude, first, last);
     const auto partial =
         MeasurePartial(pass.bins, peak.bin, static_cast<int>(kGlideReachHz * kBinsPerHz));
-    reading.hasPitch = partial && voicing_.HearsNote(pass.bins, peak.bin, partial->magnitude);
-    if (!reading.hasPitch) {
-        previous_ = {};
-        earlierCount_ = 0;
-        hasCentre_ = false;
-        bridging_ = false;
-        turns_.Forget();
-        centre_.Forget();
+    if (!partial || !voicing_.HearsNote(pass.bins, peak.bin, partial->magnitude)) {
+        Forget(reading);
         return 0.0;
     }
 
-    const int order = HarmonicOrder(pass.magnitude, partial->bin, peak.magnitude, first);
-    const double noteHz = partial->bin / kBinsPerHz / order;
+    const std::optional<double> led =
+        predominant_.Choose(pass.bins, notes.NoteFrequency(24) * kBelowLowestNote, previousHz_);
+    if (!led) {
+        Forget(reading);
+        return 0.0;
+    }
+    const double noteHz = *led;
     const BlockPitch pitch = track_.Follow(pass.samples, noteHz);
     const double hz = noteHz * std::exp2(pitch.meanCents / 1200.0);
     KeepFrames(noteHz, reading);
@@ -104,8 +104,7 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
             hasCentre_ = true;
             centreCents_ = reading.vibratoCentreCents;
             centreSeconds_ = pass.startSeconds;
-        } else if (hasCentre_ &&
-                   pass.startSeconds - centreSeconds_ < kBlockSeconds / 2.0 - 1e-6) {
+        } else if (hasCentre_ && pass.startSeconds - centreSeconds_ < kBlockSeconds / 2.0 - 1e-6) {
             reading.hasVibratoCentre = true;
             reading.vibratoCentreCents = centreCents_;
         }
@@ -129,6 +128,7 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
     }
     previousNote_ = note;
     reading.deviationCents = CentsBetween(hz, notes.NoteFrequency(note));
+    previousHz_ = hz;
     return hz;
 }
 
@@ -148,6 +148,17 @@ const PrecisionEstimator::Earlier& PrecisionEstimator::EarlierPass(double startS
             return earlier_[i];
     }
     return earlier_[0];
+}
+
+void PrecisionEstimator::Forget(PitchReading& reading) {
+    reading.hasPitch = false;
+    previousHz_ = 0.0;
+    previous_ = {};
+    earlierCount_ = 0;
+    hasCentre_ = false;
+    bridging_ = false;
+    turns_.Forget();
+    centre_.Forget();
 }
 
 void PrecisionEstimator::MeasureCentre(PitchReading& reading) const {

@@ -18,6 +18,18 @@ double WindowedMagnitude(TransformBins bins, int k) {
     return std::sqrt(std::norm(bins[k - 2] - bins[k + 2])) * 0.5 * kWindowScale;
 }
 
+void WindowedMagnitudes(TransformBins bins, int first, std::span<double> out) {
+    const double* x = reinterpret_cast<const double*>(bins.data());
+    const int count = static_cast<int>(out.size());
+#pragma omp simd
+    for (int i = 0; i < count; ++i) {
+        const int k = first + i;
+        const double re = x[2 * (k - 2)] - x[2 * (k + 2)];
+        const double im = x[2 * (k - 2) + 1] - x[2 * (k + 2) + 1];
+        out[i] = std::sqrt(re * re + im * im) * 0.5 * kWindowScale;
+    }
+}
+
 std::optional<PartialMeasure> MeasurePartial(TransformBins bins, int start, int reach) {
     if (start < kLowestBin || start > kHighestBin)
         return std::nullopt;

@@ -1,5 +1,8 @@
 #include "audio/sample_intake.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace tonvara {
 
 SampleIntake::SampleIntake(AnalysisHandoff& handoff, const SourceSelection& selection)
@@ -8,6 +11,11 @@ SampleIntake::SampleIntake(AnalysisHandoff& handoff, const SourceSelection& sele
 void SampleIntake::IntakeFragment(std::span<const std::int16_t, kFragmentSamples> microphone,
                                   bool followsGap) {
     const bool blockDone = microphone_.Add(microphone, followsGap);
+    int peak = 0;
+    for (const std::int16_t sample : microphone)
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    peaks_[peakAt_] = peak;
+    peakAt_ = (peakAt_ + 1) % kPeakFragments;
     // The store always receives the microphone, whatever the analysis follows.
     if (blockDone && recorder_ && recorder_->RecordingOn())
         recorder_->AppendCaptureBlock(microphone_.Samples());
@@ -36,6 +44,10 @@ void SampleIntake::IntakeFragment(std::span<const std::int16_t, kFragmentSamples
             alongside_->Publish(staging_, microphone_.Start(), file, HeardSource::File);
         }
     }
+}
+
+double SampleIntake::RecentPeak() const {
+    return *std::ranges::max_element(peaks_) / 32768.0;
 }
 
 void SampleIntake::IntakeBlock(std::span<const std::int16_t, kBlockSamples> microphone) {

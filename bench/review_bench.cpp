@@ -88,10 +88,10 @@ void OpenThirtyMinuteRecording(benchmark::State& state) {
     NoticeQueue notices;
     TakePlayer player(devices, messages, notices.Executor());
     NotationChoice notation;
+    const PlayerSetup setup({.key = 2});
     for (auto _ : state) {
-        ReviewWindow window(std::make_unique<TakeAnalysisRun>(take, DegreeReference(440.0, 2)),
-                            "take.wav", DegreeReference(440.0, 2), UiLanguage::English, notation,
-                            player, nullptr);
+        ReviewWindow window(std::make_unique<TakeAnalysisRun>(take, setup.Degrees()), "take.wav",
+                            setup, UiLanguage::English, notation, player, nullptr);
         window.setAttribute(Qt::WA_DeleteOnClose, false);
         window.show();
         benchmark::DoNotOptimize(window.grab().width());

@@ -42,6 +42,7 @@
 #include "ui/practice_run.h"
 #include "ui/review_run.h"
 #include "ui/scale_layer.h"
+#include "ui/status_panes.h"
 
 namespace {
 
@@ -71,6 +72,9 @@ AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, AppContex
             }
         });
         return graph;
+    };
+    hooks.panes.makeStatus = [&engine, &context](QWidget* parent) {
+        return new StatusPanes(engine, context, parent);
     };
     hooks.panes.stopAudio = [panel] {
         if (*panel) {

@@ -215,6 +215,31 @@ void PrintBelowFloor(const Condition& condition, const std::vector<Tracks>& trac
     }
 }
 
+// What the precision analysis reads of each accompaniment alone, against its voices.
+void PrintAloneFiles(std::size_t c, const Condition& condition, const std::vector<Tracks>& tracks) {
+    for (std::size_t i = 0; i < condition.items.size(); ++i) {
+        const Item& item = condition.items[i];
+        std::string heard;
+        for (std::size_t b = 0; b < item.voices.size() && b < tracks[i].precision.size(); ++b) {
+            if (item.voices[b].hz.empty() || tracks[i].precision[b] <= 0.0)
+                continue;
+            char text[32];
+            std::snprintf(text, sizeof text, " %zu:%.0f", b, tracks[i].precision[b]);
+            heard += text;
+        }
+        if (heard.empty())
+            continue;
+        std::string voices;
+        for (const double hz : item.voices[item.voices.size() / 2].hz) {
+            char text[16];
+            std::snprintf(text, sizeof text, " %.0f", hz);
+            voices += text;
+        }
+        std::printf("      %zu-%zu %s (%s):%s\n", c, i, item.name.c_str(), voices.c_str(),
+                    heard.c_str());
+    }
+}
+
 // Each file whose precision reading strays more than 10 cents in a block, with those blocks.
 void PrintFiles(std::size_t c, const Condition& condition, const std::vector<Tracks>& tracks) {
     for (std::size_t i = 0; i < condition.items.size(); ++i) {
@@ -301,6 +326,8 @@ int main(int argc, char** argv) {
             }
             precision.Print("precision");
             yinTally.Print("yin");
+            if (std::getenv("ROOM_FILES"))
+                PrintAloneFiles(c, condition, tracks);
             continue;
         }
         Tally precision, yinTally;

@@ -205,6 +205,23 @@ class MainFrameTest : public QObject {
         QTest::mouseClick(frame->EmptyPane(), Qt::LeftButton);
         QCOMPARE(opened_, 0);
     }
+
+    // The tuner's state goes after the version, in the room the empty pane kept; the version
+    // stays first.
+    void theStateStandsAfterTheVersion() {
+        const auto context = Run();
+        MainFramePanes panes = Panes();
+        panes.makeStatus = [](QWidget* parent) { return new QLabel("Microphone", parent); };
+        MainWindow frame(panes, **context);
+        frame.resize(960, 430);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(frame.StatusPane() != nullptr);
+        QCOMPARE(frame.EmptyPane(), nullptr);
+        QCOMPARE(frame.StatusPane()->parentWidget(), frame.statusBar());
+        QVERIFY(frame.StatusPane()->isVisible());
+        QVERIFY(frame.VersionPane()->geometry().right() < frame.StatusPane()->geometry().left());
+    }
 };
 
 }  // namespace tonvara

@@ -255,6 +255,26 @@ TEST_F(IntakeFixture, PrecisionReadsNoWindowAcrossLostSoundButTheStoreKeepsEvery
                                                             std::int16_t(2 * perBlock + 1)}));
 }
 
+// The microphone's level, for the level dialog's meter: the highest sample of the last quarter
+// of a second, whatever the analysis hears.
+TEST_F(IntakeFixture, TheMicrophonesRecentPeakIsItsLastQuarterSecond) {
+    EXPECT_EQ(intake.RecentPeak(), 0.0);
+    feed.FilePlayerActive = true;
+    std::array<std::int16_t, kFragmentSamples> fragment{};
+    fragment[100] = -16384;
+    intake.IntakeFragment(fragment);
+    EXPECT_EQ(intake.RecentPeak(), 0.5);
+    fragment.fill(0);
+    for (int i = 0; i < 9; ++i)
+        intake.IntakeFragment(fragment);
+    EXPECT_EQ(intake.RecentPeak(), 0.5);
+    intake.IntakeFragment(fragment);
+    EXPECT_EQ(intake.RecentPeak(), 0.0);
+    fragment[0] = -32768;
+    intake.IntakeFragment(fragment);
+    EXPECT_EQ(intake.RecentPeak(), 1.0);
+}
+
 // A file holding B4 at 0 cents with a 5.5 Hz vibrato, played for a second and a half and then
 // paused, its window standing still: the precision analysis goes on showing the reading of where
 // it stands, settled (its centre and rate), not one its sameness confuses; and nothing of the

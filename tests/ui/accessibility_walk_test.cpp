@@ -433,8 +433,8 @@ class AccessibilityWalkTest : public QObject {
             ReviewWindow review(std::make_unique<TakeAnalysisRun>(
                                     std::make_shared<const std::vector<std::int16_t>>(take.samples),
                                     context.setup.Degrees()),
-                                "take.wav", context.setup.Degrees(), lang, notation,
-                                engine.TakePlayback(), nullptr);
+                                "take.wav", context.setup, lang, notation, engine.TakePlayback(),
+                                nullptr);
             review.setAttribute(Qt::WA_DeleteOnClose, false);
             review.WaitForNotes();
             problems << WalkProblems(&review, lang);

@@ -139,7 +139,7 @@ class ControlPanelCaptureTest : public QObject {
             panel.Meter()->repaint();
             const double end = static_cast<double>((f + 1) * kFragmentSamples);
             shown.push_back({(end - kChange) / 44100.0, panel.NoteName()->text(),
-                             panel.Meter()->SmoothedDeviation()});
+                             panel.Meter()->RestingDeviation()});
         }
         panel.StopAudio();
 
@@ -223,7 +223,7 @@ class ControlPanelCaptureTest : public QObject {
             QCoreApplication::processEvents();
             panel.Meter()->repaint();
             if (engine.Analyzer().ReadPitchReading().hasVibratoCentre)
-                shown.push_back(panel.Meter()->SmoothedDeviation());
+                shown.push_back(panel.Meter()->RestingDeviation());
         };
         const auto check = [&](const char* source, std::size_t least) {
             QVERIFY2(shown.size() >= least,

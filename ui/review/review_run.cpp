@@ -45,9 +45,9 @@ void ReviewRun::Open(const std::string& file, QWidget* parent) {
         title = QFileInfo(QString::fromStdString(file)).fileName();
     }
     delete window_.data();
-    window_ =
-        new ReviewWindow(std::move(run), title, reference, context_.language, context_.notation,
-                         engine_.TakePlayback(), parent != nullptr ? parent->window() : nullptr);
+    window_ = new ReviewWindow(std::move(run), title, context_.setup, context_.language,
+                               context_.notation, engine_.TakePlayback(),
+                               parent != nullptr ? parent->window() : nullptr);
     window_->show();
     window_->raise();
     window_->activateWindow();

@@ -20,6 +20,8 @@ ParameterHooks EngineParameterHooks(AudioEngine& engine, AppContext& context) {
     hooks.rememberLevel = [&context](const std::string& sourceName, std::uint32_t level) {
         context.settings.RememberMicLevel(sourceName, level);
     };
+    hooks.heardInput = [&engine] { return engine.Options().inputDevice; };
+    hooks.heardPeak = [&engine] { return engine.InputPeak(); };
     return hooks;
 }
 

@@ -2,12 +2,12 @@
 // The precision analysis: a second estimator on the same spectrum and pass as the classic one,
 // which knows silence, follows vibrato and glides and keeps a note's octave.
 //
-//  1. The strongest partial between A2 and C8 is read through a sine window, climbing up to
-//     40 Hz from the strongest bin, so the centre of a glide is found (MeasurePartial).
-//  2. No note unless that partial stands clearly above what the microphone hears around it
-//     (NoteVoicing).
-//  3. A comb relative to the partial decides which of harmonics 1..8 it is (HarmonicOrder).
-//  4. The note is followed through 13 short frames, each anchored to it; the reading is the
+//  1. No note unless the strongest partial between A2 and C8, read through a sine window
+//     (MeasurePartial), stands clearly above what the microphone hears around it (NoteVoicing).
+//  2. Of the sources heard, the one that leads is the note: the strongest smooth harmonic series,
+//     the note read before counting more; none when no source leads or the note lies below A2
+//     (PredominantPitch).
+//  3. The note is followed through 13 short frames, each anchored to it; the reading is the
 //     time-weighted mean of its instantaneous fundamental over the block, and a vibrato's rate
 //     and width are reported beside it (FrameTrack), the rate from the turning points of the
 //     note's last second once there are two (VibratoTurns), and its centre over its last
@@ -18,6 +18,7 @@
 #include "analysis/frame_track.h"
 #include "analysis/note_voicing.h"
 #include "analysis/pass_stages.h"
+#include "analysis/predominant_pitch.h"
 #include "analysis/vibrato_centre.h"
 #include "analysis/vibrato_turns.h"
 #include "analysis/windowed_partial.h"
@@ -41,6 +42,8 @@ class PrecisionEstimator final : public FundamentalEstimator {
         double highestCents = 0.0, lowestCents = 0.0;  // from the note
     };
 
+    // No note in this pass: nothing of the last one is carried on.
+    void Forget(PitchReading& reading);
     // The centre over the note's last whole cycle, once one is known.
     void MeasureCentre(PitchReading& reading) const;
     // The earlier pass of this vibrato whose window a window starting at `startSeconds` meets:
@@ -49,6 +52,8 @@ class PrecisionEstimator final : public FundamentalEstimator {
     const Earlier& EarlierPass(double startSeconds) const;
 
     NoteVoicing voicing_;
+    PredominantPitch predominant_;
+    double previousHz_ = 0.0;  // the previous pass's reading, 0 when it heard no note
     FrameTrack track_;
     BlockPitch previous_;  // the previous pass's own, and its note
     int previousNote_ = kNoNote;

@@ -7,6 +7,7 @@
 // at k * 44100 / 32768 Hz; between bins the top of its main lobe is found by interpolation.
 
 #include <optional>
+#include <span>
 
 #include "analysis/pass_stages.h"
 
@@ -19,6 +20,8 @@ struct PartialMeasure {
 
 // Magnitude of the sine-windowed block at bin k (2 <= k <= 16381), in the scale above.
 double WindowedMagnitude(TransformBins bins, int k);
+// The same at bins first .. first + out.size() - 1 (all within 2 .. 16381), in one sweep.
+void WindowedMagnitudes(TransformBins bins, int first, std::span<double> out);
 
 // Climbs from `start` to the top of the windowed lobe it lies on, moving at most `reach` bins,
 // and interpolates between the top bin and its neighbours. Nothing when the power still rises

@@ -111,6 +111,8 @@ class AudioEngine {
     RecordingStore& Store() { return store_; }
     RecordingPlayer& Player() { return player_; }
     SampleIntake& Intake() { return intake_; }
+    // How loud the microphone is now (SampleIntake::RecentPeak).
+    double InputPeak() const { return intake_.RecentPeak(); }
     WaveCapture& Capture() { return capture_; }
     TonePlayer& Tones() { return tones_; }
     // What the take review plays a take with.

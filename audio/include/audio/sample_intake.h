@@ -43,12 +43,19 @@ class SampleIntake {
     // A whole block from the microphone: its fragments in order.
     void IntakeBlock(std::span<const std::int16_t, kBlockSamples> microphone);
 
+    // The microphone's highest sample over its last fragments (about a quarter of a second),
+    // as a share of full scale: 0 for silence, 1 for a clipped input.
+    double RecentPeak() const;
+
   private:
     AnalysisHandoff& handoff_;
     const SourceSelection& selection_;
     CaptureRecorder* recorder_ = nullptr;
     AnalysisHandoff* alongside_ = nullptr;
     CaptureWindow microphone_;
+    static constexpr std::size_t kPeakFragments = 10;
+    std::array<int, kPeakFragments> peaks_{};  // of each of the last fragments, in sample units
+    std::size_t peakAt_ = 0;
     std::array<double, kBlockSamples> staging_{};
 };
 

@@ -37,6 +37,8 @@ class SourceSelection final : public ListeningChoice {
     bool Alongside() const;
     // The file the player plays along with ("me" or "both", while it plays); empty otherwise.
     std::string PlayedAlongWith() const;
+    // The file the player window has open (its path), whichever is heard; empty for none.
+    const std::string& PlayedFile() const { return playedFile_; }
     // The file heard is paused: its window does not move.
     bool FileHeldStill() const { return playerFeed_.FilePlayerPaused.load(); }
     // Whether a window of `source` between two blocks shows anything new: the recording played

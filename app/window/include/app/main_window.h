@@ -1,9 +1,9 @@
 #pragma once
 // The program's single top-level window: the control panel on the left and the scale graph on
 // the right of a splitter the user can drag, and a status bar whose first pane shows the
-// program's version. It has no menu and no maximise button; its title
-// follows the UI language. When it goes away it stores its placement and the panel's width,
-// then stops the audio. UI thread only.
+// program's version, then the state of the tuner (what it hears, how, against what). It has no
+// menu and no maximise button; its title follows the UI language. When it goes away it stores
+// its placement and the panel's width, then stops the audio. UI thread only.
 
 #include <QMainWindow>
 #include <functional>
@@ -21,6 +21,7 @@ using PaneFactory = std::function<QWidget*(QWidget* parent)>;
 struct MainFramePanes {
     PaneFactory makeControlPanel;  // left pane
     PaneFactory makeGraphView;     // right pane
+    PaneFactory makeStatus;        // the status bar's state, after the version; may be empty
     // Stops recording playback, open-string tones and the microphone, each only if running.
     std::function<void()> stopAudio;
 };
@@ -45,7 +46,10 @@ class MainWindow : public QMainWindow {
     QWidget* ControlPanel() const;
     QWidget* GraphView() const;
     QLabel* VersionPane() const { return versionPane_; }
+    // The pane after the version: empty, or (when the panes give one) the tuner's state; the
+    // other is null.
     QLabel* EmptyPane() const { return emptyPane_; }
+    QWidget* StatusPane() const { return statusPane_; }
 
   signals:
     // The user closed the window; the program ends even if tool windows are still open.
@@ -55,13 +59,14 @@ class MainWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void BuildStatusBar();
+    void BuildStatusBar(const PaneFactory& makeStatus);
 
     AppContext& context_;
     std::function<void()> stopAudio_;
     QSplitter* splitter_ = nullptr;
     QLabel* versionPane_ = nullptr;
     QLabel* emptyPane_ = nullptr;
+    QWidget* statusPane_ = nullptr;
     bool stored_ = false;
 };
 

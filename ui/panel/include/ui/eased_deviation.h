@@ -18,6 +18,7 @@ class EasedDeviation {
 
     bool HasValue() const { return hasValue_; }
     double Shown() const { return shown_; }
+    double Target() const { return target_; }
     bool Settled() const { return shown_ == target_; }
 
   private:

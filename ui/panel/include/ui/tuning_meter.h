@@ -82,6 +82,9 @@ class TuningMeter : public QPushButton {
 
     // The value the needle and the number show, in cents.
     double SmoothedDeviation() const { return smoothed_; }
+    // What they come to rest on once eased: the newest reading the owner smooths itself (the
+    // shown value for any other).
+    double RestingDeviation() const { return eased_.HasValue() ? eased_.Target() : smoothed_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
