@@ -218,19 +218,33 @@ int FrameTrack::KeptInOrder() {
         return last;
     };
     const int before = lastOther(0, 1), after = lastOther(kTrackFrames - 1, -1);
+    // The note's frames between `from` and `to`: how many, and how far apart.
+    auto spread = [&](int from, int to, int& count) {
+        double lowest = 1e9, highest = -1e9;
+        count = 0;
+        for (int m = std::max(from, 0); m < std::min(to, kTrackFrames); ++m) {
+            if (near[m]) {
+                lowest = std::min(lowest, cents_[m]);
+                highest = std::max(highest, cents_[m]);
+                ++count;
+            }
+        }
+        return highest - lowest;
+    };
     int from = before >= 0 ? before + 1 + kGuardFrames : 0;
     int to = after >= 0 ? after - kGuardFrames : kTrackFrames;
+    int count = 0;
+    double swing = spread(from, to, count);
+    if (count == 0) {
+        // Notes on both sides leave none of its frames clear of them: those next to theirs.
+        from = before + 1;
+        to = after >= 0 ? after : kTrackFrames;
+        swing = spread(from, to, count);
+    }
     // A note that swings (a vibrato) leans toward the part of its swing the frames caught, the
     // more the fewer they are, by more than the frames overlapping the other note add: it is
-    // read from all the frames near it, as is a note that leaves none after the other's.
-    double lowest = 1e9, highest = -1e9;
-    for (int m = from; m < to; ++m) {
-        if (near[m]) {
-            lowest = std::min(lowest, cents_[m]);
-            highest = std::max(highest, cents_[m]);
-        }
-    }
-    if (highest < lowest || highest - lowest > kSwingCents) {
+    // read from all the frames near it.
+    if (swing > kSwingCents) {
         from = 0;
         to = kTrackFrames;
     }

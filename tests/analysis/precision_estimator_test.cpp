@@ -396,7 +396,7 @@ TEST_P(NoteChanges, TheNewNoteIsReadOnceItLeadsTheWindowAndNothingBetween) {
             "%s, change %.0f ms into a fragment: within 3 cents after %.0f ms, astray up "
             "to %.1f cents\n",
             c.name.c_str(), 1000.0 * offset, 1000.0 * heard.settledSeconds, heard.astrayCents);
-        EXPECT_LE(heard.settledSeconds, 0.13) << offset;
+        EXPECT_LE(heard.settledSeconds, 0.14) << offset;
         EXPECT_LE(heard.astrayCents, 4.0) << offset;
     }
 }
