@@ -180,12 +180,44 @@ BlockPitch FrameTrack::Follow(std::span<const double, kBlockSamples> samples, do
     kept_ = kept;
     if (kept == 0)
         return pitch;
-    pitch.meanCents = TimeWeightedMean(kept);
+    ChooseReadFrames();
+    pitch.meanCents = readCount_ > 0 ? TimeWeightedMean(readSeconds_.data(), readCents_.data(),
+                                                        readCount_, sharedStart_, sharedEnd_)
+                                     : TimeWeightedMean(keptSeconds_.data(), keptCents_.data(),
+                                                        kept, false, false);
     MeasureVibrato(kept, pitch);
     return pitch;
 }
 
 int FrameTrack::KeptInOrder() {
+    std::array<double, kTrackFrames> sorted{};
+    int heard = 0;
+    for (int m = 0; m < kTrackFrames; ++m) {
+        if (heard_[m])
+            sorted[heard++] = cents_[m];
+    }
+    if (heard == 0)
+        return 0;
+    std::nth_element(sorted.begin(), sorted.begin() + heard / 2, sorted.begin() + heard);
+    const double median = sorted[heard / 2];
+    int kept = 0;
+    for (int m = 0; m < kTrackFrames; ++m) {
+        if (!heard_[m] || std::abs(cents_[m] - median) > kStrayCents)
+            continue;
+        // Reassignment may move a frame's time past its neighbour's, or out of the block.
+        const double t = std::clamp(seconds_[m], -kBlockSeconds / 2, kBlockSeconds / 2);
+        int at = kept++;
+        for (; at > 0 && keptSeconds_[at - 1] > t; --at) {
+            keptSeconds_[at] = keptSeconds_[at - 1];
+            keptCents_[at] = keptCents_[at - 1];
+        }
+        keptSeconds_[at] = t;
+        keptCents_[at] = cents_[m];
+    }
+    return kept;
+}
+
+void FrameTrack::ChooseReadFrames() {
     // A frame whose peak lies at the anchor's limit measured nothing: the note it heard (a
     // wide vibrato's swing, or another note) lies beyond.
     std::array<double, kTrackFrames> sorted{};
@@ -194,8 +226,10 @@ int FrameTrack::KeptInOrder() {
         if (heard_[m] && !atLimit_[m])
             sorted[measured++] = cents_[m];
     }
+    readCount_ = 0;
+    sharedStart_ = sharedEnd_ = false;
     if (measured == 0)
-        return 0;
+        return;
     std::nth_element(sorted.begin(), sorted.begin() + measured / 2, sorted.begin() + measured);
     const double median = sorted[measured / 2];
     // A frame of another note: the pitch left it further than a frame follows, or the note's
@@ -244,55 +278,46 @@ int FrameTrack::KeptInOrder() {
     // A note that swings (a vibrato) leans toward the part of its swing the frames caught, the
     // more the fewer they are, by more than the frames overlapping the other note add: it is
     // read from all the frames near it.
-    if (swing > kSwingCents) {
+    if (count == 0 || swing > kSwingCents) {
         from = 0;
         to = kTrackFrames;
     }
     sharedStart_ = from > 0;
     sharedEnd_ = to < kTrackFrames;
-    int kept = 0;
     for (int m = from; m < to; ++m) {
-        if (!near[m])
-            continue;
-        // Reassignment may move a frame's time past its neighbour's, or out of the block.
-        const double t = std::clamp(seconds_[m], -kBlockSeconds / 2, kBlockSeconds / 2);
-        int at = kept++;
-        for (; at > 0 && keptSeconds_[at - 1] > t; --at) {
-            keptSeconds_[at] = keptSeconds_[at - 1];
-            keptCents_[at] = keptCents_[at - 1];
+        if (near[m]) {
+            readSeconds_[readCount_] = seconds_[m];
+            readCents_[readCount_] = cents_[m];
+            ++readCount_;
         }
-        keptSeconds_[at] = t;
-        keptCents_[at] = cents_[m];
     }
-    return kept;
 }
 
-double FrameTrack::TimeWeightedMean(int kept) const {
-    if (kept == 1)
-        return keptCents_[0];
+double FrameTrack::TimeWeightedMean(const double* seconds, const double* cents, int count,
+                                    bool sharedStart, bool sharedEnd) {
+    if (count == 1)
+        return cents[0];
     // Piecewise linear between the frames; the first and last 23 ms of the block, which no
     // frame is centred in, continue the slope of the frames nearest them, within their range.
     // Where another note holds the block's start or end, the note's part is taken the same
     // way: from its first frame's start to its last frame's end.
     const double half = kBlockSeconds / 2;
     const double edgeSeconds = kFrameLength / 2.0 / kSampleRate;
-    const double from = sharedStart_ ? std::max(-half, keptSeconds_[0] - edgeSeconds) : -half;
-    const double to = sharedEnd_ ? std::min(half, keptSeconds_[kept - 1] + edgeSeconds) : half;
-    const auto range = std::minmax_element(keptCents_.begin(), keptCents_.begin() + kept);
+    const double from = sharedStart ? std::max(-half, seconds[0] - edgeSeconds) : -half;
+    const double to = sharedEnd ? std::min(half, seconds[count - 1] + edgeSeconds) : half;
+    const auto range = std::minmax_element(cents, cents + count);
     const double lowest = *range.first, highest = *range.second;
     auto edge = [&](int near, int far, double t) {
-        const double dt = keptSeconds_[far] - keptSeconds_[near];
-        const double slope = dt > 0.0 ? (keptCents_[far] - keptCents_[near]) / dt : 0.0;
-        return std::clamp(keptCents_[near] + slope * (t - keptSeconds_[near]), lowest, highest);
+        const double dt = seconds[far] - seconds[near];
+        const double slope = dt > 0.0 ? (cents[far] - cents[near]) / dt : 0.0;
+        return std::clamp(cents[near] + slope * (t - seconds[near]), lowest, highest);
     };
-    const int reach = std::min(2, kept - 1);
-    double area =
-        0.5 * (Ratio(edge(0, reach, from)) + Ratio(keptCents_[0])) * (keptSeconds_[0] - from);
-    for (int i = 0; i + 1 < kept; ++i)
-        area += 0.5 * (Ratio(keptCents_[i]) + Ratio(keptCents_[i + 1])) *
-                (keptSeconds_[i + 1] - keptSeconds_[i]);
-    area += 0.5 * (Ratio(keptCents_[kept - 1]) + Ratio(edge(kept - 1, kept - 1 - reach, to))) *
-            (to - keptSeconds_[kept - 1]);
+    const int reach = std::min(2, count - 1);
+    double area = 0.5 * (Ratio(edge(0, reach, from)) + Ratio(cents[0])) * (seconds[0] - from);
+    for (int i = 0; i + 1 < count; ++i)
+        area += 0.5 * (Ratio(cents[i]) + Ratio(cents[i + 1])) * (seconds[i + 1] - seconds[i]);
+    area += 0.5 * (Ratio(cents[count - 1]) + Ratio(edge(count - 1, count - 1 - reach, to))) *
+            (to - seconds[count - 1]);
     return 1200.0 * std::log2(area / (to - from));
 }
 

@@ -340,25 +340,22 @@ struct NoteChange {
     double fromHz, toHz;
     double amplitude = 8000.0;
     double noiseRms = 0.0;
-    double vibratoHz = 0.0, vibratoCents = 0.0;
 
     friend void PrintTo(const NoteChange& c, std::ostream* os) { *os << c.name; }
 };
 
 struct ChangeHeard {
-    double settledSeconds = 1e9;  // from the change to the first reading of the new note that stays
-    double astrayCents =
-        0.0;  // the farthest a reading lay from both notes while the window held both
+    // From the change to the first reading within 3 cents of the new note that every later one
+    // keeps to.
+    double settledSeconds = 1e9;
+    // The farthest a reading lay from both notes while the window held both.
+    double astrayCents = 0.0;
 };
 
-ChangeHeard HearChange(const NoteChange& c, double withinCents, double offsetSeconds) {
-    const test::MelodyTake take = test::PlayMelody(
-        {{.hz = c.fromHz,
-          .seconds = 1.0 + offsetSeconds,
-          .vibratoHz = c.vibratoHz,
-          .vibratoCents = c.vibratoCents},
-         {.hz = c.toHz, .seconds = 0.8, .vibratoHz = c.vibratoHz, .vibratoCents = c.vibratoCents}},
-        {0.55, 1.0, 0.75, 0.5, 0.4, 0.3, 0.22}, c.amplitude, 0.3, 0.0, c.noiseRms);
+ChangeHeard HearChange(const NoteChange& c, double offsetSeconds) {
+    const test::MelodyTake take =
+        test::PlayMelody({{.hz = c.fromHz, .seconds = 1.0 + offsetSeconds}, {.hz = c.toHz}},
+                         {0.55, 1.0, 0.75, 0.5, 0.4, 0.3, 0.22}, c.amplitude, 0.3, 0.0, c.noiseRms);
     const double change = take.notes[1].onsetSeconds;
     const double oldHz = take.notes[0].hz, newHz = take.notes[1].hz;
     const std::vector<PitchReading> readings = BlockAnalysis({.mode = AnalysisMode::Precision})
@@ -367,14 +364,14 @@ ChangeHeard HearChange(const NoteChange& c, double withinCents, double offsetSec
     for (std::size_t i = 0; i < readings.size(); ++i) {
         const double ready =
             static_cast<double>(i * kFragmentSamples + kBlockSamples) / kSampleRate;
-        if (ready <= change || ready > change + 0.6)
+        if (ready <= change || ready > take.notes[1].endSeconds)
             continue;
         const PitchReading& r = readings[i];
         const double fromNew = r.hasPitch ? std::abs(CentsBetween(r.Current(), newHz)) : 1e9;
         const double fromOld = r.hasPitch ? std::abs(CentsBetween(r.Current(), oldHz)) : 1e9;
         if (ready < change + kBlockSeconds)
             heard.astrayCents = std::max(heard.astrayCents, std::min(fromNew, fromOld));
-        if (fromNew > withinCents)
+        if (fromNew > 3.0)
             heard.settledSeconds = 1e9;
         else if (heard.settledSeconds > 1e8)
             heard.settledSeconds = ready - change;
@@ -391,7 +388,7 @@ TEST_P(NoteChanges, TheNewNoteIsReadOnceItLeadsTheWindowAndNothingBetween) {
     // the change falls between two windows' starts.
     const NoteChange& c = GetParam();
     for (const double offset : {0.0, 0.006, 0.012, 0.018}) {
-        const ChangeHeard heard = HearChange(c, 3.0, offset);
+        const ChangeHeard heard = HearChange(c, offset);
         std::printf(
             "%s, change %.0f ms into a fragment: within 3 cents after %.0f ms, astray up "
             "to %.1f cents\n",

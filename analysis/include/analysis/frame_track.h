@@ -15,10 +15,11 @@
 // turning points and crossings, the width from its extremes.
 //
 // Just after a change of note the block's start still holds the note before (just before one,
-// its end the note after). Its frames and the two that overlap where it ends are left out, so a
-// steady note is read from the part of the block it holds as soon as it leads the block,
-// instead of creeping toward it as the other note's part shrinks. A note that swings is read
-// from all its frames: over part of a cycle a vibrato leans further than those two frames pull.
+// its end the note after). The block's pitch is then read without its frames and the two that
+// overlap where it ends, so a steady note is read from the part of the block it holds as soon
+// as it leads the block, instead of creeping toward it as the other note's part shrinks. A note
+// that swings is read from all its frames: over part of a cycle a vibrato leans further than
+// those two frames pull. The frames kept and told (KeptCents()) are all those near the note.
 
 #include <array>
 #include <cstdint>
@@ -75,7 +76,11 @@ class FrameTrack {
     double FramePitch(const double* frame, double anchorHz, double fromCents, double reachCents);
     // The kept frames in time order; their count.
     int KeptInOrder();
-    double TimeWeightedMean(int kept) const;
+    // The frames the block's pitch is read from (see the top of this file), in time order.
+    void ChooseReadFrames();
+    // Over the frames given, in time order; another note may hold the block's start or end.
+    static double TimeWeightedMean(const double* seconds, const double* cents, int count,
+                                   bool sharedStart, bool sharedEnd);
     void MeasureVibrato(int kept, BlockPitch& pitch) const;
 
     std::unique_ptr<FrameTransform> frames_;
@@ -93,6 +98,8 @@ class FrameTrack {
     std::array<double, kTrackFrames> shares_{};
     std::array<double, kTrackFrames> keptCents_{}, keptSeconds_{};
     int kept_ = 0;
+    std::array<double, kTrackFrames> readCents_{}, readSeconds_{};
+    int readCount_ = 0;
     bool sharedStart_ = false, sharedEnd_ = false;  // another note holds the block's start, end
     // The logarithms of the current frame's power, each worked out once when first needed.
     std::array<double, kShortBins> logPower_{};
