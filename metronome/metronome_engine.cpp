@@ -6,7 +6,6 @@
 
 #include "metronome/click_sound.h"
 #include "metronome/meter_table.h"
-#include "platform/wave_out_error.h"
 
 namespace tonvara {
 
@@ -14,8 +13,8 @@ MetronomeEngine::MetronomeEngine(AudioDeviceFactory& devices, MessageSink& messa
                                  MetronomeOptions& options)
     : devices_(devices), messages_(messages), options_(options) {
     for (int k = 0; k < 2; ++k) {
-        headers_[k].data = reinterpret_cast<std::uint8_t*>(buffers_[k].data());
-        headers_[k].length = sizeof(buffers_[k]);
+        deviceBuffers_[k].data = reinterpret_cast<std::uint8_t*>(buffers_[k].data());
+        deviceBuffers_[k].length = sizeof(buffers_[k]);
     }
 }
 
@@ -100,7 +99,7 @@ bool MetronomeEngine::OpenDevice(bool reportRefusal) {
                      });
     if (!status.ok()) {
         if (reportRefusal) {
-            ShowWaveOutError(status, messages_);
+            messages_.Error(FormatDeviceError(status));
         }
         return false;
     }
@@ -113,7 +112,7 @@ void MetronomeEngine::StartStreaming() {
         FillBuffer(k);
     }
     for (int k = 0; k < 2; ++k) {
-        device_->Write(headers_[k]);
+        device_->Write(deviceBuffers_[k]);
     }
 }
 
@@ -131,10 +130,10 @@ void MetronomeEngine::OnBufferDone() {
         return;
     }
     for (int k = 0; k < 2; ++k) {
-        if (headers_[k].IsDone()) {
+        if (deviceBuffers_[k].IsDone()) {
             FillBuffer(k);
             // A write refused by a broken stream is not acted on: the notices simply stop.
-            device_->Write(headers_[k]);
+            device_->Write(deviceBuffers_[k]);
             return;
         }
     }

@@ -40,7 +40,7 @@ AudioStatus PulseAudioInput::Open(const DeviceFormat& format, NoticeExecutor pos
 
 AudioStatus PulseAudioInput::AddBuffer(AudioBuffer& buffer) {
     if (!connection_) {
-        return AudioStatus::Error(kAudioErrorNotOpen);
+        return AudioStatus::Error(DeviceError::NotOpen);
     }
     PulseConnection::Lock lock(*connection_);
     return QueueBuffer(buffer);

@@ -79,7 +79,7 @@ int WidestScreen() {
 
 }  // namespace
 
-MainWindow::MainWindow(MainFramePanes panes, AppContext& context)
+MainWindow::MainWindow(MainWindowPanes panes, AppContext& context)
     : context_(context), stopAudio_(std::move(panes.stopAudio)) {
     setWindowTitle(QString::fromUtf8(Text(TextId::MainWindowTitle, context_.language).data()));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -16,7 +16,7 @@
 
 namespace tonvara {
 
-class MainFrameTest : public QObject {
+class MainWindowTest : public QObject {
     Q_OBJECT
 
   private:
@@ -26,8 +26,8 @@ class MainFrameTest : public QObject {
 
     QString StorePath() const { return dir_.filePath("Tonvara.ini"); }
 
-    MainFramePanes Panes() {
-        MainFramePanes panes;
+    MainWindowPanes Panes() {
+        MainWindowPanes panes;
         // As narrow as the real panel can be.
         panes.makeControlPanel = [](QWidget* parent) {
             auto* panel = new QWidget(parent);
@@ -210,7 +210,7 @@ class MainFrameTest : public QObject {
     // stays first.
     void theStateStandsAfterTheVersion() {
         const auto context = Run();
-        MainFramePanes panes = Panes();
+        MainWindowPanes panes = Panes();
         panes.makeStatus = [](QWidget* parent) { return new QLabel("Microphone", parent); };
         MainWindow frame(panes, **context);
         frame.resize(960, 430);
@@ -226,5 +226,5 @@ class MainFrameTest : public QObject {
 
 }  // namespace tonvara
 
-QTEST_MAIN(tonvara::MainFrameTest)
+QTEST_MAIN(tonvara::MainWindowTest)
 #include "main_window_test.moc"

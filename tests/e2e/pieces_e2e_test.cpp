@@ -18,6 +18,7 @@
 #include "score/score_file.h"
 #include "tests/e2e/sample_in_sink.h"
 #include "tests/score/generated_take.h"
+#include "tests/support/engine_doors.h"
 #include "tests/support/test_context.h"
 #include "ui/control_panel.h"
 #include "ui/piece_run.h"
@@ -54,12 +55,12 @@ class PiecesE2eTest : public QObject {
         PulseAudioDevices devices(context.messages);
         AudioEngine engine(devices, context.messages, notices.Executor(), context.Setup());
         // The control panel starts listening, as in the program.
-        ControlPanel panel(engine, *context);
+        ControlPanel panel(test::PanelAudioOf(engine), *context);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QVERIFY2(engine.Capture().IsOpen(),
                  context.messages.errors.empty() ? "" : context.messages.errors[0].c_str());
-        PieceRun pieces(engine, *context, history);
+        PieceRun pieces(test::PiecesAudioOf(engine), *context, history);
         context->tools.Open(Tool::Pieces, nullptr);
         PieceWindow* window = pieces.Window();
         QVERIFY(window != nullptr);

@@ -19,6 +19,7 @@
 #include "music/degree_slot.h"
 #include "platform/pulse_audio_device.h"
 #include "tests/e2e/sample_in_sink.h"
+#include "tests/support/engine_doors.h"
 #include "tests/support/test_context.h"
 #include "ui/control_bar.h"
 #include "ui/control_panel.h"
@@ -77,10 +78,10 @@ class PracticeWindowE2eTest : public QObject {
             PulseAudioDevices devices(context.messages);
             AudioEngine engine(devices, context.messages, notices.Executor(), context.Setup());
             PracticeRun practice(
-                engine, *context,
+                test::PracticeAudioOf(engine), *context,
                 std::filesystem::path(data.path().toStdString()) / "practice.sqlite");
-            ControlPanel panel(engine, *context);
-            GraphView graph(engine, *context);
+            ControlPanel panel(test::PanelAudioOf(engine), *context);
+            GraphView graph(test::GraphAudioOf(engine), *context);
             graph.resize(800, 400);
             panel.show();
             graph.show();

@@ -219,7 +219,7 @@ TEST_F(MetronomeEngineTest, StopThenStartBeginsAgainOnTheFirstBeat) {
 TEST_F(MetronomeEngineTest, AnUnavailableDeviceIsReportedAndLeavesTheEngineStopped) {
     Set(120, kMeter4);
     engine_.Init(notices_.Executor());
-    devices_.FailNextOpen(DeviceDirection::kOutput, kAudioErrorNoServer);
+    devices_.FailNextOpen(DeviceDirection::kOutput, DeviceError::NoServer);
     engine_.Start();
     EXPECT_FALSE(engine_.IsPlaying());
     ASSERT_EQ(messages_.errors.size(), 1u);

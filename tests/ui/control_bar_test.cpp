@@ -126,11 +126,11 @@ class SetBarTest : public QObject {
         QCOMPARE(view_->invalidations, 1);
         if (!storedName.isEmpty()) {
             ProfileStore reread(context_->StorePath());
-            QCOMPARE(reread.GetProfileInt("Setting", storedName.toStdString(), -99), chosen);
+            QCOMPARE(reread.ReadInt("Setting", storedName.toStdString(), -99), chosen);
         } else {
             // Nothing reaches the store: the next start shows the first notation again.
-            QCOMPARE(store_->GetProfileInt("Setting", "MusicKey", -99), -99);
-            QCOMPARE(store_->GetProfileInt("Setting", "VerticalRatioKey", -99), -99);
+            QCOMPARE(store_->ReadInt("Setting", "MusicKey", -99), -99);
+            QCOMPARE(store_->ReadInt("Setting", "VerticalRatioKey", -99), -99);
         }
     }
 
@@ -179,7 +179,7 @@ class SetBarTest : public QObject {
         ShowBar();
         QCOMPARE(view_->invalidations, 0);
         QVERIFY(!view_->scaleDirty);
-        QCOMPARE(store_->GetProfileInt("Setting", "VerticalRatioKey", -99), -99);
+        QCOMPARE(store_->ReadInt("Setting", "VerticalRatioKey", -99), -99);
     }
 
     void threeDTogglesAndTwiceRestores() {
@@ -249,7 +249,7 @@ class SetBarTest : public QObject {
         auto* key = orphan->findChild<QComboBox*>("keyBox");
         key->setFocus();
         QTest::keyClick(key, Qt::Key_Down);
-        QCOMPARE(store_->GetProfileInt("Setting", "MusicKey", -99), -99);
+        QCOMPARE(store_->ReadInt("Setting", "MusicKey", -99), -99);
         QVERIFY(!view_->scaleDirty);
         QCOMPARE(view_->fullScreen, nullptr);
     }

@@ -183,7 +183,7 @@ class IntonationUiTest : public QObject {
         box->setCurrentIndex(2);
         emit box->activated(2);
         QCOMPARE(context->setup.Profile().Kind(), ProfileKind::Just);
-        QCOMPARE(context.Store().GetProfileString("Setting", "Profile", ""), "Just");
+        QCOMPARE(context.Store().ReadString("Setting", "Profile", ""), "Just");
 
         QTemporaryDir dir;
         const QString bad = dir.filePath("bad.scl");

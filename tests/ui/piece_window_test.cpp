@@ -18,6 +18,7 @@
 #include "music/note_table.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
+#include "tests/support/engine_doors.h"
 #include "tests/support/test_context.h"
 #include "ui/piece_window.h"
 #include "ui/score_view.h"
@@ -42,7 +43,7 @@ class Fixture {
         : context_(language),
           history_(dir_.filePath("practice.sqlite").toStdString(), {}),
           engine_(devices_, context_.messages, notices_.Executor(), context_.Setup()),
-          window_(engine_, *context_, history_, kPieces, nullptr,
+          window_(test::PiecesAudioOf(engine_), *context_, history_, kPieces, nullptr,
                   {.openFile = [this](QWidget*, const QString&) { return chosen_; },
                    .nowMs = [] { return kNowMs; }}) {}
 

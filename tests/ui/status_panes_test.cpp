@@ -9,6 +9,7 @@
 #include "app/ui_loop.h"
 #include "audio/audio_engine.h"
 #include "platform/virtual_audio_device.h"
+#include "tests/support/engine_doors.h"
 #include "tests/support/test_context.h"
 #include "ui/status_panes.h"
 
@@ -67,7 +68,7 @@ class StatusPanesTest : public QObject {
         test::TestContext context(static_cast<UiLanguage>(language));
         VirtualAudioDevices devices;
         AudioEngine engine(devices, context.messages, PostToUiLoop, context.Setup());
-        StatusPanes panes(engine, *context, nullptr);
+        StatusPanes panes(test::StatusAudioOf(engine), *context, nullptr);
         panes.show();
 
         // At start: the default microphone, classic, the loop recording running.
@@ -94,11 +95,11 @@ class StatusPanesTest : public QObject {
         QCOMPARE(panes.Heard()->text(), texts[4]);
         // Listening to oneself while the file plays: the microphone, along with the file.
         engine.Options().inputDevice.clear();
-        engine.PlayerFeed().FilePlayerActive = true;
+        engine.PlayerFeed().active = true;
         engine.Listening().SetListenTo(ListenTo::Me);
         Pass(engine, AudioSource::Microphone);
         QCOMPARE(panes.Heard()->text(), texts[3]);
-        engine.PlayerFeed().FilePlayerActive = false;
+        engine.PlayerFeed().active = false;
 
         // The loop recording stopped: no indicator.
         engine.Store().SetRecordingOn(false);

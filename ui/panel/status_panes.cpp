@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "audio/audio_engine.h"
 #include "music/key.h"
 #include "ui/profile_text.h"
 #include "ui/ui_text.h"
@@ -23,9 +22,9 @@ QString FileName(const std::string& path) {
 
 }  // namespace
 
-StatusPanes::StatusPanes(AudioEngine& engine, AppContext& context, QWidget* parent)
+StatusPanes::StatusPanes(StatusAudio audio, AppContext& context, QWidget* parent)
     : QWidget(parent),
-      engine_(engine),
+      audio_(audio),
       context_(context),
       heard_(new QLabel(this)),
       mode_(new QLabel(this)),
@@ -60,8 +59,8 @@ StatusPanes::StatusPanes(AudioEngine& engine, AppContext& context, QWidget* pare
             changed == SetupField::Profile)
             ShowSetup();
     });
-    passes_ = engine_.Analyzer().Passes().Subscribe(
-        [this](const AnalysisPass& pass) { FollowPass(pass.source); });
+    passes_ =
+        audio_.passes.Subscribe([this](const AnalysisPass& pass) { FollowPass(pass.source); });
 }
 
 void StatusPanes::ShowSetup() {
@@ -74,11 +73,11 @@ void StatusPanes::ShowSetup() {
 }
 
 void StatusPanes::FollowPass(AudioSource source) {
-    const SourceSelection& selection = engine_.Selection();
-    HeardState now{source, engine_.Options().inputDevice,
+    const SourceSelection& selection = audio_.selection;
+    HeardState now{source, audio_.options.inputDevice,
                    source == AudioSource::File ? selection.PlayedFile() : std::string(),
                    source == AudioSource::Microphone ? selection.PlayedAlongWith() : std::string(),
-                   engine_.Store().RecordingOn()};
+                   audio_.store.RecordingOn()};
     if (shownOnce_ && now == shown_)
         return;
     shown_ = std::move(now);

@@ -20,7 +20,6 @@
 #include <cmath>
 
 #include "analysis/analysis_sizes.h"
-#include "audio/audio_engine.h"
 #include "format/audio_format.h"
 #include "history/practice_history.h"
 #include "history/practice_recorder.h"
@@ -116,10 +115,10 @@ PieceRunRecord RecordOfRun(const PlayAlong& run, const std::string& path, std::i
     return record;
 }
 
-PieceWindow::PieceWindow(AudioEngine& engine, AppContext& context, PracticeHistory& history,
+PieceWindow::PieceWindow(PiecesAudio audio, AppContext& context, PracticeHistory& history,
                          const QString& piecesFolder, QWidget* parent, Hooks hooks)
     : ToolDialog(parent),
-      engine_(engine),
+      audio_(std::move(audio)),
       context_(context),
       history_(history),
       piecesFolder_(piecesFolder),
@@ -134,14 +133,14 @@ PieceWindow::PieceWindow(AudioEngine& engine, AppContext& context, PracticeHisto
     }
     setWindowTitle(UiText(TextId::PiecesCaption, context_.language));
     BuildControls();
-    passes_ = engine_.Analyzer().Passes().Subscribe([this](const AnalysisPass& pass) {
+    passes_ = audio_.passes.Subscribe([this](const AnalysisPass& pass) {
         nowSeconds_ = static_cast<double>(pass.firstSample + kBlockSamples) /
                       static_cast<double>(kSampleRate);
     });
     beat_.setInterval(kBeatTimerMs);
     connect(&beat_, &QTimer::timeout, this, [this] { Tick(); });
     guideOff_.setSingleShot(true);
-    connect(&guideOff_, &QTimer::timeout, this, [this] { engine_.Tones().StopTone(); });
+    connect(&guideOff_, &QTimer::timeout, this, [this] { audio_.tones.StopTone(); });
     ListBundledPieces();
     resize(900, 640);
 }
@@ -326,7 +325,7 @@ void PieceWindow::BeginRun(double firstOnset) {
 void PieceWindow::StartSounds() {
     const Bar& first = score_->bars[std::max(0, loopFirst_)];
     if (metronome_->isChecked() || countIn_->isChecked()) {
-        MetronomeEngine& metronome = engine_.Metronome();
+        MetronomeEngine& metronome = audio_.metronome;
         metronomeWasOurs_ = !metronome.IsPlaying();
         if (metronomeWasOurs_) {
             metronomeBefore_ = metronome.Options();
@@ -334,22 +333,22 @@ void PieceWindow::StartSounds() {
             metronome.Options().tempo = static_cast<int>(
                 std::lround(first.quarterBpm * tempo_->value() / 100.0 * beatsPerQuarter));
             metronome.Options().meter = MeterFor(first.time.beats);
-            metronome.Init(engine_.UiLoop());
+            metronome.Init(audio_.uiLoop);
             metronome.Rebuild();
             metronome.Start();
         }
     }
     if (drone_->isChecked()) {
         const PlayerSetup& setup = context_.setup;
-        engine_.SoundDrone(DroneFrequency(setup.Degrees(), setup.Tuning(), setup.Drone()));
+        audio_.drone.SoundDrone(DroneFrequency(setup.Degrees(), setup.Tuning(), setup.Drone()));
     }
 }
 
 void PieceWindow::RestoreMetronome() {
     if (metronomeWasOurs_) {
-        engine_.Metronome().Stop();
-        engine_.Metronome().Options() = metronomeBefore_;
-        engine_.Metronome().Rebuild();
+        audio_.metronome.Stop();
+        audio_.metronome.Options() = metronomeBefore_;
+        audio_.metronome.Rebuild();
         metronomeWasOurs_ = false;
     }
 }
@@ -357,9 +356,9 @@ void PieceWindow::RestoreMetronome() {
 void PieceWindow::StopSounds() {
     RestoreMetronome();
     if (drone_->isChecked()) {
-        engine_.SilenceDrone();
+        audio_.drone.SilenceDrone();
     }
-    engine_.Tones().StopTone();
+    audio_.tones.StopTone();
     guideOff_.stop();
 }
 
@@ -460,8 +459,8 @@ void PieceWindow::GuideNext() {
         return;
     }
     guided_ = run_->Follower().Position();
-    engine_.Tones().SetToneNote(next->note);
-    engine_.Tones().PlayTone();
+    audio_.tones.SetToneNote(next->note);
+    audio_.tones.PlayTone();
     guideOff_.start(kGuideToneMs);
 }
 

@@ -228,9 +228,10 @@ void ScaleTrainingDialog::LockChoices(bool locked) {
 
 ScaleTrainingDialog* OpenScaleTraining(QPointer<ScaleTrainingDialog>& dialog, TonePlayer& tones,
                                        PitchSource readPitch, UiLanguage language, QWidget* parent,
-                                       TrainingSetup setup) {
+                                       TrainingSetup setup, TickClock* clock) {
     return ShowToolWindow(dialog, [&] {
-        auto* training = new ScaleTrainingDialog(tones, std::move(readPitch), language, parent);
+        auto* training =
+            new ScaleTrainingDialog(tones, std::move(readPitch), language, parent, clock);
         training->SetSetup(std::move(setup));
         return training;
     });

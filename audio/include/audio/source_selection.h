@@ -40,7 +40,7 @@ class SourceSelection final : public ListeningChoice {
     // The file the player window has open (its path), whichever is heard; empty for none.
     const std::string& PlayedFile() const { return playedFile_; }
     // The file heard is paused: its window does not move.
-    bool FileHeldStill() const { return playerFeed_.FilePlayerPaused.load(); }
+    bool FileHeldStill() const { return playerFeed_.paused.load(); }
     // Whether a window of `source` between two blocks shows anything new: the recording played
     // back changes block by block; the microphone and the file (whose snippet follows the
     // playing position) change all the time.
@@ -53,7 +53,7 @@ class SourceSelection final : public ListeningChoice {
                     std::span<double, kBlockSamples> out) const;
 
   private:
-    bool FilePlays() const { return playerFeed_.FilePlayerActive.load(); }
+    bool FilePlays() const { return playerFeed_.active.load(); }
 
     FilePlayerFeed& playerFeed_;
     const RecordingPlaybackState* playback_;

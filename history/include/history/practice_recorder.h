@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "analysis/analysis_pass.h"
@@ -33,8 +34,10 @@ class PracticeRecorder {
     PracticeRecorder(PracticeHistory& history, const PlayerSetup& setup, Clock nowMs);
 
     // A pass heard from `source`, while the player played along with the file named
-    // `playedAlong` (empty for none).
-    void Hear(const AnalysisPass& pass, PracticeSource source, const std::string& playedAlong = {});
+    // `playedAlong` (empty for none), under "1 =" `key` (none: the setup's; a scale-training
+    // run's own key, say).
+    void Hear(const AnalysisPass& pass, PracticeSource source, const std::string& playedAlong = {},
+              std::optional<int> key = std::nullopt);
     // Ends the session going (its note still held counts, if long enough).
     void Finish();
     // Forgets the history, the session going included: what is played next starts a new one,
@@ -51,7 +54,7 @@ class PracticeRecorder {
     PracticeHistory& History() { return history_; }
 
   private:
-    void Begin(PracticeSource source, const std::string& playedAlong);
+    void Begin(PracticeSource source, const std::string& playedAlong, std::optional<int> key);
     void Noted(const NoteEvent& event);
 
     PracticeHistory& history_;

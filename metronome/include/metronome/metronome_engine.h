@@ -75,7 +75,7 @@ class MetronomeEngine {
     int readPosition_ = 0;
     bool playing_ = false;
     std::array<std::array<std::int16_t, kMetronomeBufferSamples>, 2> buffers_{};
-    std::array<AudioBuffer, 2> headers_;
+    std::array<AudioBuffer, 2> deviceBuffers_;
     // Kept after a stop until the next start, like the buffers the stop handed back.
     std::unique_ptr<AudioOutput> device_;
     // Notices may still be queued when the engine goes away; they check this first.

@@ -34,16 +34,16 @@ class VirtualAudioDevices final : public AudioDeviceFactory {
     VirtualAudioDevices();
     ~VirtualAudioDevices() override;
 
-    // An unknown or removed source's name fails to open with kAudioErrorNoDevice; the default
+    // An unknown or removed source's name fails to open with DeviceError::NoDevice; the default
     // source (empty name) always opens.
     std::unique_ptr<AudioInput> CreateSourceInput(const std::string& sourceName) override;
     std::unique_ptr<AudioOutput> CreateOutput() override;
     std::unique_ptr<CaptureMixer> CreateMixer() override;
 
     // The next open in `direction` fails with `code`; calls queue up, one per open.
-    void FailNextOpen(DeviceDirection direction, std::uint32_t code);
+    void FailNextOpen(DeviceDirection direction, DeviceError code);
     // The server goes away: every open device is lost (it keeps its queued buffers until Reset
-    // or Close) and opens fail with kAudioErrorNoServer until the server is back.
+    // or Close) and opens fail with DeviceError::NoServer until the server is back.
     void SetServerAway(bool away);
 
     // Devices alive now, in creation order; the last is the newest (nullptr if none).

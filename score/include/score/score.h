@@ -96,7 +96,6 @@ struct Score {
     double QuarterBpm() const {
         return bars.empty() ? kDefaultQuarterBpm : bars.front().quarterBpm;
     }
-    int NoteCount() const;  // written notes and rests
     friend bool operator==(const Score&, const Score&) = default;
 };
 

@@ -107,6 +107,11 @@ class ScaleExercise {
     void Close();
     // Between Start and the run's end or Stop.
     bool Running() const { return running_; }
+    // In a target's answer time: from its tone's end until it is scored. What the player plays
+    // then is the player's answer; the rest of a run is the countdown and the tones.
+    bool Answering() const { return answering_; }
+    // The key of the run going, or of the last one.
+    int Key() const { return key_; }
     // Told of every run that reaches its end (not of a stopped one), after it is shown.
     void SetRunListener(std::function<void(const ExerciseRun&)> listener) {
         runListener_ = std::move(listener);
@@ -123,6 +128,7 @@ class ScaleExercise {
     PitchSource readPitch_;
     ExerciseTexts texts_;
     bool running_ = false;
+    bool answering_ = false;
     int key_ = kDefaultScaleKey;
     ScaleKind kind_ = ScaleKind::SevenNotes;
     ExercisePlan plan_;

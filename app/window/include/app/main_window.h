@@ -18,7 +18,7 @@ struct AppContext;
 // Builds one pane as a child of parent.
 using PaneFactory = std::function<QWidget*(QWidget* parent)>;
 
-struct MainFramePanes {
+struct MainWindowPanes {
     PaneFactory makeControlPanel;  // left pane
     PaneFactory makeGraphView;     // right pane
     PaneFactory makeStatus;        // the status bar's state, after the version; may be empty
@@ -30,8 +30,8 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
     // Takes its title's language, its placement and the panel's width from context, which must
-    // outlive the frame.
-    MainWindow(MainFramePanes panes, AppContext& context);
+    // outlive the window.
+    MainWindow(MainWindowPanes panes, AppContext& context);
     ~MainWindow() override;
 
     // Places the window from the stored "Window" rectangle, or, when none is stored (or it

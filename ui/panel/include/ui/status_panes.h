@@ -11,31 +11,40 @@
 #include "analysis/audio_source.h"
 #include "analysis/pass_bus.h"
 #include "app/app_context.h"
+#include "audio/audio_options.h"
+#include "audio/recording_store.h"
+#include "audio/source_selection.h"
 #include "setup/player_setup.h"
 
 class QLabel;
 
 namespace tonvara {
 
-class AudioEngine;
+// The parts of the audio engine the status bar shows.
+struct StatusAudio {
+    PassBus& passes;                   // the tuner's: which audio each pass read
+    const SourceSelection& selection;  // the file played, or played along with
+    const AudioOptions& options;       // the input chosen
+    const RecordingStore& store;       // whether the loop recording runs
+};
 
 class StatusPanes : public QWidget {
   public:
-    // engine and context outlive the panes.
-    StatusPanes(AudioEngine& engine, AppContext& context, QWidget* parent);
+    // audio and context outlive the panes.
+    StatusPanes(StatusAudio audio, AppContext& context, QWidget* parent);
 
     QLabel* Heard() const { return heard_; }
     QLabel* Mode() const { return mode_; }
     QLabel* Reference() const { return reference_; }
     QLabel* Recording() const { return recording_; }
 
-    // What a pass of `source` says, with what the engine holds now.
+    // What a pass of `source` says, with what the audio holds now.
     void FollowPass(AudioSource source);
 
   private:
     void ShowSetup();
 
-    AudioEngine& engine_;
+    StatusAudio audio_;
     AppContext& context_;
     QLabel* heard_;
     QLabel* mode_;

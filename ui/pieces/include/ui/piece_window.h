@@ -22,6 +22,7 @@
 #include "music/degree_reference.h"
 #include "score/play_along.h"
 #include "score/score.h"
+#include "ui/pieces_audio.h"
 #include "ui/tool_dialog.h"
 
 class QCheckBox;
@@ -34,7 +35,6 @@ class QSpinBox;
 
 namespace tonvara {
 
-class AudioEngine;
 class PracticeHistory;
 class ScoreView;
 struct PieceRunRecord;
@@ -54,9 +54,9 @@ class PieceWindow : public ToolDialog {
   public:
     using Hooks = PieceWindowHooks;
 
-    // The engine, the context and the history outlive the window; `piecesFolder` holds the
+    // The audio, the context and the history outlive the window; `piecesFolder` holds the
     // bundled pieces.
-    PieceWindow(AudioEngine& engine, AppContext& context, PracticeHistory& history,
+    PieceWindow(PiecesAudio audio, AppContext& context, PracticeHistory& history,
                 const QString& piecesFolder, QWidget* parent, Hooks hooks = {});
     ~PieceWindow() override;
 
@@ -77,8 +77,6 @@ class PieceWindow : public ToolDialog {
     QRadioButton* InTimeButton() const { return inTime_; }
     QCheckBox* CountInBox() const { return countIn_; }
     QCheckBox* MetronomeBox() const { return metronome_; }
-    QCheckBox* DroneBox() const { return drone_; }
-    QCheckBox* GuideToneBox() const { return guide_; }
     QPushButton* StartButton() const { return start_; }
     QLabel* Status() const { return status_; }
 
@@ -101,7 +99,7 @@ class PieceWindow : public ToolDialog {
     // The sound's clock: the end of the latest pass heard, in seconds.
     double Now() const { return nowSeconds_; }
 
-    AudioEngine& engine_;
+    PiecesAudio audio_;
     AppContext& context_;
     PracticeHistory& history_;
     QString piecesFolder_;

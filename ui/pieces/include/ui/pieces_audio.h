@@ -1,0 +1,20 @@
+#pragma once
+// The parts of the audio engine the Pieces window hears and sounds. Each outlives the window.
+
+#include "analysis/pass_bus.h"
+#include "audio/drone_control.h"
+#include "audio/tone_player.h"
+#include "metronome/metronome_engine.h"
+#include "platform/audio_device.h"
+
+namespace tonvara {
+
+struct PiecesAudio {
+    PassBus& passes;             // the tuner's: the sound's clock, and the notes played
+    TonePlayer& tones;           // the guide tone
+    MetronomeEngine& metronome;  // the count-in and the beat, borrowed for a run
+    NoticeExecutor uiLoop;       // where the metronome's device notices run
+    DroneControl& drone;
+};
+
+}  // namespace tonvara
