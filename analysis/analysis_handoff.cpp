@@ -7,8 +7,8 @@
 namespace tonvara {
 
 void AnalysisHandoff::Publish(std::span<const double, kBlockSamples> window,
-                              std::uint64_t firstSample, WindowReaders readers,
-                              AudioSource source) {
+                              std::uint64_t firstSample, WindowReaders readers, AudioSource source,
+                              bool ownSound) {
     if (!readers.classic && !readers.precision && !readers.heldStill)
         return;
     {
@@ -22,6 +22,7 @@ void AnalysisHandoff::Publish(std::span<const double, kBlockSamples> window,
             std::ranges::copy(window, waiting->window.begin());
             waiting->start = firstSample;
             waiting->source = source;
+            waiting->ownSound = ownSound;
             waiting->pending = true;
         }
     }
@@ -37,14 +38,17 @@ TakenWindows AnalysisHandoff::Take(std::span<double, kBlockSamples> classic,
     TakenWindows taken;
     std::lock_guard lock(mutex_);
     taken.heldStill = std::exchange(heldStill_, std::nullopt);
-    for (auto [waiting, out, start, source] :
-         {std::tuple(&classic_, classic, &taken.classic, &taken.classicSource),
-          std::tuple(&precision_, precision, &taken.precision, &taken.precisionSource)}) {
+    for (auto [waiting, out, start, source, own] :
+         {std::tuple(&classic_, classic, &taken.classic, &taken.classicSource,
+                     &taken.classicOwnSound),
+          std::tuple(&precision_, precision, &taken.precision, &taken.precisionSource,
+                     &taken.precisionOwnSound)}) {
         if (!waiting->pending)
             continue;
         std::ranges::copy(waiting->window, out.begin());
         *start = waiting->start;
         *source = waiting->source;
+        *own = waiting->ownSound;
         waiting->pending = false;
     }
     return taken;

@@ -85,7 +85,8 @@ void SpectrumAnalyzer::Core::RunPasses(const TakenWindows& taken) {
     // At a block's end both read the same samples; the precision reading goes out with the
     // classic pass of its block.
     if (taken.precision) {
-        AnalysisPass pass = precision.Analyse(window, *taken.precision, *notes, drone);
+        AnalysisPass pass =
+            precision.Analyse(window, *taken.precision, *notes, drone, taken.precisionOwnSound);
         pass.source = taken.precisionSource;
         KeepPrecisionReading(pass);
         lastPrecision = pass;
@@ -99,7 +100,8 @@ void SpectrumAnalyzer::Core::RunPasses(const TakenWindows& taken) {
         Publish(again);
     }
     if (taken.classic) {
-        AnalysisPass pass = classic.Analyse(block, *taken.classic, *notes, drone);
+        AnalysisPass pass =
+            classic.Analyse(block, *taken.classic, *notes, drone, taken.classicOwnSound);
         pass.source = taken.classicSource;
         if (shown == AnalysisMode::Classic)
             Publish(pass);
@@ -193,10 +195,6 @@ void SpectrumAnalyzer::SetAnalysisMode(AnalysisMode mode) {
 
 void SpectrumAnalyzer::SetDroneHz(double hz) {
     core_->droneHz.store(hz > 0.0 ? hz : 0.0);
-}
-
-double SpectrumAnalyzer::DroneHz() const {
-    return core_->droneHz.load();
 }
 
 AnalysisMode SpectrumAnalyzer::Mode() const {

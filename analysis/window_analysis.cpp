@@ -56,11 +56,13 @@ WindowAnalysis::WindowAnalysis(AnalysisMode mode)
 
 AnalysisPass WindowAnalysis::Analyse(std::span<const double, kBlockSamples> window,
                                      std::uint64_t firstSample, const NoteTable& notes,
-                                     double droneHz) {
+                                     double droneHz, bool ownSound) {
     Arrays& a = *arrays_;
     std::ranges::copy(window, a.window.begin());
+    // With nothing played over it the drone is read itself: the program's own note.
+    bool droneAlone = false;
     if (droneHz > 0.0)
-        droneFilter_.Remove(droneHz, firstSample, a.window);
+        droneAlone = !droneFilter_.Remove(droneHz, firstSample, a.window);
     else
         droneFilter_.Forget();
     MeasureLevels(a.window, reading_);
@@ -77,6 +79,7 @@ AnalysisPass WindowAnalysis::Analyse(std::span<const double, kBlockSamples> wind
 
     reading_.mode = mode_;
     reading_.hasPitch = true;
+    reading_.heardOwnSound = ownSound || droneAlone;
     reading_.vibratoRateHz = 0.0;
     reading_.vibratoWidthCents = 0.0;
     reading_.frameHz.fill(0.0);

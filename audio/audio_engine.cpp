@@ -39,6 +39,8 @@ AudioEngine::AudioEngine(AudioDeviceFactory& devices, MessageSink& messages, Not
               connectionChecked_();
       }) {
     intake_.SetRecorder(&store_);
+    // The tones the program sounds reach the microphone too; their passes are not the player's.
+    intake_.SetOwnSound([this] { return tones_.IsPlaying() || player_.IsOpen(); });
     intake_.SetAlongside(&alongside_.Handoff());
     analyzer_.SetAnalysisMode(setup_.Mode());
     alongside_.SetAnalysisMode(setup_.Mode());

@@ -25,22 +25,17 @@ void RecordingPlayer::StopPlayer() {
 }
 
 bool RecordingPlayer::FillBlock(int i, TwoBlockPlayer::Samples block) {
-    switch (content_) {
-        case kRecordingContent:
-            lastBlock_ = i;
-            // The end of the recording stops the player, whose reset also discards the other
-            // block, still queued: the last stored block is never heard.
-            return store_.ReadNextBlock(block);
-        case kInnerStringTone:
-        case kOuterStringTone: {
-            const int note = ClampNoteIndex(content_ + setup_.Tuning());
-            SynthesizeTone(oscillator_, setup_.Reference().Table().NoteFrequency(note), block);
-            return true;
-        }
-        default:
-            std::fill(block.begin(), block.end(), std::int16_t{0});
-            return true;
+    if (content_ == PlayerContent::Recording) {
+        lastBlock_ = i;
+        // The end of the recording stops the player, whose reset also discards the other
+        // block, still queued: the last stored block is never heard.
+        return store_.ReadNextBlock(block);
     }
+    const int nominal =
+        content_ == PlayerContent::InnerStringTone ? kInnerStringNote : kOuterStringNote;
+    const int note = ClampNoteIndex(nominal + setup_.Tuning());
+    SynthesizeTone(oscillator_, setup_.Reference().Table().NoteFrequency(note), block);
+    return true;
 }
 
 }  // namespace tonvara

@@ -1,5 +1,8 @@
 #include "audio/sample_intake.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace tonvara {
 
 SampleIntake::SampleIntake(AnalysisHandoff& handoff, const SourceSelection& selection)
@@ -8,6 +11,13 @@ SampleIntake::SampleIntake(AnalysisHandoff& handoff, const SourceSelection& sele
 void SampleIntake::IntakeFragment(std::span<const std::int16_t, kFragmentSamples> microphone,
                                   bool followsGap) {
     const bool blockDone = microphone_.Add(microphone, followsGap);
+    int peak = 0;
+    for (const std::int16_t sample : microphone)
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    peaks_[peakAt_] = peak;
+    peakAt_ = (peakAt_ + 1) % kPeakFragments;
+    if (ownSound_ && ownSound_())
+        ownSoundUntil_ = microphone_.Heard() + kOwnSoundTailSamples;
     // The store always receives the microphone, whatever the analysis follows.
     if (blockDone && recorder_ && recorder_->RecordingOn())
         recorder_->AppendCaptureBlock(microphone_.Samples());
@@ -24,8 +34,10 @@ void SampleIntake::IntakeFragment(std::span<const std::int16_t, kFragmentSamples
     if (source == HeardSource::File && stillFile)
         readers = {.classic = blockDone, .precision = false, .heldStill = blockDone};
     if (readers.classic || readers.precision || readers.heldStill) {
+        // A file or a recording is heard as it was made; only the microphone hears the room.
+        const bool own = source == HeardSource::Microphone && microphone_.Start() < ownSoundUntil_;
         selection_.CopyWindow(source, microphone_.Samples(), staging_);
-        handoff_.Publish(staging_, microphone_.Start(), readers, source);
+        handoff_.Publish(staging_, microphone_.Start(), readers, source, own);
     }
     if (alongside_ && selection_.Alongside()) {
         WindowReaders file{.classic = blockDone, .precision = microphone_.Full()};
@@ -36,6 +48,10 @@ void SampleIntake::IntakeFragment(std::span<const std::int16_t, kFragmentSamples
             alongside_->Publish(staging_, microphone_.Start(), file, HeardSource::File);
         }
     }
+}
+
+double SampleIntake::RecentPeak() const {
+    return *std::ranges::max_element(peaks_) / 32768.0;
 }
 
 void SampleIntake::IntakeBlock(std::span<const std::int16_t, kBlockSamples> microphone) {

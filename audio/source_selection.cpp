@@ -26,8 +26,8 @@ void SourceSelection::CopyWindow(HeardSource source,
                                  std::span<double, kBlockSamples> out) const {
     switch (source) {
         case HeardSource::File: {
-            std::lock_guard lock(playerFeed_.PlayerBlockMutex);
-            std::ranges::copy(playerFeed_.PlayerAnalysisBlock, out.begin());
+            std::lock_guard lock(playerFeed_.blockMutex);
+            std::ranges::copy(playerFeed_.block, out.begin());
             return;
         }
         case HeardSource::Recording:

@@ -2,16 +2,14 @@
 
 #include <utility>
 
-#include "platform/wave_out_error.h"
-
 namespace tonvara {
 
 TwoBlockPlayer::TwoBlockPlayer(AudioDeviceFactory& devices, MessageSink& messages,
                                NoticeExecutor post, Refill refill)
     : devices_(devices), messages_(messages), post_(std::move(post)), refill_(std::move(refill)) {
     for (int i = 0; i < 2; ++i) {
-        headers_[i].data = reinterpret_cast<std::uint8_t*>(blocks_[i].data());
-        headers_[i].length = sizeof(blocks_[i]);
+        deviceBuffers_[i].data = reinterpret_cast<std::uint8_t*>(blocks_[i].data());
+        deviceBuffers_[i].length = sizeof(blocks_[i]);
     }
 }
 
@@ -38,9 +36,9 @@ bool TwoBlockPlayer::OpenDevice(bool reportRefusal) {
     const AudioStatus status =
         device->Open(kAnalysisFormat, post_, [this](AudioBuffer&) { OnPlayed(); });
     if (!status.ok()) {
-        const bool away = status.code == kAudioErrorNoServer;
+        const bool away = status.code == DeviceError::NoServer;
         if (reportRefusal && !(away && serverAway_))
-            ShowWaveOutError(status, messages_);
+            messages_.Error(FormatDeviceError(status));
         serverAway_ = away;
         return false;
     }
@@ -54,8 +52,8 @@ void TwoBlockPlayer::StartStreaming() {
     if (!Fill(0) || !Fill(1))
         return;
     // Write errors are not acted on: a broken stream simply stops sending notices.
-    device_->Write(headers_[0]);
-    device_->Write(headers_[1]);
+    device_->Write(deviceBuffers_[0]);
+    device_->Write(deviceBuffers_[1]);
 }
 
 void TwoBlockPlayer::Stop() {
@@ -78,9 +76,9 @@ void TwoBlockPlayer::OnPlayed() {
     if (!playing_)
         return;
     for (int i = 0; i < 2; ++i) {
-        if (headers_[i].IsDone()) {
+        if (deviceBuffers_[i].IsDone()) {
             if (Fill(i))
-                device_->Write(headers_[i]);
+                device_->Write(deviceBuffers_[i]);
             return;
         }
     }

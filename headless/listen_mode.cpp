@@ -10,7 +10,7 @@
 
 #include "analysis/window_analysis.h"
 #include "audio/capture_window.h"
-#include "audio/wave_capture.h"
+#include "audio/microphone_capture.h"
 #include "headless/analysis_tsv.h"
 #include "platform/message_sink.h"
 #include "platform/notice_queue.h"
@@ -74,7 +74,7 @@ int RunListenMode(AudioDeviceFactory& devices, const std::string& sourceName,
     std::size_t line = 0;
     CaptureWindow window;
     NoticeQueue loop;
-    auto capture = std::make_unique<WaveCapture>(
+    auto capture = std::make_unique<MicrophoneCapture>(
         devices, messages, loop.Executor(),
         [&](std::span<const std::int16_t, kFragmentSamples> fragment, bool followsGap) {
             const bool blockDone = window.Add(fragment, followsGap);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "music/key.h"
+
 namespace tonvara {
 
 PracticeRecorder::PracticeRecorder(PracticeHistory& history, const PlayerSetup& setup, Clock nowMs)
@@ -14,10 +16,12 @@ PracticeRecorder::PracticeRecorder(PracticeHistory& history, const PlayerSetup& 
     });
 }
 
-void PracticeRecorder::Begin(PracticeSource source, const std::string& playedAlong) {
+void PracticeRecorder::Begin(PracticeSource source, const std::string& playedAlong,
+                             std::optional<MusicKey> key) {
     Finish();
+    const DegreeReference degrees = key ? setup_.Degrees().InKey(*key) : setup_.Degrees();
     session_ = std::make_unique<PracticeSession>(
-        SessionSetup{setup_.Degrees(), setup_.Tuning(), source, playedAlong});
+        SessionSetup{degrees, setup_.Tuning(), source, playedAlong});
     session_->SetNoteListener([this](const NoteEvent& event) { Noted(event); });
     startedMs_ = nowMs_();
     storedId_ = 0;
@@ -27,10 +31,12 @@ void PracticeRecorder::Begin(PracticeSource source, const std::string& playedAlo
 }
 
 void PracticeRecorder::Hear(const AnalysisPass& pass, PracticeSource source,
-                            const std::string& playedAlong) {
+                            const std::string& playedAlong, std::optional<MusicKey> key) {
+    const MusicKey heardKey = key ? *key : setup_.Key();
     if (finished_ || session_->Setup().source != source ||
-        session_->Setup().playedAlong != playedAlong)
-        Begin(source, playedAlong);
+        session_->Setup().playedAlong != playedAlong ||
+        session_->Setup().reference.Key() != heardKey)
+        Begin(source, playedAlong, key);
     session_->Hear(pass);
     if (storedId_ != 0) {
         const std::int64_t now = nowMs_();

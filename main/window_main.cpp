@@ -42,35 +42,81 @@
 #include "ui/practice_run.h"
 #include "ui/review_run.h"
 #include "ui/scale_layer.h"
+#include "ui/status_panes.h"
 
 namespace {
 
 using namespace tonvara;
 
+// Each window gets the parts of the engine it uses, and nothing of the rest.
+PanelAudio PanelAudioOf(AudioEngine& engine) {
+    return {engine,
+            engine.Store(),
+            engine.Player(),
+            engine.Options(),
+            engine.Metronome().Options(),
+            engine.Analyzer().Passes(),
+            engine.AlongsideAnalyzer().Passes(),
+            engine.Selection()};
+}
+
+GraphAudio GraphAudioOf(AudioEngine& engine) {
+    return {engine.Analyzer().Passes(), engine.AlongsideAnalyzer().Passes(), engine.Selection(),
+            engine.Tones(), engine};
+}
+
+PracticeAudio PracticeAudioOf(AudioEngine& engine) {
+    return {engine.Analyzer().Passes(), engine.Selection(), engine.Tones()};
+}
+
+PiecesAudio PiecesAudioOf(AudioEngine& engine) {
+    return {engine.Analyzer().Passes(),
+            engine.Tones(),
+            engine.Metronome(),
+            engine.UiLoop(),
+            engine,
+            engine};
+}
+
+ReviewAudio ReviewAudioOf(AudioEngine& engine) {
+    return {engine.Store(), engine.Player(), engine.TakePlayback()};
+}
+
+StatusAudio StatusAudioOf(AudioEngine& engine) {
+    return {engine.Analyzer().Passes(), engine.Selection(), engine.Options(), engine.Store()};
+}
+
+ParameterAudio ParameterAudioOf(AudioEngine& engine) {
+    return {engine.Store(), engine.Options(), engine.Intake(), engine};
+}
+
 // The panes of the main window, the parameter dialog the panel runs, and the audio stop and
 // start-up level around them. The engine and the context outlive the hooks.
 AppHooks WindowHooks(AudioDeviceFactory& devices, AudioEngine& engine, AppContext& context) {
-    // The panel lives as long as the frame, which the hooks never outlive.
+    // The panel lives as long as the main window, which the hooks never outlive.
     auto panel = std::make_shared<QPointer<ControlPanel>>();
     AppHooks hooks;
     hooks.panes.makeControlPanel = [panel, &devices, &engine, &context](QWidget* parent) {
         PanelHooks panelHooks;
         panelHooks.runParameterDialog = [panel, &devices, &engine, &context] {
             return RunParameterDialog(context.setup, engine.Options(), devices,
-                                      EngineParameterHooks(engine, context), context.language,
-                                      *panel);
+                                      EngineParameterHooks(ParameterAudioOf(engine), context),
+                                      context.language, *panel);
         };
-        *panel = new ControlPanel(engine, context, parent, std::move(panelHooks));
+        *panel = new ControlPanel(PanelAudioOf(engine), context, parent, std::move(panelHooks));
         return panel->data();
     };
     hooks.panes.makeGraphView = [panel, &engine, &context](QWidget* parent) {
-        auto* graph = new GraphView(engine, context, parent);
+        auto* graph = new GraphView(GraphAudioOf(engine), context, parent);
         graph->SetNoteClickListener([panel] {
             if (*panel) {
                 (*panel)->OnNoteClickStarts();
             }
         });
         return graph;
+    };
+    hooks.panes.makeStatus = [&engine, &context](QWidget* parent) {
+        return new StatusPanes(StatusAudioOf(engine), context, parent);
     };
     hooks.panes.stopAudio = [panel] {
         if (*panel) {
@@ -147,11 +193,12 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
     // scale training.
     const std::optional<std::filesystem::path> historyPath =
         HistoryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    PracticeRun practice(engine, context, historyPath.value_or(std::filesystem::path()));
+    PracticeRun practice(PracticeAudioOf(engine), context,
+                         historyPath.value_or(std::filesystem::path()));
     // The pieces played along with, kept in the same history.
-    PieceRun pieces(engine, context, practice.History());
+    PieceRun pieces(PiecesAudioOf(engine), context, practice.History());
     // The review of a take: the loop recording or a file.
-    ReviewRun review(engine, context);
+    ReviewRun review(ReviewAudioOf(engine), context);
     int status = 0;
     {
         TonvaraApp app(line, WindowHooks(devices, engine, context), context);
@@ -165,11 +212,11 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
                     window->close();
                 }
             }
-            if (app.MainFrame() != nullptr) {
-                app.MainFrame()->close();
+            if (app.Window() != nullptr) {
+                app.Window()->close();
             }
         });
-        if (app.InitInstance() && !terminated) {
+        if (app.Start() && !terminated) {
             // A Scala file chosen in an earlier run that cannot be read now: said once, and
             // equal temperament is measured against meanwhile.
             if (!settings.ProfileProblem().empty()) {
@@ -183,7 +230,7 @@ int RunWindowed(int argc, char** argv, const CommandLine& line, RunWisdom& wisdo
             }
             QApplication::exec();
         }
-        status = app.ExitInstance();
+        status = app.Shutdown();
     }
     // Teardown, in this order, all before QApplication goes: the windows have gone with the
     // application object (capture and playback stopped as the main window closed, their

@@ -6,7 +6,6 @@
 
 #include "metronome/click_sound.h"
 #include "metronome/meter_table.h"
-#include "platform/wave_out_error.h"
 
 namespace tonvara {
 
@@ -14,8 +13,8 @@ MetronomeEngine::MetronomeEngine(AudioDeviceFactory& devices, MessageSink& messa
                                  MetronomeOptions& options)
     : devices_(devices), messages_(messages), options_(options) {
     for (int k = 0; k < 2; ++k) {
-        headers_[k].data = reinterpret_cast<std::uint8_t*>(buffers_[k].data());
-        headers_[k].length = sizeof(buffers_[k]);
+        deviceBuffers_[k].data = reinterpret_cast<std::uint8_t*>(buffers_[k].data());
+        deviceBuffers_[k].length = sizeof(buffers_[k]);
     }
 }
 
@@ -67,12 +66,36 @@ void MetronomeEngine::Start() {
     if (playing_ || !loop_) {
         return;
     }
+    track_.reset();
     readPosition_ = 0;
     if (!OpenDevice(true)) {
         return;
     }
     playing_ = true;
     StartStreaming();
+}
+
+void MetronomeEngine::StartTrack(ClickTrack track) {
+    if (!loop_) {
+        return;
+    }
+    Stop();
+    track_ = std::move(track);
+    trackPosition_ = 0;
+    if (!OpenDevice(true)) {
+        track_.reset();
+        return;
+    }
+    playing_ = true;
+    StartStreaming();
+}
+
+std::int64_t MetronomeEngine::TrackPositionHeard() const {
+    if (!PlaysTrack() || !device_->IsOpen()) {
+        return -1;
+    }
+    const auto heard = static_cast<std::int64_t>(device_->BytesPlayed() / sizeof(std::int16_t));
+    return heard > 0 ? trackDeviceStart_ + heard : -1;
 }
 
 void MetronomeEngine::KeepConnected() {
@@ -100,7 +123,7 @@ bool MetronomeEngine::OpenDevice(bool reportRefusal) {
                      });
     if (!status.ok()) {
         if (reportRefusal) {
-            ShowWaveOutError(status, messages_);
+            messages_.Error(FormatDeviceError(status));
         }
         return false;
     }
@@ -109,11 +132,13 @@ bool MetronomeEngine::OpenDevice(bool reportRefusal) {
 }
 
 void MetronomeEngine::StartStreaming() {
+    // A reopened output goes on with the track where the last one's buffers ended.
+    trackDeviceStart_ = trackPosition_;
     for (int k = 0; k < 2; ++k) {
         FillBuffer(k);
     }
     for (int k = 0; k < 2; ++k) {
-        device_->Write(headers_[k]);
+        device_->Write(deviceBuffers_[k]);
     }
 }
 
@@ -124,6 +149,7 @@ void MetronomeEngine::Stop() {
     device_->Reset();
     device_->Close();
     playing_ = false;
+    track_.reset();
 }
 
 void MetronomeEngine::OnBufferDone() {
@@ -131,10 +157,10 @@ void MetronomeEngine::OnBufferDone() {
         return;
     }
     for (int k = 0; k < 2; ++k) {
-        if (headers_[k].IsDone()) {
+        if (deviceBuffers_[k].IsDone()) {
             FillBuffer(k);
             // A write refused by a broken stream is not acted on: the notices simply stop.
-            device_->Write(headers_[k]);
+            device_->Write(deviceBuffers_[k]);
             return;
         }
     }
@@ -148,6 +174,13 @@ std::span<const std::int16_t> MetronomeEngine::Loop() const {
 }
 
 void MetronomeEngine::FillBuffer(int k) {
+    if (track_) {
+        track_->Render(trackPosition_, buffers_[k],
+                       std::clamp(options_.volumePercent, 0, kFullMetronomeVolume) /
+                           static_cast<double>(kFullMetronomeVolume));
+        trackPosition_ += kMetronomeBufferSamples;
+        return;
+    }
     std::int16_t* out = buffers_[k].data();
     const std::int16_t* loop = loop_.get();
     const int tail = loopLength_ - readPosition_;

@@ -5,8 +5,8 @@
 #include <numbers>
 
 #include "analysis/analysis_sizes.h"
-#include "music/degree_slot.h"
 #include "notes/contour_vibrato.h"
+#include "notes/note_place.h"
 #include "notes/note_rules.h"
 
 namespace tonvara {
@@ -764,9 +764,7 @@ void NoteTracker::Measure(PlayedNote& note, bool final) {
 
 void NoteTracker::SetPlace(PlayedNote& note, double centreCents) const {
     note.centreHz = ShiftByCents(table_.FreqOfA4(), centreCents);
-    note.note = table_.FrequencyToNoteIndex(note.centreHz);
-    note.slot = SlotOfNote(setup_.reference.Key(), note.note);
-    note.cents = setup_.reference.CentsFromNoteReference(note.centreHz, note.note);
+    PlaceNote(note, table_, setup_.reference);
 }
 
 }  // namespace tonvara

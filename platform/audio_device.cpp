@@ -4,35 +4,34 @@
 
 namespace tonvara {
 
-std::string AudioErrorText(std::uint32_t code) {
+std::string DeviceErrorText(DeviceError code) {
     switch (code) {
-        case kAudioOk:
+        case DeviceError::None:
             return "The operation completed successfully.";
-        case kAudioErrorFailed:
+        case DeviceError::Failed:
             return "The sound server refused the request.";
-        case kAudioErrorNoDevice:
+        case DeviceError::NoDevice:
             return "The sound server has no default audio device.";
-        case kAudioErrorInvalid:
+        case DeviceError::Invalid:
             return "The sound server refused the request as invalid.";
-        case kAudioErrorNotOpen:
+        case DeviceError::NotOpen:
             return "The audio device is not open.";
-        case kAudioErrorNoServer:
+        case DeviceError::NoServer:
             return "The sound server cannot be reached.";
-        case kAudioErrorTimeout:
+        case DeviceError::Timeout:
             return "The sound server did not answer in time.";
-        case kAudioErrorQueueFull:
+        case DeviceError::QueueFull:
             return "Too many audio buffers are queued.";
-        case kAudioErrorServerLost:
+        case DeviceError::ServerLost:
             return "The connection to the sound server was lost.";
-        case kAudioErrorBadFormat:
+        case DeviceError::BadFormat:
             return "The sound server does not accept this audio format.";
-        default:
-            return "Unknown audio device error.";
     }
+    return "Unknown audio device error.";
 }
 
-AudioStatus AudioStatus::Error(std::uint32_t code, const std::string& detail) {
-    AudioStatus status{code, AudioErrorText(code)};
+AudioStatus AudioStatus::Error(DeviceError code, const std::string& detail) {
+    AudioStatus status{code, DeviceErrorText(code)};
     if (!detail.empty()) {
         status.text += " (" + detail + ")";
     }
@@ -41,7 +40,7 @@ AudioStatus AudioStatus::Error(std::uint32_t code, const std::string& detail) {
 
 std::string FormatDeviceError(const AudioStatus& status) {
     char code[16];
-    std::snprintf(code, sizeof code, "%08x", status.code);
+    std::snprintf(code, sizeof code, "%08x", static_cast<unsigned>(status.code));
     return "Error = 0x" + std::string(code) + ", : " + status.text;
 }
 

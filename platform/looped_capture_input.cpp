@@ -23,13 +23,13 @@ LoopedCaptureInput::~LoopedCaptureInput() {
 AudioStatus LoopedCaptureInput::Open(const DeviceFormat& format, NoticeExecutor post,
                                      BufferNotice onFilled) {
     if (IsOpen()) {
-        return AudioStatus::Error(kAudioErrorFailed, "already open");
+        return AudioStatus::Error(DeviceError::Failed, "already open");
     }
     if (!(format == kAnalysisFormat)) {
-        return AudioStatus::Error(kAudioErrorBadFormat);
+        return AudioStatus::Error(DeviceError::BadFormat);
     }
     if (!samples_ || samples_->empty()) {
-        return AudioStatus::Error(kAudioErrorNoDevice, "the input file holds no samples");
+        return AudioStatus::Error(DeviceError::NoDevice, "the input file holds no samples");
     }
     {
         std::lock_guard lock(mutex_);
@@ -44,11 +44,11 @@ AudioStatus LoopedCaptureInput::Open(const DeviceFormat& format, NoticeExecutor 
 
 AudioStatus LoopedCaptureInput::AddBuffer(AudioBuffer& buffer) {
     if (!IsOpen()) {
-        return AudioStatus::Error(kAudioErrorNotOpen);
+        return AudioStatus::Error(DeviceError::NotOpen);
     }
     std::lock_guard lock(mutex_);
     completion_.Queue(buffer);
-    return queue_.Push(&buffer) ? AudioStatus::Ok() : AudioStatus::Error(kAudioErrorQueueFull);
+    return queue_.Push(&buffer) ? AudioStatus::Ok() : AudioStatus::Error(DeviceError::QueueFull);
 }
 
 void LoopedCaptureInput::Start() {

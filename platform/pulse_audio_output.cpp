@@ -58,7 +58,7 @@ AudioStatus PulseAudioOutput::Open(const DeviceFormat& format, NoticeExecutor po
 
 AudioStatus PulseAudioOutput::Write(AudioBuffer& buffer) {
     if (!connection_) {
-        return AudioStatus::Error(kAudioErrorNotOpen);
+        return AudioStatus::Error(DeviceError::NotOpen);
     }
     PulseConnection::Lock lock(*connection_);
     if (AudioStatus status = QueueBuffer(buffer); !status.ok()) {
@@ -83,12 +83,12 @@ AudioStatus PulseAudioOutput::Restart() {
 
 AudioStatus PulseAudioOutput::Cork(bool pause) {
     if (!connection_) {
-        return AudioStatus::Error(kAudioErrorNotOpen);
+        return AudioStatus::Error(DeviceError::NotOpen);
     }
     PulseConnection::Lock lock(*connection_);
     pa_operation* cork = pa_stream_cork(stream_, pause ? 1 : 0, nullptr, nullptr);
     if (!cork) {
-        return AudioStatus::Error(lost_ ? kAudioErrorServerLost : kAudioErrorFailed);
+        return AudioStatus::Error(lost_ ? DeviceError::ServerLost : DeviceError::Failed);
     }
     pa_operation_unref(cork);
     paused_ = pause;

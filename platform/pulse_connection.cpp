@@ -38,20 +38,20 @@ AudioStatus PulseConnection::Connect(const char* clientName, std::chrono::millis
     onLost_ = std::move(onLost);
     loop_ = pa_threaded_mainloop_new();
     if (!loop_) {
-        return AudioStatus::Error(kAudioErrorFailed, "no memory for the server thread");
+        return AudioStatus::Error(DeviceError::Failed, "no memory for the server thread");
     }
     context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), clientName);
     if (!context_) {
-        return AudioStatus::Error(kAudioErrorFailed, "no memory for the connection");
+        return AudioStatus::Error(DeviceError::Failed, "no memory for the connection");
     }
     pa_context_set_state_callback(context_, &PulseConnection::OnContextState, this);
     if (pa_threaded_mainloop_start(loop_) < 0) {
-        return AudioStatus::Error(kAudioErrorFailed, "the server thread did not start");
+        return AudioStatus::Error(DeviceError::Failed, "the server thread did not start");
     }
 
     Lock lock(*this);
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        return AudioStatus::Error(kAudioErrorNoServer, LastErrorText());
+        return AudioStatus::Error(DeviceError::NoServer, LastErrorText());
     }
     const bool settled = WaitUntil(
         [this] {
@@ -60,10 +60,10 @@ AudioStatus PulseConnection::Connect(const char* clientName, std::chrono::millis
         },
         deadline);
     if (!settled) {
-        return AudioStatus::Error(kAudioErrorTimeout);
+        return AudioStatus::Error(DeviceError::Timeout);
     }
     if (pa_context_get_state(context_) != PA_CONTEXT_READY) {
-        return AudioStatus::Error(kAudioErrorNoServer, LastErrorText());
+        return AudioStatus::Error(DeviceError::NoServer, LastErrorText());
     }
     wasReady_ = true;
     return AudioStatus::Ok();

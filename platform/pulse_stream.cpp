@@ -50,21 +50,21 @@ AudioStatus AwaitStream(PulseConnection& connection, pa_stream* stream) {
         },
         deadline);
     if (!settled) {
-        return AudioStatus::Error(kAudioErrorTimeout);
+        return AudioStatus::Error(DeviceError::Timeout);
     }
     if (pa_stream_get_state(stream) == PA_STREAM_READY) {
         return AudioStatus::Ok();
     }
     switch (pa_context_errno(connection.Context())) {
         case PA_ERR_NOENTITY:
-            return AudioStatus::Error(kAudioErrorNoDevice, connection.LastErrorText());
+            return AudioStatus::Error(DeviceError::NoDevice, connection.LastErrorText());
         case PA_ERR_INVALID:
             // A source name with a newline or 300 characters, say: not a question of format.
-            return AudioStatus::Error(kAudioErrorInvalid, connection.LastErrorText());
+            return AudioStatus::Error(DeviceError::Invalid, connection.LastErrorText());
         case PA_ERR_NOTSUPPORTED:
-            return AudioStatus::Error(kAudioErrorBadFormat, connection.LastErrorText());
+            return AudioStatus::Error(DeviceError::BadFormat, connection.LastErrorText());
         default:
-            return AudioStatus::Error(kAudioErrorFailed, connection.LastErrorText());
+            return AudioStatus::Error(DeviceError::Failed, connection.LastErrorText());
     }
 }
 
@@ -87,11 +87,11 @@ PulseStream::PulseStream(const char* clientName, const char* streamName,
 AudioStatus PulseStream::OpenStream(const DeviceFormat& format, NoticeExecutor post,
                                     BufferNotice notice, const Connector& connect) {
     if (connection_) {
-        return AudioStatus::Error(kAudioErrorFailed, "already open");
+        return AudioStatus::Error(DeviceError::Failed, "already open");
     }
     const auto spec = ToSampleSpec(format);
     if (!spec) {
-        return AudioStatus::Error(kAudioErrorBadFormat);
+        return AudioStatus::Error(DeviceError::BadFormat);
     }
     auto connection = std::make_unique<PulseConnection>();
     AudioStatus status =
@@ -102,7 +102,7 @@ AudioStatus PulseStream::OpenStream(const DeviceFormat& format, NoticeExecutor p
     PulseConnection::Lock lock(*connection);
     pa_stream* stream = pa_stream_new(connection->Context(), streamName_, &*spec, nullptr);
     if (!stream) {
-        return AudioStatus::Error(kAudioErrorBadFormat, connection->LastErrorText());
+        return AudioStatus::Error(DeviceError::BadFormat, connection->LastErrorText());
     }
     post_ = std::move(post);
     completion_ = BufferCompletion(post_, std::move(notice));
@@ -111,7 +111,7 @@ AudioStatus PulseStream::OpenStream(const DeviceFormat& format, NoticeExecutor p
     loop_ = connection->Loop();
     pa_stream_set_state_callback(stream_, &PulseStream::OnStreamState, this);
     const int connected = connect(stream_, spec_);
-    status = connected < 0 ? AudioStatus::Error(kAudioErrorFailed, connection->LastErrorText())
+    status = connected < 0 ? AudioStatus::Error(DeviceError::Failed, connection->LastErrorText())
                            : AwaitStream(*connection, stream_);
     if (!status.ok()) {
         ReleaseStream(stream_);
@@ -146,11 +146,11 @@ bool PulseStream::StreamLost() const {
 
 AudioStatus PulseStream::QueueBuffer(AudioBuffer& buffer) {
     if (lost_) {
-        return AudioStatus::Error(kAudioErrorServerLost);
+        return AudioStatus::Error(DeviceError::ServerLost);
     }
     completion_.Queue(buffer);
     if (!queue_.Push(&buffer)) {
-        return AudioStatus::Error(kAudioErrorQueueFull);
+        return AudioStatus::Error(DeviceError::QueueFull);
     }
     return AudioStatus::Ok();
 }

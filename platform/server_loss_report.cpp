@@ -14,7 +14,7 @@ void ServerLossReport::Report(const NoticeExecutor& ownerPost) {
     const NoticeExecutor& post = post_ ? post_ : ownerPost;
     if (post) {
         post([&messages = messages_] {
-            messages.Error(FormatDeviceError(AudioStatus::Error(kAudioErrorServerLost)));
+            messages.Error(FormatDeviceError(AudioStatus::Error(DeviceError::ServerLost)));
         });
     }
 }

@@ -21,18 +21,18 @@ struct VirtualRegistry {
     std::vector<VirtualAudioOutput*> outputs;
     std::vector<CaptureSource> sources;  // the id of a source is its index
     std::vector<std::pair<std::uint32_t, std::uint32_t>> levelWrites;
-    std::deque<std::uint32_t> inputFailures;
-    std::deque<std::uint32_t> outputFailures;
+    std::deque<DeviceError> inputFailures;
+    std::deque<DeviceError> outputFailures;
     bool serverAway = false;
 
-    std::uint32_t TakeFailure(std::deque<std::uint32_t>& failures) const {
+    DeviceError TakeFailure(std::deque<DeviceError>& failures) const {
         if (serverAway) {
-            return kAudioErrorNoServer;
+            return DeviceError::NoServer;
         }
         if (failures.empty()) {
-            return kAudioOk;
+            return DeviceError::None;
         }
-        const std::uint32_t code = failures.front();
+        const DeviceError code = failures.front();
         failures.pop_front();
         return code;
     }
@@ -146,7 +146,7 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> VirtualAudioDevices::Captur
     return registry_->levelWrites;
 }
 
-void VirtualAudioDevices::FailNextOpen(DeviceDirection direction, std::uint32_t code) {
+void VirtualAudioDevices::FailNextOpen(DeviceDirection direction, DeviceError code) {
     (direction == DeviceDirection::kInput ? registry_->inputFailures : registry_->outputFailures)
         .push_back(code);
 }
@@ -195,31 +195,33 @@ VirtualAudioInput::~VirtualAudioInput() {
 AudioStatus VirtualAudioInput::Open(const DeviceFormat& format, NoticeExecutor post,
                                     BufferNotice onFilled) {
     if (open_) {
-        return AudioStatus::Error(kAudioErrorFailed, "already open");
+        return AudioStatus::Error(DeviceError::Failed, "already open");
     }
-    if (const auto code = registry_->TakeFailure(registry_->inputFailures)) {
+    if (const auto code = registry_->TakeFailure(registry_->inputFailures);
+        code != DeviceError::None) {
         return AudioStatus::Error(code);
     }
     if (!sourceName_.empty() && !registry_->HasSourceNamed(sourceName_)) {
-        return AudioStatus::Error(kAudioErrorNoDevice);
+        return AudioStatus::Error(DeviceError::NoDevice);
     }
     format_ = format;
     completion_ = BufferCompletion(std::move(post), std::move(onFilled));
     open_ = true;
     started_ = false;
     lost_ = false;
+    bytesCaptured_ = 0;
     return AudioStatus::Ok();
 }
 
 AudioStatus VirtualAudioInput::AddBuffer(AudioBuffer& buffer) {
     if (!open_) {
-        return AudioStatus::Error(kAudioErrorNotOpen);
+        return AudioStatus::Error(DeviceError::NotOpen);
     }
     if (lost_) {
-        return AudioStatus::Error(kAudioErrorServerLost);
+        return AudioStatus::Error(DeviceError::ServerLost);
     }
     completion_.Queue(buffer);
-    return queue_.Push(&buffer) ? AudioStatus::Ok() : AudioStatus::Error(kAudioErrorQueueFull);
+    return queue_.Push(&buffer) ? AudioStatus::Ok() : AudioStatus::Error(DeviceError::QueueFull);
 }
 
 void VirtualAudioInput::Start() {
@@ -259,9 +261,11 @@ std::size_t VirtualAudioInput::Inject(const std::int16_t* samples, std::size_t c
         return 0;
     }
     constexpr std::size_t kSampleBytes = sizeof(std::int16_t);
-    return FillCaptureBuffers(queue_, completion_, reinterpret_cast<const std::uint8_t*>(samples),
-                              count * kSampleBytes, kSampleBytes) /
-           kSampleBytes;
+    const std::size_t taken =
+        FillCaptureBuffers(queue_, completion_, reinterpret_cast<const std::uint8_t*>(samples),
+                           count * kSampleBytes, kSampleBytes);
+    bytesCaptured_ += taken;
+    return taken / kSampleBytes;
 }
 
 // --- output ---
@@ -277,9 +281,10 @@ VirtualAudioOutput::~VirtualAudioOutput() {
 AudioStatus VirtualAudioOutput::Open(const DeviceFormat& format, NoticeExecutor post,
                                      BufferNotice onPlayed) {
     if (open_) {
-        return AudioStatus::Error(kAudioErrorFailed, "already open");
+        return AudioStatus::Error(DeviceError::Failed, "already open");
     }
-    if (const auto code = registry_->TakeFailure(registry_->outputFailures)) {
+    if (const auto code = registry_->TakeFailure(registry_->outputFailures);
+        code != DeviceError::None) {
         return AudioStatus::Error(code);
     }
     format_ = format;
@@ -293,10 +298,10 @@ AudioStatus VirtualAudioOutput::Open(const DeviceFormat& format, NoticeExecutor 
 
 AudioStatus VirtualAudioOutput::Write(AudioBuffer& buffer) {
     if (!open_) {
-        return AudioStatus::Error(kAudioErrorNotOpen);
+        return AudioStatus::Error(DeviceError::NotOpen);
     }
     if (lost_) {
-        return AudioStatus::Error(kAudioErrorServerLost);
+        return AudioStatus::Error(DeviceError::ServerLost);
     }
     completion_.Queue(buffer);
     queue_.push_back(&buffer);
@@ -305,7 +310,7 @@ AudioStatus VirtualAudioOutput::Write(AudioBuffer& buffer) {
 
 AudioStatus VirtualAudioOutput::Pause() {
     if (!open_) {
-        return AudioStatus::Error(kAudioErrorNotOpen);
+        return AudioStatus::Error(DeviceError::NotOpen);
     }
     paused_ = true;
     return AudioStatus::Ok();
@@ -313,7 +318,7 @@ AudioStatus VirtualAudioOutput::Pause() {
 
 AudioStatus VirtualAudioOutput::Restart() {
     if (!open_) {
-        return AudioStatus::Error(kAudioErrorNotOpen);
+        return AudioStatus::Error(DeviceError::NotOpen);
     }
     paused_ = false;
     return AudioStatus::Ok();

@@ -87,8 +87,8 @@ void FilePlayback::PlayFrom(std::uint64_t position, int passesDone) {
     awaitingServer_ = false;
     state_.paused = false;
     state_.playing = true;
-    feed_.FilePlayerPaused = false;
-    feed_.FilePlayerActive = true;
+    feed_.paused = false;
+    feed_.active = true;
 }
 
 bool FilePlayback::StartOutput(int passesDone) {
@@ -163,7 +163,7 @@ void FilePlayback::Pause() {
         resumePaused_ = true;
     } else if (state_.playing && output_->Pause().ok()) {
         state_.paused = true;
-        feed_.FilePlayerPaused = true;
+        feed_.paused = true;
     }
 }
 
@@ -172,7 +172,7 @@ void FilePlayback::Resume() {
         resumePaused_ = false;
     } else if (state_.playing && output_->Restart().ok()) {
         state_.paused = false;
-        feed_.FilePlayerPaused = false;
+        feed_.paused = false;
     }
 }
 
@@ -221,11 +221,11 @@ void FilePlayback::Query() {
 
 void FilePlayback::CutSnippet() {
     const std::uint64_t position = PlayingPosition();
-    std::lock_guard lock(feed_.PlayerBlockMutex);
+    std::lock_guard lock(feed_.blockMutex);
     // What sounds now, as it sounds; without a stream, the file where it stands.
     if (!state_.playing || awaitingServer_ ||
-        render_->CutSnippet(output_->BytesPlayed(), feed_.PlayerAnalysisBlock) == 0) {
-        CutAnalysisSnippet(clip_, position, feed_.PlayerAnalysisBlock);
+        render_->CutSnippet(output_->BytesPlayed(), feed_.block) == 0) {
+        CutAnalysisSnippet(clip_, position, feed_.block);
     }
 }
 
@@ -271,8 +271,8 @@ void FilePlayback::StopPlaying() {
         output_->Close();
         output_.reset();
     }
-    feed_.FilePlayerActive = false;
-    feed_.FilePlayerPaused = false;
+    feed_.active = false;
+    feed_.paused = false;
 }
 
 void FilePlayback::Report(FilePlayReport report) {

@@ -1,5 +1,7 @@
 #include "practice/practice_session.h"
 
+#include "analysis/analysis_sizes.h"
+
 namespace tonvara {
 
 std::string_view SourceName(PracticeSource source) {
@@ -34,7 +36,20 @@ void PracticeSession::Hear(double seconds, const PitchReading& reading) {
 }
 
 void PracticeSession::Hear(const AnalysisPass& pass) {
-    tracker_.Hear(pass);
+    for (const PrecisionReading& heard : pass.precisionReadings) {
+        const double seconds = static_cast<double>(heard.firstSample) / kSampleRate;
+        // The program's own sound is no note of the player's: it is heard as nothing, which
+        // ends a note that was sounding.
+        if (heard.reading.heardOwnSound) {
+            PitchReading nothing;
+            nothing.hasPitch = false;
+            nothing.noteIndex = kNoNote;
+            nothing.mode = heard.reading.mode;
+            tracker_.Hear(seconds, nothing);
+        } else {
+            tracker_.Hear(seconds, heard.reading);
+        }
+    }
 }
 
 void PracticeSession::Finish() {

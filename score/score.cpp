@@ -42,14 +42,6 @@ int Bar::FilledTicks() const {
     return ticks;
 }
 
-int Score::NoteCount() const {
-    int count = 0;
-    for (const Bar& bar : bars) {
-        count += static_cast<int>(bar.notes.size());
-    }
-    return count;
-}
-
 std::string ScoreFault::Text() const {
     if (line <= 0) {
         return message;

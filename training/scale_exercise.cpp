@@ -32,7 +32,7 @@ ScaleExercise::~ScaleExercise() {
     clock_.Stop();
 }
 
-void ScaleExercise::Start(int key, ScaleKind kind, ExercisePlan plan) {
+void ScaleExercise::Start(MusicKey key, ScaleKind kind, ExercisePlan plan) {
     if (running_) {
         return;
     }
@@ -52,6 +52,7 @@ void ScaleExercise::Start(int key, ScaleKind kind, ExercisePlan plan) {
 
 void ScaleExercise::Stop() {
     running_ = false;
+    answering_ = false;
     view_.LockChoices(false);
     clock_.Stop();
     view_.SelectTarget(-1);
@@ -61,6 +62,7 @@ void ScaleExercise::Stop() {
 
 void ScaleExercise::Close() {
     running_ = false;
+    answering_ = false;
     sound_.stop();
     clock_.Stop();
 }
@@ -91,8 +93,10 @@ void ScaleExercise::Tick() {
         view_.SelectTarget(position);
     } else if (phase == plan_.noteSeconds) {
         sound_.stop();
+        answering_ = true;
     } else if (phase == stepsPerNote - 1) {
         Score(position, target);
+        answering_ = false;
     }
     ++step_;
 }

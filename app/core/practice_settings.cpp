@@ -68,12 +68,12 @@ StepOffsets ParseCustomOffsets(const std::string& text, std::string* problem) {
 StoredProfile ReadStoredProfile(const ProfileStore& store) {
     StoredProfile stored;
     std::string tableProblem;
-    stored.custom = ParseCustomOffsets(
-        store.GetProfileString(keys::kSetting, keys::kProfileCustom, ""), &tableProblem);
+    stored.custom = ParseCustomOffsets(store.ReadString(keys::kSetting, keys::kProfileCustom, ""),
+                                       &tableProblem);
     if (!tableProblem.empty())
         stored.tableProblem = std::string(keys::kProfileCustom) + ": " + tableProblem;
     const std::string name =
-        store.GetProfileString(keys::kSetting, keys::kProfile, ProfileKindName(ProfileKind::Equal));
+        store.ReadString(keys::kSetting, keys::kProfile, ProfileKindName(ProfileKind::Equal));
     if (name == ProfileKindName(ProfileKind::Custom)) {
         stored.profile = IntonationProfile::Custom(stored.custom);
     } else if (auto named = IntonationProfile::Named(name)) {
@@ -91,43 +91,41 @@ StoredProfile ReadStoredProfile(const ProfileStore& store) {
 
 void WriteStoredProfile(const IntonationProfile& profile, ProfileStore& store) {
     const bool scala = profile.Kind() == ProfileKind::Scala;
-    store.WriteProfileString(
-        keys::kSetting, keys::kProfile,
-        scala ? profile.Source() : std::string(ProfileKindName(profile.Kind())));
+    store.WriteString(keys::kSetting, keys::kProfile,
+                      scala ? profile.Source() : std::string(ProfileKindName(profile.Kind())));
     if (profile.Kind() == ProfileKind::Custom) {
-        store.WriteProfileString(keys::kSetting, keys::kProfileCustom,
-                                 FormatCustomOffsets(profile.Offsets()));
+        store.WriteString(keys::kSetting, keys::kProfileCustom,
+                          FormatCustomOffsets(profile.Offsets()));
     }
 }
 
 DroneChoice ReadDroneChoice(const ProfileStore& store) {
     DroneChoice choice;
-    const int source = store.GetProfileInt(keys::kSetting, keys::kDroneSource, 0);
+    const int source = store.ReadInt(keys::kSetting, keys::kDroneSource, 0);
     choice.source =
         static_cast<DroneSource>(source >= 0 && source < kDroneSourceCount ? source : 0);
     choice.octave =
-        std::clamp(store.GetProfileInt(keys::kSetting, keys::kDroneOctave, kDefaultDroneOctave),
+        std::clamp(store.ReadInt(keys::kSetting, keys::kDroneOctave, kDefaultDroneOctave),
                    kLowestDroneOctave, kHighestDroneOctave);
     choice.volumePercent = std::clamp(
-        store.GetProfileInt(keys::kSetting, keys::kDroneVolume, kDefaultDroneVolumePercent), 0,
-        100);
+        store.ReadInt(keys::kSetting, keys::kDroneVolume, kDefaultDroneVolumePercent), 0, 100);
     return choice;
 }
 
 void WriteDroneChoice(const DroneChoice& choice, ProfileStore& store) {
-    store.WriteProfileInt(keys::kSetting, keys::kDroneSource, static_cast<int>(choice.source));
-    store.WriteProfileInt(keys::kSetting, keys::kDroneOctave, choice.octave);
-    store.WriteProfileInt(keys::kSetting, keys::kDroneVolume, choice.volumePercent);
+    store.WriteInt(keys::kSetting, keys::kDroneSource, static_cast<int>(choice.source));
+    store.WriteInt(keys::kSetting, keys::kDroneOctave, choice.octave);
+    store.WriteInt(keys::kSetting, keys::kDroneVolume, choice.volumePercent);
 }
 
 int ReadTrainingNoteSeconds(const ProfileStore& store) {
     return std::clamp(
-        store.GetProfileInt(keys::kSetting, keys::kTrainingNoteSeconds, kShortestTrainingNote),
+        store.ReadInt(keys::kSetting, keys::kTrainingNoteSeconds, kShortestTrainingNote),
         kShortestTrainingNote, kLongestTrainingNote);
 }
 
 void WriteTrainingNoteSeconds(int seconds, ProfileStore& store) {
-    store.WriteProfileInt(keys::kSetting, keys::kTrainingNoteSeconds, seconds);
+    store.WriteInt(keys::kSetting, keys::kTrainingNoteSeconds, seconds);
 }
 
 }  // namespace tonvara

@@ -88,8 +88,7 @@ bool ProfileStore::Flush() {
     return settings_->status() == QSettings::NoError && !runOnly_;
 }
 
-int ProfileStore::GetProfileInt(std::string_view section, std::string_view name,
-                                int defaultValue) const {
+int ProfileStore::ReadInt(std::string_view section, std::string_view name, int defaultValue) const {
     const QVariant value = settings_->value(Key(section, name));
     if (!value.isValid()) {
         return defaultValue;
@@ -99,13 +98,13 @@ int ProfileStore::GetProfileInt(std::string_view section, std::string_view name,
     return ok ? number : defaultValue;
 }
 
-bool ProfileStore::WriteProfileInt(std::string_view section, std::string_view name, int value) {
+bool ProfileStore::WriteInt(std::string_view section, std::string_view name, int value) {
     settings_->setValue(Key(section, name), value);
     return Flush();
 }
 
-std::string ProfileStore::GetProfileString(std::string_view section, std::string_view name,
-                                           std::string_view defaultValue) const {
+std::string ProfileStore::ReadString(std::string_view section, std::string_view name,
+                                     std::string_view defaultValue) const {
     const QVariant value = settings_->value(Key(section, name));
     if (!value.isValid()) {
         return std::string(defaultValue);
@@ -113,8 +112,8 @@ std::string ProfileStore::GetProfileString(std::string_view section, std::string
     return AsText(value).toStdString();
 }
 
-bool ProfileStore::WriteProfileString(std::string_view section, std::string_view name,
-                                      std::string_view value) {
+bool ProfileStore::WriteString(std::string_view section, std::string_view name,
+                               std::string_view value) {
     settings_->setValue(Key(section, name),
                         QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
     return Flush();

@@ -39,10 +39,6 @@ int ClampHarmonicsKind(int kind) {
     return kind < 0 ? defaults::kHarmonicsKind : kind;
 }
 
-int ClampMusicKey(int key) {
-    return ClampKey(key);
-}
-
 // The graph indexes its seven amplitude ranges with this value, so anything outside them
 // falls back to the default range.
 int ClampVerticalRatioKey(int index) {
@@ -67,43 +63,42 @@ int ClampAnalysisMode(int mode) {
 
 double ReadFreqOfA4(const ProfileStore& store) {
     return DecodeFreqOfA4(
-        store.GetProfileInt(keys::kSetting, keys::kFreqOfA4, defaults::kFreqOfA4Tenths));
+        store.ReadInt(keys::kSetting, keys::kFreqOfA4, defaults::kFreqOfA4Tenths));
 }
 
 void WriteFreqOfA4(double hz, ProfileStore& store) {
-    store.WriteProfileInt(keys::kSetting, keys::kFreqOfA4, EncodeFreqOfA4(hz));
+    store.WriteInt(keys::kSetting, keys::kFreqOfA4, EncodeFreqOfA4(hz));
 }
 
 int ReadOpenStringOffset(const ProfileStore& store) {
     return ClampOpenStringOffset(
-        store.GetProfileInt(keys::kSetting, keys::kOpenStringOffset, defaults::kOpenStringOffset));
+        store.ReadInt(keys::kSetting, keys::kOpenStringOffset, defaults::kOpenStringOffset));
 }
 
 void WriteOpenStringOffset(int semitones, ProfileStore& store) {
-    store.WriteProfileInt(keys::kSetting, keys::kOpenStringOffset, semitones);
+    store.WriteInt(keys::kSetting, keys::kOpenStringOffset, semitones);
 }
 
 AudioOptions ReadAudioOptions(const ProfileStore& store) {
-    return {.recTimeIndex =
-                store.GetProfileInt(keys::kSetting, keys::kRecTimeIndex, defaults::kRecTimeIndex),
-            .recRepeating =
-                store.GetProfileInt(keys::kSetting, keys::kRecRepeating, defaults::kRecRepeating),
-            .inputDevice = store.GetProfileString(keys::kSetting, keys::kInputDevice, "")};
+    return {
+        .recTimeIndex = store.ReadInt(keys::kSetting, keys::kRecTimeIndex, defaults::kRecTimeIndex),
+        .recRepeating = store.ReadInt(keys::kSetting, keys::kRecRepeating, defaults::kRecRepeating),
+        .inputDevice = store.ReadString(keys::kSetting, keys::kInputDevice, "")};
 }
 
 void WriteAudioOptions(const AudioOptions& options, ProfileStore& store) {
-    store.WriteProfileInt(keys::kSetting, keys::kRecTimeIndex, options.recTimeIndex);
-    store.WriteProfileInt(keys::kSetting, keys::kRecRepeating, options.recRepeating);
-    store.WriteProfileString(keys::kSetting, keys::kInputDevice, options.inputDevice);
+    store.WriteInt(keys::kSetting, keys::kRecTimeIndex, options.recTimeIndex);
+    store.WriteInt(keys::kSetting, keys::kRecRepeating, options.recRepeating);
+    store.WriteString(keys::kSetting, keys::kInputDevice, options.inputDevice);
 }
 
 int ReadHarmonicsKind(const ProfileStore& store) {
     return ClampHarmonicsKind(
-        store.GetProfileInt(keys::kSetting, keys::kHarmonicsKind, defaults::kHarmonicsKind));
+        store.ReadInt(keys::kSetting, keys::kHarmonicsKind, defaults::kHarmonicsKind));
 }
 
 void WriteHarmonicsKind(int kind, ProfileStore& store) {
-    store.WriteProfileInt(keys::kSetting, keys::kHarmonicsKind, kind);
+    store.WriteInt(keys::kSetting, keys::kHarmonicsKind, kind);
 }
 
 Settings::Settings(ProfileStore& store)
@@ -179,7 +174,7 @@ void Settings::SetMasterPaneWidth(int pixels) {
 }
 
 std::optional<std::uint32_t> Settings::RememberedMicLevel(const std::string& sourceName) const {
-    const int level = store_.GetProfileInt(keys::kMicLevel, sourceName, -1);
+    const int level = store_.ReadInt(keys::kMicLevel, sourceName, -1);
     if (sourceName.empty() || level < 0 || level > static_cast<int>(kFullRecordingLevel)) {
         return std::nullopt;
     }
@@ -188,8 +183,8 @@ std::optional<std::uint32_t> Settings::RememberedMicLevel(const std::string& sou
 
 void Settings::RememberMicLevel(const std::string& sourceName, std::uint32_t level) {
     if (!sourceName.empty()) {
-        store_.WriteProfileInt(keys::kMicLevel, sourceName,
-                               static_cast<int>(std::min(level, kFullRecordingLevel)));
+        store_.WriteInt(keys::kMicLevel, sourceName,
+                        static_cast<int>(std::min(level, kFullRecordingLevel)));
     }
 }
 
@@ -210,89 +205,89 @@ void RestoreDefaultParameters(PlayerSetup& setup, AudioOptions& audio) {
     audio.recRepeating = defaults::kRecRepeating;
 }
 
-int ReadMusicKey(const ProfileStore& store) {
-    return ClampMusicKey(store.GetProfileInt(keys::kSetting, keys::kMusicKey, defaults::kMusicKey));
+MusicKey ReadMusicKey(const ProfileStore& store) {
+    return MusicKey(store.ReadInt(keys::kSetting, keys::kMusicKey, defaults::kMusicKey));
 }
 
-void WriteMusicKey(int key, ProfileStore& store) {
-    store.WriteProfileInt(keys::kSetting, keys::kMusicKey, key);
+void WriteMusicKey(MusicKey key, ProfileStore& store) {
+    store.WriteInt(keys::kSetting, keys::kMusicKey, key.Tonic());
 }
 
 int ReadVerticalRatioKey(const ProfileStore& store) {
     return ClampVerticalRatioKey(
-        store.GetProfileInt(keys::kSetting, keys::kVerticalRatioKey, defaults::kVerticalRatioKey));
+        store.ReadInt(keys::kSetting, keys::kVerticalRatioKey, defaults::kVerticalRatioKey));
 }
 
 void WriteVerticalRatioKey(int index, ProfileStore& store) {
-    store.WriteProfileInt(keys::kSetting, keys::kVerticalRatioKey, index);
+    store.WriteInt(keys::kSetting, keys::kVerticalRatioKey, index);
 }
 
 int ReadScrollPos(const ProfileStore& store) {
-    return store.GetProfileInt(keys::kGraphView, keys::kScrollPos, defaults::kScrollPos);
+    return store.ReadInt(keys::kGraphView, keys::kScrollPos, defaults::kScrollPos);
 }
 
 void WriteScrollPos(int pixels, ProfileStore& store) {
-    store.WriteProfileInt(keys::kGraphView, keys::kScrollPos, pixels);
+    store.WriteInt(keys::kGraphView, keys::kScrollPos, pixels);
 }
 
 int ReadMetronomeTempo(const ProfileStore& store) {
-    return ClampTempo(store.GetProfileInt(keys::kMetronome, keys::kTempo, defaults::kTempo));
+    return ClampTempo(store.ReadInt(keys::kMetronome, keys::kTempo, defaults::kTempo));
 }
 
 void WriteMetronomeTempo(int bpm, ProfileStore& store) {
-    store.WriteProfileInt(keys::kMetronome, keys::kTempo, bpm);
+    store.WriteInt(keys::kMetronome, keys::kTempo, bpm);
 }
 
 int ReadMetronomeRhythm(const ProfileStore& store) {
-    return ClampRhythm(store.GetProfileInt(keys::kMetronome, keys::kRhythm, defaults::kRhythm));
+    return ClampRhythm(store.ReadInt(keys::kMetronome, keys::kRhythm, defaults::kRhythm));
 }
 
 void WriteMetronomeRhythm(int meter, ProfileStore& store) {
-    store.WriteProfileInt(keys::kMetronome, keys::kRhythm, meter);
+    store.WriteInt(keys::kMetronome, keys::kRhythm, meter);
 }
 
 int ReadMetronomeVolume(const ProfileStore& store) {
     return ClampMetronomeVolume(
-        store.GetProfileInt(keys::kMetronome, keys::kVolume, defaults::kMetronomeVolume));
+        store.ReadInt(keys::kMetronome, keys::kVolume, defaults::kMetronomeVolume));
 }
 
 void WriteMetronomeVolume(int percent, ProfileStore& store) {
-    store.WriteProfileInt(keys::kMetronome, keys::kVolume, percent);
+    store.WriteInt(keys::kMetronome, keys::kVolume, percent);
 }
 
 AnalysisMode ReadAnalysisMode(const ProfileStore& store) {
     return static_cast<AnalysisMode>(ClampAnalysisMode(
-        store.GetProfileInt(keys::kSetting, keys::kAnalysisMode, defaults::kAnalysisMode)));
+        store.ReadInt(keys::kSetting, keys::kAnalysisMode, defaults::kAnalysisMode)));
 }
 
 void WriteAnalysisMode(AnalysisMode mode, ProfileStore& store) {
-    store.WriteProfileInt(keys::kSetting, keys::kAnalysisMode, static_cast<int>(mode));
+    store.WriteInt(keys::kSetting, keys::kAnalysisMode, static_cast<int>(mode));
 }
 
 WindowPlacement ReadWindowPlacement(const ProfileStore& store) {
     WindowPlacement placement;
-    placement.left = store.GetProfileInt(keys::kWindow, keys::kLeft, 0);
-    placement.top = store.GetProfileInt(keys::kWindow, keys::kTop, 0);
-    placement.right = store.GetProfileInt(keys::kWindow, keys::kRight, 0);
-    placement.bottom = store.GetProfileInt(keys::kWindow, keys::kBottom, 0);
-    placement.show = store.GetProfileInt(keys::kWindow, keys::kShow, 0);
+    placement.left = store.ReadInt(keys::kWindow, keys::kLeft, 0);
+    placement.top = store.ReadInt(keys::kWindow, keys::kTop, 0);
+    placement.right = store.ReadInt(keys::kWindow, keys::kRight, 0);
+    placement.bottom = store.ReadInt(keys::kWindow, keys::kBottom, 0);
+    placement.show = store.ReadInt(keys::kWindow, keys::kShow, 0);
     return placement;
 }
 
 void WriteWindowPlacement(const WindowPlacement& placement, ProfileStore& store) {
-    store.WriteProfileInt(keys::kWindow, keys::kLeft, placement.left);
-    store.WriteProfileInt(keys::kWindow, keys::kTop, placement.top);
-    store.WriteProfileInt(keys::kWindow, keys::kRight, placement.right);
-    store.WriteProfileInt(keys::kWindow, keys::kBottom, placement.bottom);
-    store.WriteProfileInt(keys::kWindow, keys::kShow, placement.show);
+    store.WriteInt(keys::kWindow, keys::kLeft, placement.left);
+    store.WriteInt(keys::kWindow, keys::kTop, placement.top);
+    store.WriteInt(keys::kWindow, keys::kRight, placement.right);
+    store.WriteInt(keys::kWindow, keys::kBottom, placement.bottom);
+    store.WriteInt(keys::kWindow, keys::kShow, placement.show);
 }
 
 int ReadMasterPaneWidth(const ProfileStore& store) {
-    return store.GetProfileInt(keys::kWindow, keys::kMasterPaneWidth, defaults::kMasterPaneWidth);
+    return store.ReadInt(keys::kWindow, keys::kMasterPaneWidth, defaults::kMasterPaneWidth);
 }
 
 void WriteMasterPaneWidth(int pixels, ProfileStore& store) {
-    store.WriteProfileInt(keys::kWindow, keys::kMasterPaneWidth, pixels);
+    store.WriteInt(keys::kWindow, keys::kMasterPaneWidth, pixels);
 }
 
 }  // namespace tonvara

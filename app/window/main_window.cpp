@@ -79,7 +79,7 @@ int WidestScreen() {
 
 }  // namespace
 
-MainWindow::MainWindow(MainFramePanes panes, AppContext& context)
+MainWindow::MainWindow(MainWindowPanes panes, AppContext& context)
     : context_(context), stopAudio_(std::move(panes.stopAudio)) {
     setWindowTitle(QString::fromUtf8(Text(TextId::MainWindowTitle, context_.language).data()));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -100,7 +100,7 @@ MainWindow::MainWindow(MainFramePanes panes, AppContext& context)
          kGraphPaneInitialWidth});
     setCentralWidget(splitter_);
 
-    BuildStatusBar();
+    BuildStatusBar(panes.makeStatus);
 }
 
 MainWindow::~MainWindow() {
@@ -115,12 +115,16 @@ QWidget* MainWindow::GraphView() const {
     return splitter_->widget(1);
 }
 
-void MainWindow::BuildStatusBar() {
+void MainWindow::BuildStatusBar(const PaneFactory& makeStatus) {
     QStatusBar* bar = statusBar();
     bar->setSizeGripEnabled(false);
     versionPane_ = new QLabel(AboutVersionText(context_.language).trimmed(), bar);
     bar->addWidget(versionPane_, 1);
-
+    // The state of the tuner takes the room the empty pane kept beside the version.
+    if (makeStatus && (statusPane_ = makeStatus(bar)) != nullptr) {
+        bar->addPermanentWidget(statusPane_);
+        return;
+    }
     emptyPane_ = new QLabel(bar);
     const QScreen* screen = QGuiApplication::primaryScreen();
     emptyPane_->setFixedWidth(screen != nullptr ? screen->geometry().width() / 4 : 0);

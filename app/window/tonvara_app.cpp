@@ -15,14 +15,14 @@ TonvaraApp::TonvaraApp(CommandLine commandLine, AppHooks hooks, AppContext& cont
     connect(instance_.get(), &SingleInstance::RaiseRequested, this, &TonvaraApp::RaiseMainWindow);
 }
 
-// An orderly exit is ExitInstance's job.
+// An orderly exit is Shutdown's job.
 TonvaraApp::~TonvaraApp() = default;
 
 bool TonvaraApp::HoldsInstanceLock() const {
     return instance_->Holds();
 }
 
-bool TonvaraApp::InitInstance() {
+bool TonvaraApp::Start() {
     // "/m" runs on even when another instance holds the lock; it still takes the lock when
     // it is the only one.
     if (!instance_->TryAcquire() && !commandLine_.allowSecondInstance) {
@@ -30,35 +30,35 @@ bool TonvaraApp::InitInstance() {
         return false;
     }
 
-    frame_ = std::make_unique<MainWindow>(hooks_.panes, context_);
-    connect(frame_.get(), &MainWindow::Closed, qApp, &QCoreApplication::quit);
-    frame_->RestorePlacement();
-    frame_->show();
+    window_ = std::make_unique<MainWindow>(hooks_.panes, context_);
+    connect(window_.get(), &MainWindow::Closed, qApp, &QCoreApplication::quit);
+    window_->RestorePlacement();
+    window_->show();
     return true;
 }
 
-int TonvaraApp::ExitInstance() {
+int TonvaraApp::Shutdown() {
     if (exited_) {
         return 0;
     }
     exited_ = true;
     // The window goes first: it stores its placement and stops the audio.
-    if (frame_) {
-        frame_->StoreAndStop();
-        frame_.reset();
+    if (window_) {
+        window_->StoreAndStop();
+        window_.reset();
     }
     instance_->Release();
     return 0;
 }
 
 void TonvaraApp::RaiseMainWindow() {
-    if (!frame_) {
+    if (!window_) {
         return;
     }
-    frame_->setWindowState(frame_->windowState() & ~Qt::WindowMinimized);
-    frame_->show();
-    frame_->raise();
-    frame_->activateWindow();
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
 }
 
 }  // namespace tonvara

@@ -75,10 +75,13 @@ TEST(DroneFilter, APlayedNoteIsReadInEveryBlockWithTheDroneSounding) {
         for (std::size_t b = 0; b < readings.size(); ++b) {
             EXPECT_EQ(readings[b].noteIndex, c.played) << "block " << b;
             EXPECT_NEAR(CentsBetween(readings[b].Current(), playedHz), 0.0, 1.0) << "block " << b;
+            EXPECT_FALSE(readings[b].heardOwnSound) << "block " << b << ": the player's note";
         }
     }
 }
 
+// Read as itself, the drone alone is the program's own note, not the player's; a drone the
+// program does not know of (another instrument's) is a note like any other.
 TEST(DroneFilter, TheDroneAloneOrUnknownIsReadAsItself) {
     const NoteTable table;
     const double d4 = table.NoteFrequency(41);
@@ -87,6 +90,7 @@ TEST(DroneFilter, TheDroneAloneOrUnknownIsReadAsItself) {
         for (std::size_t b = 0; b < readings.size(); ++b) {
             EXPECT_EQ(readings[b].noteIndex, 41) << "block " << b << " drone " << droneHz;
             EXPECT_NEAR(readings[b].deviationCents, 0.0, 1.0) << "block " << b;
+            EXPECT_EQ(readings[b].heardOwnSound, droneHz > 0.0) << "block " << b;
         }
     }
 }

@@ -112,7 +112,7 @@ class AppProcessTest : public QObject {
         ProfileStore store(config_.filePath("Quillark/Tonvara.ini"));
         QCOMPARE(ReadMasterPaneWidth(store), 215);
         QVERIFY(!ReadWindowPlacement(store).IsEmpty());
-        QCOMPARE(store.GetProfileInt(profile_keys::kSetting, profile_keys::kFreqOfA4, -1), -1);
+        QCOMPARE(store.ReadInt(profile_keys::kSetting, profile_keys::kFreqOfA4, -1), -1);
     }
 
     // The user's levels are theirs: a start sets none; a level set in the program's own dialog
@@ -132,7 +132,7 @@ class AppProcessTest : public QObject {
 
         {
             ProfileStore store(config_.filePath("Quillark/Tonvara.ini"));
-            store.WriteProfileInt(profile_keys::kMicLevel, source->toStdString(), 20000);
+            store.WriteInt(profile_keys::kMicLevel, source->toStdString(), 20000);
         }
         app = Start({});
         // 20000 of 65535 is 20000 of the server's 65536.

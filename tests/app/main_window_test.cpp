@@ -16,7 +16,7 @@
 
 namespace tonvara {
 
-class MainFrameTest : public QObject {
+class MainWindowTest : public QObject {
     Q_OBJECT
 
   private:
@@ -26,8 +26,8 @@ class MainFrameTest : public QObject {
 
     QString StorePath() const { return dir_.filePath("Tonvara.ini"); }
 
-    MainFramePanes Panes() {
-        MainFramePanes panes;
+    MainWindowPanes Panes() {
+        MainWindowPanes panes;
         // As narrow as the real panel can be.
         panes.makeControlPanel = [](QWidget* parent) {
             auto* panel = new QWidget(parent);
@@ -205,9 +205,26 @@ class MainFrameTest : public QObject {
         QTest::mouseClick(frame->EmptyPane(), Qt::LeftButton);
         QCOMPARE(opened_, 0);
     }
+
+    // The tuner's state goes after the version, in the room the empty pane kept; the version
+    // stays first.
+    void theStateStandsAfterTheVersion() {
+        const auto context = Run();
+        MainWindowPanes panes = Panes();
+        panes.makeStatus = [](QWidget* parent) { return new QLabel("Microphone", parent); };
+        MainWindow frame(panes, **context);
+        frame.resize(960, 430);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(frame.StatusPane() != nullptr);
+        QCOMPARE(frame.EmptyPane(), nullptr);
+        QCOMPARE(frame.StatusPane()->parentWidget(), frame.statusBar());
+        QVERIFY(frame.StatusPane()->isVisible());
+        QVERIFY(frame.VersionPane()->geometry().right() < frame.StatusPane()->geometry().left());
+    }
 };
 
 }  // namespace tonvara
 
-QTEST_MAIN(tonvara::MainFrameTest)
+QTEST_MAIN(tonvara::MainWindowTest)
 #include "main_window_test.moc"

@@ -69,7 +69,7 @@ TEST_F(PracticeSettingsTest, EveryChoiceIsWrittenThroughAndReadBack) {
             setup.SetProfile(c.profile);
             setup.SetDrone({DroneSource::OuterString, 2, 35});
             settings.SetTrainingNoteSeconds(3);
-            EXPECT_EQ(store.GetProfileString(keys::kSetting, keys::kProfile, ""),
+            EXPECT_EQ(store.ReadString(keys::kSetting, keys::kProfile, ""),
                       c.stored != nullptr ? std::string(c.stored) : scl);
         }
         ProfileStore store(StorePath());
@@ -90,12 +90,12 @@ TEST_F(PracticeSettingsTest, StoredNonsenseIsClampedOrFallsBackToEqual) {
     const std::string damaged = Write("damaged.scl", "x\n12\n16/15\n");
     {
         ProfileStore store(StorePath());
-        store.WriteProfileString(keys::kSetting, keys::kProfile, damaged);
-        store.WriteProfileString(keys::kSetting, keys::kProfileCustom, "5,x,300,-inf,,7");
-        store.WriteProfileInt(keys::kSetting, keys::kDroneSource, 9);
-        store.WriteProfileInt(keys::kSetting, keys::kDroneOctave, 12);
-        store.WriteProfileInt(keys::kSetting, keys::kDroneVolume, -4);
-        store.WriteProfileInt(keys::kSetting, keys::kTrainingNoteSeconds, 60);
+        store.WriteString(keys::kSetting, keys::kProfile, damaged);
+        store.WriteString(keys::kSetting, keys::kProfileCustom, "5,x,300,-inf,,7");
+        store.WriteInt(keys::kSetting, keys::kDroneSource, 9);
+        store.WriteInt(keys::kSetting, keys::kDroneOctave, 12);
+        store.WriteInt(keys::kSetting, keys::kDroneVolume, -4);
+        store.WriteInt(keys::kSetting, keys::kTrainingNoteSeconds, 60);
     }
     ProfileStore store(StorePath());
     const Settings settings(store);

@@ -46,15 +46,15 @@ TEST_F(RememberedLevelTest, TheDefaultSourceIsKnownByItsServerName) {
 }
 
 TEST_F(RememberedLevelTest, StoredLevelsOutOfRangeOrNamelessAreNotRemembered) {
-    store_.WriteProfileInt("MicLevel", "alsa_input.pci", 70000);
-    store_.WriteProfileInt("MicLevel", "alsa_input.usb", -5);
+    store_.WriteInt("MicLevel", "alsa_input.pci", 70000);
+    store_.WriteInt("MicLevel", "alsa_input.usb", -5);
     settings_.RememberMicLevel("", 100);
     EXPECT_EQ(settings_.RememberedMicLevel("alsa_input.pci"), std::nullopt);
     EXPECT_EQ(settings_.RememberedMicLevel("alsa_input.usb"), std::nullopt);
     EXPECT_EQ(settings_.RememberedMicLevel(""), std::nullopt);
     settings_.RememberMicLevel("alsa_input.usb", 65535);
     const ProfileStore again(dir_.filePath("Tonvara.ini"));
-    EXPECT_EQ(again.GetProfileInt("MicLevel", "alsa_input.usb", 0), 65535);
+    EXPECT_EQ(again.ReadInt("MicLevel", "alsa_input.usb", 0), 65535);
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ TEST_F(SettingsTest, AStoreFileThatIsNoFileIsLeftAloneAndTheRunKeepsItsValues) {
     {
         ProfileStore store(StorePath());
         EXPECT_EQ(Settings(store).MetronomeTempo(), 120);
-        EXPECT_FALSE(store.WriteProfileInt(keys::kMetronome, keys::kTempo, 90));
-        EXPECT_EQ(store.GetProfileInt(keys::kMetronome, keys::kTempo, 0), 90);
+        EXPECT_FALSE(store.WriteInt(keys::kMetronome, keys::kTempo, 90));
+        EXPECT_EQ(store.ReadInt(keys::kMetronome, keys::kTempo, 0), 90);
     }
     EXPECT_FALSE(pipe.Waited());
     EXPECT_TRUE(pipe.StillAPipe());
@@ -49,7 +49,7 @@ TEST_F(SettingsTest, EmptyStoreGivesEveryDefault) {
     const Settings settings(store);
     const SetupValues& setup = settings.SetupAtStart();
     EXPECT_DOUBLE_EQ(setup.freqOfA4, 440.0);
-    EXPECT_EQ(setup.key, 0);
+    EXPECT_EQ(setup.key, kKeyC);
     EXPECT_TRUE(setup.profile.IsEqual());
     EXPECT_EQ(setup.tuning, 0);
     EXPECT_EQ(setup.mode, AnalysisMode::Classic);
@@ -119,7 +119,7 @@ TEST_F(SettingsTest, ClampsOnRead) {
     };
     for (const Case& c : cases) {
         ProfileStore store(StorePath());
-        store.WriteProfileInt(c.section, c.name, c.stored);
+        store.WriteInt(c.section, c.name, c.stored);
         const Settings settings(store);
         const std::string name = c.name;
         int read = 0;
@@ -130,7 +130,7 @@ TEST_F(SettingsTest, ClampsOnRead) {
         } else if (name == keys::kRecTimeIndex) {
             read = settings.Audio().recTimeIndex;
         } else if (name == keys::kMusicKey) {
-            read = settings.SetupAtStart().key;
+            read = settings.SetupAtStart().key.Tonic();
         } else if (name == keys::kVerticalRatioKey) {
             read = settings.VerticalRatioKey();
         } else if (name == keys::kTempo) {
@@ -155,12 +155,10 @@ TEST_F(SettingsTest, EachSetupChangeIsWrittenAtOnceAndStartsTheNextRun) {
         PlayerSetup setup(settings.SetupAtStart());
         settings.Follow(setup);
         setup.SetFreqOfA4(441.25);
-        EXPECT_EQ(ProfileStore(StorePath()).GetProfileInt(keys::kSetting, keys::kFreqOfA4, 0),
-                  4413);
+        EXPECT_EQ(ProfileStore(StorePath()).ReadInt(keys::kSetting, keys::kFreqOfA4, 0), 4413);
         setup.SetTuning(-7);
-        EXPECT_EQ(
-            ProfileStore(StorePath()).GetProfileInt(keys::kSetting, keys::kOpenStringOffset, 0),
-            -7);
+        EXPECT_EQ(ProfileStore(StorePath()).ReadInt(keys::kSetting, keys::kOpenStringOffset, 0),
+                  -7);
         setup.SetKey(kKeyD);
         setup.SetMode(AnalysisMode::Precision);
         setup.SetProfile(IntonationProfile::Pythagorean());
@@ -168,8 +166,8 @@ TEST_F(SettingsTest, EachSetupChangeIsWrittenAtOnceAndStartsTheNextRun) {
         const ProfileStore again(StorePath());
         EXPECT_EQ(ReadMusicKey(again), kKeyD);
         EXPECT_EQ(ReadAnalysisMode(again), AnalysisMode::Precision);
-        EXPECT_EQ(again.GetProfileString(keys::kSetting, keys::kProfile, ""), "Pythagorean");
-        EXPECT_EQ(again.GetProfileInt(keys::kSetting, keys::kDroneSource, 0), 1);
+        EXPECT_EQ(again.ReadString(keys::kSetting, keys::kProfile, ""), "Pythagorean");
+        EXPECT_EQ(again.ReadInt(keys::kSetting, keys::kDroneSource, 0), 1);
         settings.SetAudio({4, 0, "alsa_input.usb-046d_0825-00.mono fallback/1"});
         settings.SetHarmonicsKind(1);
     }
@@ -190,12 +188,12 @@ TEST_F(SettingsTest, EachSetupChangeIsWrittenAtOnceAndStartsTheNextRun) {
 
 TEST_F(SettingsTest, DefaultActionWritesTheDefaultsOfTheSetupAtOnce) {
     ProfileStore store(StorePath());
-    store.WriteProfileInt(keys::kSetting, keys::kFreqOfA4, 4432);
-    store.WriteProfileInt(keys::kSetting, keys::kOpenStringOffset, 5);
-    store.WriteProfileInt(keys::kSetting, keys::kRecTimeIndex, 9);
-    store.WriteProfileInt(keys::kSetting, keys::kRecRepeating, 0);
-    store.WriteProfileInt(keys::kSetting, keys::kHarmonicsKind, 1);
-    store.WriteProfileString(keys::kSetting, keys::kInputDevice, "alsa_input.usb");
+    store.WriteInt(keys::kSetting, keys::kFreqOfA4, 4432);
+    store.WriteInt(keys::kSetting, keys::kOpenStringOffset, 5);
+    store.WriteInt(keys::kSetting, keys::kRecTimeIndex, 9);
+    store.WriteInt(keys::kSetting, keys::kRecRepeating, 0);
+    store.WriteInt(keys::kSetting, keys::kHarmonicsKind, 1);
+    store.WriteString(keys::kSetting, keys::kInputDevice, "alsa_input.usb");
     Settings settings(store);
     PlayerSetup setup(settings.SetupAtStart());
     settings.Follow(setup);
@@ -207,22 +205,22 @@ TEST_F(SettingsTest, DefaultActionWritesTheDefaultsOfTheSetupAtOnce) {
     EXPECT_EQ(audio.recTimeIndex, 1);
     EXPECT_EQ(audio.recRepeating, 1);
     EXPECT_EQ(audio.inputDevice, "alsa_input.usb");
-    EXPECT_EQ(store.GetProfileInt(keys::kSetting, keys::kFreqOfA4, 0), 4400);
-    EXPECT_EQ(store.GetProfileInt(keys::kSetting, keys::kOpenStringOffset, 99), 0);
-    EXPECT_EQ(store.GetProfileInt(keys::kSetting, keys::kHarmonicsKind, 99), 1);  // untouched
-    EXPECT_EQ(store.GetProfileString(keys::kSetting, keys::kInputDevice, ""), "alsa_input.usb");
+    EXPECT_EQ(store.ReadInt(keys::kSetting, keys::kFreqOfA4, 0), 4400);
+    EXPECT_EQ(store.ReadInt(keys::kSetting, keys::kOpenStringOffset, 99), 0);
+    EXPECT_EQ(store.ReadInt(keys::kSetting, keys::kHarmonicsKind, 99), 1);  // untouched
+    EXPECT_EQ(store.ReadString(keys::kSetting, keys::kInputDevice, ""), "alsa_input.usb");
 }
 
 // The store is read once, when the settings are built; each change reaches the file at once.
 TEST_F(SettingsTest, ReadOnceAtStartAndEachChangeWrittenThrough) {
     ProfileStore store(StorePath());
-    store.WriteProfileInt(keys::kSetting, keys::kMusicKey, 4);
-    store.WriteProfileInt(keys::kMetronome, keys::kTempo, 500);
+    store.WriteInt(keys::kSetting, keys::kMusicKey, 4);
+    store.WriteInt(keys::kMetronome, keys::kTempo, 500);
     Settings settings(store);
-    EXPECT_EQ(settings.SetupAtStart().key, 4);
+    EXPECT_EQ(settings.SetupAtStart().key, MusicKey(4));
     EXPECT_EQ(settings.MetronomeTempo(), 300);
 
-    store.WriteProfileInt(keys::kMetronome, keys::kTempo, 70);  // behind the settings' back
+    store.WriteInt(keys::kMetronome, keys::kTempo, 70);  // behind the settings' back
     EXPECT_EQ(settings.MetronomeTempo(), 300);
 
     settings.SetMetronomeRhythm(2);
@@ -242,7 +240,7 @@ TEST_F(SettingsTest, TextWhereANumberBelongsGivesTheDefault) {
     EXPECT_DOUBLE_EQ(settings.SetupAtStart().freqOfA4, 440.0);
     EXPECT_EQ(settings.SetupAtStart().tuning, 0);
     EXPECT_EQ(settings.Audio().recTimeIndex, 1);
-    EXPECT_EQ(settings.SetupAtStart().key, 4);
+    EXPECT_EQ(settings.SetupAtStart().key, MusicKey(4));
     EXPECT_EQ(settings.MetronomeTempo(), 120);
 }
 
@@ -263,15 +261,14 @@ TEST_F(SettingsTest, CorruptStoreReadsDefaultsAndKeepsTheOriginal) {
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), garbage);
     ProfileStore reread(StorePath());
-    EXPECT_EQ(reread.GetProfileInt(keys::kSetting, keys::kFreqOfA4, 0),
-              EncodeFreqOfA4(setup.FreqOfA4()));
+    EXPECT_EQ(reread.ReadInt(keys::kSetting, keys::kFreqOfA4, 0), EncodeFreqOfA4(setup.FreqOfA4()));
 }
 
 TEST_F(SettingsTest, UnwritableStoreIsNotFatal) {
     // A directory where the file should be: nothing can be read or written there.
     ASSERT_TRUE(QDir(dir_.path()).mkdir("Tonvara.ini"));
     ProfileStore store(StorePath());
-    EXPECT_FALSE(store.WriteProfileInt(keys::kSetting, keys::kMusicKey, 5));
+    EXPECT_FALSE(store.WriteInt(keys::kSetting, keys::kMusicKey, 5));
     Settings settings(store);
     PlayerSetup setup(settings.SetupAtStart());
     settings.Follow(setup);
@@ -285,7 +282,7 @@ TEST_F(SettingsTest, TextsAndPlacementRoundTrip) {
         ProfileStore store(StorePath());
         WriteWindowPlacement({10, 20, 650, 450, 1}, store);
         WriteMasterPaneWidth(300, store);
-        store.WriteProfileString(keys::kUser, "Name", "二胡, a/b=c @home");
+        store.WriteString(keys::kUser, "Name", "二胡, a/b=c @home");
     }
     ProfileStore store(StorePath());
     const WindowPlacement placement = ReadWindowPlacement(store);
@@ -295,7 +292,7 @@ TEST_F(SettingsTest, TextsAndPlacementRoundTrip) {
     EXPECT_EQ(placement.bottom, 450);
     EXPECT_EQ(placement.show, 1);
     EXPECT_EQ(ReadMasterPaneWidth(store), 300);
-    EXPECT_EQ(store.GetProfileString(keys::kUser, "Name", ""), "二胡, a/b=c @home");
+    EXPECT_EQ(store.ReadString(keys::kUser, "Name", ""), "二胡, a/b=c @home");
 }
 
 TEST(WindowPlacementTest, RectangleWithoutWidthOrHeightIsEmpty) {

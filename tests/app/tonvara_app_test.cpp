@@ -67,37 +67,37 @@ class TonvaraAppTest : public QObject {
     void secondInstanceEndsEarlyAndWritesNoSettings() {
         const auto firstRun = Run(Line({}));
         TonvaraApp first(Line({}), {}, **firstRun, runtime_.path());
-        QVERIFY(first.InitInstance());
+        QVERIFY(first.Start());
         QVERIFY(first.HoldsInstanceLock());
-        first.MainFrame()->showMinimized();
+        first.Window()->showMinimized();
 
         const QByteArray before = StoreBytes();
         {
             const auto secondRun = Run(Line({"/j"}));
             TonvaraApp second(Line({"/j"}), {}, **secondRun, runtime_.path());
-            QVERIFY(!second.InitInstance());
-            QCOMPARE(second.MainFrame(), nullptr);
-            second.ExitInstance();
+            QVERIFY(!second.Start());
+            QCOMPARE(second.Window(), nullptr);
+            second.Shutdown();
         }
         QCOMPARE(StoreBytes(), before);
         // The running instance came forward.
-        QTRY_VERIFY(!first.MainFrame()->isMinimized());
-        first.ExitInstance();
+        QTRY_VERIFY(!first.Window()->isMinimized());
+        first.Shutdown();
     }
 
     void slashMRunsASecondWindow() {
         const auto firstRun = Run(Line({}));
         TonvaraApp first(Line({}), {}, **firstRun, runtime_.path());
-        QVERIFY(first.InitInstance());
+        QVERIFY(first.Start());
         const auto secondRun = Run(Line({"/m", "/j"}));
         TonvaraApp second(Line({"/m", "/j"}), {}, **secondRun, runtime_.path());
-        QVERIFY(second.InitInstance());
+        QVERIFY(second.Start());
         QVERIFY(!second.HoldsInstanceLock());
-        QVERIFY(second.MainFrame()->isVisible());
-        QCOMPARE(second.MainFrame()->windowTitle(), QString::fromUtf8("Tonvara 通娃羅"));
-        second.ExitInstance();
+        QVERIFY(second.Window()->isVisible());
+        QCOMPARE(second.Window()->windowTitle(), QString::fromUtf8("Tonvara 通娃羅"));
+        second.Shutdown();
         QVERIFY(first.HoldsInstanceLock());  // the second's exit releases nothing of the first
-        first.ExitInstance();
+        first.Shutdown();
         QVERIFY(!first.HoldsInstanceLock());
     }
 
@@ -115,34 +115,34 @@ class TonvaraAppTest : public QObject {
         hooks.panes.stopAudio = [&stops] { ++stops; };
         // A store of an earlier version, which opened a browser at the first exit of a day.
         const auto run = Run(Line({}), [&visit](ProfileStore& store) {
-            store.WriteProfileInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 4420);
-            store.WriteProfileString("User", "Today", visit);
+            store.WriteInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 4420);
+            store.WriteString("User", "Today", visit);
         });
         {
             TonvaraApp app(Line({}), hooks, **run, runtime_.path());
-            QVERIFY(app.InitInstance());
+            QVERIFY(app.Start());
             QCOMPARE((*run)->setup.FreqOfA4(), 442.0);
-            QCOMPARE(app.MainFrame()->height(), 430);
+            QCOMPARE(app.Window()->height(), 430);
             // Written as it changes: a run that never reaches its exit keeps it too.
             (*run)->setup.SetFreqOfA4(441.25);
             QCOMPARE(ProfileStore(StorePath())
-                         .GetProfileInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 0),
+                         .ReadInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 0),
                      4413);
-            app.ExitInstance();
+            app.Shutdown();
             QCOMPARE(stops, 1);
         }
         const auto againRun = Run(Line({}));
         const ProfileStore& store = againRun->Store();
-        QCOMPARE(store.GetProfileInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 0), 4413);
+        QCOMPARE(store.ReadInt(profile_keys::kSetting, profile_keys::kFreqOfA4, 0), 4413);
         QCOMPARE(opened_, 0);
         // Left as it was, and never written again.
-        QCOMPARE(store.GetProfileString("User", "Today", ""), visit);
+        QCOMPARE(store.ReadString("User", "Today", ""), visit);
 
         TonvaraApp again(Line({}), {}, **againRun, runtime_.path());
-        QVERIFY(again.InitInstance());
-        again.ExitInstance();
+        QVERIFY(again.Start());
+        again.Shutdown();
         QCOMPARE(opened_, 0);
-        QCOMPARE(againRun->Store().GetProfileString("User", "Today", ""), visit);
+        QCOMPARE(againRun->Store().ReadString("User", "Today", ""), visit);
     }
 
     void aboutSpeaksThePlayersLanguage_data() {

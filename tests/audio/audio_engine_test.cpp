@@ -210,7 +210,7 @@ TEST_F(AudioEngineTest, TwoMoreListenersHearEveryPassOnceInOrderWhileOneIsSlow) 
 }
 
 TEST_F(AudioEngineTest, RefusedMicrophoneIsShownOnceAndTheRestRuns) {
-    devices_.FailNextOpen(DeviceDirection::kInput, kAudioErrorNoDevice);
+    devices_.FailNextOpen(DeviceDirection::kInput, DeviceError::NoDevice);
     engine_.Start("no memory");
     EXPECT_EQ(messages_.errors.size(), 1u);
     EXPECT_FALSE(engine_.Capture().IsOpen());
@@ -222,7 +222,7 @@ TEST_F(AudioEngineTest, PlaybackIsAnalysedWhileTheMicrophoneKeepsRecording) {
     engine_.Store().AllocateStore(16);
     for (int b = 0; b < 4; ++b)
         AppendMarked(engine_.Store(), 100 + b);
-    engine_.Player().SetContent(kRecordingContent);
+    engine_.Player().SetContent(PlayerContent::Recording);
     engine_.Player().StartPlayer();
     EXPECT_EQ(AnalysedAfterIntake(), 101.0);  // block 1 was filled last
     devices_.LastOutput()->CompleteNext();
@@ -233,7 +233,7 @@ TEST_F(AudioEngineTest, PlaybackIsAnalysedWhileTheMicrophoneKeepsRecording) {
 
 TEST_F(AudioEngineTest, ATonesOrAClosedPlayerLeavesTheAnalysisOnTheMicrophone) {
     EXPECT_EQ(AnalysedAfterIntake(), 7.0);
-    engine_.Player().SetContent(kInnerStringTone);
+    engine_.Player().SetContent(PlayerContent::InnerStringTone);
     engine_.Player().StartPlayer();
     EXPECT_EQ(AnalysedAfterIntake(), 7.0);
 }
@@ -277,7 +277,7 @@ TEST_F(AudioEngineTest, SelectedInputOpensAtStartAndAChangedOneReopensKeepingThe
 // return has everything running again on new devices.
 TEST_F(AudioEngineTest, AfterTheServersReturnCaptureAndPlaybackRunAgainWithoutReports) {
     engine_.Start("no memory");
-    engine_.Player().SetContent(kOuterStringTone);
+    engine_.Player().SetContent(PlayerContent::OuterStringTone);
     engine_.Player().StartPlayer();
     engine_.Tones().PlayTone();
     engine_.Metronome().Init(notices_.Executor());
@@ -320,7 +320,7 @@ TEST_F(AudioEngineTest, AfterTheServersReturnCaptureAndPlaybackRunAgainWithoutRe
 
 TEST_F(AudioEngineTest, StopClosesCaptureAndPlayersAndEndsTheWorkerOnce) {
     engine_.Start("no memory");
-    engine_.Player().SetContent(kOuterStringTone);
+    engine_.Player().SetContent(PlayerContent::OuterStringTone);
     engine_.Player().StartPlayer();
     engine_.Tones().PlayTone();
     VirtualAudioInput* mic = devices_.LastInput();

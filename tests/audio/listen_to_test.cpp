@@ -36,8 +36,8 @@ class ListenToTest : public testing::TestWithParam<AnalysisMode> {
         // The file player sounds D4: its feed holds a D4 snippet, as the playback thread cuts.
         const std::vector<std::int16_t> d4 =
             test::Tone(293.665, kBlockSamples, test::Harmonics({6000, 3000}));
-        std::ranges::copy(d4, engine_.PlayerFeed().PlayerAnalysisBlock.begin());
-        engine_.PlayerFeed().FilePlayerActive = true;
+        std::ranges::copy(d4, engine_.PlayerFeed().block.begin());
+        engine_.PlayerFeed().active = true;
         engine_.Listening().SetPlayedFile("lesson 3.mp3");
         main_ = engine_.Analyzer().Passes().Subscribe(
             [this](const AnalysisPass& pass) { heard_.push_back(Of(pass)); });
@@ -115,7 +115,7 @@ TEST_P(ListenToTest, BothReadsTheMicrophoneAndTheFileBesideIt) {
     EXPECT_EQ(engine_.Selection().PlayedAlongWith(), "lesson 3.mp3");
 
     // The file stops: the tuner is back on the microphone alone, and nothing is played along.
-    engine_.PlayerFeed().FilePlayerActive = false;
+    engine_.PlayerFeed().active = false;
     Play(2);
     EXPECT_EQ(Distinct(heard_), (std::vector<Heard>{{AudioSource::Microphone, kA4}}));
     EXPECT_TRUE(alongsideHeard_.empty());

@@ -48,9 +48,9 @@ class RecordingPlayerTest : public ::testing::Test {
 
     std::vector<std::int16_t> Played() const { return devices_.LastOutput()->PlayedSamples(); }
 
-    void StartTone(int code) {
+    void StartTone(PlayerContent tone) {
         player_.SetEnvelope(0.0);
-        player_.SetContent(code);
+        player_.SetContent(tone);
         player_.StartPlayer();
     }
 
@@ -64,7 +64,7 @@ class RecordingPlayerTest : public ::testing::Test {
 };
 
 TEST_F(RecordingPlayerTest, ATonesFirstBlockRisesFromSilenceToAbout81Percent) {
-    StartTone(kOuterStringTone);
+    StartTone(PlayerContent::OuterStringTone);
     Play(30);
     const auto samples = Played();
     ASSERT_EQ(samples.size(), 30u * 8192);
@@ -80,25 +80,25 @@ TEST_F(RecordingPlayerTest, ATonesFirstBlockRisesFromSilenceToAbout81Percent) {
 
 TEST_F(RecordingPlayerTest, OpenStringTonesFollowTheSetupsTuning) {
     const struct {
-        int code;
+        PlayerContent tone;
         int offset;
         double hz;
     } cases[] = {
-        {kInnerStringTone, 0, 293.665},
-        {kOuterStringTone, 0, 440.0},
-        {kInnerStringTone, -2, 261.626},  // C4
-        {kOuterStringTone, -2, 391.995},  // G4
+        {PlayerContent::InnerStringTone, 0, 293.665},
+        {PlayerContent::OuterStringTone, 0, 440.0},
+        {PlayerContent::InnerStringTone, -2, 261.626},  // C4
+        {PlayerContent::OuterStringTone, -2, 391.995},  // G4
     };
     for (const auto& c : cases) {
         setup_.SetTuning(c.offset);
-        StartTone(c.code);
+        StartTone(c.tone);
         Play(6);
         const auto f0 = test::BlockFundamentals(Played());
         player_.StopPlayer();
         ASSERT_EQ(f0.size(), 6u);
         for (int b = 2; b < 6; ++b) {
             EXPECT_NEAR(CentsBetween(f0[b], c.hz), 0.0, 1.0)
-                << "code " << c.code << " offset " << c.offset << " block " << b;
+                << "tone " << static_cast<int>(c.tone) << " offset " << c.offset << " block " << b;
         }
     }
 }
@@ -112,7 +112,7 @@ TEST_F(RecordingPlayerTest, ARecordingStopsAtItsEndAndNeverSoundsItsLastBlock) {
         store_.ResetStore();
         for (int b = 0; b < c.blocks; ++b)
             AppendMarked(store_, 100 + b);
-        player_.SetContent(kRecordingContent);
+        player_.SetContent(PlayerContent::Recording);
         store_.RewindPlayback();
         player_.StartPlayer();
         Play(10);
@@ -130,7 +130,7 @@ TEST_F(RecordingPlayerTest, ARecordingStopsAtItsEndAndNeverSoundsItsLastBlock) {
 TEST_F(RecordingPlayerTest, IntakeSeesTheBlockFilledLast) {
     for (int b = 0; b < 4; ++b)
         AppendMarked(store_, 100 + b);
-    player_.SetContent(kRecordingContent);
+    player_.SetContent(PlayerContent::Recording);
     player_.StartPlayer();
     EXPECT_TRUE(player_.IsPlayingRecording());
     EXPECT_EQ(player_.LastFilledBlock(), 1);
@@ -141,10 +141,10 @@ TEST_F(RecordingPlayerTest, IntakeSeesTheBlockFilledLast) {
 }
 
 TEST_F(RecordingPlayerTest, StartingWhileOpenDoesNothingAndNoticesAfterAStopAreIgnored) {
-    StartTone(kInnerStringTone);
+    StartTone(PlayerContent::InnerStringTone);
     Play(1);
     const double envelope = player_.Envelope();
-    player_.SetContent(kOuterStringTone);
+    player_.SetContent(PlayerContent::OuterStringTone);
     player_.StartPlayer();
     EXPECT_EQ(devices_.Outputs().size(), 1u);
     EXPECT_EQ(player_.Envelope(), envelope);
@@ -159,14 +159,14 @@ TEST_F(RecordingPlayerTest, StartingWhileOpenDoesNothingAndNoticesAfterAStopAreI
 }
 
 TEST_F(RecordingPlayerTest, ARefusedOpenShowsTheDeviceErrorAndStaysClosed) {
-    devices_.FailNextOpen(DeviceDirection::kOutput, kAudioErrorNoDevice);
-    StartTone(kInnerStringTone);
+    devices_.FailNextOpen(DeviceDirection::kOutput, DeviceError::NoDevice);
+    StartTone(PlayerContent::InnerStringTone);
     EXPECT_FALSE(player_.IsOpen());
     ASSERT_EQ(messages_.errors.size(), 1u);
-    EXPECT_EQ(messages_.errors[0], FormatDeviceError(AudioStatus::Error(kAudioErrorNoDevice)));
+    EXPECT_EQ(messages_.errors[0], FormatDeviceError(AudioStatus::Error(DeviceError::NoDevice)));
     EXPECT_EQ(messages_.errors[0].rfind("Error = 0x00000002, : ", 0), 0u);
 
-    StartTone(kInnerStringTone);
+    StartTone(PlayerContent::InnerStringTone);
     EXPECT_TRUE(player_.IsOpen());
 }
 

@@ -52,7 +52,7 @@ class PlaybackStub : public RecordingPlaybackState {
 struct IntakeFixture : testing::Test {
     IntakeFixture() : selection(feed, &playback), intake(handoff, selection) {
         intake.SetRecorder(&recorder);
-        feed.PlayerAnalysisBlock = Filled(31);
+        feed.block = Filled(31);
     }
     // What the worker would take next for each analysis: the window's first sample and where it
     // starts, or nothing.
@@ -98,7 +98,7 @@ class IntakeSources : public IntakeFixture, public testing::WithParamInterface<S
 
 TEST_P(IntakeSources, AnalysisFollowsTheSourceAndTheStoreTheMicrophone) {
     const SourceCase& c = GetParam();
-    feed.FilePlayerActive = c.fileActive;
+    feed.active = c.fileActive;
     playback.open = c.playerOpen;
     playback.recording = c.playingRecording;
     playback.last = 1;
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(IntakeFixture, MeAndBothReadTheMicrophoneAndBothTheFileAlongside) {
     AnalysisHandoff alongside;
     intake.SetAlongside(&alongside);
-    feed.FilePlayerActive = true;
+    feed.active = true;
     const int perBlock = static_cast<int>(kFragmentsPerBlock);
     for (ListenTo listenTo : {ListenTo::Me, ListenTo::Both}) {
         selection.SetListenTo(listenTo);
@@ -194,7 +194,7 @@ using Taken = IntakeFixture::Taken;
 
 TEST_P(IntakeFragments, WholeBlocksAreStoredAndOverlappingWindowsReadOnlyWhereTheyHelp) {
     const FragmentCase& c = GetParam();
-    feed.FilePlayerActive = c.fileActive;
+    feed.active = c.fileActive;
     playback.open = playback.recording = c.playingRecording;
     recorder.on = true;
     const int fragments = static_cast<int>(5 * kFragmentsPerBlock / 2);
@@ -255,6 +255,63 @@ TEST_F(IntakeFixture, PrecisionReadsNoWindowAcrossLostSoundButTheStoreKeepsEvery
                                                             std::int16_t(2 * perBlock + 1)}));
 }
 
+// While the program sounds a tone, and for the 0.3 s its sound may still reach the microphone
+// after, every microphone window handed on says it holds the program's own sound; a window
+// starting after that does not, nor does a file's, whatever sounds.
+TEST_F(IntakeFixture, WindowsThatMayHearTheProgramsToneSaySo) {
+    bool sounding = false;
+    intake.SetOwnSound([&sounding] { return sounding; });
+    const std::array<std::int16_t, kFragmentSamples> fragment{};
+    auto own = [&] {
+        auto block = std::make_unique<std::array<double, kBlockSamples>>();
+        auto window = std::make_unique<std::array<double, kBlockSamples>>();
+        handoff.WaitForWindow(std::chrono::milliseconds(0));
+        const TakenWindows taken = handoff.Take(*block, *window);
+        EXPECT_TRUE(taken.precision.has_value());
+        return taken.precisionOwnSound;
+    };
+    for (std::size_t f = 0; f < kFragmentsPerBlock; ++f)
+        intake.IntakeFragment(fragment);
+    EXPECT_FALSE(own());
+    sounding = true;
+    intake.IntakeFragment(fragment);
+    EXPECT_TRUE(own());
+    sounding = false;
+    // The tone stopped at the end of fragment 9; windows starting before 0.3 s after it hear
+    // it: 8192 + 13230 samples of sound after its stop, some 21 fragments.
+    int ownAfterStop = 0;
+    for (int f = 0; f < 30; ++f) {
+        intake.IntakeFragment(fragment);
+        ownAfterStop += own();
+    }
+    EXPECT_EQ(ownAfterStop,
+              static_cast<int>((kBlockSamples + kOwnSoundTailSamples - 1) / kFragmentSamples));
+    sounding = true;
+    feed.active = true;
+    intake.IntakeFragment(fragment);
+    EXPECT_FALSE(own()) << "a file is heard as it was made";
+}
+
+// The microphone's level, for the level dialog's meter: the highest sample of the last quarter
+// of a second, whatever the analysis hears.
+TEST_F(IntakeFixture, TheMicrophonesRecentPeakIsItsLastQuarterSecond) {
+    EXPECT_EQ(intake.RecentPeak(), 0.0);
+    feed.active = true;
+    std::array<std::int16_t, kFragmentSamples> fragment{};
+    fragment[100] = -16384;
+    intake.IntakeFragment(fragment);
+    EXPECT_EQ(intake.RecentPeak(), 0.5);
+    fragment.fill(0);
+    for (int i = 0; i < 9; ++i)
+        intake.IntakeFragment(fragment);
+    EXPECT_EQ(intake.RecentPeak(), 0.5);
+    intake.IntakeFragment(fragment);
+    EXPECT_EQ(intake.RecentPeak(), 0.0);
+    fragment[0] = -32768;
+    intake.IntakeFragment(fragment);
+    EXPECT_EQ(intake.RecentPeak(), 1.0);
+}
+
 // A file holding B4 at 0 cents with a 5.5 Hz vibrato, played for a second and a half and then
 // paused, its window standing still: the precision analysis goes on showing the reading of where
 // it stands, settled (its centre and rate), not one its sameness confuses; and nothing of the
@@ -285,14 +342,14 @@ TEST(PausedFile, ShowsTheSettledReadingOfWhereItStands) {
                 pausedReadings += lastPlayed > 0 && heard.firstSample > lastPlayed;
             shown.push_back(pass.reading);
         });
-        feed.FilePlayerActive = true;
+        feed.active = true;
         const std::array<std::int16_t, kFragmentSamples> microphone{};
         std::size_t at = 0;
         auto fragment = [&] {
             {
-                std::lock_guard lock(feed.PlayerBlockMutex);
+                std::lock_guard lock(feed.blockMutex);
                 std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(at), kBlockSamples,
-                            feed.PlayerAnalysisBlock.begin());
+                            feed.block.begin());
             }
             intake.IntakeFragment(microphone);
             while (analyzer.RunPendingPass()) {
@@ -303,7 +360,7 @@ TEST(PausedFile, ShowsTheSettledReadingOfWhereItStands) {
             fragment();
         const PitchReading atPause = analyzer.ReadPitchReading();
         lastPlayed = at - kBlockSamples;
-        feed.FilePlayerPaused = true;
+        feed.paused = true;
         shown.clear();
         for (int i = 0; i < 43; ++i)  // a second; the window stands where the file stopped
             fragment();

@@ -101,11 +101,11 @@ TEST_F(TonePlayerTest, EachToneRisesFromSilenceAgain) {
 }
 
 TEST_F(TonePlayerTest, ARefusedOpenShowsTheErrorAndTheNextPlayTriesAgain) {
-    devices_.FailNextOpen(DeviceDirection::kOutput, kAudioErrorNoServer);
+    devices_.FailNextOpen(DeviceDirection::kOutput, DeviceError::NoServer);
     tones_.PlayTone();
     EXPECT_FALSE(tones_.IsPlaying());
-    EXPECT_EQ(messages_.errors,
-              std::vector<std::string>{FormatDeviceError(AudioStatus::Error(kAudioErrorNoServer))});
+    EXPECT_EQ(messages_.errors, std::vector<std::string>{
+                                    FormatDeviceError(AudioStatus::Error(DeviceError::NoServer))});
 
     tones_.PlayTone();
     EXPECT_TRUE(tones_.IsPlaying());

@@ -189,7 +189,7 @@ TEST_F(SaveRecordingTest, AWrappedStoreIsWrittenOldestFirstAndCanBeSavedAgain) {
 TEST_F(SaveRecordingTest, SavingDuringPlaybackStopsItFirst) {
     for (int b = 0; b < 3; ++b)
         AppendMarked(store_, b);
-    player_.SetContent(kRecordingContent);
+    player_.SetContent(PlayerContent::Recording);
     player_.StartPlayer();
     ASSERT_TRUE(player_.IsOpen());
 

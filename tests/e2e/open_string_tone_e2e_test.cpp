@@ -55,7 +55,7 @@ TEST(OpenStringToneOnTheServer, SoundsD4) {
     PulseAudioDevices devices(messages);
     RecordingPlayer player(devices, messages, store, setup, loop.Executor());
     player.SetEnvelope(0.0);
-    player.SetContent(kInnerStringTone);
+    player.SetContent(PlayerContent::InnerStringTone);
     player.StartPlayer();
     ASSERT_TRUE(player.IsOpen());
     const auto end = std::chrono::steady_clock::now() + 3s;

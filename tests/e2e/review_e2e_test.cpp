@@ -15,6 +15,7 @@
 #include "music/note_table.h"
 #include "platform/pulse_audio_device.h"
 #include "tests/e2e/sample_in_sink.h"
+#include "tests/support/engine_doors.h"
 #include "tests/support/test_context.h"
 #include "tests/support/test_signals.h"
 #include "ui/control_panel.h"
@@ -26,7 +27,7 @@ using namespace tonvara;
 
 namespace {
 
-constexpr int kKeyOfD = 2;
+constexpr MusicKey kKeyOfD{2};
 
 struct Played {
     int note;
@@ -63,10 +64,10 @@ class ReviewE2eTest : public QObject {
         UiNoticeLoop notices;
         PulseAudioDevices devices(context.messages);
         AudioEngine engine(devices, context.messages, notices.Executor(), context.Setup());
-        PracticeRun practice(engine, *context,
+        PracticeRun practice(test::PracticeAudioOf(engine), *context,
                              std::filesystem::path(data.path().toStdString()) / "practice.sqlite");
-        ReviewRun review(engine, *context);
-        ControlPanel panel(engine, *context);
+        ReviewRun review(test::ReviewAudioOf(engine), *context);
+        ControlPanel panel(test::PanelAudioOf(engine), *context);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QVERIFY2(engine.Capture().IsOpen(),
@@ -95,7 +96,7 @@ class ReviewE2eTest : public QObject {
         QCOMPARE(notes.size(), std::size(kPlayed));
         for (std::size_t i = 0; i < notes.size(); ++i) {
             QCOMPARE(notes[i].note, kPlayed[i].note);
-            QCOMPARE(notes[i].slot, SlotOfNote(kKeyOfD, kPlayed[i].note));
+            QCOMPARE(notes[i].slot, SlotOfNote(MusicKey(kKeyOfD), kPlayed[i].note));
             QVERIFY2(std::abs(notes[i].cents - kPlayed[i].cents) < 1.0,
                      qPrintable(QString("note %1: %2 cents").arg(i).arg(notes[i].cents)));
         }

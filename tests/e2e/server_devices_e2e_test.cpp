@@ -157,8 +157,8 @@ TEST(ServerDevices, UnreachableServerFailsTheOpenQuicklyWithAReadableText) {
     const auto took = std::chrono::steady_clock::now() - before;
     setenv("PULSE_SERVER", saved.c_str(), 1);
 
-    EXPECT_EQ(in.code, kAudioErrorNoServer);
-    EXPECT_EQ(out.code, kAudioErrorNoServer);
+    EXPECT_EQ(in.code, DeviceError::NoServer);
+    EXPECT_EQ(out.code, DeviceError::NoServer);
     EXPECT_FALSE(input->IsOpen());
     EXPECT_FALSE(output->IsOpen());
     EXPECT_LT(took, 2s);
@@ -173,7 +173,7 @@ TEST(ServerDevices, FormatTheServerCannotPlayIsRefused) {
     NoticeQueue loop;
     auto output = PulseAudioDevices(messages).CreateOutput();
     EXPECT_EQ(output->Open(DeviceFormat{1, 44100, 12}, loop.Executor(), {}).code,
-              kAudioErrorBadFormat);
+              DeviceError::BadFormat);
     EXPECT_FALSE(output->IsOpen());
 }
 
@@ -185,7 +185,7 @@ TEST(ServerDevices, ASourceNameTheServerCannotTakeIsInvalidNotAFormatQuestion) {
          {std::string("vmic\nother"), std::string("\x1b[31mred"), std::string(300, 'x')}) {
         auto input = PulseAudioDevices(messages).CreateSourceInput(name);
         const AudioStatus status = input->Open(kAnalysisFormat, loop.Executor(), {});
-        EXPECT_EQ(status.code, kAudioErrorInvalid) << FormatDeviceError(status);
+        EXPECT_EQ(status.code, DeviceError::Invalid) << FormatDeviceError(status);
         EXPECT_FALSE(input->IsOpen());
     }
 }

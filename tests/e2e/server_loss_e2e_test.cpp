@@ -66,7 +66,7 @@ TEST(ServerLoss, CaptureAndPlaybackStopQuietlyAfterOneReportAndTheRecordingIsKep
               (std::vector<std::string>{"Error = 0x0000000d, : The connection to the sound server "
                                         "was lost."}));
     EXPECT_GE(kept, 2);
-    EXPECT_EQ(output->Write(played[0]).code, kAudioErrorServerLost);
+    EXPECT_EQ(output->Write(played[0]).code, DeviceError::ServerLost);
     engine.Stop();
     output->Close();
     loop.RunPending();

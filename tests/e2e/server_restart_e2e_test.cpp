@@ -19,6 +19,7 @@
 #include "platform/message_sink.h"
 #include "platform/pulse_audio_device.h"
 #include "tests/e2e/private_server.h"
+#include "tests/support/engine_doors.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "tests/support/test_signals.h"
@@ -42,7 +43,7 @@ class ServerRestartE2eTest : public QObject {
             UiNoticeLoop notices;  // as the program carries device notices to the UI thread
             PulseAudioDevices devices(context.messages);
             AudioEngine engine(devices, context.messages, notices.Executor(), context.Setup());
-            ControlPanel panel(engine, *context);
+            ControlPanel panel(test::PanelAudioOf(engine), *context);
             panel.show();
             QVERIFY(QTest::qWaitForWindowExposed(&panel));
             QVERIFY2(engine.Capture().IsOpen(),

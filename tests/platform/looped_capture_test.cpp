@@ -20,7 +20,7 @@ TEST(LoopedCapture, DeliversTheSamplesInRealTimeStartingOverAtTheEnd) {
         ramp[i] = static_cast<std::int16_t>(i);
     }
     auto input = PulseAudioDevices(messages, {}, ramp).CreateInput();
-    EXPECT_EQ(input->Open(DeviceFormat{1, 22050, 16}, {}, {}).code, kAudioErrorBadFormat);
+    EXPECT_EQ(input->Open(DeviceFormat{1, 22050, 16}, {}, {}).code, DeviceError::BadFormat);
 
     NoticeQueue loop;
     std::vector<std::int16_t> a(8192), b(8192);

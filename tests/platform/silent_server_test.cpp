@@ -62,7 +62,7 @@ TEST(SilentServer, OpeningGivesUpAfterTheConnectTimeout) {
     const AudioStatus status = input->Open(kAnalysisFormat, loop.Executor(), {});
     const auto took = std::chrono::steady_clock::now() - before;
 
-    EXPECT_EQ(status.code, kAudioErrorTimeout);
+    EXPECT_EQ(status.code, DeviceError::Timeout);
     EXPECT_EQ(FormatDeviceError(status),
               "Error = 0x00000009, : The sound server did not answer in time.");
     EXPECT_FALSE(input->IsOpen());

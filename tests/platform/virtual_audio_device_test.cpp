@@ -129,17 +129,17 @@ TEST(VirtualAudioOutput, PlaysInOrderCompletesWhenPlayedAndCountsBytesSinceReset
 
 TEST(VirtualAudioDevices, InjectedOpenFailuresAreConsumedOneOpenAtATime) {
     VirtualAudioDevices devices;
-    devices.FailNextOpen(DeviceDirection::kOutput, kAudioErrorBadFormat);
+    devices.FailNextOpen(DeviceDirection::kOutput, DeviceError::BadFormat);
     NoticeQueue loop;
     auto output = devices.CreateOutput();
     auto input = devices.CreateInput();
     EXPECT_TRUE(input->Open(kAnalysisFormat, loop.Executor(), {}).ok()) << "other direction";
 
     const AudioStatus failed = output->Open(kAnalysisFormat, loop.Executor(), {});
-    EXPECT_EQ(failed.code, kAudioErrorBadFormat);
+    EXPECT_EQ(failed.code, DeviceError::BadFormat);
     EXPECT_FALSE(output->IsOpen());
     AudioBuffer buffer;
-    EXPECT_EQ(output->Write(buffer).code, kAudioErrorNotOpen);
+    EXPECT_EQ(output->Write(buffer).code, DeviceError::NotOpen);
     EXPECT_TRUE(output->Open(kAnalysisFormat, loop.Executor(), {}).ok());
 }
 
@@ -179,7 +179,7 @@ TEST(VirtualAudioDevices, InputsOpenPresentSourcesByNameAndMixersSeeChangesMadeE
     EXPECT_TRUE(named->Open(kAnalysisFormat, loop.Executor(), {}).ok());
     EXPECT_EQ(devices.LastInput()->SourceName(), "alsa_input.usb");
     auto missing = devices.CreateSourceInput("gone");
-    EXPECT_EQ(missing->Open(kAnalysisFormat, loop.Executor(), {}).code, kAudioErrorNoDevice);
+    EXPECT_EQ(missing->Open(kAnalysisFormat, loop.Executor(), {}).code, DeviceError::NoDevice);
     EXPECT_TRUE(devices.CreateInput()->Open(kAnalysisFormat, loop.Executor(), {}).ok());
 
     auto mixer = devices.CreateMixer();
@@ -195,7 +195,7 @@ TEST(VirtualAudioDevices, InputsOpenPresentSourcesByNameAndMixersSeeChangesMadeE
     EXPECT_EQ(devices.CreateSourceInput("alsa_input.usb")
                   ->Open(kAnalysisFormat, loop.Executor(), {})
                   .code,
-              kAudioErrorNoDevice);
+              DeviceError::NoDevice);
     EXPECT_FALSE(mixer->SetRecordingLevel(5, clipOn));
     auto later = devices.CreateMixer();
     later->EnumerateCaptureMixers();
@@ -205,9 +205,9 @@ TEST(VirtualAudioDevices, InputsOpenPresentSourcesByNameAndMixersSeeChangesMadeE
 }
 
 TEST(AudioStatus, FormatsTheDeviceErrorBoxText) {
-    EXPECT_EQ(FormatDeviceError(AudioStatus::Error(kAudioErrorBadFormat)),
+    EXPECT_EQ(FormatDeviceError(AudioStatus::Error(DeviceError::BadFormat)),
               "Error = 0x00000020, : The sound server does not accept this audio format.");
-    EXPECT_EQ(FormatDeviceError(AudioStatus::Error(kAudioErrorNoServer, "Connection refused")),
+    EXPECT_EQ(FormatDeviceError(AudioStatus::Error(DeviceError::NoServer, "Connection refused")),
               "Error = 0x00000006, : The sound server cannot be reached. (Connection refused)");
 }
 

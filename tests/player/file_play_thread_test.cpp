@@ -84,7 +84,7 @@ TEST_F(PlayThreadTest, HandlesRequestsInOrderAndReportsBack) {
     EXPECT_EQ(position->position, 1000u);
     EXPECT_TRUE(thread.State().playing);
     EXPECT_TRUE(thread.State().paused);
-    EXPECT_TRUE(feed.FilePlayerActive);
+    EXPECT_TRUE(feed.active);
     EXPECT_TRUE(devices.LastOutput()->IsPaused());
 
     thread.Stop(false);
@@ -120,13 +120,13 @@ TEST_F(PlayThreadTest, QuitEndsPlaybackAndANewStartHasNothingLoaded) {
     thread.Play(0);
     thread.Query();
     ASSERT_TRUE(waiter.Next(FilePlayReport::Kind::kPosition));
-    ASSERT_TRUE(feed.FilePlayerActive);
+    ASSERT_TRUE(feed.active);
 
     thread.Quit();
     EXPECT_FALSE(thread.IsRunning());
     thread.Play(0);  // after the end: ignored
     thread.Start();  // waits for the ended thread
-    EXPECT_FALSE(feed.FilePlayerActive);
+    EXPECT_FALSE(feed.active);
     EXPECT_FALSE(thread.State().HasFile());
     EXPECT_FALSE(thread.State().playing);
     EXPECT_TRUE(thread.IsRunning());

@@ -152,7 +152,7 @@ TEST_F(PlaybackTest, PlayWritesTheClipInItsOwnFormatAndFeedsTheAnalysis) {
     EXPECT_EQ(Output().QueuedBuffers(), 1u);
     EXPECT_TRUE(state.playing);
     EXPECT_FALSE(state.paused);
-    EXPECT_TRUE(feed.FilePlayerActive);
+    EXPECT_TRUE(feed.active);
     EXPECT_EQ(state.blockAlign, 1);
     Output().CompleteNext();
     EXPECT_EQ(Output().Played(), Counting(40)) << "8-bit sound plays unchanged";
@@ -179,7 +179,7 @@ TEST_F(PlaybackTest, PlainStopReportsTheStart) {
     Load(Wav("stop.wav", 1, 44100, 16, Counting(40)));
     playback.Play(0);
     playback.Stop(false);
-    EXPECT_FALSE(feed.FilePlayerActive);
+    EXPECT_FALSE(feed.active);
     EXPECT_FALSE(state.playing);
     EXPECT_EQ(devices.LastOutput(), nullptr) << "the device is closed and forgotten";
     notices.RunPending();
@@ -214,7 +214,7 @@ TEST_F(PlaybackTest, TheEndOfTheClipReportsTheStartAndTheNextPlayGoesWhereAsked)
     Output().CompleteNext();
     notices.RunPending();
     EXPECT_EQ(TakeReports(), (std::vector<std::string>{"position 0/40"}));
-    EXPECT_FALSE(feed.FilePlayerActive);
+    EXPECT_FALSE(feed.active);
     EXPECT_FALSE(state.playing);
 
     playback.Play(32);
@@ -232,10 +232,10 @@ TEST_F(PlaybackTest, PlayAtTheVeryEndIsOverAtOnce) {
 
 TEST_F(PlaybackTest, ARefusedDeviceLeavesItStoppedAndSilentUntilTheNextPlay) {
     Load(Wav("refused.wav", 1, 44100, 16, Counting(40)));
-    devices.FailNextOpen(DeviceDirection::kOutput, kAudioErrorBadFormat);
+    devices.FailNextOpen(DeviceDirection::kOutput, DeviceError::BadFormat);
     playback.Play(0);
     EXPECT_FALSE(state.playing);
-    EXPECT_FALSE(feed.FilePlayerActive);
+    EXPECT_FALSE(feed.active);
     EXPECT_TRUE(TakeReports().empty());
     playback.Play(0);
     EXPECT_TRUE(state.playing);
@@ -249,7 +249,7 @@ TEST_F(PlaybackTest, AfterAServerRestartItPlaysOnFromWhereItWas) {
     Output().Play(12);
     devices.SetServerAway(true);
     playback.KeepConnected();
-    EXPECT_FALSE(feed.FilePlayerActive) << "the tuner listens to the microphone again";
+    EXPECT_FALSE(feed.active) << "the tuner listens to the microphone again";
     EXPECT_TRUE(playback.AwaitingServer());
     playback.KeepConnected();  // still away: waits on
     playback.Query();
@@ -258,7 +258,7 @@ TEST_F(PlaybackTest, AfterAServerRestartItPlaysOnFromWhereItWas) {
     devices.SetServerAway(false);
     playback.KeepConnected();
     EXPECT_TRUE(state.playing);
-    EXPECT_TRUE(feed.FilePlayerActive);
+    EXPECT_TRUE(feed.active);
     notices.RunPending();  // the dead stream's buffer, come back late, stops nothing
     EXPECT_TRUE(state.playing);
     Output().CompleteNext();
@@ -298,22 +298,22 @@ TEST_F(PlaybackTest, QueryReportsThePlayingPositionAndCutsTheSnippetThere) {
                       {static_cast<std::int16_t>(10 * f), static_cast<std::int16_t>(10 * f + 2)});
     }
     Load(Wav("query.wav", 2, 22050, 16, test::Pcm16(frames)));
-    feed.PlayerAnalysisBlock.fill(-7);
+    feed.block.fill(-7);
     playback.Play(360);  // frame 90
     Output().Play(20);   // 5 frames further
     playback.Query();
     EXPECT_EQ(TakeReports(), (std::vector<std::string>{"position 380/400"}));
     for (std::size_t i = 0; i < 10; ++i) {
-        EXPECT_EQ(feed.PlayerAnalysisBlock[i], 10 * (95 + static_cast<int>(i) / 2) + 1) << i;
+        EXPECT_EQ(feed.block[i], 10 * (95 + static_cast<int>(i) / 2) + 1) << i;
     }
-    EXPECT_EQ(feed.PlayerAnalysisBlock[10], -7);
+    EXPECT_EQ(feed.block[10], -7);
 
     // Paused, the position and the snippet stay put.
     playback.Pause();
     Output().Play(20);
     playback.Query();
     EXPECT_EQ(TakeReports(), (std::vector<std::string>{"position 380/400"}));
-    EXPECT_TRUE(feed.FilePlayerActive);
+    EXPECT_TRUE(feed.active);
 }
 
 TEST_F(PlaybackTest, OpeningAnotherFileStopsFirstAndDoesNotPlay) {
@@ -321,7 +321,7 @@ TEST_F(PlaybackTest, OpeningAnotherFileStopsFirstAndDoesNotPlay) {
     playback.Play(0);
     playback.Open(Wav("new.wav", 2, 44100, 16, Counting(80)), channel);
     EXPECT_FALSE(state.playing);
-    EXPECT_FALSE(feed.FilePlayerActive);
+    EXPECT_FALSE(feed.active);
     notices.RunPending();
     EXPECT_EQ(TakeReports(), (std::vector<std::string>{"loaded 80", "opened", "position 0/80"}));
     EXPECT_EQ(state.blockAlign, 4);
@@ -348,7 +348,7 @@ TEST_F(PlaybackTest, TheEndStopsAndFreesTheClip) {
     playback.End();
     EXPECT_FALSE(state.playing);
     EXPECT_FALSE(state.HasFile());
-    EXPECT_FALSE(feed.FilePlayerActive);
+    EXPECT_FALSE(feed.active);
     notices.RunPending();
     EXPECT_TRUE(TakeReports().empty()) << "no report after the end";
 }

@@ -212,7 +212,7 @@ TEST_F(LoopPlaybackTest, AServerRestartDuringALoopResumesIt) {
     EXPECT_NEAR(double(before), double(Frame(1.2)), 0.005 * kRate) << "A moves by 5 ms at most";
     devices.SetServerAway(true);
     playback.KeepConnected();
-    EXPECT_FALSE(feed.FilePlayerActive);
+    EXPECT_FALSE(feed.active);
     devices.SetServerAway(false);
     playback.KeepConnected();
     ASSERT_TRUE(state.playing);

@@ -63,8 +63,7 @@ TEST_P(TempoPitch, TheToneKeepsItsPitchAndTheFileItsTime) {
     const double shown = static_cast<double>(ReportedFrame()) / c.rate;
     EXPECT_NEAR(shown, 2.0 * c.percent / 100.0, 0.03);
     // The tuner reads what sounds.
-    const std::vector<std::int16_t> snippet(feed.PlayerAnalysisBlock.begin(),
-                                            feed.PlayerAnalysisBlock.end());
+    const std::vector<std::int16_t> snippet(feed.block.begin(), feed.block.end());
     EXPECT_NEAR(Cents(AnalyseBlocks(snippet).front().Current(), expected), 0.0, 5.0);
 }
 

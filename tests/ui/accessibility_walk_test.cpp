@@ -33,6 +33,7 @@
 #include "history/practice_history.h"
 #include "history/practice_recorder.h"
 #include "platform/virtual_audio_device.h"
+#include "tests/support/engine_doors.h"
 #include "tests/support/test_context.h"
 #include "tests/support/test_signals.h"
 #include "tests/ui/fake_graph_view.h"
@@ -297,14 +298,14 @@ class AccessibilityWalkTest : public QObject {
 
         // The main window: the control panel and the scale graph.
         {
-            MainFramePanes panes;
+            MainWindowPanes panes;
             panes.makeControlPanel = [&](QWidget* parent) -> QWidget* {
                 PanelHooks hooks;
                 hooks.startAudio = [](ControlPanel&) {};
-                return new ControlPanel(engine, context, parent, hooks);
+                return new ControlPanel(test::PanelAudioOf(engine), context, parent, hooks);
             };
             panes.makeGraphView = [&](QWidget* parent) -> QWidget* {
-                return new GraphView(engine, context, parent);
+                return new GraphView(test::GraphAudioOf(engine), context, parent);
             };
             panes.stopAudio = [] {};
             MainWindow frame(panes, context);
@@ -389,8 +390,9 @@ class AccessibilityWalkTest : public QObject {
         }
         // The tools.
         {
-            ParameterDialog parameters(context.setup, engine.Options(), devices_,
-                                       EngineParameterHooks(engine, context), lang);
+            ParameterDialog parameters(
+                context.setup, engine.Options(), devices_,
+                EngineParameterHooks(test::ParameterAudioOf(engine), context), lang);
             problems << WalkProblems(&parameters, lang);
             MicVolumeDialog level(devices_.CreateMixer(), lang);
             problems << WalkProblems(&level, lang);
@@ -421,7 +423,8 @@ class AccessibilityWalkTest : public QObject {
                                     {.review = [](QWidget*, const std::string&) {}});
             problems << WalkProblems(&practice, lang);
             // The Pieces window, on a bundled piece.
-            PieceWindow pieces(engine, context, history, QStringLiteral(TONVARA_PIECES), nullptr);
+            PieceWindow pieces(test::PiecesAudioOf(engine), context, history,
+                               QStringLiteral(TONVARA_PIECES), nullptr);
             problems << WalkProblems(&pieces, lang);
         }
         // The take review, its notes found.
@@ -433,8 +436,8 @@ class AccessibilityWalkTest : public QObject {
             ReviewWindow review(std::make_unique<TakeAnalysisRun>(
                                     std::make_shared<const std::vector<std::int16_t>>(take.samples),
                                     context.setup.Degrees()),
-                                "take.wav", context.setup.Degrees(), lang, notation,
-                                engine.TakePlayback(), nullptr);
+                                "take.wav", context.setup, lang, notation, engine.TakePlayback(),
+                                nullptr);
             review.setAttribute(Qt::WA_DeleteOnClose, false);
             review.WaitForNotes();
             problems << WalkProblems(&review, lang);
@@ -450,7 +453,7 @@ class AccessibilityWalkTest : public QObject {
         Program program(UiLanguage::English, devices_);
         PanelHooks hooks;
         hooks.startAudio = [](ControlPanel&) {};
-        ControlPanel panel(program.engine, *program.context, nullptr, hooks);
+        ControlPanel panel(test::PanelAudioOf(program.engine), *program.context, nullptr, hooks);
         panel.resize(215, 480);
         QPointer<PlayerDialog> player;
         OpenPlayerWindow(player, program.engine.PlayThread(), program.engine.Listening(),
@@ -472,7 +475,7 @@ class AccessibilityWalkTest : public QObject {
         delete player;
 
         // The graph shows the focus frame too, and so does its control bar's handle.
-        GraphView graph(program.engine, *program.context);
+        GraphView graph(test::GraphAudioOf(program.engine), *program.context);
         graph.resize(600, 331);
         graph.show();
         QVERIFY(QTest::qWaitForWindowExposed(&graph));

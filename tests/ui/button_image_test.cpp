@@ -4,19 +4,12 @@
 #include <QtTest>
 
 #include "music/note_table.h"
-#include "music/open_strings.h"
 #include "ui/button_image.h"
 #include "ui/panel_resources.h"
 
 using namespace tonvara;
 
 namespace {
-
-constexpr int kRecording = 801;  // the player's content code while it plays the recording
-
-ButtonStatus Sounding(int content) {
-    return {true, content, false};
-}
 
 QImage Render(ButtonImage& button) {
     return button.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -43,35 +36,34 @@ class BtnImageTest : public QObject {
   private slots:
     void picture_data() {
         QTest::addColumn<QString>("caption");
-        QTest::addColumn<bool>("playerOpen");
-        QTest::addColumn<int>("content");
+        QTest::addColumn<bool>("innerTone");
+        QTest::addColumn<bool>("outerTone");
         QTest::addColumn<bool>("recording");
         QTest::addColumn<QString>("picture");
         using namespace panel_images;
-        QTest::newRow("D4 idle") << "D4" << false << kInnerStringNote << false << kSpeaker;
-        QTest::newRow("D4 own tone") << "D4" << true << kInnerStringNote << false << kSpeakerLit;
-        QTest::newRow("D4 other tone") << "D4" << true << kOuterStringNote << false << kSpeaker;
-        QTest::newRow("D4 recording plays") << "D4" << true << kRecording << false << kSpeaker;
-        QTest::newRow("A4 own tone") << "A4" << true << kOuterStringNote << false << kSpeakerLit;
-        QTest::newRow("A4 closed player") << "A4" << false << kOuterStringNote << false << kSpeaker;
-        QTest::newRow("H") << "H" << false << 0 << false << kHelp;
-        QTest::newRow("S") << "S" << false << 0 << false << kTools;
-        QTest::newRow("STOP") << "STOP" << true << 0 << true << kStop;
-        QTest::newRow("REC off") << "REC" << false << 0 << false << kRecOff;
-        QTest::newRow("PLAY") << "PLAY" << false << 0 << false << kPlay;
-        QTest::newRow("SAVE") << "SAVE" << false << 0 << false << kSave;
-        QTest::newRow("M") << "M" << false << 0 << false << kMetronome;
-        QTest::newRow("lower case") << "rec" << false << 0 << true << "";
-        QTest::newRow("unknown") << "X" << false << 0 << false << "";
+        QTest::newRow("D4 idle") << "D4" << false << false << false << kSpeaker;
+        QTest::newRow("D4 own tone") << "D4" << true << false << false << kSpeakerLit;
+        QTest::newRow("D4 other tone") << "D4" << false << true << false << kSpeaker;
+        QTest::newRow("A4 own tone") << "A4" << false << true << false << kSpeakerLit;
+        QTest::newRow("A4 other tone") << "A4" << true << false << false << kSpeaker;
+        QTest::newRow("H") << "H" << false << false << false << kHelp;
+        QTest::newRow("S") << "S" << false << false << false << kTools;
+        QTest::newRow("STOP") << "STOP" << true << false << true << kStop;
+        QTest::newRow("REC off") << "REC" << false << false << false << kRecOff;
+        QTest::newRow("PLAY") << "PLAY" << false << false << false << kPlay;
+        QTest::newRow("SAVE") << "SAVE" << false << false << false << kSave;
+        QTest::newRow("M") << "M" << false << false << false << kMetronome;
+        QTest::newRow("lower case") << "rec" << false << false << true << "";
+        QTest::newRow("unknown") << "X" << false << false << false << "";
     }
     void picture() {
         QFETCH(QString, caption);
-        QFETCH(bool, playerOpen);
-        QFETCH(int, content);
+        QFETCH(bool, innerTone);
+        QFETCH(bool, outerTone);
         QFETCH(bool, recording);
         QFETCH(QString, picture);
         int counter = 0;
-        const char* chosen = PictureForCaption(caption, {playerOpen, content, recording}, counter);
+        const char* chosen = PictureForCaption(caption, {innerTone, outerTone, recording}, counter);
         QCOMPARE(QString::fromLatin1(chosen ? chosen : ""), picture);
         QCOMPARE(counter, 0);
         if (!picture.isEmpty())
@@ -80,7 +72,7 @@ class BtnImageTest : public QObject {
 
     void recLampBlinksAndKeepsCounting() {
         int counter = 6;
-        const ButtonStatus recording{false, 0, true};
+        const ButtonStatus recording{false, false, true};
         QCOMPARE(PictureForCaption("REC", recording, counter), panel_images::kRecLit);
         QCOMPARE(PictureForCaption("REC", recording, counter), panel_images::kRecDim);
         QCOMPARE(PictureForCaption("REC", {}, counter), panel_images::kRecOff);
@@ -91,7 +83,7 @@ class BtnImageTest : public QObject {
         ButtonImage rec("REC");
         rec.resize(51, 51);
         bool on = true;
-        rec.SetStatusSource([&] { return ButtonStatus{false, 0, on}; });
+        rec.SetStatusSource([&] { return ButtonStatus{false, false, on}; });
         Render(rec);
         Render(rec);
         QCOMPARE(rec.BlinkCount(), 2);
@@ -128,11 +120,7 @@ class BtnImageTest : public QObject {
         int offset = 0;
         for (ButtonImage* b : {&inner, &outer}) {
             b->resize(51, 51);
-            b->SetStatusSource([&offset] {
-                ButtonStatus status = Sounding(kOuterStringNote);
-                status.openStringOffset = offset;
-                return status;
-            });
+            b->SetStatusSource([&offset] { return ButtonStatus{false, true, false, offset}; });
         }
         for (int moved : {0, 7, -5}) {
             offset = moved;

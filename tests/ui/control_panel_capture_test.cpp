@@ -15,6 +15,7 @@
 #include "audio/audio_engine.h"
 #include "platform/message_sink.h"
 #include "platform/virtual_audio_device.h"
+#include "tests/support/engine_doors.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "tests/support/test_signals.h"
@@ -60,7 +61,7 @@ class ControlPanelCaptureTest : public QObject {
 
   private slots:
     void d4ToneShowsD4InGreenWithTheNeedleUpright() {
-        ControlPanel panel(engine_, *context_);
+        ControlPanel panel(test::PanelAudioOf(engine_), *context_);
         panel.resize(215, 480);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -107,7 +108,7 @@ class ControlPanelCaptureTest : public QObject {
         VirtualAudioDevices devices;
         AudioEngine engine(devices, messages_, PostToUiLoop, context_.Setup());
         engine.Analyzer().SetAnalysisMode(AnalysisMode::Precision);
-        ControlPanel panel(engine, *context_);
+        ControlPanel panel(test::PanelAudioOf(engine), *context_);
         panel.resize(215, 480);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -187,7 +188,7 @@ class ControlPanelCaptureTest : public QObject {
         VirtualAudioDevices devices;
         AudioEngine engine(devices, messages_, PostToUiLoop, context_.Setup());
         engine.Analyzer().SetAnalysisMode(AnalysisMode::Precision);
-        ControlPanel panel(engine, *context_);
+        ControlPanel panel(test::PanelAudioOf(engine), *context_);
         panel.resize(215, 480);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));

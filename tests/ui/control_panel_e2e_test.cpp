@@ -11,6 +11,7 @@
 #include "audio/audio_engine.h"
 #include "platform/message_sink.h"
 #include "platform/pulse_audio_device.h"
+#include "tests/support/engine_doors.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "ui/button_image.h"
@@ -29,7 +30,7 @@ class ControlPanelE2eTest : public QObject {
 
   private slots:
     void innerStringToneIsHeardAsD4() {
-        ControlPanel panel(engine_, *context_);
+        ControlPanel panel(test::PanelAudioOf(engine_), *context_);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QVERIFY2(engine_.Capture().IsOpen(),

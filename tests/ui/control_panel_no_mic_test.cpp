@@ -9,6 +9,7 @@
 #include "audio/audio_engine.h"
 #include "platform/message_sink.h"
 #include "platform/virtual_audio_device.h"
+#include "tests/support/engine_doors.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "ui/button_image.h"
@@ -25,8 +26,8 @@ class ControlPanelNoMicTest : public QObject {
 
   private slots:
     void refusedMicrophoneLeavesAWorkingPanel() {
-        devices_.FailNextOpen(DeviceDirection::kInput, kAudioErrorNoDevice);
-        ControlPanel panel(engine_, *context_);
+        devices_.FailNextOpen(DeviceDirection::kInput, DeviceError::NoDevice);
+        ControlPanel panel(test::PanelAudioOf(engine_), *context_);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QCOMPARE(messages_.errors.size(), std::size_t{1});

@@ -23,6 +23,7 @@
 #include "platform/message_sink.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
+#include "tests/support/engine_doors.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "tests/support/test_signals.h"
@@ -81,7 +82,7 @@ class ControlPanelTest : public QObject {
             parameterResults_.erase(parameterResults_.begin());
             return r;
         };
-        panel_.emplace(*engine_, *context_, nullptr, std::move(hooks));
+        panel_.emplace(test::PanelAudioOf(*engine_), *context_, nullptr, std::move(hooks));
         panel_->resize(215, 480);
     }
 
@@ -167,11 +168,12 @@ class ControlPanelTest : public QObject {
     void theAboutButtonShowsWholeInTheFirstRunsWindow() {
         test::TestContext firstRun;
         QPointer<ControlPanel> panel;
-        MainFramePanes panes;
+        MainWindowPanes panes;
         panes.makeControlPanel = [this, &panel, &firstRun](QWidget* parent) {
             PanelHooks hooks;
             hooks.startAudio = [](ControlPanel&) {};
-            panel = new ControlPanel(*engine_, *firstRun, parent, std::move(hooks));
+            panel =
+                new ControlPanel(test::PanelAudioOf(*engine_), *firstRun, parent, std::move(hooks));
             return panel.data();
         };
         MainWindow frame(std::move(panes), *firstRun);
@@ -262,7 +264,7 @@ class ControlPanelTest : public QObject {
         publish();
         QVERIFY(!gap->isVisible());  // no file plays
 
-        engine_->PlayerFeed().FilePlayerActive = true;
+        engine_->PlayerFeed().active = true;
         engine_->Listening().SetListenTo(ListenTo::Me);
         publish();
         QVERIFY(!gap->isVisible());
@@ -273,7 +275,7 @@ class ControlPanelTest : public QObject {
         QCOMPARE(gap->text(), QString("vs. recording E4: -13 ¢"));
         QCOMPARE(gap->palette().color(QPalette::WindowText), QColor(0, 128, 0));
 
-        engine_->PlayerFeed().FilePlayerActive = false;
+        engine_->PlayerFeed().active = false;
         publish();
         QVERIFY(!gap->isVisible());
         engine_->Listening().SetListenTo(ListenTo::Recording);
@@ -311,7 +313,8 @@ class ControlPanelTest : public QObject {
     // A lost server: within a second the display shows no reading; the panel keeps trying,
     // without a box, and capture runs again at the first try after the server's return.
     void serverLossClearsTheReadingAndCaptureComesBackQuietly() {
-        ControlPanel panel(*engine_, *context_);  // the engine's own start-up and reading
+        ControlPanel panel(test::PanelAudioOf(*engine_),
+                           *context_);  // the engine's own start-up and reading
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QVERIFY(engine_->KeepsConnected());
@@ -373,14 +376,14 @@ class ControlPanelTest : public QObject {
         ButtonImage* a4 = panel_->OuterStringButton();
         QTest::mouseClick(d4, Qt::LeftButton);
         QVERIFY(engine_->Player().IsOpen());
-        QCOMPARE(engine_->Player().Content(), kInnerStringTone);
+        QCOMPARE(engine_->Player().Content(), PlayerContent::InnerStringTone);
         QCOMPARE(devices_.LastOutput()->QueuedBuffers(), std::size_t{2});
         QVERIFY(ShowsLitSpeaker(d4));
         QVERIFY(!ShowsLitSpeaker(a4));
 
         QTest::mouseClick(a4, Qt::LeftButton);
         QVERIFY(engine_->Player().IsOpen());
-        QCOMPARE(engine_->Player().Content(), kOuterStringTone);
+        QCOMPARE(engine_->Player().Content(), PlayerContent::OuterStringTone);
         QVERIFY(!ShowsLitSpeaker(d4));
         QVERIFY(ShowsLitSpeaker(a4));
 
@@ -396,7 +399,7 @@ class ControlPanelTest : public QObject {
     }
 
     void refusedOutputShowsTheErrorAndKeepsPicturesNormal() {
-        devices_.FailNextOpen(DeviceDirection::kOutput, kAudioErrorNoDevice);
+        devices_.FailNextOpen(DeviceDirection::kOutput, DeviceError::NoDevice);
         QTest::mouseClick(panel_->InnerStringButton(), Qt::LeftButton);
         QVERIFY(!engine_->Player().IsOpen());
         QCOMPARE(messages_.errors.size(), std::size_t{1});
@@ -435,6 +438,8 @@ class ControlPanelTest : public QObject {
         QTest::mouseClick(panel_->PlayButton(), Qt::LeftButton);
         QVERIFY(!engine_->Store().RecordingOn());
         QVERIFY(engine_->Player().IsPlayingRecording());
+        QVERIFY(!ShowsLitSpeaker(panel_->InnerStringButton()));  // no tone sounds
+        QVERIFY(!ShowsLitSpeaker(panel_->OuterStringButton()));
         QCOMPARE(devices_.LastOutput()->QueuedBuffers(), std::size_t{2});
         QCOMPARE(devices_.LastOutput()->PlayedSamples().size(), std::size_t{0});
 
@@ -496,7 +501,7 @@ class ControlPanelTest : public QObject {
         QVERIFY(!panel_->Meter()->isVisible());
         QVERIFY(panel_->Strobe()->isVisible());
         QCOMPARE(panel_->Strobe()->geometry(), QRect(2, 2, 211, 211));
-        QCOMPARE(context_.Store().GetProfileInt("Setting", "MeterFace", 0), 1);
+        QCOMPARE(context_.Store().ReadInt("Setting", "MeterFace", 0), 1);
 
         reading_.mode = AnalysisMode::Precision;
         reading_.noteIndex = 41;
@@ -511,7 +516,7 @@ class ControlPanelTest : public QObject {
         QVERIFY(!panel_->Strobe()->Motion().HasPitch());
         QVERIFY(!panel_->Strobe()->Animating());
 
-        ControlPanel again(*engine_, *context_, nullptr, [] {
+        ControlPanel again(test::PanelAudioOf(*engine_), *context_, nullptr, [] {
             PanelHooks hooks;
             hooks.startAudio = [](ControlPanel&) {};
             return hooks;
@@ -521,7 +526,7 @@ class ControlPanelTest : public QObject {
         QVERIFY(again.Strobe()->isVisible());
         QTest::mouseClick(again.MeterFaceToggle(), Qt::LeftButton);
         QVERIFY(again.Meter()->isVisible());
-        QCOMPARE(context_.Store().GetProfileInt("Setting", "MeterFace", 1), 0);
+        QCOMPARE(context_.Store().ReadInt("Setting", "MeterFace", 1), 0);
     }
 
     void meterAndHelpButtonShowAbout() {
@@ -550,35 +555,34 @@ class ControlPanelTest : public QObject {
         QCOMPARE(engine_->Options().recRepeating, 1);
         QCOMPARE(engine_->Store().Capacity(), 8);  // the store is not resized here
         const ProfileStore stored(context_.StorePath());
-        QCOMPARE(stored.GetProfileInt("Setting", "FreqOfA4", 0), 4400);
-        QCOMPARE(stored.GetProfileInt("Setting", "OpenStringOffset", 99), 0);
-        QCOMPARE(stored.GetProfileInt("Setting", "RecTimeIndex", 99), 1);
+        QCOMPARE(stored.ReadInt("Setting", "FreqOfA4", 0), 4400);
+        QCOMPARE(stored.ReadInt("Setting", "OpenStringOffset", 99), 0);
+        QCOMPARE(stored.ReadInt("Setting", "RecTimeIndex", 99), 1);
 
         // Cancel changes nothing here.
         engine_->Options().recTimeIndex = 4;
         parameterResults_ = {ParameterDialogResult::Cancelled};
         QTest::mouseClick(panel_->ParametersButton(), Qt::LeftButton);
-        QCOMPARE(ProfileStore(context_.StorePath()).GetProfileInt("Setting", "RecTimeIndex", 99),
-                 1);
+        QCOMPARE(ProfileStore(context_.StorePath()).ReadInt("Setting", "RecTimeIndex", 99), 1);
         engine_->Options().recTimeIndex = 1;
     }
 
     void metronomeGetsClampedStoredValues() {
         test::TestContext stored(UiLanguage::English, [](ProfileStore& store) {
-            store.WriteProfileInt("Metronome", "Tempo", 500);
-            store.WriteProfileInt("Metronome", "Rhythm", -2);
+            store.WriteInt("Metronome", "Tempo", 500);
+            store.WriteInt("Metronome", "Rhythm", -2);
         });
         QWidget* parent = nullptr;
         stored->tools.Set(Tool::Metronome, [&parent](QWidget* asking) { parent = asking; });
         PanelHooks hooks;
         hooks.startAudio = [](ControlPanel&) {};
-        ControlPanel panel(*engine_, *stored, nullptr, std::move(hooks));
+        ControlPanel panel(test::PanelAudioOf(*engine_), *stored, nullptr, std::move(hooks));
         QTest::mouseClick(panel.MetronomeButton(), Qt::LeftButton);
         QCOMPARE(parent, &panel);
         QCOMPARE(engine_->Metronome().Options().tempo, 300);
         QCOMPARE(engine_->Metronome().Options().meter, 0);
-        QCOMPARE(stored.Store().GetProfileInt("Metronome", "Tempo", 0), 300);
-        QCOMPARE(stored.Store().GetProfileInt("Metronome", "Rhythm", -1), 0);
+        QCOMPARE(stored.Store().ReadInt("Metronome", "Tempo", 0), 300);
+        QCOMPARE(stored.Store().ReadInt("Metronome", "Rhythm", -1), 0);
     }
 
     void recordLampBlinksOnlyWhileRecording() {

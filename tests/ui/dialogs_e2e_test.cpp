@@ -15,7 +15,7 @@
 #include "app/ui_language.h"
 #include "app/ui_loop.h"
 #include "audio/audio_options.h"
-#include "audio/wave_capture.h"
+#include "audio/microphone_capture.h"
 #include "platform/pulse_audio_device.h"
 #include "tests/e2e/tone_in_sink.h"
 #include "tests/support/recorded_messages.h"
@@ -168,9 +168,9 @@ class DialogsE2eTest : public QObject {
     void captureOnTheChosenInputHearsOnlyItsOwnSink() {
         Pactl({"set-source-volume", "vmic2", "100%"});
         std::vector<double> heard;
-        WaveCapture capture(devices_, messages_, PostToUiLoop,
-                            [&heard](std::span<const std::int16_t, kFragmentSamples> fragment,
-                                     bool) { heard.push_back(Rms(fragment)); });
+        MicrophoneCapture capture(devices_, messages_, PostToUiLoop,
+                                  [&heard](std::span<const std::int16_t, kFragmentSamples> fragment,
+                                           bool) { heard.push_back(Rms(fragment)); });
         capture.Init();
         QVERIFY(capture.OpenCapture().ok());
 

@@ -16,6 +16,7 @@
 #include "music/open_strings.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
+#include "tests/support/engine_doors.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "ui/control_bar.h"
@@ -75,7 +76,7 @@ class GraphViewTest : public QObject {
 
     // A shown view, scrolled to scrollX, whose scale layer (and so its marker areas) is drawn.
     void MakeView(int scrollX = 0) {
-        view_ = std::make_unique<GraphView>(*engine_, **context_);
+        view_ = std::make_unique<GraphView>(test::GraphAudioOf(*engine_), **context_);
         view_->resize(800, 400);
         view_->show();
         QCoreApplication::processEvents();  // the queued scroll restore
@@ -218,7 +219,7 @@ class GraphViewTest : public QObject {
 
     void controlBarDropsDownAtTheTop() {
         MakeView(0);
-        context_->Setup().SetKey(7);
+        context_->Setup().SetKey(MusicKey(7));
         view_->SetAmplitudeIndex(5);
         view_->SetNotation(2);
         QTest::mouseMove(Client(), QPoint(300, 10));
@@ -318,11 +319,11 @@ class GraphViewTest : public QObject {
         QFETCH(int, stored);
         QFETCH(int, key);
         MakeContext([&](ProfileStore& store) {
-            store.WriteProfileInt("Setting", "MusicKey", stored);
-            store.WriteProfileInt("Setting", "VerticalRatioKey", 9);
+            store.WriteInt("Setting", "MusicKey", stored);
+            store.WriteInt("Setting", "VerticalRatioKey", 9);
         });
         MakeView();
-        QCOMPARE(view_->ScaleParams().degrees.Key(), key);
+        QCOMPARE(view_->ScaleParams().degrees.Key().Tonic(), key);
         QCOMPARE(view_->AmplitudeIndex(), 3);
     }
 
@@ -341,7 +342,7 @@ class GraphViewTest : public QObject {
     }
 
     void scrollPositionSurvivesARestart() {
-        view_ = std::make_unique<GraphView>(*engine_, **context_);
+        view_ = std::make_unique<GraphView>(test::GraphAudioOf(*engine_), **context_);
         view_->resize(800, 400);
         view_->show();
         QCoreApplication::processEvents();
@@ -350,7 +351,7 @@ class GraphViewTest : public QObject {
         view_.reset();
         QCOMPARE(ReadScrollPos(context_->Store()), 777);
         test::TestContext restarted(UiLanguage::English, {}, context_->StorePath());
-        view_ = std::make_unique<GraphView>(*engine_, *restarted);
+        view_ = std::make_unique<GraphView>(test::GraphAudioOf(*engine_), *restarted);
         view_->resize(800, 400);
         view_->show();
         QCoreApplication::processEvents();

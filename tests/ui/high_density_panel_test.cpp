@@ -8,6 +8,7 @@
 #include "app/profile_store.h"
 #include "audio/audio_engine.h"
 #include "platform/virtual_audio_device.h"
+#include "tests/support/engine_doors.h"
 #include "tests/support/test_context.h"
 #include "ui/control_panel.h"
 #include "ui/panel_resources.h"
@@ -41,7 +42,7 @@ class HighDensityPanelTest : public QObject {
         hooks.startAudio = [](ControlPanel&) {};
         AudioEngine engine(
             devices_, context_.messages, [](std::function<void()>) {}, context_.Setup());
-        ControlPanel panel(engine, *context_, nullptr, std::move(hooks));
+        ControlPanel panel(test::PanelAudioOf(engine), *context_, nullptr, std::move(hooks));
         panel.resize(215, 480);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));

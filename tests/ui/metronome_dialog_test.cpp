@@ -27,6 +27,7 @@
 #include "metronome/metronome_engine.h"
 #include "metronome/metronome_options.h"
 #include "platform/virtual_audio_device.h"
+#include "tests/support/engine_doors.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "ui/button_image.h"
@@ -65,8 +66,8 @@ class MetronomeDialogTest : public QObject {
     QSlider* Slider() { return Child<QSlider>("tempoSlider"); }
     QPushButton* Button(const QString& name) { return Child<QPushButton>(name); }
     void Click(const QString& name) { QTest::mouseClick(Button(name), Qt::LeftButton); }
-    int StoredTempo() { return context_->Store().GetProfileInt("Metronome", "Tempo", -1); }
-    int StoredMeter() { return context_->Store().GetProfileInt("Metronome", "Rhythm", -1); }
+    int StoredTempo() { return context_->Store().ReadInt("Metronome", "Tempo", -1); }
+    int StoredMeter() { return context_->Store().ReadInt("Metronome", "Rhythm", -1); }
     // Accents of the first bar of the built loop.
     std::vector<double> BuiltAccents(int samplesPerBeat, int beats) {
         std::vector<double> accents;
@@ -247,7 +248,7 @@ class MetronomeDialogTest : public QObject {
         QTest::keyClick(volume, Qt::Key_Right);
         QCOMPARE(volume->value(), 60);
         QCOMPARE(options_.volumePercent, 60);
-        QCOMPARE(context_->Store().GetProfileInt("Metronome", "Volume", -1), 60);
+        QCOMPARE(context_->Store().ReadInt("Metronome", "Volume", -1), 60);
         WaitForRebuild();
         QVERIFY(LoopIsScaled(full, 0.6));
         QTest::keyClick(volume, Qt::Key_End);
@@ -313,7 +314,7 @@ class MetronomeDialogTest : public QObject {
 
     void anUnavailableDeviceIsReportedAndTheWindowStaysIdle() {
         Open();
-        devices_.FailNextOpen(DeviceDirection::kOutput, kAudioErrorNoDevice);
+        devices_.FailNextOpen(DeviceDirection::kOutput, DeviceError::NoDevice);
         Click("startButton");
         QCOMPARE(messages_.errors.size(), size_t(1));
         QCOMPARE(
@@ -357,7 +358,7 @@ class MetronomeDialogTest : public QObject {
         });
         PanelHooks hooks;
         hooks.startAudio = [](ControlPanel&) {};
-        ControlPanel panel(audio, context, nullptr, std::move(hooks));
+        ControlPanel panel(test::PanelAudioOf(audio), context, nullptr, std::move(hooks));
         panel.MetronomeButton()->click();
         QVERIFY(window_);
         MetronomeDialog* first = window_;

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QtTest>
 
 #include "app/ui_language.h"
@@ -133,6 +134,35 @@ class DlgMicVolumeTest : public QObject {
         QCOMPARE(dialog.DeviceBox()->currentIndex(), shown);
         QCOMPARE(dialog.Slider()->value(), shown == 1 ? 12345 : 30000);
         QVERIFY(devices_->CaptureLevelWrites().empty());
+    }
+
+    // The meter shows how loud the input heard is, in dB of full scale, as it changes; for a
+    // device the tuner does not hear it shows nothing.
+    void theMeterShowsTheHeardInputsLevel() {
+        double peak = 0.5;
+        MicVolumeDialog dialog(devices_->CreateMixer(), UiLanguage::English,
+                               {.initialSource = "alsa_input.usb",
+                                .onLevelSet = {},
+                                .heardSource = "alsa_input.usb",
+                                .heardPeak = [&peak] { return peak; }});
+        QProgressBar* meter = dialog.InputLevel();
+        QVERIFY(meter->isEnabled());
+        QCOMPARE(meter->value(), -6);
+        QCOMPARE(meter->text(), QString("-6 dB"));
+        QCOMPARE(meter->accessibleName(), QString("Input level"));
+        peak = 0.01;
+        QTest::qWait(2 * kMicVolumeRefreshMs);
+        QCOMPARE(meter->value(), -40);
+        peak = 0.0;
+        QTest::qWait(2 * kMicVolumeRefreshMs);
+        QCOMPARE(meter->value(), kQuietestShownDb);
+        dialog.DeviceBox()->setCurrentIndex(0);  // the built-in one, not heard
+        QTest::qWait(2 * kMicVolumeRefreshMs);
+        QVERIFY(!meter->isEnabled());
+        QCOMPARE(meter->text(), QString());
+        QCOMPARE(PeakDb(1.0), 0);
+        QCOMPARE(PeakDb(2.0), 0);
+        QCOMPARE(PeakDb(1e-9), kQuietestShownDb);
     }
 
     void keysSetTheLevelAsTheMouseDoesAndEachLevelIsHandedOn() {

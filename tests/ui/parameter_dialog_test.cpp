@@ -21,6 +21,7 @@
 #include "music/pitch_reference.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
+#include "tests/support/engine_doors.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "ui/a4_spinner.h"
@@ -349,7 +350,7 @@ class DlgSetTest : public QObject {
             });
             return RunParameterDialog(setup, options, devices_, hooks, language_, nullptr);
         };
-        ControlPanel panel(engine, *context_, nullptr, panelHooks);
+        ControlPanel panel(test::PanelAudioOf(engine), *context_, nullptr, panelHooks);
         QTest::mouseClick(panel.ParametersButton(), Qt::LeftButton);
         QCOMPARE(runs, 2);
         QCOMPARE(shown, (QStringList{"443.00", "String Inner:G3 - Outer:D4  (Zhonghu)", "6", "off",
@@ -370,7 +371,8 @@ class DlgSetTest : public QObject {
         engine.Start("no memory");
         {
             ParameterDialog dialog(setup, engine.Options(), devices_,
-                                   EngineParameterHooks(engine, *context_), language_);
+                                   EngineParameterHooks(test::ParameterAudioOf(engine), *context_),
+                                   language_);
             const std::shared_ptr<const NoteTable> before = setup.Reference().CurrentTable();
             StepUp(dialog, 2);
             QCOMPARE(setup.Reference().CurrentTable()->FreqOfA4(), 440.2);

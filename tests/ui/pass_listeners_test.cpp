@@ -13,6 +13,7 @@
 #include "audio/audio_engine.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
+#include "tests/support/engine_doors.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "tests/support/test_signals.h"
@@ -43,9 +44,9 @@ class PassListenersTest : public QObject {
     // D4 and A4 take turns block by block, so a panel a pass behind the graph would show the
     // other note.
     void panelShowsTheReadingOfThePassTheGraphDraws() {
-        ControlPanel panel(engine_, *context_);
+        ControlPanel panel(test::PanelAudioOf(engine_), *context_);
         panel.resize(215, 480);
-        GraphView graph(engine_, *context_);
+        GraphView graph(test::GraphAudioOf(engine_), *context_);
         graph.resize(800, 400);
         panel.show();
         graph.show();

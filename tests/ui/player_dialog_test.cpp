@@ -553,10 +553,10 @@ class PlayerDialogTest : public QObject {
         QCOMPARE(Slider()->maximum(), 44100 * 2);
 
         Click("playButton");
-        QTRY_VERIFY(feed.FilePlayerActive);
+        QTRY_VERIFY(feed.active);
         QTRY_COMPARE(Time(), QString("00:00.00"));  // a query's answer: nothing played yet
         window_->close();
-        QTRY_VERIFY(!feed.FilePlayerActive);
+        QTRY_VERIFY(!feed.active);
         QTRY_VERIFY(window_.isNull());
     }
 };

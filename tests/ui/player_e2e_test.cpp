@@ -20,6 +20,7 @@
 #include "tests/e2e/monitor_recorder.h"
 #include "tests/e2e/tone_in_sink.h"
 #include "tests/player/playback_fixture.h"
+#include "tests/support/engine_doors.h"
 #include "tests/support/mp3_fixture.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
@@ -74,7 +75,7 @@ class PlayerE2eTest : public QObject {
         QVERIFY2(!d4.empty(), "lame failed");
         ToneInSink microphone(440.0);
         QVERIFY(microphone.Opened());
-        ControlPanel panel(engine_, *context_);
+        ControlPanel panel(test::PanelAudioOf(engine_), *context_);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QVERIFY(engine_.Capture().IsOpen());
@@ -94,10 +95,10 @@ class PlayerE2eTest : public QObject {
         QTRY_VERIFY(thread.State().paused);
         QTest::qWait(1500);
         QCOMPARE(panel.NoteName()->text(), QString("D4"));
-        QVERIFY(engine_.PlayerFeed().FilePlayerActive);
+        QVERIFY(engine_.PlayerFeed().active);
 
         window->close();
-        QTRY_VERIFY(!engine_.PlayerFeed().FilePlayerActive);
+        QTRY_VERIFY(!engine_.PlayerFeed().active);
         QTRY_COMPARE_WITH_TIMEOUT(panel.NoteName()->text(), QString("A4"), 5000);
         panel.StopAudio();
         QVERIFY(messages_.warnings.empty());

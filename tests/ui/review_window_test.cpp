@@ -24,8 +24,6 @@ using namespace tonvara;
 
 namespace {
 
-constexpr int kKeyD = 2;
-
 double Hz(int note, double cents) {
     return EqualTemperedFrequency(440.0, note) * std::exp2(cents / 1200.0);
 }
@@ -64,10 +62,10 @@ class Fixture {
   public:
     explicit Fixture(UiLanguage language = UiLanguage::English)
         : take_(Take()),
+          setup_({.key = kKeyD}),
           player_(devices_, messages_, notices_.Executor()),
-          window_(std::make_unique<TakeAnalysisRun>(take_, DegreeReference(440.0, kKeyD)),
-                  "lesson.wav", DegreeReference(440.0, kKeyD), language, notation_, player_,
-                  nullptr,
+          window_(std::make_unique<TakeAnalysisRun>(take_, setup_.Degrees()), "lesson.wav", setup_,
+                  language, notation_, player_, nullptr,
                   {.saveAs = [this](QWidget*, const QString&, const QString&) { return saveTo_; },
                    .warn = [this](QWidget*, const QString& text) { warnings_ << text; }}) {
         window_.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -77,6 +75,7 @@ class Fixture {
 
     ReviewWindow& Window() { return window_; }
     NotationChoice& Notation() { return notation_; }
+    PlayerSetup& Setup() { return setup_; }
     VirtualAudioDevices& Devices() { return devices_; }
     NoticeQueue& Notices() { return notices_; }
     TakePlayer& Player() { return player_; }
@@ -86,6 +85,7 @@ class Fixture {
 
   private:
     TakeSamples take_;
+    PlayerSetup setup_;
     VirtualAudioDevices devices_;
     test::RecordedMessages messages_;
     NoticeQueue notices_;
@@ -100,6 +100,7 @@ class ReviewWindowTest : public QObject {
     Q_OBJECT
   private slots:
     void ShowsTheNotesOfTheTake();
+    void MeasuresAgainUnderANewSetup();
     void AChosenNoteIsPlayedFromItsOnset();
     void ZoomAndScrollKeepTheViewInTheTake();
     void TheTableReadsBackAndThePictureIsSharp();
@@ -128,6 +129,36 @@ void ReviewWindowTest::ShowsTheNotesOfTheTake() {
     // The graph's notation names the degrees, and follows it.
     f.Notation().Set(Notation::Solfege);
     QCOMPARE(table->model()->index(2, 2).data().toString(), QString("mi"));
+}
+
+void ReviewWindowTest::MeasuresAgainUnderANewSetup() {
+    Fixture f;
+    ReviewWindow& w = f.Window();
+    auto* table = w.findChild<QTableView*>("reviewTable");
+    QVERIFY(table);
+    const std::vector<PlayedNote> before = w.Notes();
+    // Just intonation: the 3 (F#4) lies 13.69 cents below its equal pitch, the 1 stays.
+    f.Setup().SetProfile(IntonationProfile::Just());
+    QVERIFY(w.Complete());
+    QVERIFY(std::abs(w.Notes()[2].cents - (before[2].cents + 13.69)) < 0.01);
+    QVERIFY(std::abs(w.Notes()[0].cents - before[0].cents) < 1e-9);
+    // "1 = G": D4 is its 5, a just fifth 1.96 cents above the equal one; the table and the
+    // picture's caption follow.
+    f.Setup().SetKey(MusicKey(7));
+    QCOMPARE(JianpuName(w.Notes()[0].slot.step), std::string_view("5"));
+    QVERIFY(std::abs(w.Notes()[0].cents - (before[0].cents - 1.96)) < 0.01);
+    QCOMPARE(table->model()->index(0, 2).data().toString(), QString("5"));
+    QVERIFY(w.PictureCaption().contains("G"));
+    // A new A4: the take is analysed again under it, every note 7.85 cents lower.
+    f.Setup().SetFreqOfA4(442.0);
+    w.WaitForNotes();
+    QVERIFY(w.Complete());
+    QCOMPARE(w.Reference().FreqOfA4(), 442.0);
+    QCOMPARE(w.Notes().size(), before.size());
+    QCOMPARE(JianpuName(w.Notes()[0].slot.step), std::string_view("5"));
+    QVERIFY(std::abs(w.Notes()[0].cents - (before[0].cents - 1.96 - 7.85)) < 0.2);
+    QVERIFY(std::abs(w.Notes()[4].cents -
+                     (before[4].cents - 7.85 - IntonationProfile::Just().OffsetCents(4))) < 0.2);
 }
 
 void ReviewWindowTest::AChosenNoteIsPlayedFromItsOnset() {

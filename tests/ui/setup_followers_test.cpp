@@ -21,6 +21,7 @@
 #include "music/note_table.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
+#include "tests/support/engine_doors.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/test_context.h"
 #include "training/scale_model.h"
@@ -63,12 +64,12 @@ class SetupFollowersTest : public QObject {
         test::TestContext context;
         PlayerSetup& setup = context.Setup();
         AudioEngine engine(devices_, context.messages, notices_.Executor(), setup);
-        PracticeRun practice(engine, *context,
+        PracticeRun practice(test::PracticeAudioOf(engine), *context,
                              std::filesystem::path(dir_.path().toStdString()) / "practice.db");
         PanelHooks panelHooks;
         panelHooks.startAudio = [](ControlPanel&) {};
-        ControlPanel panel(engine, *context, nullptr, panelHooks);
-        GraphView graph(engine, *context);
+        ControlPanel panel(test::PanelAudioOf(engine), *context, nullptr, panelHooks);
+        GraphView graph(test::GraphAudioOf(engine), *context);
         graph.resize(800, 400);
         graph.show();
         QVERIFY(QTest::qWaitForWindowExposed(&graph));
@@ -87,7 +88,7 @@ class SetupFollowersTest : public QObject {
             {"A4", [](PlayerSetup& s) { s.SetFreqOfA4(442.0); }, true, true},
             {"profile", [](PlayerSetup& s) { s.SetProfile(IntonationProfile::Pythagorean()); },
              true, true},
-            {"key", [](PlayerSetup& s) { s.SetKey(7); }, true, true},
+            {"key", [](PlayerSetup& s) { s.SetKey(MusicKey(7)); }, true, true},
             {"tuning", [](PlayerSetup& s) { s.SetTuning(kZhonghuTuning); }, true, true},
             {"mode", [](PlayerSetup& s) { s.SetMode(AnalysisMode::Precision); }, false, false},
             {"drone",

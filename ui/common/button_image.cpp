@@ -36,8 +36,7 @@ const char* PictureForCaption(const QString& caption, const ButtonStatus& status
                               int& blinkCounter) {
     using namespace panel_images;
     if (IsOpenStringCaption(caption)) {
-        const bool lit =
-            status.playerOpen && status.playerContent == NominalOpenStringNote(caption);
+        const bool lit = caption == QLatin1String("D4") ? status.innerToneOn : status.outerToneOn;
         return lit ? kSpeakerLit : kSpeaker;
     }
     if (caption == QLatin1String("H"))

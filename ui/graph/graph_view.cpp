@@ -11,7 +11,6 @@
 
 #include "app/app_context.h"
 #include "app/texts.h"
-#include "audio/audio_engine.h"
 #include "music/degree.h"
 #include "ui/bar_handle.h"
 #include "ui/control_bar.h"
@@ -40,9 +39,9 @@ bool InHitBand(int clientY) {
 
 }  // namespace
 
-GraphView::GraphView(AudioEngine& engine, AppContext& context, QWidget* parent)
+GraphView::GraphView(GraphAudio audio, AppContext& context, QWidget* parent)
     : QAbstractScrollArea(parent),
-      engine_(engine),
+      audio_(audio),
       context_(context),
       canvas_(std::make_unique<GraphCanvas>()),
       spectrum_(kSpectrumBins, 0.0) {
@@ -74,19 +73,18 @@ GraphView::~GraphView() {
         passes_.Cancel();
         recordingPasses_.Cancel();
         context_.settings.SetScrollPos(horizontalScrollBar()->value());
-        engine_.Tones().StopTone();
+        audio_.tones.StopTone();
     }
 }
 
-void GraphView::OnInitialUpdate() {
+void GraphView::SetUpOnFirstShow() {
     // The framework may show a view more than once; the set-up belongs to the first time only.
     if (initialised_) {
         return;
     }
     initialised_ = true;
-    passes_ =
-        engine_.Analyzer().Passes().Subscribe([this](const AnalysisPass& pass) { OnPass(pass); });
-    recordingPasses_ = engine_.AlongsideAnalyzer().Passes().Subscribe(
+    passes_ = audio_.passes.Subscribe([this](const AnalysisPass& pass) { OnPass(pass); });
+    recordingPasses_ = audio_.recordingPasses.Subscribe(
         [this](const AnalysisPass& pass) { OnRecordingPass(pass); });
     UpdateScrollBars();
     // Restoring the scroll position waits until the window has its final size, or the
@@ -185,7 +183,7 @@ void GraphView::OnPass(const AnalysisPass& pass) {
     if (fullScreen_)
         fullScreen_->TakeReading(pass.reading);
     // The recording's trace goes once it is no longer played along with.
-    if (showsRecording_ && !engine_.Selection().Alongside()) {
+    if (showsRecording_ && !audio_.selection.Alongside()) {
         showsRecording_ = false;
         recordingTrace_.fill(0.0);
     }
@@ -196,7 +194,7 @@ void GraphView::OnPass(const AnalysisPass& pass) {
 }
 
 void GraphView::OnRecordingPass(const AnalysisPass& pass) {
-    showsRecording_ = engine_.Selection().Alongside();
+    showsRecording_ = audio_.selection.Alongside();
     if (showsRecording_) {
         recordingTrace_ = pass.reading.history;
         InvalidateView();
@@ -205,7 +203,7 @@ void GraphView::OnRecordingPass(const AnalysisPass& pass) {
 
 void GraphView::showEvent(QShowEvent* event) {
     QAbstractScrollArea::showEvent(event);
-    OnInitialUpdate();
+    SetUpOnFirstShow();
 }
 
 void GraphView::resizeEvent(QResizeEvent* event) {
@@ -234,9 +232,9 @@ void GraphView::PlaceBarHandle() {
 ControlBar& GraphView::EnsureControlBar() {
     if (controlBar_ == nullptr) {
         DroneHooks drone;
-        drone.sound = [this](double hz) { engine_.SoundDrone(hz); };
-        drone.silence = [this] { engine_.SilenceDrone(); };
-        drone.setVolume = [this](double volume) { engine_.Drone().SetVolume(volume); };
+        drone.sound = [this](double hz) { audio_.drone.SoundDrone(hz); };
+        drone.silence = [this] { audio_.drone.SilenceDrone(); };
+        drone.setVolume = [this](double volume) { audio_.drone.SetDroneVolume(volume); };
         controlBar_ = new ControlBar(this, context_, viewport(), std::move(drone));
         // The bar's own empty areas must not pass the pointer on to the view below, which
         // would take it for a pointer below the bar and hide it.
@@ -356,8 +354,8 @@ void GraphView::mousePressEvent(QMouseEvent* event) {
             if (noteClickListener_) {
                 noteClickListener_();
             }
-            engine_.Tones().SetToneNote(dragNote_);
-            engine_.Tones().PlayTone();
+            audio_.tones.SetToneNote(dragNote_);
+            audio_.tones.PlayTone();
         }
     }
     event->accept();
@@ -377,7 +375,7 @@ void GraphView::mouseMoveEvent(QMouseEvent* event) {
         // Between the lines' zones the tone keeps its last note.
         if (const int n = NoteAtPoint(p.x(), p.y()); n != -1) {
             dragNote_ = n;
-            engine_.Tones().SetToneNote(n);
+            audio_.tones.SetToneNote(n);
         }
     } else if (event->buttons() == Qt::NoButton) {
         UpdateCursor(p);
@@ -391,7 +389,7 @@ void GraphView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     dragNote_ = -1;
-    engine_.Tones().StopTone();
+    audio_.tones.StopTone();
     const QPoint p = event->position().toPoint();
     NoteAtPoint(p.x(), p.y());
     if (innerHHit_) {

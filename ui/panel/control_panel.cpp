@@ -15,8 +15,6 @@
 #include "app/app_context.h"
 #include "app/settings.h"
 #include "app/texts.h"
-#include "audio/audio_engine.h"
-#include "metronome/metronome_options.h"
 #include "music/note_table.h"
 #include "ui/button_image.h"
 #include "ui/panel_resources.h"
@@ -56,26 +54,25 @@ bool IsEnterKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-void StartEngine(AudioEngine& engine, UiLanguage language, ControlPanel& panel) {
+void StartEngine(PanelAudio& audio, UiLanguage language, ControlPanel& panel) {
     QPointer<ButtonImage> record = panel.RecordButton();
-    engine.Store().SetRecordingListener([record](bool) {
+    audio.store.SetRecordingListener([record](bool) {
         if (record)
             record->update();
     });
-    engine.Start(std::string(Text(TextId::NotEnoughMemoryForRecording, language)));
+    audio.control.Start(std::string(Text(TextId::NotEnoughMemoryForRecording, language)));
 }
 
 }  // namespace
 
-ControlPanel::ControlPanel(AudioEngine& engine, AppContext& context, QWidget* parent,
-                           PanelHooks hooks)
-    : QWidget(parent), engine_(engine), context_(context), hooks_(std::move(hooks)) {
+ControlPanel::ControlPanel(PanelAudio audio, AppContext& context, QWidget* parent, PanelHooks hooks)
+    : QWidget(parent), audio_(audio), context_(context), hooks_(std::move(hooks)) {
     InitPanelResources();
     if (!hooks_.chooseSavePath)
         hooks_.chooseSavePath = [this] { return ChooseWavPath(window()); };
     if (!hooks_.startAudio)
         hooks_.startAudio = [this](ControlPanel& panel) {
-            StartEngine(engine_, context_.language, panel);
+            StartEngine(audio_, context_.language, panel);
         };
 
     setWindowTitle(QStringLiteral("通娃羅"));
@@ -110,9 +107,8 @@ ControlPanel::ControlPanel(AudioEngine& engine, AppContext& context, QWidget* pa
             TakeDegreeReference();
     });
     // Before capture runs too, the name follows the colour rule.
-    ShowReading(engine_.Analyzer().ReadPitchReading());
-    passes_ =
-        engine_.Analyzer().Passes().Subscribe([this](const AnalysisPass& pass) { OnPass(pass); });
+    ShowReading(audio_.passes.LatestReading());
+    passes_ = audio_.passes.Subscribe([this](const AnalysisPass& pass) { OnPass(pass); });
     gap_ = new QLabel(this);
     gap_->setObjectName("recordingGap");
     gap_->setGeometry(2, 368, 211, 48);
@@ -123,7 +119,7 @@ ControlPanel::ControlPanel(AudioEngine& engine, AppContext& context, QWidget* pa
     gapFont.setWeight(QFont::Bold);
     gap_->setFont(gapFont);
     gap_->hide();
-    recordingPasses_ = engine_.AlongsideAnalyzer().Passes().Subscribe(
+    recordingPasses_ = audio_.recordingPasses.Subscribe(
         [this](const AnalysisPass& pass) { OnRecordingPass(pass); });
 
     inner_ = AddButton(QStringLiteral("D4"), {2, 259, 51, 51});
@@ -154,9 +150,9 @@ ControlPanel::ControlPanel(AudioEngine& engine, AppContext& context, QWidget* pa
     SetToolTips();
 
     connect(inner_, &QPushButton::clicked, this,
-            [this] { ToggleOpenStringTone(kInnerStringTone); });
+            [this] { ToggleOpenStringTone(PlayerContent::InnerStringTone); });
     connect(outer_, &QPushButton::clicked, this,
-            [this] { ToggleOpenStringTone(kOuterStringTone); });
+            [this] { ToggleOpenStringTone(PlayerContent::OuterStringTone); });
     connect(record_, &QPushButton::clicked, this, &ControlPanel::Record);
     connect(play_, &QPushButton::clicked, this, &ControlPanel::Play);
     connect(stop_, &QPushButton::clicked, this, &ControlPanel::Stop);
@@ -175,23 +171,25 @@ ControlPanel::ControlPanel(AudioEngine& engine, AppContext& context, QWidget* pa
     // After each of the engine's own checks of its streams (a capture that goes waiting
     // publishes a pass without a pitch, which the display shows), a tone or playback that came
     // back, or is still waiting, keeps its button lit.
-    engine_.SetConnectionListener([this] {
+    audio_.control.SetConnectionListener([this] {
         inner_->update();
         outer_->update();
     });
 }
 
 ControlPanel::~ControlPanel() {
-    engine_.SetConnectionListener({});
+    audio_.control.SetConnectionListener({});
 }
 
 ButtonImage* ControlPanel::AddButton(const QString& caption, const QRect& place) {
     auto* button = new ButtonImage(caption, this);
     button->setGeometry(place);
     button->SetStatusSource([this] {
-        const RecordingPlayer& player = engine_.Player();
-        return ButtonStatus{player.IsOpen(), player.Content(), engine_.Store().RecordingOn(),
-                            context_.setup.Tuning()};
+        const RecordingPlayer& player = audio_.player;
+        const bool open = player.IsOpen();
+        return ButtonStatus{open && player.Content() == PlayerContent::InnerStringTone,
+                            open && player.Content() == PlayerContent::OuterStringTone,
+                            audio_.store.RecordingOn(), context_.setup.Tuning()};
     });
     button->installEventFilter(this);
     return button;
@@ -272,7 +270,7 @@ void ControlPanel::OnRecordingPass(const AnalysisPass& pass) {
 }
 
 void ControlPanel::ShowGapToRecording(const PitchReading& player) {
-    if (!engine_.Selection().Alongside()) {
+    if (!audio_.selection.Alongside()) {
         heardRecording_ = false;
         gap_->hide();
         return;
@@ -335,20 +333,20 @@ void ControlPanel::ShowReading(const PitchReading& reading) {
 }
 
 void ControlPanel::OnNoteClickStarts() {
-    if (!engine_.Player().IsOpen())
+    if (!audio_.player.IsOpen())
         return;
-    engine_.Player().StopPlayer();
+    audio_.player.StopPlayer();
     inner_->update();
     outer_->update();
 }
 
 void ControlPanel::StopAudio() {
-    engine_.Player().StopPlayer();
-    engine_.Capture().CloseCapture();
+    audio_.player.StopPlayer();
+    audio_.control.CloseCapture();
 }
 
-void ControlPanel::ToggleOpenStringTone(int tone) {
-    RecordingPlayer& player = engine_.Player();
+void ControlPanel::ToggleOpenStringTone(PlayerContent tone) {
+    RecordingPlayer& player = audio_.player;
     if (player.IsOpen() && player.Content() == tone) {
         player.StopPlayer();
     } else {
@@ -365,37 +363,37 @@ void ControlPanel::ToggleOpenStringTone(int tone) {
 }
 
 void ControlPanel::Record() {
-    engine_.Player().StopPlayer();
-    engine_.Store().SetRecordingOn(true);
+    audio_.player.StopPlayer();
+    audio_.store.SetRecordingOn(true);
     record_->update();
-    engine_.Store().ResetStore();
+    audio_.store.ResetStore();
 }
 
 void ControlPanel::Play() {
-    engine_.Store().SetRecordingOn(false);
+    audio_.store.SetRecordingOn(false);
     record_->update();
-    engine_.Player().StopPlayer();
-    engine_.Player().SetContent(kRecordingContent);
-    engine_.Store().RewindPlayback();
-    engine_.Player().StartPlayer();
+    audio_.player.StopPlayer();
+    audio_.player.SetContent(PlayerContent::Recording);
+    audio_.store.RewindPlayback();
+    audio_.player.StartPlayer();
     inner_->update();
     outer_->update();
 }
 
 void ControlPanel::Stop() {
-    engine_.Store().SetRecordingOn(false);
+    audio_.store.SetRecordingOn(false);
     record_->update();
-    engine_.Player().StopPlayer();
+    audio_.player.StopPlayer();
 }
 
 void ControlPanel::Save() {
-    SaveRecording(engine_.Store(), engine_.Player(), hooks_.chooseSavePath,
-                  SaveTexts(context_.language), context_.messages);
+    SaveRecording(audio_.store, audio_.player, hooks_.chooseSavePath, SaveTexts(context_.language),
+                  context_.messages);
     record_->update();
 }
 
 void ControlPanel::OpenMetronome() {
-    MetronomeOptions& metronome = engine_.Metronome().Options();
+    MetronomeOptions& metronome = audio_.metronomeOptions;
     metronome.tempo = context_.settings.MetronomeTempo();
     metronome.meter = context_.settings.MetronomeRhythm();
     metronome.volumePercent = context_.settings.MetronomeVolume();
@@ -411,13 +409,13 @@ void ControlPanel::RunParameters() {
     ParameterDialogResult result = hooks_.runParameterDialog();
     // Default restores the factory values and shows the dialog again; the store keeps its size.
     while (result == ParameterDialogResult::Default) {
-        RestoreDefaultParameters(context_.setup, engine_.Options());
-        context_.settings.SetAudio(engine_.Options());
+        RestoreDefaultParameters(context_.setup, audio_.options);
+        context_.settings.SetAudio(audio_.options);
         result = hooks_.runParameterDialog();
     }
     if (result != ParameterDialogResult::Accepted)
         return;
-    context_.settings.SetAudio(engine_.Options());
+    context_.settings.SetAudio(audio_.options);
     meter_->RequestFaceRebuild();
     meter_->update();
     inner_->update();
@@ -425,7 +423,7 @@ void ControlPanel::RunParameters() {
 }
 
 void ControlPanel::RepaintLampWhileRecording() {
-    if (engine_.Store().RecordingOn())
+    if (audio_.store.RecordingOn())
         record_->update();
 }
 

@@ -1,12 +1,11 @@
 #include "ui/piece_run.h"
 
-#include "audio/audio_engine.h"
 #include "ui/piece_window.h"
 #include "ui/tool_window.h"
 
 namespace tonvara {
 
-PieceRun::PieceRun(AudioEngine& engine, AppContext& context, PracticeHistory& history)
+PieceRun::PieceRun(PiecesAudio audio, AppContext& context, PracticeHistory& history)
     : context_(context), window_(std::make_shared<QPointer<PieceWindow>>()), notes_(NoteSetup{}) {
     // Only the notes' times and centres are read: the tracker's key and A4 do not matter.
     notes_.SetListeners({}, [this](const PlayedNote& note, std::span<const double>) {
@@ -15,18 +14,17 @@ PieceRun::PieceRun(AudioEngine& engine, AppContext& context, PracticeHistory& hi
             window->Hear({note.onsetSeconds, note.endSeconds, note.centreHz});
         }
     });
-    passes_ = engine.Analyzer().Passes().Subscribe([this](const AnalysisPass& pass) {
+    passes_ = audio.passes.Subscribe([this](const AnalysisPass& pass) {
         if (*window_ != nullptr && (*window_)->Running()) {
             notes_.Hear(pass);
         }
     });
-    context.tools.Set(
-        Tool::Pieces, [window = window_, &engine, &context, &history](QWidget* parent) {
-            ShowToolWindow(*window, [&] {
-                return new PieceWindow(engine, context, history, BundledPiecesFolder(),
-                                       parent != nullptr ? parent->window() : nullptr);
-            });
+    context.tools.Set(Tool::Pieces, [window = window_, audio, &context, &history](QWidget* parent) {
+        ShowToolWindow(*window, [&] {
+            return new PieceWindow(audio, context, history, BundledPiecesFolder(),
+                                   parent != nullptr ? parent->window() : nullptr);
         });
+    });
 }
 
 PieceRun::~PieceRun() {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/texts.h"
-#include "audio/audio_engine.h"
 #include "ui/practice_window.h"
 #include "ui/scale_training_dialog.h"
 
@@ -63,29 +62,37 @@ QWidget* WindowOf(QWidget* widget) {
 
 }  // namespace
 
-PracticeRun::PracticeRun(AudioEngine& engine, AppContext& context,
-                         const std::filesystem::path& historyPath)
+PracticeRun::PracticeRun(PracticeAudio audio, AppContext& context,
+                         const std::filesystem::path& historyPath, TickClock* trainingClock)
     : context_(context),
       history_(historyPath, HistoryNotices(context.messages, context.language)),
       recorder_(history_, context.setup, NowMs),
       scaleTraining_(std::make_shared<QPointer<ScaleTrainingDialog>>()),
       window_(std::make_shared<QPointer<PracticeWindow>>()) {
-    passes_ = engine.Analyzer().Passes().Subscribe([this, &engine](const AnalysisPass& pass) {
+    passes_ = audio.passes.Subscribe([this, audio](const AnalysisPass& pass) {
+        // The loop recording played back was heard once already, as it was played.
+        if (pass.source == AudioSource::Recording)
+            return;
+        // In a scale-training run only the answers are the player's, under the run's key; the
+        // countdown and the guide tones are not.
+        if (*scaleTraining_ && (*scaleTraining_)->Running()) {
+            if ((*scaleTraining_)->Answering())
+                recorder_.Hear(pass, PracticeSource::Training, {}, (*scaleTraining_)->RunKey());
+            return;
+        }
         PracticeSource source = PracticeSource::Microphone;
-        if (*scaleTraining_ && (*scaleTraining_)->Running())
-            source = PracticeSource::Training;
-        else if (pass.source == AudioSource::File)
+        if (pass.source == AudioSource::File)
             source = PracticeSource::File;
         // The microphone heard while a file plays ("me", "both"): played along with it.
         recorder_.Hear(pass, source,
-                       source == PracticeSource::Microphone ? engine.Selection().PlayedAlongWith()
+                       source == PracticeSource::Microphone ? audio.selection.PlayedAlongWith()
                                                             : std::string());
     });
-    context.tools.Set(Tool::ScaleTraining, [this, &engine, &context](QWidget* parent) {
+    context.tools.Set(Tool::ScaleTraining, [this, audio, &context, trainingClock](QWidget* parent) {
         ScaleTrainingDialog* dialog = OpenScaleTraining(
-            *scaleTraining_, engine.Tones(),
-            [&engine] { return engine.Analyzer().ReadPitchReading(); }, context.language, parent,
-            {.setup = &context.setup, .settings = &context.settings});
+            *scaleTraining_, audio.tones, [audio] { return audio.passes.LatestReading(); },
+            context.language, parent, {.setup = &context.setup, .settings = &context.settings},
+            trainingClock);
         dialog->SetRunListener([this](const ExerciseRun& run) {
             recorder_.RecordTrainingRun(TrainingRecordOf(run, NowMs()));
         });
@@ -101,6 +108,10 @@ PracticeRun::PracticeRun(AudioEngine& engine, AppContext& context,
 
 PracticeWindow* PracticeRun::Window() const {
     return window_->data();
+}
+
+ScaleTrainingDialog* PracticeRun::ScaleTraining() const {
+    return scaleTraining_->data();
 }
 
 PracticeRun::~PracticeRun() {

@@ -312,10 +312,6 @@ double SecondsAt(const QRectF& area, const ReviewPicture& picture, double x) {
            (x - plot.left()) / plot.width() * (picture.toSeconds - picture.fromSeconds);
 }
 
-double PlotWidth(const QRectF& area) {
-    return PlotRect(area).width();
-}
-
 void PitchRangeOf(const std::vector<PlayedNote>& notes, double a4, double& lowCents,
                   double& highCents) {
     // The held notes set it: a stray short note or glide an octave off would leave the picture

@@ -3,14 +3,12 @@
 #include <QFileInfo>
 #include <QWidget>
 
-#include "audio/audio_engine.h"
 #include "ui/review_window.h"
 #include "ui/ui_text.h"
 
 namespace tonvara {
 
-ReviewRun::ReviewRun(AudioEngine& engine, AppContext& context)
-    : engine_(engine), context_(context) {
+ReviewRun::ReviewRun(ReviewAudio audio, AppContext& context) : audio_(audio), context_(context) {
     context.reviewTake = [this](const std::string& file, QWidget* parent) { Open(file, parent); };
 }
 
@@ -29,8 +27,8 @@ void ReviewRun::Open(const std::string& file, QWidget* parent) {
     const DegreeReference reference = context_.setup.Degrees();
     if (file.empty()) {
         // The recording as it stands: playback of it stops, as for saving it.
-        RecordingStore& store = engine_.Store();
-        engine_.Player().StopPlayer();
+        RecordingStore& store = audio_.store;
+        audio_.player.StopPlayer();
         if (!store.LineariseStore()) {
             context_.messages.Warning(std::string(Text(TextId::NoRecordedData, context_.language)));
             return;
@@ -45,9 +43,9 @@ void ReviewRun::Open(const std::string& file, QWidget* parent) {
         title = QFileInfo(QString::fromStdString(file)).fileName();
     }
     delete window_.data();
-    window_ =
-        new ReviewWindow(std::move(run), title, reference, context_.language, context_.notation,
-                         engine_.TakePlayback(), parent != nullptr ? parent->window() : nullptr);
+    window_ = new ReviewWindow(std::move(run), title, context_.setup, context_.language,
+                               context_.notation, audio_.takePlayer,
+                               parent != nullptr ? parent->window() : nullptr);
     window_->show();
     window_->raise();
     window_->activateWindow();

@@ -23,6 +23,7 @@
 #include "format/audio_format.h"
 #include "music/key.h"
 #include "note_table_model.h"
+#include "notes/note_place.h"
 #include "notes/note_table_csv.h"
 #include "review_canvas.h"
 #include "ui/practice_paint.h"
@@ -59,13 +60,14 @@ ReviewWindow::Hooks WithDefaults(ReviewWindow::Hooks hooks) {
 }  // namespace
 
 ReviewWindow::ReviewWindow(std::unique_ptr<TakeAnalysisRun> run, const QString& title,
-                           const DegreeReference& reference, UiLanguage language,
+                           const PlayerSetup& setup, UiLanguage language,
                            const NotationChoice& notation, TakePlayer& player, QWidget* parent,
                            Hooks hooks)
     : QDialog(parent),
       run_(std::move(run)),
       title_(title),
-      reference_(reference),
+      setup_(setup),
+      reference_(setup.Degrees()),
       language_(language),
       notation_(notation),
       player_(player),
@@ -84,8 +86,28 @@ ReviewWindow::ReviewWindow(std::unique_ptr<TakeAnalysisRun> run, const QString& 
         ShowPlaying();
     });
     poll_->start(kPollMs);
+    following_ = setup_.Subscribe([this](SetupField field) {
+        if (field == SetupField::A4 || field == SetupField::Key || field == SetupField::Profile)
+            FollowSetup();
+    });
     TakeNews();
     resize(1180, 600);
+}
+
+void ReviewWindow::FollowSetup() {
+    reference_ = setup_.Degrees();
+    // A new A4 is a new note table for the analysis too: the take is analysed again, its notes
+    // shown placed anew until the new ones come. "1 =" and the intonation only place them.
+    if (run_ && run_->Reference().FreqOfA4() != reference_.FreqOfA4()) {
+        run_ = run_->Again(reference_);
+        complete_ = false;
+        status_->setText(UiText(TextId::ReviewFinding, language_));
+        poll_->start(kPollMs);
+    }
+    PlaceNotes(notes_, reference_);
+    PitchRangeOf(notes_, reference_.FreqOfA4(), lowCents_, highCents_);
+    model_->Renew();
+    canvas_->update();
 }
 
 ReviewWindow::~ReviewWindow() {
@@ -206,6 +228,8 @@ void ReviewWindow::TakeNews() {
         return;
     }
     notes_ = std::move(snapshot.notes);
+    if (!(run_->Reference() == reference_))
+        PlaceNotes(notes_, reference_);
     contourHz_ = std::move(snapshot.contourHz);
     contourFirst_ = snapshot.contourFirst;
     complete_ = snapshot.done;

@@ -11,8 +11,14 @@ TakeAnalysisRun::TakeAnalysisRun(TakeSamples samples, const DegreeReference& ref
 }
 
 TakeAnalysisRun::TakeAnalysisRun(std::string path, const DegreeReference& reference)
-    : reference_(reference) {
+    : reference_(reference), path_(path) {
     Start(std::move(path));
+}
+
+std::unique_ptr<TakeAnalysisRun> TakeAnalysisRun::Again(const DegreeReference& reference) const {
+    if (TakeSamples samples = Samples())
+        return std::make_unique<TakeAnalysisRun>(std::move(samples), reference);
+    return std::make_unique<TakeAnalysisRun>(path_, reference);
 }
 
 void TakeAnalysisRun::Start(std::string path) {

@@ -7,19 +7,21 @@
 
 namespace tonvara {
 
-ParameterHooks EngineParameterHooks(AudioEngine& engine, AppContext& context) {
+ParameterHooks EngineParameterHooks(ParameterAudio audio, AppContext& context) {
     ParameterHooks hooks;
-    hooks.resizeStore = [&engine, &context] {
-        engine.Store().ResizeStoreForRecordTime(
+    hooks.resizeStore = [audio, &context] {
+        audio.store.ResizeStoreForRecordTime(
             std::string(Text(TextId::NotEnoughMemoryForRecording, context.language)),
             context.messages);
     };
-    hooks.selectInput = [&engine](const std::string& sourceName) {
-        engine.SelectInput(sourceName);
+    hooks.selectInput = [audio](const std::string& sourceName) {
+        audio.control.SelectInput(sourceName);
     };
     hooks.rememberLevel = [&context](const std::string& sourceName, std::uint32_t level) {
         context.settings.RememberMicLevel(sourceName, level);
     };
+    hooks.heardInput = [audio] { return audio.options.inputDevice; };
+    hooks.heardPeak = [audio] { return audio.intake.RecentPeak(); };
     return hooks;
 }
 

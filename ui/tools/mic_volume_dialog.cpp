@@ -2,7 +2,10 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "ui/dialog_units.h"
@@ -18,10 +21,11 @@ MicVolumeDialog::MicVolumeDialog(std::unique_ptr<CaptureMixer> mixer, UiLanguage
       mic_(std::move(mixer)),
       choice_(std::move(choice)),
       deviceBox_(new QComboBox(this)),
-      slider_(new LevelSlider(this)) {
+      slider_(new LevelSlider(this)),
+      inputLevel_(new QProgressBar(this)) {
     setWindowTitle(UiText(TextId::MicVolumeCaption, language));
     const DialogUnits units(fontMetrics());
-    setFixedSize(units.X(227), units.Y(61));
+    setFixedSize(units.X(227), units.Y(75));
     deviceBox_->setObjectName("deviceBox");
     PlaceDropDown(*deviceBox_, units.Rect(7, 7, 213, 57));
     slider_->setObjectName("levelSlider");
@@ -29,6 +33,18 @@ MicVolumeDialog::MicVolumeDialog(std::unique_ptr<CaptureMixer> mixer, UiLanguage
     deviceBox_->setAccessibleName(UiText(TextId::ParameterInput, language));
     slider_->setAccessibleName(windowTitle());
     slider_->setGeometry(units.Rect(7, 30, 213, 24));
+    auto* levelLabel = new QLabel(UiText(TextId::MicVolumeInputLevel, language), this);
+    levelLabel->setObjectName("inputLevelLabel");
+    levelLabel->setBuddy(inputLevel_);
+    const QRect labelPlace = units.Rect(7, 57, 50, 11);
+    levelLabel->setGeometry(labelPlace.x(), labelPlace.y(),
+                            std::max(labelPlace.width(), levelLabel->sizeHint().width()),
+                            labelPlace.height());
+    inputLevel_->setObjectName("inputLevel");
+    inputLevel_->setAccessibleName(levelLabel->text());
+    inputLevel_->setRange(kQuietestShownDb, 0);
+    const int meterLeft = levelLabel->geometry().right() + units.X(4);
+    inputLevel_->setGeometry(meterLeft, units.Y(57), units.X(220) - meterLeft, units.Y(11));
 
     mic_->EnumerateCaptureMixers();
     if (mic_->DeviceIds().empty()) {
@@ -47,6 +63,7 @@ MicVolumeDialog::MicVolumeDialog(std::unique_ptr<CaptureMixer> mixer, UiLanguage
     deviceBox_->setCurrentIndex(found == sources.end() ? 0
                                                        : static_cast<int>(found - sources.begin()));
     ShowCurrentDevice();
+    ShowInputLevel();
     slider_->SetTicks({std::begin(kMicVolumeTicks), std::end(kMicVolumeTicks)});
 
     connect(deviceBox_, &QComboBox::currentIndexChanged, this, &MicVolumeDialog::ShowCurrentDevice);
@@ -88,6 +105,25 @@ void MicVolumeDialog::OnRefresh() {
     if (!slider_->IsHeld()) {
         ShowCurrentDevice();
     }
+    ShowInputLevel();
+}
+
+int PeakDb(double peak) {
+    if (!(peak > 0.0))
+        return kQuietestShownDb;
+    return std::clamp(static_cast<int>(std::lround(20.0 * std::log10(peak))), kQuietestShownDb, 0);
+}
+
+void MicVolumeDialog::ShowInputLevel() {
+    // Only the device the tuner hears has a level to show: another one is not being recorded.
+    const int index = deviceBox_->currentIndex();
+    const std::string heard =
+        choice_.heardSource.empty() ? mic_->DefaultSourceName() : choice_.heardSource;
+    const bool shown = choice_.heardPeak && index >= 0 &&
+                       mic_->SourceNames()[static_cast<std::size_t>(index)] == heard;
+    inputLevel_->setEnabled(shown);
+    inputLevel_->setFormat(shown ? QStringLiteral("%v dB") : QString());
+    inputLevel_->setValue(shown ? PeakDb(choice_.heardPeak()) : kQuietestShownDb);
 }
 
 void MicVolumeDialog::keyPressEvent(QKeyEvent* event) {

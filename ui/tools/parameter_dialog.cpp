@@ -65,7 +65,10 @@ ParameterDialog::ParameterDialog(PlayerSetup& setup, AudioOptions& options,
         // On the input chosen in this dialog, even before OK.
         hooks_.runMicVolume = [this](QWidget* owner) {
             MicVolumeDialog(devices_.CreateMixer(), language_,
-                            {input_->currentData().toString().toStdString(), hooks_.rememberLevel},
+                            {.initialSource = input_->currentData().toString().toStdString(),
+                             .onLevelSet = hooks_.rememberLevel,
+                             .heardSource = hooks_.heardInput ? hooks_.heardInput() : "",
+                             .heardPeak = hooks_.heardPeak},
                             owner)
                 .exec();
         };

@@ -36,6 +36,9 @@ struct TakenWindows {
     std::optional<std::uint64_t> precision;
     AudioSource classicSource = AudioSource::Microphone;
     AudioSource precisionSource = AudioSource::Microphone;
+    // Whether the window held the program's own sound (see PitchReading::heardOwnSound).
+    bool classicOwnSound = false;
+    bool precisionOwnSound = false;
     std::optional<std::uint64_t> heldStill;
 };
 
@@ -43,9 +46,10 @@ class AnalysisHandoff {
   public:
     // Intake, UI thread: copies the window in for each of its readers under the mutex, then
     // signals the worker. firstSample: the window's start, in samples; source: what it holds,
-    // which the passes that read it carry.
+    // which the passes that read it carry; ownSound: whether it holds the program's own sound.
     void Publish(std::span<const double, kBlockSamples> window, std::uint64_t firstSample = 0,
-                 WindowReaders readers = {}, AudioSource source = AudioSource::Microphone);
+                 WindowReaders readers = {}, AudioSource source = AudioSource::Microphone,
+                 bool ownSound = false);
 
     // Any thread: wakes a waiting worker with no window, so it sees at once that it should stop.
     void WakeWorker() { wake_.Signal(); }
@@ -60,6 +64,7 @@ class AnalysisHandoff {
         std::array<double, kBlockSamples> window{};
         std::uint64_t start = 0;
         AudioSource source = AudioSource::Microphone;
+        bool ownSound = false;
         bool pending = false;
     };
     Waiting classic_;

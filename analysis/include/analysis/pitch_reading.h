@@ -55,6 +55,11 @@ struct PitchReading {
     std::array<double, kPitchFrames> frameHz{};
     // The analysis that made this reading.
     AnalysisMode mode = AnalysisMode::Classic;
+    // The window held the program's own sound, not the player's: a tone it sounded (a
+    // reference tone, scale training's guide tone, a note clicked on the graph, the loop
+    // recording or open string played back) or its drone alone. Shown as any reading is; the
+    // practice model leaves it out.
+    bool heardOwnSound = false;
 
     double Current() const { return history.back(); }
 };

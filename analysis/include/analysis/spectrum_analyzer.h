@@ -62,7 +62,6 @@ class SpectrumAnalyzer {
     // Any thread: the fundamental in Hz of the drone the program sounds, 0 for none. From the
     // next pass on, a block that holds a played note besides the drone is read without it.
     void SetDroneHz(double hz);
-    double DroneHz() const;
 
     // Where intake publishes blocks for the worker.
     AnalysisHandoff& Handoff();

@@ -36,10 +36,12 @@ class WindowAnalysis {
 
     // The pass over `window` (16-bit sample values as doubles), which starts at `firstSample` of
     // the sound analysed; every note comes from `notes`. droneHz: the fundamental of a drone the
-    // program sounds with it, 0 for none. The pass's number is 0 (the bus numbers what it
-    // publishes); its spectrum stays valid until the next call.
+    // program sounds with it, 0 for none. ownSound: the window holds a tone the program
+    // sounded. The reading says it heard the program's own sound for such a window and for one
+    // that holds the drone alone. The pass's number is 0 (the bus numbers what it publishes);
+    // its spectrum stays valid until the next call.
     AnalysisPass Analyse(std::span<const double, kBlockSamples> window, std::uint64_t firstSample,
-                         const NoteTable& notes, double droneHz = 0.0);
+                         const NoteTable& notes, double droneHz = 0.0, bool ownSound = false);
 
     // The next pass starts from an empty history, as after nothing was heard for a while.
     void ForgetReading() {

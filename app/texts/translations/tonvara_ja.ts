@@ -1034,5 +1034,50 @@ Please set a shorter record time.</source>
         <comment>BarHandleDescription</comment>
         <translation>コントロールバーを開きます（キー、音律、ドローン、各ツール）。ウィンドウのどこからでも F10 で開けます</translation>
     </message>
+    <message>
+        <source>Microphone</source>
+        <comment>StatusMicrophone</comment>
+        <translation>マイク</translation>
+    </message>
+    <message>
+        <source>Microphone: %s</source>
+        <comment>StatusMicrophoneNamed</comment>
+        <translation>マイク：%s</translation>
+    </message>
+    <message>
+        <source>File: %s</source>
+        <comment>StatusFile</comment>
+        <translation>ファイル：%s</translation>
+    </message>
+    <message>
+        <source>%s, along with %s</source>
+        <comment>StatusAlongWith</comment>
+        <translation>%s（%s と一緒に）</translation>
+    </message>
+    <message>
+        <source>Recording played back</source>
+        <comment>StatusRecordingPlayback</comment>
+        <translation>録音の再生</translation>
+    </message>
+    <message>
+        <source>Classic analysis</source>
+        <comment>StatusClassic</comment>
+        <translation>従来の解析</translation>
+    </message>
+    <message>
+        <source>Precision analysis</source>
+        <comment>StatusPrecision</comment>
+        <translation>精密解析</translation>
+    </message>
+    <message>
+        <source>● Recording</source>
+        <comment>StatusRecording</comment>
+        <translation>● 録音中</translation>
+    </message>
+    <message>
+        <source>Input level</source>
+        <comment>MicVolumeInputLevel</comment>
+        <translation>入力レベル</translation>
+    </message>
 </context>
 </TS>

@@ -1034,5 +1034,50 @@ Please set a shorter record time.</source>
         <comment>BarHandleDescription</comment>
         <translation>打开控制栏：主调、音律、持续音和各工具；在窗口中任何位置按 F10 也可打开</translation>
     </message>
+    <message>
+        <source>Microphone</source>
+        <comment>StatusMicrophone</comment>
+        <translation>麦克风</translation>
+    </message>
+    <message>
+        <source>Microphone: %s</source>
+        <comment>StatusMicrophoneNamed</comment>
+        <translation>麦克风：%s</translation>
+    </message>
+    <message>
+        <source>File: %s</source>
+        <comment>StatusFile</comment>
+        <translation>文件：%s</translation>
+    </message>
+    <message>
+        <source>%s, along with %s</source>
+        <comment>StatusAlongWith</comment>
+        <translation>%s，伴随 %s</translation>
+    </message>
+    <message>
+        <source>Recording played back</source>
+        <comment>StatusRecordingPlayback</comment>
+        <translation>播放录音</translation>
+    </message>
+    <message>
+        <source>Classic analysis</source>
+        <comment>StatusClassic</comment>
+        <translation>经典分析</translation>
+    </message>
+    <message>
+        <source>Precision analysis</source>
+        <comment>StatusPrecision</comment>
+        <translation>精确分析</translation>
+    </message>
+    <message>
+        <source>● Recording</source>
+        <comment>StatusRecording</comment>
+        <translation>● 录音中</translation>
+    </message>
+    <message>
+        <source>Input level</source>
+        <comment>MicVolumeInputLevel</comment>
+        <translation>输入电平</translation>
+    </message>
 </context>
 </TS>

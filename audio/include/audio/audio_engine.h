@@ -6,8 +6,9 @@
 // together and wired once on the player's setup, whose note table they sound and measure with
 // and whose analysis mode the worker follows.
 //
-// The program's entry point builds the one engine and hands it to the windows; tests build
-// their own on virtual devices. Everything is built in the order of the members below:
+// The program's entry point builds the one engine and hands each window the parts it uses (and
+// the engine's EngineControl and DroneControl faces where it needs them); tests build their own
+// on virtual devices. Everything is built in the order of the members below:
 //
 //   options  ->  analyser, the recording's analyser  ->  feed, store, recording player
 //   ->  source selection
@@ -26,14 +27,17 @@
 #include "analysis/file_player_feed.h"
 #include "analysis/spectrum_analyzer.h"
 #include "audio/audio_options.h"
+#include "audio/capture_clock.h"
+#include "audio/drone_control.h"
 #include "audio/drone_player.h"
+#include "audio/engine_control.h"
+#include "audio/microphone_capture.h"
 #include "audio/recording_player.h"
 #include "audio/recording_store.h"
 #include "audio/sample_intake.h"
 #include "audio/source_selection.h"
 #include "audio/take_player.h"
 #include "audio/tone_player.h"
-#include "audio/wave_capture.h"
 #include "metronome/metronome_engine.h"
 #include "metronome/metronome_options.h"
 #include "platform/audio_device.h"
@@ -44,7 +48,7 @@
 
 namespace tonvara {
 
-class AudioEngine {
+class AudioEngine final : public EngineControl, public DroneControl, public CaptureClock {
   public:
     // devices: where capture and the players open their devices (the sound server's, or
     // virtual ones in tests); messages: where a refused device or a recording store without
@@ -63,12 +67,13 @@ class AudioEngine {
     // starts the analysis worker, opens capture on the options' input and starts keeping the
     // streams connected (KeepConnected, once a second on the UI loop). A refused capture device
     // is shown and left closed until another input is selected. Later calls do nothing.
-    void Start(const std::string& noMemoryWarning);
+    void Start(const std::string& noMemoryWarning) override;
 
     // The capture input becomes the source of that name (empty: the server's default), kept in
     // the options. Once started, capture reopens on it if it changed; the recording store and
     // everything after intake carry on.
-    void SelectInput(std::string sourceName);
+    void SelectInput(std::string sourceName) override;
+    void CloseCapture() override { capture_.CloseCapture(); }
 
     // Tears down in this order, each step only if needed: the streams are no longer kept
     // connected, capture closes (no block reaches
@@ -86,16 +91,17 @@ class AudioEngine {
     bool KeepConnected();
     // Told after each of the timer's checks (the control panel relights its tone buttons);
     // empty for nobody.
-    void SetConnectionListener(std::function<void()> listener) {
+    void SetConnectionListener(std::function<void()> listener) override {
         connectionChecked_ = std::move(listener);
     }
     bool KeepsConnected() const { return reconnect_.IsRunning(); }
 
     // The drone sounds at hz (fading in, or moving there if it sounds already), and the
     // analysis knows to read a played note apart from it.
-    void SoundDrone(double hz);
+    void SoundDrone(double hz) override;
     // The drone fades out; the analysis forgets it once it has gone.
-    void SilenceDrone();
+    void SilenceDrone() override;
+    void SetDroneVolume(double volume) override { drone_.SetVolume(volume); }
 
     AudioOptions& Options() { return options_; }
     // The analysis of what the tuner hears: the file played, the recording played back or the
@@ -111,7 +117,11 @@ class AudioEngine {
     RecordingStore& Store() { return store_; }
     RecordingPlayer& Player() { return player_; }
     SampleIntake& Intake() { return intake_; }
-    WaveCapture& Capture() { return capture_; }
+    MicrophoneCapture& Capture() { return capture_; }
+    // CaptureClock: what intake took in and what capture has on its way.
+    std::uint64_t CapturePositionNow() const override {
+        return intake_.MicrophoneSamples() + capture_.SamplesOnTheirWay();
+    }
     TonePlayer& Tones() { return tones_; }
     // What the take review plays a take with.
     TakePlayer& TakePlayback() { return takePlayer_; }
@@ -133,7 +143,7 @@ class AudioEngine {
     RecordingPlayer player_;
     SourceSelection selection_;
     SampleIntake intake_;
-    WaveCapture capture_;
+    MicrophoneCapture capture_;
     TonePlayer tones_;
     TakePlayer takePlayer_;
     DronePlayer drone_;

@@ -24,6 +24,8 @@ class CaptureWindow {
     // The window holds heard sound with no gap in it: a window across one joins two moments
     // that never followed each other.
     bool Unbroken() const { return sinceGap_ >= kFragmentsPerBlock; }
+    // How much sound has been heard, in samples: where the next fragment starts.
+    std::uint64_t Heard() const { return fragments_ * kFragmentSamples; }
     // Where the window starts in the sound heard, in samples; only once Full().
     std::uint64_t Start() const { return (fragments_ - kFragmentsPerBlock) * kFragmentSamples; }
 

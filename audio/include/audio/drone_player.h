@@ -58,8 +58,6 @@ class DronePlayer {
 
     // Whether the stream is open: from Start until the fade-out has been played.
     bool IsPlaying() const { return player_.IsPlaying(); }
-    // Whether the player wants the drone heard (started and not stopped).
-    bool IsOn() const { return on_; }
 
   private:
     bool Refill(TwoBlockPlayer::Samples block);

@@ -12,7 +12,7 @@ namespace tonvara {
 class RecordingPlaybackState {
   public:
     virtual bool IsOpen() const = 0;
-    // True while it sounds the recording (content code 801), false while it sounds a tone.
+    // True while it sounds the recording, false while it sounds a tone.
     virtual bool IsPlayingRecording() const = 0;
     // Index (0 or 1) of the playback block it filled most recently while playing the recording.
     virtual int LastFilledBlock() const = 0;

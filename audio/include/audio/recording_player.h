@@ -18,11 +18,9 @@
 
 namespace tonvara {
 
-// What the player sounds. The tone codes are the nominal note indices of the open strings
-// (D4 inner, A4 outer); the tone sounds the setup's tuning away.
-inline constexpr int kInnerStringTone = kInnerStringNote;
-inline constexpr int kOuterStringTone = kOuterStringNote;
-inline constexpr int kRecordingContent = 801;  // not a note index
+// What the player sounds: the tone of an open string (its nominal note, D4 inner or A4 outer,
+// moved by the setup's tuning), or the recording.
+enum class PlayerContent { InnerStringTone, OuterStringTone, Recording };
 
 // Intake sees it as its RecordingPlaybackState.
 class RecordingPlayer final : public RecordingPlaybackState {
@@ -35,10 +33,9 @@ class RecordingPlayer final : public RecordingPlaybackState {
     RecordingPlayer(const RecordingPlayer&) = delete;
     RecordingPlayer& operator=(const RecordingPlayer&) = delete;
 
-    // Set while closed, just before StartPlayer: kInnerStringTone, kOuterStringTone or
-    // kRecordingContent. Any other code plays silence.
-    void SetContent(int code) { content_ = code; }
-    int Content() const { return content_; }
+    // Set while closed, just before StartPlayer.
+    void SetContent(PlayerContent content) { content_ = content; }
+    PlayerContent Content() const { return content_; }
     // The panel sets 0 before starting a tone so it rises from silence.
     void SetEnvelope(double level) { oscillator_.envelope = level; }
     double Envelope() const { return oscillator_.envelope; }
@@ -53,8 +50,10 @@ class RecordingPlayer final : public RecordingPlaybackState {
     void KeepConnected() { player_.KeepConnected(); }
 
     bool IsOpen() const override { return player_.IsPlaying(); }
-    // True while playing the store back (open with kRecordingContent).
-    bool IsPlayingRecording() const override { return IsOpen() && content_ == kRecordingContent; }
+    // True while playing the store back.
+    bool IsPlayingRecording() const override {
+        return IsOpen() && content_ == PlayerContent::Recording;
+    }
     // Which block (0 or 1) was filled from the store most recently.
     int LastFilledBlock() const override { return lastBlock_; }
     std::span<const std::int16_t, kBlockSamples> PlaybackBlock(int i) const override {
@@ -69,7 +68,7 @@ class RecordingPlayer final : public RecordingPlaybackState {
     const PlayerSetup& setup_;
     TwoBlockPlayer player_;
     ToneOscillator oscillator_;
-    int content_ = kOuterStringTone;
+    PlayerContent content_ = PlayerContent::OuterStringTone;
     int lastBlock_ = 0;
 };
 

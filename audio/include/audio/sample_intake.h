@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "analysis/analysis_handoff.h"
@@ -25,6 +26,10 @@
 
 namespace tonvara {
 
+// How long after the program's tone stops the microphone may still hear it: the sound on its
+// way to the loudspeaker, the room's echo and what capture has not handed on yet.
+inline constexpr std::uint64_t kOwnSoundTailSamples = 13230;  // 0.3 s
+
 class SampleIntake {
   public:
     // handoff and selection must outlive intake.
@@ -32,6 +37,10 @@ class SampleIntake {
 
     // The store that takes each block of the microphone; nullptr (the default) for none.
     void SetRecorder(CaptureRecorder* recorder) { recorder_ = recorder; }
+    // Whether the program sounds a tone of its own now, asked at every fragment: a microphone
+    // window that may hear it (from when it sounds until kOwnSoundTailSamples after) is
+    // handed on as holding the program's own sound. None (the default): no tone.
+    void SetOwnSound(std::function<bool()> sounding) { ownSound_ = std::move(sounding); }
     // Where the file's windows go while it is analysed alongside; nullptr (the default) for
     // nowhere.
     void SetAlongside(AnalysisHandoff* alongside) { alongside_ = alongside; }
@@ -42,13 +51,26 @@ class SampleIntake {
                         bool followsGap = false);
     // A whole block from the microphone: its fragments in order.
     void IntakeBlock(std::span<const std::int16_t, kBlockSamples> microphone);
+    // The microphone's samples taken in so far: where its newest lies in the positions the
+    // passes carry.
+    std::uint64_t MicrophoneSamples() const { return microphone_.Heard(); }
+
+    // The microphone's highest sample over its last fragments (about a quarter of a second),
+    // as a share of full scale: 0 for silence, 1 for a clipped input.
+    double RecentPeak() const;
 
   private:
     AnalysisHandoff& handoff_;
     const SourceSelection& selection_;
     CaptureRecorder* recorder_ = nullptr;
+    std::function<bool()> ownSound_;
+    // Microphone windows starting before this position may hear the program's own tone.
+    std::uint64_t ownSoundUntil_ = 0;
     AnalysisHandoff* alongside_ = nullptr;
     CaptureWindow microphone_;
+    static constexpr std::size_t kPeakFragments = 10;
+    std::array<int, kPeakFragments> peaks_{};  // of each of the last fragments, in sample units
+    std::size_t peakAt_ = 0;
     std::array<double, kBlockSamples> staging_{};
 };
 

@@ -37,8 +37,10 @@ class SourceSelection final : public ListeningChoice {
     bool Alongside() const;
     // The file the player plays along with ("me" or "both", while it plays); empty otherwise.
     std::string PlayedAlongWith() const;
+    // The file the player window has open (its path), whichever is heard; empty for none.
+    const std::string& PlayedFile() const { return playedFile_; }
     // The file heard is paused: its window does not move.
-    bool FileHeldStill() const { return playerFeed_.FilePlayerPaused.load(); }
+    bool FileHeldStill() const { return playerFeed_.paused.load(); }
     // Whether a window of `source` between two blocks shows anything new: the recording played
     // back changes block by block; the microphone and the file (whose snippet follows the
     // playing position) change all the time.
@@ -51,7 +53,7 @@ class SourceSelection final : public ListeningChoice {
                     std::span<double, kBlockSamples> out) const;
 
   private:
-    bool FilePlays() const { return playerFeed_.FilePlayerActive.load(); }
+    bool FilePlays() const { return playerFeed_.active.load(); }
 
     FilePlayerFeed& playerFeed_;
     const RecordingPlaybackState* playback_;

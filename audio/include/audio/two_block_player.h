@@ -31,8 +31,8 @@ class TwoBlockPlayer {
     TwoBlockPlayer& operator=(const TwoBlockPlayer&) = delete;
 
     // Opens the default output, fills block 0 then block 1 and queues both; nothing if playing
-    // already. A refused open is shown with ShowWaveOutError and leaves the player stopped, so
-    // the next call tries again.
+    // already. A refused open is said on the message sink (FormatDeviceError) and leaves the player
+    // stopped, so the next call tries again.
     void Play();
     // Stops at once and closes; queued blocks come back, their notices find the player stopped.
     // Nothing if stopped.
@@ -60,7 +60,7 @@ class TwoBlockPlayer {
     NoticeExecutor post_;
     Refill refill_;
     std::array<std::array<std::int16_t, kBlockSamples>, 2> blocks_{};
-    std::array<AudioBuffer, 2> headers_;
+    std::array<AudioBuffer, 2> deviceBuffers_;
     // Kept after closing until the next open, so notices of the last reset stay harmless and
     // a test can still read what the device played.
     std::unique_ptr<AudioOutput> device_;

@@ -68,7 +68,6 @@ class PracticeHistory {
 
     // Whether practice is kept: the file is open, or busy and waited for.
     bool Available() const { return state_ != State::Off; }
-    const std::filesystem::path& Path() const { return path_; }
 
     // A new session; its id, 0 without a history. The id is chosen here, from the start and a
     // random part, so that it is known before the row is written and two programs writing to

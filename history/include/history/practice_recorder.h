@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "analysis/analysis_pass.h"
 #include "history/practice_history.h"
 #include "history/profile_record.h"
+#include "music/key.h"
 #include "practice/practice_session.h"
 #include "setup/player_setup.h"
 
@@ -33,8 +35,10 @@ class PracticeRecorder {
     PracticeRecorder(PracticeHistory& history, const PlayerSetup& setup, Clock nowMs);
 
     // A pass heard from `source`, while the player played along with the file named
-    // `playedAlong` (empty for none).
-    void Hear(const AnalysisPass& pass, PracticeSource source, const std::string& playedAlong = {});
+    // `playedAlong` (empty for none), under "1 =" `key` (none: the setup's; a scale-training
+    // run's own key, say).
+    void Hear(const AnalysisPass& pass, PracticeSource source, const std::string& playedAlong = {},
+              std::optional<MusicKey> key = std::nullopt);
     // Ends the session going (its note still held counts, if long enough).
     void Finish();
     // Forgets the history, the session going included: what is played next starts a new one,
@@ -51,7 +55,7 @@ class PracticeRecorder {
     PracticeHistory& History() { return history_; }
 
   private:
-    void Begin(PracticeSource source, const std::string& playedAlong);
+    void Begin(PracticeSource source, const std::string& playedAlong, std::optional<MusicKey> key);
     void Noted(const NoteEvent& event);
 
     PracticeHistory& history_;

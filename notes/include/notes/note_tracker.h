@@ -135,7 +135,6 @@ class NoteTracker {
     bool inStretch_ = false;
     double stretchOnset_ = 0.0;
     NoteStart stretchStart_ = NoteStart::Sound;
-    bool onsetFromLevel_ = false;
     std::vector<Heard> heard_;
     std::vector<Region> regions_;
     // The note sounding: its place in notes_ and its core's regions.

@@ -64,35 +64,36 @@ struct AudioBuffer {
     std::atomic<bool> done{false};
 };
 
-// Error codes. 0 is success; the values of the others are stable, as they appear in error boxes.
-enum AudioErrorCode : std::uint32_t {
-    kAudioOk = 0,
-    kAudioErrorFailed = 1,       // the server refused the request for another reason
-    kAudioErrorNoDevice = 2,     // the server has no such source (or no default source or sink)
-    kAudioErrorInvalid = 3,      // the server called the request invalid (a name it cannot take)
-    kAudioErrorNotOpen = 5,      // the operation needs an open device
-    kAudioErrorNoServer = 6,     // the sound server cannot be reached
-    kAudioErrorTimeout = 9,      // the server did not answer in time
-    kAudioErrorQueueFull = 11,   // more buffers queued than the device holds
-    kAudioErrorServerLost = 13,  // the connection to the server broke while the device ran
-    kAudioErrorBadFormat = 32,   // the format is not a PCM format the server accepts
+// What a device call ran into. The values are stable: they appear in error boxes, in hex.
+enum class DeviceError : std::uint32_t {
+    None = 0,
+    Failed = 1,       // the server refused the request for another reason
+    NoDevice = 2,     // the server has no such source (or no default source or sink)
+    Invalid = 3,      // the server called the request invalid (a name it cannot take)
+    NotOpen = 5,      // the operation needs an open device
+    NoServer = 6,     // the sound server cannot be reached
+    Timeout = 9,      // the server did not answer in time
+    QueueFull = 11,   // more buffers queued than the device holds
+    ServerLost = 13,  // the connection to the server broke while the device ran
+    BadFormat = 32,   // the format is not a PCM format the server accepts
 };
 
-// The fixed, readable text of a code, e.g. "The sound server cannot be reached.".
-std::string AudioErrorText(std::uint32_t code);
+// The fixed, readable text of an error, e.g. "The sound server cannot be reached.".
+std::string DeviceErrorText(DeviceError code);
 
 // The outcome of a device call: a code and a readable text (the code's text, possibly followed by
 // the server's own explanation).
 struct AudioStatus {
-    std::uint32_t code = kAudioOk;
+    DeviceError code = DeviceError::None;
     std::string text;
 
-    bool ok() const { return code == kAudioOk; }
+    bool ok() const { return code == DeviceError::None; }
     static AudioStatus Ok() { return {}; }
-    static AudioStatus Error(std::uint32_t code, const std::string& detail = {});
+    static AudioStatus Error(DeviceError code, const std::string& detail = {});
 };
 
-// "Error = 0x%08x, : %s" with the status's code and text, as shown in device error boxes.
+// "Error = 0x%08x, : %s" with the value of the status's code and its text, as shown in device
+// error boxes.
 std::string FormatDeviceError(const AudioStatus& status);
 
 // Runs a task on the owner's event loop; called from the device's own thread. It must not run
@@ -103,8 +104,8 @@ using NoticeExecutor = std::function<void(std::function<void()>)>;
 class AudioInput {
   public:
     virtual ~AudioInput() = default;
-    // Opens the device's source in `format` (kAudioErrorNoDevice if it does not exist); nothing is
-    // captured before Start. On failure nothing stays open. Returns within a few seconds even if
+    // Opens the device's source in `format` (DeviceError::NoDevice if it does not exist); nothing
+    // is captured before Start. On failure nothing stays open. Returns within a few seconds even if
     // the server does not answer.
     virtual AudioStatus Open(const DeviceFormat& format, NoticeExecutor post,
                              BufferNotice onFilled) = 0;
@@ -121,6 +122,11 @@ class AudioInput {
     // True once the server went away under the open device: it captures nothing more. Close it
     // and open another once the server is back. Devices without a server are never lost.
     virtual bool Lost() const { return false; }
+    // Bytes of sound the source has captured since the open: those handed back in buffers, those
+    // in the buffer being filled and those waiting in the server to be taken (sound lost for
+    // want of a queued buffer not counted). The newest of them is what reaches the microphone
+    // now. 0 from a device that cannot tell.
+    virtual std::uint64_t BytesCaptured() const { return 0; }
 };
 
 // Playback to the default sink. All calls are made on the owner's thread.

@@ -34,16 +34,16 @@ class VirtualAudioDevices final : public AudioDeviceFactory {
     VirtualAudioDevices();
     ~VirtualAudioDevices() override;
 
-    // An unknown or removed source's name fails to open with kAudioErrorNoDevice; the default
+    // An unknown or removed source's name fails to open with DeviceError::NoDevice; the default
     // source (empty name) always opens.
     std::unique_ptr<AudioInput> CreateSourceInput(const std::string& sourceName) override;
     std::unique_ptr<AudioOutput> CreateOutput() override;
     std::unique_ptr<CaptureMixer> CreateMixer() override;
 
     // The next open in `direction` fails with `code`; calls queue up, one per open.
-    void FailNextOpen(DeviceDirection direction, std::uint32_t code);
+    void FailNextOpen(DeviceDirection direction, DeviceError code);
     // The server goes away: every open device is lost (it keeps its queued buffers until Reset
-    // or Close) and opens fail with kAudioErrorNoServer until the server is back.
+    // or Close) and opens fail with DeviceError::NoServer until the server is back.
     void SetServerAway(bool away);
 
     // Devices alive now, in creation order; the last is the newest (nullptr if none).
@@ -83,6 +83,8 @@ class VirtualAudioInput final : public AudioInput {
     void Reset() override;
     void Close() override;
     bool Lost() const override { return lost_; }
+    // Every byte Inject has put into a buffer since the open: the virtual server holds none back.
+    std::uint64_t BytesCaptured() const override { return bytesCaptured_; }
 
     // What the microphone hears: fills queued buffers in order while started, completing each
     // one that becomes full. Returns the samples taken; the rest is lost, as with a real device
@@ -111,6 +113,7 @@ class VirtualAudioInput final : public AudioInput {
     DeviceFormat format_;
     BufferCompletion completion_;
     BufferRing queue_;
+    std::uint64_t bytesCaptured_ = 0;
     int resets_ = 0;
     int closes_ = 0;
 };

@@ -50,8 +50,6 @@ class ClipTape {
 
     int Channels() const { return clip_.format.channels; }
     std::uint32_t Rate() const { return clip_.format.samplesPerSec; }
-    // Frames of the seam's crossfade and of each fade at a pause.
-    std::size_t SeamFrames() const { return seam_; }
 
   private:
     struct Segment {

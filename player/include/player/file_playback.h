@@ -3,7 +3,7 @@
 // (player/audio_file_loader.h), plays its clip on the default output in the clip's own format,
 // reports to the player window, and cuts the 8192-sample analysis snippet at the playing
 // position into the file player's feed, which intake analyses instead of the microphone while
-// FilePlayerActive is set.
+// the feed is active.
 //
 // The sound goes to the device in six queued chunks of 50 ms, each refilled as it comes back
 // (player/playback_render.h): at the file's own tempo they hold the clip's bytes unchanged; at

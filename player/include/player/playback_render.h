@@ -42,8 +42,6 @@ class PlaybackRender {
     // fewer only where the sound ends.
     std::size_t Render(std::span<std::uint8_t> out);
     bool Ended() const { return ended_; }
-    // Frames given since Start.
-    std::uint64_t FramesGiven() const { return given_; }
 
     // The clip frame heard at output frame `frame` (counted from Start), and the passes of the
     // loop heard by then.

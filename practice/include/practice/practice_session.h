@@ -72,7 +72,8 @@ class PracticeSession {
     // The reading of the window starting at `seconds` of the session's audio.
     void Hear(double seconds, const PitchReading& reading);
     // A pass off the bus: the precision readings it carries, whichever analysis the display
-    // shows, each at the audio time where its window starts.
+    // shows, each at the audio time where its window starts; one that heard the program's own
+    // sound counts as one that heard nothing.
     void Hear(const AnalysisPass& pass);
     // Ends the note still held, if it counts.
     void Finish();
@@ -84,8 +85,6 @@ class PracticeSession {
     // Every degree heard, low to high.
     const std::map<DegreeSlot, DegreeStatistics>& Degrees() const { return degrees_; }
     const std::vector<NoteEvent>& Notes() const { return notes_; }
-    // Every note heard, of every kind, the last perhaps still sounding.
-    const NoteTracker& Tracker() const { return tracker_; }
 
   private:
     SessionSetup setup_;

@@ -31,15 +31,14 @@ class ProfileStore {
     ProfileStore& operator=(const ProfileStore&) = delete;
 
     // The stored integer, or defaultValue when it is missing or not a 32-bit decimal number.
-    int GetProfileInt(std::string_view section, std::string_view name, int defaultValue) const;
+    int ReadInt(std::string_view section, std::string_view name, int defaultValue) const;
     // True when the value reached the file.
-    bool WriteProfileInt(std::string_view section, std::string_view name, int value);
+    bool WriteInt(std::string_view section, std::string_view name, int value);
 
     // The stored text (UTF-8), or defaultValue when it is missing.
-    std::string GetProfileString(std::string_view section, std::string_view name,
-                                 std::string_view defaultValue) const;
-    bool WriteProfileString(std::string_view section, std::string_view name,
-                            std::string_view value);
+    std::string ReadString(std::string_view section, std::string_view name,
+                           std::string_view defaultValue) const;
+    bool WriteString(std::string_view section, std::string_view name, std::string_view value);
 
     QString FileName() const;
 

@@ -75,6 +75,7 @@ enum class TextId {
 
     // Microphone level dialog.
     MicVolumeCaption,
+    MicVolumeInputLevel,
 
     // Metronome dialog.
     MetronomeCaption,
@@ -180,6 +181,16 @@ enum class TextId {
     HistoryNewer,
     HistoryFailed,
     HistoryBusy,
+
+    // The main window's status bar: what is heard, the analysis, the loop recording.
+    StatusMicrophone,
+    StatusMicrophoneNamed,  // "%s": the capture source's name
+    StatusFile,             // "%s": the file's name
+    StatusAlongWith,        // "%s": what is heard, "%s": the file played along with
+    StatusRecordingPlayback,
+    StatusClassic,
+    StatusPrecision,
+    StatusRecording,
 
     // Names and descriptions a screen reader says for controls without a text of their own.
     MeterName,  // the tuning meter, for screen readers

@@ -1,9 +1,9 @@
 #pragma once
 // The program's single top-level window: the control panel on the left and the scale graph on
 // the right of a splitter the user can drag, and a status bar whose first pane shows the
-// program's version. It has no menu and no maximise button; its title
-// follows the UI language. When it goes away it stores its placement and the panel's width,
-// then stops the audio. UI thread only.
+// program's version, then the state of the tuner (what it hears, how, against what). It has no
+// menu and no maximise button; its title follows the UI language. When it goes away it stores
+// its placement and the panel's width, then stops the audio. UI thread only.
 
 #include <QMainWindow>
 #include <functional>
@@ -18,9 +18,10 @@ struct AppContext;
 // Builds one pane as a child of parent.
 using PaneFactory = std::function<QWidget*(QWidget* parent)>;
 
-struct MainFramePanes {
+struct MainWindowPanes {
     PaneFactory makeControlPanel;  // left pane
     PaneFactory makeGraphView;     // right pane
+    PaneFactory makeStatus;        // the status bar's state, after the version; may be empty
     // Stops recording playback, open-string tones and the microphone, each only if running.
     std::function<void()> stopAudio;
 };
@@ -29,8 +30,8 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
     // Takes its title's language, its placement and the panel's width from context, which must
-    // outlive the frame.
-    MainWindow(MainFramePanes panes, AppContext& context);
+    // outlive the window.
+    MainWindow(MainWindowPanes panes, AppContext& context);
     ~MainWindow() override;
 
     // Places the window from the stored "Window" rectangle, or, when none is stored (or it
@@ -45,7 +46,10 @@ class MainWindow : public QMainWindow {
     QWidget* ControlPanel() const;
     QWidget* GraphView() const;
     QLabel* VersionPane() const { return versionPane_; }
+    // The pane after the version: empty, or (when the panes give one) the tuner's state; the
+    // other is null.
     QLabel* EmptyPane() const { return emptyPane_; }
+    QWidget* StatusPane() const { return statusPane_; }
 
   signals:
     // The user closed the window; the program ends even if tool windows are still open.
@@ -55,13 +59,14 @@ class MainWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void BuildStatusBar();
+    void BuildStatusBar(const PaneFactory& makeStatus);
 
     AppContext& context_;
     std::function<void()> stopAudio_;
     QSplitter* splitter_ = nullptr;
     QLabel* versionPane_ = nullptr;
     QLabel* emptyPane_ = nullptr;
+    QWidget* statusPane_ = nullptr;
     bool stored_ = false;
 };
 

@@ -20,7 +20,7 @@ namespace tonvara {
 class SingleInstance;
 
 struct AppHooks {
-    MainFramePanes panes;
+    MainWindowPanes panes;
 };
 
 class TonvaraApp : public QObject {
@@ -35,12 +35,12 @@ class TonvaraApp : public QObject {
 
     // True when the main window is up and the event loop should run; false when this
     // instance should end (another one runs).
-    bool InitInstance();
-    // Runs after the event loop, or right after InitInstance returned false. Returns the exit
+    bool Start();
+    // Runs after the event loop, or right after Start returned false. Returns the exit
     // status. Runs once.
-    int ExitInstance();
+    int Shutdown();
 
-    MainWindow* MainFrame() const { return frame_.get(); }
+    MainWindow* Window() const { return window_.get(); }
     bool HoldsInstanceLock() const;
 
     // Brings the main window forward (another instance asked for it).
@@ -51,7 +51,7 @@ class TonvaraApp : public QObject {
     AppHooks hooks_;
     AppContext& context_;
     std::unique_ptr<SingleInstance> instance_;
-    std::unique_ptr<MainWindow> frame_;
+    std::unique_ptr<MainWindow> window_;
     bool exited_ = false;
 };
 

@@ -16,8 +16,8 @@ namespace tonvara {
 
 // What the pictures depend on, read at every paint.
 struct ButtonStatus {
-    bool playerOpen = false;   // the recording player sounds something
-    int playerContent = 0;     // what it sounds: a nominal open-string note (41, 48) or 801
+    bool innerToneOn = false;  // the recording player sounds the inner string's tone
+    bool outerToneOn = false;  // ... the outer string's
     bool recording = false;    // loop recording is on
     int openStringOffset = 0;  // semitones the open strings are moved by, -12..12
 };

@@ -47,11 +47,9 @@ class GraphCanvas {
                  std::span<const double> recording = {}, QRect visible = {});
 
     const QImage& Composite() const { return composite_; }
-    const QImage& ScaleSurface() const { return scale_; }
     const QImage& HistorySurface() const { return history_; }
     // Marker hit areas of the last scale redraw (canvas coordinates).
     const HarmonicHitAreas& HitAreas() const { return hits_; }
-    const LiveLayer& Live() const { return live_; }
 
   private:
     void MakeSurfaces(qreal ratio);

@@ -18,13 +18,15 @@
 #include "analysis/analysis_pass.h"
 #include "analysis/pass_bus.h"
 #include "analysis/pitch_reading.h"
+#include "audio/drone_control.h"
+#include "audio/source_selection.h"
+#include "audio/tone_player.h"
 #include "setup/player_setup.h"
 #include "ui/full_screen_dialog.h"
 #include "ui/graph_view_control.h"
 
 namespace tonvara {
 
-class AudioEngine;
 class BarHandle;
 class HarmonicsDialog;
 class ControlBar;
@@ -34,13 +36,22 @@ struct AppContext;
 class GraphCanvas;
 struct ScaleLayerParams;
 
+// The parts of the audio engine the graph shows and sounds.
+struct GraphAudio {
+    PassBus& passes;                   // the tuner's
+    PassBus& recordingPasses;          // the recording's, played along with ("both")
+    const SourceSelection& selection;  // whether the player plays along with it
+    TonePlayer& tones;                 // the notes clicked on the graph
+    DroneControl& drone;               // the control bar's drone
+};
+
 class GraphView : public QAbstractScrollArea, public GraphViewControl {
     Q_OBJECT
   public:
-    // engine: the analysis the view shows and the tone player its note clicks sound; context:
-    // the player's setup the scale is drawn in (followed as it changes), the stored view values,
-    // the language and the tools of the control bar. Both must outlive the view.
-    GraphView(AudioEngine& engine, AppContext& context, QWidget* parent = nullptr);
+    // audio: the analysis the view shows and the tones its note clicks sound; context: the
+    // player's setup the scale is drawn in (followed as it changes), the stored view values, the
+    // language and the tools of the control bar. Both must outlive the view.
+    GraphView(GraphAudio audio, AppContext& context, QWidget* parent = nullptr);
     // Stops listening to passes, stores the scroll position ("GraphView"/"ScrollPos") and stops
     // the tone.
     ~GraphView() override;
@@ -48,14 +59,13 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     // First-show set-up; runs once per view (also called by the first show): starts listening
     // to the engine's analysis passes, marks the scale dirty, reads the stored amplitude and
     // queues the scroll restore.
-    void OnInitialUpdate();
+    void SetUpOnFirstShow();
 
     // Note under a client point (x, y), or -1: the first line 0..88 within 12 px of x plus the
     // scroll position, for y in 11..329, raised by the rise of a harmonic marker under the
     // point. Sets or clears the "H" hit flags. Result 0..112.
     int NoteAtPoint(int x, int y);
     bool InnerHHit() const { return innerHHit_; }
-    bool OuterHHit() const { return outerHHit_; }
 
     // Note under the pointer (0..87, for the hover box) or -1; note held down or -1.
     int HoverNote() const { return hoverNote_; }
@@ -72,7 +82,7 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     const GraphCanvas& Canvas() const { return *canvas_; }
 
     // Called when a note click starts, before the tone: the control panel stops a sounding
-    // recording or open-string tone. Set by the main frame.
+    // recording or open-string tone. Set by the main window.
     void SetNoteClickListener(std::function<void()> listener);
 
     // GraphViewControl
@@ -128,7 +138,7 @@ class GraphView : public QAbstractScrollArea, public GraphViewControl {
     void UpdateCursor(QPoint client);
     QPoint ScrollPosition() const;
 
-    AudioEngine& engine_;
+    GraphAudio audio_;
     AppContext& context_;
     ControlBar* controlBar_ = nullptr;
     BarHandle* barHandle_ = nullptr;

@@ -17,7 +17,13 @@
 
 #include "analysis/analysis_pass.h"
 #include "analysis/pass_bus.h"
+#include "audio/audio_options.h"
+#include "audio/engine_control.h"
+#include "audio/recording_player.h"
+#include "audio/recording_store.h"
 #include "audio/save_recording.h"
+#include "audio/source_selection.h"
+#include "metronome/metronome_options.h"
 #include "setup/player_setup.h"
 #include "ui/reading_display.h"
 
@@ -26,11 +32,22 @@ class QPushButton;
 
 namespace tonvara {
 
-class AudioEngine;
 class ButtonImage;
 struct AppContext;
 class StrobeView;
 class TuningMeter;
+
+// The parts of the audio engine the panel drives and shows.
+struct PanelAudio {
+    EngineControl& control;              // brought up at the first show; capture closed at the end
+    RecordingStore& store;               // the loop recording
+    RecordingPlayer& player;             // its playback, and the open-string tones
+    AudioOptions& options;               // the parameter dialog's Default restores them
+    MetronomeOptions& metronomeOptions;  // the stored ones, before the metronome window opens
+    PassBus& passes;                     // the tuner's
+    PassBus& recordingPasses;            // the recording's, played along with ("both")
+    const SourceSelection& selection;    // whether the player plays along with it
+};
 
 // How the parameter dialog ended.
 enum class ParameterDialogResult { Accepted, Default, Cancelled };
@@ -43,19 +60,18 @@ struct PanelHooks {
     // Asks for the WAV file to save the recording to; default: a save-file dialog.
     SavePathChooser chooseSavePath;
     // Brings the audio engine up the first time the panel is shown (store sized, analysis
-    // started, capture opened); default: starts the panel's engine, the REC button following
-    // its recording flag.
+    // started, capture opened); default: starts it through the panel's audio, the REC button
+    // following the recording flag.
     std::function<void(class ControlPanel&)> startAudio;
 };
 
 class ControlPanel : public QWidget {
     Q_OBJECT
   public:
-    // engine: the audio the panel drives and whose analysis passes it shows; context: the
-    // player's setup the readings are measured in, the metronome's stored values, where
-    // messages go, the language and the openers of the metronome and About windows. Both must
-    // outlive the panel.
-    ControlPanel(AudioEngine& engine, AppContext& context, QWidget* parent = nullptr,
+    // audio: what the panel drives and whose analysis passes it shows; context: the player's
+    // setup the readings are measured in, the metronome's stored values, where messages go, the
+    // language and the openers of the metronome and About windows. Both must outlive the panel.
+    ControlPanel(PanelAudio audio, AppContext& context, QWidget* parent = nullptr,
                  PanelHooks hooks = {});
     ~ControlPanel() override;
 
@@ -76,7 +92,7 @@ class ControlPanel : public QWidget {
     // The main window goes away: playback, tones and capture stop, each only if running.
     void StopAudio();
 
-    // The panel's children, for the frame and for tests.
+    // The panel's children, for the main window and for tests.
     TuningMeter* Meter() const { return meter_; }
     StrobeView* Strobe() const { return strobe_; }
     // Checked while the strobe stands in the needle's place; the choice is kept.
@@ -103,7 +119,7 @@ class ControlPanel : public QWidget {
   private:
     ButtonImage* AddButton(const QString& caption, const QRect& place);
     void SetToolTips();
-    void ToggleOpenStringTone(int tone);
+    void ToggleOpenStringTone(PlayerContent tone);
     // While the player plays along with a recording, how far the player is from it.
     void ShowGapToRecording(const PitchReading& player);
     void Record();
@@ -116,7 +132,7 @@ class ControlPanel : public QWidget {
     void TakeDegreeReference();
     void ShowMeterFace();
 
-    AudioEngine& engine_;
+    PanelAudio audio_;
     AppContext& context_;
     PanelHooks hooks_;
     ReadingDisplay display_;

@@ -1,8 +1,8 @@
 #pragma once
 // The run's pieces as the windowed program keeps them: the opener of the Pieces window, whose
-// runs go into the practice history, and the note model on the engine's passes, whose notes
+// runs go into the practice history, and the note model on the tuner's passes, whose notes
 // (of every kind, as headless/score_report.h takes them) are handed to the window as they end
-// while it plays along. The engine, the context and the history outlive it. UI thread only.
+// while it plays along. The audio, the context and the history outlive it. UI thread only.
 
 #include <QPointer>
 #include <memory>
@@ -10,16 +10,16 @@
 #include "analysis/pass_bus.h"
 #include "app/app_context.h"
 #include "notes/note_tracker.h"
+#include "ui/pieces_audio.h"
 
 namespace tonvara {
 
-class AudioEngine;
 class PieceWindow;
 class PracticeHistory;
 
 class PieceRun {
   public:
-    PieceRun(AudioEngine& engine, AppContext& context, PracticeHistory& history);
+    PieceRun(PiecesAudio audio, AppContext& context, PracticeHistory& history);
     // Takes the opener back from the context.
     ~PieceRun();
     PieceRun(const PieceRun&) = delete;

@@ -33,7 +33,6 @@ class ScoreView : public QWidget {
     void SetLoopListener(LoopListener listener) { loop_ = std::move(listener); }
     void SetPlaceListener(PlaceListener listener) { place_ = std::move(listener); }
 
-    const ScoreLayout& Layout() const { return layout_; }
     // The view drawn into an image of `width` logical pixels at `pixelRatio`.
     QImage Render(int width, qreal pixelRatio) const;
 

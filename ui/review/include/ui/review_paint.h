@@ -48,9 +48,8 @@ void PitchRangeOf(const std::vector<PlayedNote>& notes, double a4, double& lowCe
                   double& highCents);
 
 // Where in the picture drawn into `area` a note's box lies, for finding the note a click is on;
-// the second of the take at `x`, and how wide the plot is.
+// and the second of the take at `x`.
 QRectF NoteBox(const QRectF& area, const ReviewPicture& picture, const PlayedNote& note);
 double SecondsAt(const QRectF& area, const ReviewPicture& picture, double x);
-double PlotWidth(const QRectF& area);
 
 }  // namespace tonvara

@@ -6,7 +6,8 @@
 // the buttons, the wheel (Ctrl: zoom) or the keys; a click on a note, Enter on the picture or on
 // a row plays the take from that note; the picture in view and the table are saved as PNG and
 // CSV. Keyboard: Tab reaches the picture (Left and Right choose a note), the table and every
-// button. UI thread.
+// button. The notes are measured under the player's setup and again whenever its A4, "1 =" or
+// intonation changes (a new A4: the take is analysed again). UI thread.
 
 #include <QDialog>
 #include <QImage>
@@ -22,6 +23,7 @@
 #include "audio/take_player.h"
 #include "music/degree_reference.h"
 #include "notes/played_note.h"
+#include "setup/player_setup.h"
 #include "ui/review_paint.h"
 #include "ui/take_analysis_run.h"
 
@@ -49,15 +51,16 @@ class ReviewWindow : public QDialog {
   public:
     using Hooks = ReviewWindowHooks;
 
-    // run: the take being analysed; title: what the take is (a file's name). notation: the
-    // graph's, followed as it changes; it and the player outlive the window.
+    // run: the take being analysed, under the setup's degree reference; title: what the take is
+    // (a file's name). The setup and the graph's notation are followed as they change; they and
+    // the player outlive the window.
     ReviewWindow(std::unique_ptr<TakeAnalysisRun> run, const QString& title,
-                 const DegreeReference& reference, UiLanguage language,
-                 const NotationChoice& notation, TakePlayer& player, QWidget* parent,
-                 Hooks hooks = {});
+                 const PlayerSetup& setup, UiLanguage language, const NotationChoice& notation,
+                 TakePlayer& player, QWidget* parent, Hooks hooks = {});
     ~ReviewWindow() override;
 
-    // The notes known so far, and whether they are all.
+    // The notes known so far, and whether they are all; what they are measured under.
+    const DegreeReference& Reference() const { return reference_; }
     const std::vector<PlayedNote>& Notes() const { return notes_; }
     bool Complete() const { return complete_; }
     // Waits for the analysis and shows all its notes (tests).
@@ -88,6 +91,8 @@ class ReviewWindow : public QDialog {
   private:
     void BuildControls();
     void TakeNews();
+    // Measures the notes under the setup as it now is.
+    void FollowSetup();
     void ShowPlaying();
     ReviewPicture Picture() const;
     void Click(QPointF at);
@@ -101,6 +106,7 @@ class ReviewWindow : public QDialog {
 
     std::unique_ptr<TakeAnalysisRun> run_;
     QString title_;
+    const PlayerSetup& setup_;
     DegreeReference reference_;
     UiLanguage language_;
     const NotationChoice& notation_;
@@ -125,6 +131,7 @@ class ReviewWindow : public QDialog {
     QPushButton* play_ = nullptr;
     QLabel* status_ = nullptr;
     QTimer* poll_ = nullptr;
+    SetupSubscription following_;
 };
 
 }  // namespace tonvara

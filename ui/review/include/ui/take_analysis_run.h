@@ -39,6 +39,11 @@ class TakeAnalysisRun {
     TakeAnalysisRun(const TakeAnalysisRun&) = delete;
     TakeAnalysisRun& operator=(const TakeAnalysisRun&) = delete;
 
+    // The same take analysed again under another reference (its samples, once read, are not
+    // read again).
+    std::unique_ptr<TakeAnalysisRun> Again(const DegreeReference& reference) const;
+    const DegreeReference& Reference() const { return reference_; }
+
     // A copy of what is known, when it changed since the last call; false otherwise.
     bool TakeNews(TakeSnapshot& into);
     // The take's samples once read (a file's, after its reading), or none yet.
@@ -51,6 +56,7 @@ class TakeAnalysisRun {
     void Start(std::string path);
 
     const DegreeReference reference_;
+    const std::string path_;  // empty for a take in memory
     mutable std::mutex lock_;
     TakeSamples samples_;
     TakeSnapshot latest_;

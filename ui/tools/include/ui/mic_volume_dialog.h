@@ -3,8 +3,10 @@
 // one's recording volume. It opens on the input the player has chosen (or the server's default
 // source). The slider follows changes made elsewhere five times a second (not while the mouse
 // holds it) and sets the volume when the mouse lets go of it or a key (arrows, Page Up/Down,
-// Home/End) moves it; each level set is handed on to be remembered for its device. With no
-// capture device it closes as soon as it opens. No error is ever shown. Modal; UI thread only.
+// Home/End) moves it; each level set is handed on to be remembered for its device. Under it the
+// input's level: how loud the device Tonvara hears is, in dB of full scale, five times a second
+// (for a device not heard now, nothing). With no capture device it closes as soon as it opens.
+// No error is ever shown. Modal; UI thread only.
 
 #include <QDialog>
 #include <QTimer>
@@ -17,6 +19,7 @@
 #include "platform/capture_mixer.h"
 
 class QComboBox;
+class QProgressBar;
 
 namespace tonvara {
 
@@ -32,7 +35,16 @@ struct MicVolumeChoice {
     std::string initialSource;
     // Told each level the user sets, with its device's server name.
     std::function<void(const std::string& sourceName, std::uint32_t level)> onLevelSet;
+    // The server name of the device the tuner hears (empty: the server's default source), and
+    // how loud it is now, a share of full scale; without it the meter shows nothing.
+    std::string heardSource = {};
+    std::function<double()> heardPeak = {};
 };
+
+// The meter's scale: from this many dB below full scale up to full scale.
+inline constexpr int kQuietestShownDb = -60;
+// A peak (a share of full scale) in whole dB of full scale, within the meter's scale.
+int PeakDb(double peak);
 
 class MicVolumeDialog : public QDialog {
     Q_OBJECT
@@ -44,6 +56,7 @@ class MicVolumeDialog : public QDialog {
 
     QComboBox* DeviceBox() const { return deviceBox_; }
     LevelSlider* Slider() const { return slider_; }
+    QProgressBar* InputLevel() const { return inputLevel_; }
     QTimer& RefreshTimer() { return refresh_; }
 
   protected:
@@ -53,11 +66,13 @@ class MicVolumeDialog : public QDialog {
     void ShowCurrentDevice();
     void SetChosenLevel();
     void OnRefresh();
+    void ShowInputLevel();
 
     std::unique_ptr<CaptureMixer> mic_;
     MicVolumeChoice choice_;
     QComboBox* deviceBox_;
     LevelSlider* slider_;
+    QProgressBar* inputLevel_;
     QTimer refresh_;
 };
 

@@ -43,6 +43,10 @@ struct ParameterHooks {
     std::function<void(QWidget* owner)> runMicVolume;
     // Keeps a level set in the level dialog for its device (by server name).
     std::function<void(const std::string& sourceName, std::uint32_t level)> rememberLevel;
+    // The capture input heard now (its server name, empty: the server's default) and how loud
+    // it is (a share of full scale), for the level dialog's meter; without them it has none.
+    std::function<std::string()> heardInput;
+    std::function<double()> heardPeak;
 };
 
 // Entry j of the open-string list in the UI language, e.g. "String Inner:G3 - Outer:D4

@@ -60,6 +60,9 @@ class ScaleTrainingDialog : public ToolDialog, private ExerciseView {
     void FollowTuning();
     // Whether a run is going, and who hears of each run that reaches its end.
     bool Running() const { return exercise_.Running(); }
+    // In a target's answer time (ScaleExercise::Answering), and the run's key.
+    bool Answering() const { return exercise_.Answering(); }
+    MusicKey RunKey() const { return exercise_.Key(); }
     void SetRunListener(std::function<void(const ExerciseRun&)> listener) {
         exercise_.SetRunListener(std::move(listener));
     }
@@ -70,10 +73,10 @@ class ScaleTrainingDialog : public ToolDialog, private ExerciseView {
 
   private:
     void OnChoiceChanged();
-    void FillKeyBox(int keepKey);
+    void FillKeyBox(MusicKey keepKey);
     void StartRun();
     int Tuning() const;
-    int Key() const;  // the key box's key, 0..11 as in music/key.h
+    MusicKey Key() const;  // the key box's key
     ScaleKind Kind() const;
 
     void ShowStatus(std::string_view text) override;
@@ -92,8 +95,8 @@ class ScaleTrainingDialog : public ToolDialog, private ExerciseView {
     QComboBox* noteLength_;
     TrainingSetup setup_;
     SetupSubscription setupFollowed_;
-    std::array<int, kKeyCount> keys_ = kTrainingKeys;  // the key box's entries
-    int listedTuning_ = 0;                             // the tuning keys_ is ordered for
+    std::array<MusicKey, kKeyCount> keys_ = kTrainingKeys;  // the key box's entries
+    int listedTuning_ = 0;                                  // the tuning keys_ is ordered for
     bool running_ = false;
     std::unique_ptr<TickClock> ownClock_;
     ScaleExercise exercise_;
@@ -101,9 +104,9 @@ class ScaleTrainingDialog : public ToolDialog, private ExerciseView {
 
 // Shows the dialog held by `dialog`, building it first (with `parent`) when there is none. The
 // dialog deletes itself when closed, which empties `dialog`; a run in progress goes on when it
-// is only shown again.
+// is only shown again. clock: the beat of a dialog built now (see the constructor).
 ScaleTrainingDialog* OpenScaleTraining(QPointer<ScaleTrainingDialog>& dialog, TonePlayer& tones,
                                        PitchSource readPitch, UiLanguage language, QWidget* parent,
-                                       TrainingSetup setup = {});
+                                       TrainingSetup setup = {}, TickClock* clock = nullptr);
 
 }  // namespace tonvara

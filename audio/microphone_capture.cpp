@@ -1,63 +1,65 @@
-#include "audio/wave_capture.h"
+#include "audio/microphone_capture.h"
 
 #include <utility>
 
 namespace tonvara {
 
-WaveCapture::WaveCapture(AudioDeviceFactory& devices, MessageSink& messages, NoticeExecutor post,
-                         CaptureFragmentHandler onFragment)
+MicrophoneCapture::MicrophoneCapture(AudioDeviceFactory& devices, MessageSink& messages,
+                                     NoticeExecutor post, CaptureFragmentHandler onFragment)
     : devices_(devices),
       messages_(messages),
       onFragment_(std::move(onFragment)),
       post_(std::move(post)) {
     for (int i = 0; i < kCaptureFragments; ++i) {
-        headers_[i].data = reinterpret_cast<std::uint8_t*>(fragments_[i].data());
-        headers_[i].length = sizeof fragments_[i];
+        deviceBuffers_[i].data = reinterpret_cast<std::uint8_t*>(fragments_[i].data());
+        deviceBuffers_[i].length = sizeof fragments_[i];
     }
 }
 
-WaveCapture::~WaveCapture() {
+MicrophoneCapture::~MicrophoneCapture() {
     CloseCapture();
 }
 
-void WaveCapture::Init(std::function<void()> afterRequeue) {
+void MicrophoneCapture::Init(std::function<void()> afterRequeue) {
     afterRequeue_ = std::move(afterRequeue);
     for (auto& fragment : fragments_) {
         fragment.fill(0);
     }
 }
 
-AudioStatus WaveCapture::OpenCapture() {
+AudioStatus MicrophoneCapture::OpenCapture() {
     return Open(true);
 }
 
-AudioStatus WaveCapture::Open(bool reportRefusal) {
+AudioStatus MicrophoneCapture::Open(bool reportRefusal) {
     if (open_) {
         return AudioStatus::Ok();
     }
     AudioStatus status = OpenDevice(sourceName_);
     // A microphone unplugged since it was chosen, or a stored name the server refuses: the
     // player still wants to be heard.
-    onDefaultInstead_ = (status.code == kAudioErrorNoDevice || status.code == kAudioErrorInvalid) &&
-                        !sourceName_.empty();
+    onDefaultInstead_ =
+        (status.code == DeviceError::NoDevice || status.code == DeviceError::Invalid) &&
+        !sourceName_.empty();
     if (onDefaultInstead_) {
         status = OpenDevice({});
     }
     if (!status.ok()) {
         device_.reset();
         if (reportRefusal) {
-            ShowWaveInError(status, messages_);
+            messages_.Error(FormatDeviceError(status));
         }
         // No server yet: capture starts by itself once one appears, as after a restart.
-        if (status.code == kAudioErrorNoServer) {
+        if (status.code == DeviceError::NoServer) {
             awaitingServer_ = true;
         }
         return status;
     }
-    for (auto& header : headers_) {
-        device_->AddBuffer(header);
+    for (auto& buffer : deviceBuffers_) {
+        device_->AddBuffer(buffer);
     }
     nextFragment_ = 0;
+    bytesHanded_ = 0;
     device_->Start();
     open_ = true;
     if (onOpened_) {
@@ -66,7 +68,7 @@ AudioStatus WaveCapture::Open(bool reportRefusal) {
     return status;
 }
 
-AudioStatus WaveCapture::OpenDevice(const std::string& sourceName) {
+AudioStatus MicrophoneCapture::OpenDevice(const std::string& sourceName) {
     device_ = devices_.CreateSourceInput(sourceName);
     // Without a loop to run them on, notices are dropped and capture stops after one round.
     NoticeExecutor post = post_ ? post_ : [](std::function<void()>) {};
@@ -78,32 +80,41 @@ AudioStatus WaveCapture::OpenDevice(const std::string& sourceName) {
     });
 }
 
-AudioStatus WaveCapture::ReopenCapture(std::string sourceName) {
+AudioStatus MicrophoneCapture::ReopenCapture(std::string sourceName) {
     CloseCapture();
     sourceName_ = std::move(sourceName);
     return OpenCapture();
 }
 
-void WaveCapture::RequeueCaptureFragments() {
+void MicrophoneCapture::RequeueCaptureFragments() {
     // Every filled fragment is taken whatever the notice was for: one notice may find several
     // done, and the next then finds none.
-    while (open_ && headers_[nextFragment_].IsDone()) {
+    while (open_ && deviceBuffers_[nextFragment_].IsDone()) {
         const int i = std::exchange(nextFragment_, (nextFragment_ + 1) % kCaptureFragments);
         const AudioInput* device = device_.get();
-        onFragment_(fragments_[i], headers_[i].followsGap);
+        bytesHanded_ += deviceBuffers_[i].bytesRecorded;
+        onFragment_(fragments_[i], deviceBuffers_[i].followsGap);
         // A handler that closed or reopened capture has queued what the open needs.
         if (!open_ || device_.get() != device)
             return;
-        device_->AddBuffer(headers_[i]);
+        device_->AddBuffer(deviceBuffers_[i]);
     }
 }
 
-void WaveCapture::CloseCapture() {
+std::uint64_t MicrophoneCapture::SamplesOnTheirWay() const {
+    if (!open_) {
+        return 0;
+    }
+    const std::uint64_t captured = device_->BytesCaptured();
+    return captured > bytesHanded_ ? (captured - bytesHanded_) / sizeof(std::int16_t) : 0;
+}
+
+void MicrophoneCapture::CloseCapture() {
     awaitingServer_ = false;
     CloseDevice();
 }
 
-bool WaveCapture::KeepConnected() {
+bool MicrophoneCapture::KeepConnected() {
     if (Lost()) {
         // The loss itself has been reported once already, by the device.
         CloseDevice();
@@ -115,7 +126,7 @@ bool WaveCapture::KeepConnected() {
     return awaitingServer_;
 }
 
-void WaveCapture::CloseDevice() {
+void MicrophoneCapture::CloseDevice() {
     if (!open_) {
         return;
     }
@@ -124,10 +135,6 @@ void WaveCapture::CloseDevice() {
     device_->Close();
     // The device object stays until the next open: notices of the reset may still be on their
     // way, and they need nothing from it.
-}
-
-void ShowWaveInError(const AudioStatus& status, MessageSink& messages) {
-    messages.Error(FormatDeviceError(status));
 }
 
 }  // namespace tonvara

@@ -30,16 +30,16 @@ using CaptureFragmentHandler =
 // Two blocks' worth queued, so a UI thread held up for most of a block loses nothing.
 inline constexpr int kCaptureFragments = 2 * static_cast<int>(kFragmentsPerBlock);
 
-class WaveCapture {
+class MicrophoneCapture {
   public:
     // Captures from an input of `devices`, which must outlive it, as must `messages`, where a
     // refused open is said; device notices run through `post`; each filled fragment goes to
     // `onFragment`.
-    WaveCapture(AudioDeviceFactory& devices, MessageSink& messages, NoticeExecutor post,
-                CaptureFragmentHandler onFragment);
-    ~WaveCapture();
-    WaveCapture(const WaveCapture&) = delete;
-    WaveCapture& operator=(const WaveCapture&) = delete;
+    MicrophoneCapture(AudioDeviceFactory& devices, MessageSink& messages, NoticeExecutor post,
+                      CaptureFragmentHandler onFragment);
+    ~MicrophoneCapture();
+    MicrophoneCapture(const MicrophoneCapture&) = delete;
+    MicrophoneCapture& operator=(const MicrophoneCapture&) = delete;
 
     // Once, before OpenCapture: zeroes the fragments. `afterRequeue`, if given, runs after each
     // notice has been handled (the panel refreshes its note display).
@@ -59,9 +59,9 @@ class WaveCapture {
     // Opens the source in 16-bit mono 44100 Hz, queues the fragments in turn and starts. A named
     // source that no longer exists, or whose name the server refuses, gives way to the default
     // source without a word (OnDefaultInstead tells it). Nothing if
-    // already open. A refused open is shown with ShowWaveInError and leaves capture closed (and
-    // with it the analysis and the recording) until the next open; with no server to refuse it,
-    // capture waits for one (KeepConnected).
+    // already open. A refused open is said on the message sink (FormatDeviceError) and leaves
+    // capture closed (and with it the analysis and the recording) until the next open; with no
+    // server to refuse it, capture waits for one (KeepConnected).
     AudioStatus OpenCapture();
 
     // Closes capture if open and opens it on `sourceName`. The fragments' handler and whatever
@@ -88,7 +88,10 @@ class WaveCapture {
     bool IsOpen() const { return open_; }
     // The last open took the default source in place of the named one.
     bool OnDefaultInstead() const { return onDefaultInstead_; }
-    bool IsFragmentDone(int i) const { return headers_[i].IsDone(); }
+    bool IsFragmentDone(int i) const { return deviceBuffers_[i].IsDone(); }
+    // Samples the source has captured that have not been handed on yet: in the server, in the
+    // fragment being filled, in fragments whose notice has not run. 0 while closed.
+    std::uint64_t SamplesOnTheirWay() const;
 
   private:
     // Makes and opens device_ on the source; the device stays even if the open failed.
@@ -102,8 +105,9 @@ class WaveCapture {
     NoticeExecutor post_;
     std::function<void()> afterRequeue_;
     std::array<std::array<std::int16_t, kFragmentSamples>, kCaptureFragments> fragments_{};
-    std::array<AudioBuffer, kCaptureFragments> headers_;
-    int nextFragment_ = 0;  // the oldest queued: the device fills them in the order queued
+    std::array<AudioBuffer, kCaptureFragments> deviceBuffers_;
+    int nextFragment_ = 0;           // the oldest queued: the device fills them in the order queued
+    std::uint64_t bytesHanded_ = 0;  // since the device opened
     std::string sourceName_;
     std::function<void(const std::string&)> onOpened_;
     std::unique_ptr<AudioInput> device_;
@@ -111,9 +115,5 @@ class WaveCapture {
     bool onDefaultInstead_ = false;
     bool awaitingServer_ = false;
 };
-
-// Reports a capture device that refused to open: "Error = 0x%08x, : %s" with the device's code
-// and text, through messages.Error.
-void ShowWaveInError(const AudioStatus& status, MessageSink& messages);
 
 }  // namespace tonvara

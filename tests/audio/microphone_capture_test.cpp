@@ -1,4 +1,4 @@
-#include "audio/wave_capture.h"
+#include "audio/microphone_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,9 @@ std::vector<std::int16_t> FragmentOf(std::int16_t value) {
 
 // Capture on a virtual microphone, its handler keeping the first sample of every fragment it is
 // handed, in order.
-class WaveCaptureTest : public ::testing::Test {
+class MicrophoneCaptureTest : public ::testing::Test {
   protected:
-    WaveCaptureTest()
+    MicrophoneCaptureTest()
         : capture(
               devices, messages, loop.Executor(),
               [this](std::span<const std::int16_t, kFragmentSamples> fragment, bool followsGap) {
@@ -31,7 +31,7 @@ class WaveCaptureTest : public ::testing::Test {
               }) {
         capture.Init();
     }
-    ~WaveCaptureTest() override {
+    ~MicrophoneCaptureTest() override {
         capture.CloseCapture();
         loop.RunPending();
     }
@@ -44,12 +44,12 @@ class WaveCaptureTest : public ::testing::Test {
     VirtualAudioDevices devices;
     test::RecordedMessages messages;
     NoticeQueue loop;
-    WaveCapture capture;
+    MicrophoneCapture capture;
     std::vector<std::int16_t> handed;  // first sample of each fragment handed on
     std::vector<bool> afterGap;        // whether each followed lost sound
 };
 
-TEST_F(WaveCaptureTest, OpensTheDefaultSourceInTheAnalysisFormatWithEveryFragmentQueued) {
+TEST_F(MicrophoneCaptureTest, OpensTheDefaultSourceInTheAnalysisFormatWithEveryFragmentQueued) {
     ASSERT_TRUE(capture.OpenCapture().ok());
     EXPECT_TRUE(capture.OpenCapture().ok());
     ASSERT_EQ(devices.Inputs().size(), 1u) << "a second open does nothing";
@@ -59,7 +59,7 @@ TEST_F(WaveCaptureTest, OpensTheDefaultSourceInTheAnalysisFormatWithEveryFragmen
     EXPECT_TRUE(mic->IsStarted());
 }
 
-TEST_F(WaveCaptureTest, FragmentsReachIntakeOnceEachInTheOrderCapturedAndAreRequeued) {
+TEST_F(MicrophoneCaptureTest, FragmentsReachIntakeOnceEachInTheOrderCapturedAndAreRequeued) {
     ASSERT_TRUE(capture.OpenCapture().ok());
     for (std::int16_t value = 1; value <= 6; ++value) {
         Hear(value);
@@ -70,7 +70,7 @@ TEST_F(WaveCaptureTest, FragmentsReachIntakeOnceEachInTheOrderCapturedAndAreRequ
     EXPECT_EQ(devices.LastInput()->QueuedBuffers(), std::size_t(kCaptureFragments));
 }
 
-TEST_F(WaveCaptureTest, AFragmentAfterSoundNoFragmentCouldTakeSaysSo) {
+TEST_F(MicrophoneCaptureTest, AFragmentAfterSoundNoFragmentCouldTakeSaysSo) {
     ASSERT_TRUE(capture.OpenCapture().ok());
     // One fragment more than is queued before the notices run: the last finds nothing queued.
     const auto queued = static_cast<std::int16_t>(kCaptureFragments);
@@ -91,7 +91,7 @@ TEST_F(WaveCaptureTest, AFragmentAfterSoundNoFragmentCouldTakeSaysSo) {
     EXPECT_EQ(afterGap, gaps);
 }
 
-TEST_F(WaveCaptureTest, OneNoticeTakesEveryFilledFragmentOldestFirstAndTheNextFindsNone) {
+TEST_F(MicrophoneCaptureTest, OneNoticeTakesEveryFilledFragmentOldestFirstAndTheNextFindsNone) {
     ASSERT_TRUE(capture.OpenCapture().ok());
     Hear(1);
     loop.RunPending();
@@ -116,7 +116,7 @@ TEST_F(WaveCaptureTest, OneNoticeTakesEveryFilledFragmentOldestFirstAndTheNextFi
     EXPECT_EQ(handed.size(), expected.size());
 }
 
-TEST_F(WaveCaptureTest, CloseResetsAndClosesTheDeviceOnceAndItsReturnedFragmentsAreNotTaken) {
+TEST_F(MicrophoneCaptureTest, CloseResetsAndClosesTheDeviceOnceAndItsReturnedFragmentsAreNotTaken) {
     ASSERT_TRUE(capture.OpenCapture().ok());
     Hear(3);
     loop.RunPending();
@@ -134,9 +134,9 @@ TEST_F(WaveCaptureTest, CloseResetsAndClosesTheDeviceOnceAndItsReturnedFragments
     EXPECT_EQ(handed, (std::vector<std::int16_t>{3}));
 }
 
-TEST_F(WaveCaptureTest, RefusedOpenShowsTheDeviceErrorAndLeavesCaptureClosed) {
-    devices.FailNextOpen(DeviceDirection::kInput, kAudioErrorNoDevice);
-    EXPECT_EQ(capture.OpenCapture().code, kAudioErrorNoDevice);
+TEST_F(MicrophoneCaptureTest, RefusedOpenShowsTheDeviceErrorAndLeavesCaptureClosed) {
+    devices.FailNextOpen(DeviceDirection::kInput, DeviceError::NoDevice);
+    EXPECT_EQ(capture.OpenCapture().code, DeviceError::NoDevice);
     EXPECT_FALSE(capture.IsOpen());
     EXPECT_EQ(messages.errors, (std::vector<std::string>{
                                    "Error = 0x00000002, : The sound server has no default audio "
@@ -147,9 +147,9 @@ TEST_F(WaveCaptureTest, RefusedOpenShowsTheDeviceErrorAndLeavesCaptureClosed) {
 }
 
 // Started before the server, capture once stayed off for good.
-TEST_F(WaveCaptureTest, StartedWithoutAServerCaptureOpensOnceTheServerAppears) {
+TEST_F(MicrophoneCaptureTest, StartedWithoutAServerCaptureOpensOnceTheServerAppears) {
     devices.SetServerAway(true);
-    EXPECT_EQ(capture.OpenCapture().code, kAudioErrorNoServer);
+    EXPECT_EQ(capture.OpenCapture().code, DeviceError::NoServer);
     EXPECT_EQ(messages.errors.size(), 1u);
     EXPECT_TRUE(capture.AwaitingServer());
     EXPECT_TRUE(capture.KeepConnected());
@@ -161,7 +161,7 @@ TEST_F(WaveCaptureTest, StartedWithoutAServerCaptureOpensOnceTheServerAppears) {
     EXPECT_EQ(messages.errors.size(), 1u) << "the wait itself is not reported";
 }
 
-TEST_F(WaveCaptureTest, NamedSourceOpensAndAVanishedOneGivesWayToTheDefaultWithoutAWord) {
+TEST_F(MicrophoneCaptureTest, NamedSourceOpensAndAVanishedOneGivesWayToTheDefaultWithoutAWord) {
     devices.AddCaptureSource("USB Clip-on", kFullRecordingLevel, "usb-clip");
     capture.SetSourceName("usb-clip");
     ASSERT_TRUE(capture.OpenCapture().ok());
@@ -178,7 +178,7 @@ TEST_F(WaveCaptureTest, NamedSourceOpensAndAVanishedOneGivesWayToTheDefaultWitho
     // with a format box at every start.
     capture.CloseCapture();
     capture.SetSourceName("bad\nname");
-    devices.FailNextOpen(DeviceDirection::kInput, kAudioErrorInvalid);
+    devices.FailNextOpen(DeviceDirection::kInput, DeviceError::Invalid);
     ASSERT_TRUE(capture.OpenCapture().ok());
     EXPECT_EQ(devices.LastInput()->SourceName(), "");
     EXPECT_TRUE(messages.errors.empty());
@@ -186,12 +186,12 @@ TEST_F(WaveCaptureTest, NamedSourceOpensAndAVanishedOneGivesWayToTheDefaultWitho
     // Any other refusal of a named source is the player's business.
     capture.CloseCapture();
     capture.SetSourceName("usb-clip");
-    devices.FailNextOpen(DeviceDirection::kInput, kAudioErrorNoServer);
-    EXPECT_EQ(capture.OpenCapture().code, kAudioErrorNoServer);
+    devices.FailNextOpen(DeviceDirection::kInput, DeviceError::NoServer);
+    EXPECT_EQ(capture.OpenCapture().code, DeviceError::NoServer);
     EXPECT_EQ(messages.errors.size(), 1u);
 }
 
-TEST_F(WaveCaptureTest, ReopeningOnAnotherSourceStartsAfreshWithEveryFragmentQueued) {
+TEST_F(MicrophoneCaptureTest, ReopeningOnAnotherSourceStartsAfreshWithEveryFragmentQueued) {
     devices.AddCaptureSource("USB Clip-on", kFullRecordingLevel, "usb-clip");
     ASSERT_TRUE(capture.OpenCapture().ok());
     VirtualAudioInput* first = devices.LastInput();

@@ -1,0 +1,197 @@
+// Only the player's notes reach the practice history, end to end from the microphone's
+// fragments through the engine's intake and both analyses to the recorder, in the classic
+// analysis the display shows by default. The room is simulated: what the microphone hears is
+// the program's own tones, while they sound, and what the player plays.
+//
+//  - Scale training: a run in which nothing is played keeps nothing (the guide tones are the
+//    program's own); a run that is played keeps the answers alone, each with its own cents, under
+//    the run's key.
+//  - A reference tone (the open string's) and a note clicked on the graph are not the player's;
+//    the note played after them is.
+#include <QComboBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "app/ui_loop.h"
+#include "audio/audio_engine.h"
+#include "audio/recording_player.h"
+#include "history/practice_history.h"
+#include "music/note_table.h"
+#include "platform/virtual_audio_device.h"
+#include "tests/support/engine_doors.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/test_context.h"
+#include "tests/support/test_signals.h"
+#include "ui/practice_run.h"
+#include "ui/scale_training_dialog.h"
+
+namespace tonvara {
+namespace {
+
+constexpr MusicKey kKeyOfTheSetup = kKeyC;  // 1 = C on the control bar; training runs in D
+
+// The microphone in a room: the program's tones as they sound, the player's note on top.
+class Room {
+  public:
+    Room(AudioEngine& engine) : engine_(engine) {}
+
+    // What the player plays from now on: a note `cents` off, or nothing.
+    void Play(std::optional<int> note, double cents = 0.0) {
+        playerHz_ = note ? ShiftByCents(table_.NoteFrequency(*note), cents) : 0.0;
+    }
+
+    // `seconds` of what the microphone hears, fragment by fragment, each analysed and its
+    // passes delivered before the next.
+    void Hear(double seconds) {
+        const auto fragments =
+            static_cast<int>(std::lround(seconds * kSampleRate / kFragmentSamples));
+        for (int f = 0; f < fragments; ++f) {
+            std::array<std::int16_t, kFragmentSamples> tone{}, player{}, heard{};
+            tones_.Fill(tone, OwnToneHz());
+            player_.Fill(player, playerHz_);
+            for (std::size_t i = 0; i < heard.size(); ++i)
+                heard[i] = static_cast<std::int16_t>(tone[i] + player[i]);
+            engine_.Intake().IntakeFragment(heard);
+            while (engine_.Analyzer().RunPendingPass()) {
+            }
+            QCoreApplication::processEvents();
+        }
+    }
+
+  private:
+    // What the program sounds now: a note of the tone player, or an open string's tone.
+    double OwnToneHz() const {
+        if (engine_.Tones().IsPlaying())
+            return table_.NoteFrequency(engine_.Tones().ToneNote());
+        // The open strings of the erhu, D4 and A4.
+        if (engine_.Player().IsOpen() && !engine_.Player().IsPlayingRecording())
+            return table_.NoteFrequency(
+                engine_.Player().Content() == PlayerContent::InnerStringTone ? 41 : 48);
+        return 0.0;
+    }
+
+    AudioEngine& engine_;
+    NoteTable table_;
+    test::ToneStream tones_{test::Harmonics({5000, 2500, 1200})};
+    test::ToneStream player_{test::Harmonics({6000, 3000, 1500, 700})};
+    double playerHz_ = 0.0;
+};
+
+}  // namespace
+
+class PracticeRunTest : public QObject {
+    Q_OBJECT
+
+    struct Program {
+        Program()
+            : context(UiLanguage::English, [](ProfileStore&) {}),
+              engine(devices, context.messages, PostToUiLoop, context.Setup()),
+              run(test::PracticeAudioOf(engine), *context,
+                  dir.filePath("practice.sqlite").toStdString(), &clock),
+              room(engine) {
+            context.Setup().SetKey(kKeyOfTheSetup);
+        }
+        QTemporaryDir dir;
+        test::TestContext context;
+        VirtualAudioDevices devices;
+        AudioEngine engine;
+        test::ManualClock clock;
+        PracticeRun run;
+        Room room;
+    };
+
+    // A five-note run of scale training in D, the player answering each target `answers[n]`
+    // cents off in its answer time (nothing: not at all).
+    static void TrainingRun(Program& program, const std::optional<std::vector<double>>& answers) {
+        program.context->tools.Open(Tool::ScaleTraining, nullptr);
+        ScaleTrainingDialog* dialog = program.run.ScaleTraining();
+        QVERIFY(dialog);
+        dialog->ScaleBox()->setCurrentIndex(static_cast<int>(ScaleKind::FiveNotes));
+        QCOMPARE(dialog->KeyBox()->currentText(), QString("D"));
+        dialog->StartButton()->click();
+        QVERIFY(dialog->Running());
+        std::size_t answered = 0;
+        int lastTone = -1;
+        while (dialog->Running()) {
+            program.clock.Fire();
+            if (program.engine.Tones().IsPlaying())
+                lastTone = program.engine.Tones().ToneNote();
+            // The player plays the target heard, only when it is theirs to answer.
+            if (answers && dialog->Answering() && answered < answers->size())
+                program.room.Play(lastTone, (*answers)[answered++]);
+            else if (!dialog->Answering())
+                program.room.Play(std::nullopt);
+            program.room.Hear(1.0);
+        }
+        program.room.Play(std::nullopt);
+        program.room.Hear(1.0);
+        program.run.Finish();
+    }
+
+  private slots:
+    void aTrainingRunKeepsOnlyWhatWasPlayedInItsAnswers() {
+        {
+            Program silent;
+            TrainingRun(silent, std::nullopt);
+            PracticeHistory& history = silent.run.History();
+            QVERIFY(history.Available());
+            QCOMPARE(history.TrainingRuns(0, INT64_MAX).size(), std::size_t{1});
+            QCOMPARE(history.Sessions(0, INT64_MAX).size(), std::size_t{0});
+        }
+        Program played;
+        const std::vector<double> answers{12.0, -15.0, 0.0, 8.0, -5.0};
+        TrainingRun(played, answers);
+        PracticeHistory& history = played.run.History();
+        const std::vector<StoredSession> sessions = history.Sessions(0, INT64_MAX);
+        QCOMPARE(sessions.size(), std::size_t{1});
+        QCOMPARE(sessions[0].record.setup.source, PracticeSource::Training);
+        QCOMPARE(sessions[0].record.setup.reference.Key(), kKeyD);  // the run's D, not the bar's C
+        const std::vector<StoredNote> notes = history.Notes(sessions[0].id);
+        QCOMPARE(notes.size(), answers.size());
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            qInfo("answer %zu: note %d, %+.2f cents", i, notes[i].event.note,
+                  notes[i].event.meanCents);
+            QVERIFY2(std::abs(notes[i].event.meanCents - answers[i]) < 1.5,
+                     qPrintable(QString::number(notes[i].event.meanCents)));
+        }
+    }
+
+    void theProgramsOwnTonesAreNotThePlayers() {
+        Program program;
+        // The open string's reference tone, as the panel's "D4" sounds it, then nothing.
+        program.engine.Player().SetContent(PlayerContent::InnerStringTone);
+        program.engine.Player().StartPlayer();
+        program.room.Hear(2.0);
+        program.engine.Player().StopPlayer();
+        program.room.Hear(0.5);
+        // A note clicked on the graph, held for two seconds.
+        program.engine.Tones().SetToneNote(48);
+        program.engine.Tones().PlayTone();
+        program.room.Hear(2.0);
+        program.engine.Tones().StopTone();
+        program.room.Hear(0.5);
+        QCOMPARE(program.run.History().Sessions(0, INT64_MAX).size(), std::size_t{0});
+        // Then the player: F#4 ten cents sharp.
+        program.room.Play(45, 10.0);
+        program.room.Hear(2.0);
+        program.room.Play(std::nullopt);
+        program.room.Hear(0.5);
+        program.run.Finish();
+        const std::vector<StoredSession> sessions = program.run.History().Sessions(0, INT64_MAX);
+        QCOMPARE(sessions.size(), std::size_t{1});
+        const std::vector<StoredNote> notes = program.run.History().Notes(sessions[0].id);
+        QCOMPARE(notes.size(), std::size_t{1});
+        QCOMPARE(notes[0].event.note, 45);
+        QVERIFY(std::abs(notes[0].event.meanCents - 10.0) < 1.5);
+    }
+};
+
+}  // namespace tonvara
+
+QTEST_MAIN(tonvara::PracticeRunTest)
+#include "practice_run_test.moc"
