@@ -136,7 +136,7 @@ class PieceWindowTest : public QObject {
         window.TempoBox()->setValue(80);
         QTest::mouseClick(window.StartButton(), Qt::LeftButton);
         QVERIFY(window.Running());
-        QCOMPARE(fixture.Setup().Key(), 2);  // "1 =" is the piece's, D
+        QCOMPARE(fixture.Setup().Key(), kKeyD);  // "1 =" is the piece's, D
         std::vector<HeardNote> played = fixture.Played(TwoOff);
         played.erase(played.begin() + 5);  // one missed
         played.insert(played.begin() + 12, {played[11].end, played[11].end + 0.2, 300.0});  // extra
@@ -280,7 +280,9 @@ class PieceWindowTest : public QObject {
         for (std::size_t k = 0; k < beats.size(); ++k) {
             const auto at = static_cast<std::size_t>(std::llround(beats[k] * kSampleRate));
             const double accent = k % 2 == 0 ? 1.0 : 0.1;
-            QCOMPARE(played[at - 1], std::int16_t(0));
+            if (at > 0) {  // the count-in's first click starts the output
+                QCOMPARE(played[at - 1], std::int16_t(0));
+            }
             QCOMPARE(played[at + 300], static_cast<std::int16_t>(kClickSound[300] * accent));
         }
         // Each note 30 ms after its beat, at the changed tempo too, is judged so.
@@ -288,7 +290,7 @@ class PieceWindowTest : public QObject {
         QCOMPARE(first, 2 * slow);
         const double onsets[] = {
             0, slow, 2 * slow, 3 * slow, 4 * slow, 4 * slow + fast, 4 * slow + 2 * fast};
-        const DegreeReference reference(kDefaultFreqOfA4, 2);
+        const DegreeReference reference(kDefaultFreqOfA4, kKeyD);
         const int notes[] = {1, 2, 3, 4, 5, 6, 1};
         for (int k = 0; k < 7; ++k) {
             const double at = first + onsets[k] + 0.03;
