@@ -121,14 +121,16 @@ TEST(AnalyzeMode, PrecisionPrintsNoNoteForSilence) {
 }
 
 TEST(AnalyzeMode, TheDroneNamedIsTakenOutOfTheFile) {
-    // The drone on D4 from the start; from 1 s on a bowed-like D4 8 cents sharp as loud as it.
+    // The drone on D4 from the start; from 1 s on a bowed-like D4 8 cents sharp, 6 dB below it.
     const double d4 = NoteTable().NoteFrequency(41);
-    const test::Recording note = test::Play(
-        {.hz = ShiftByCents(d4, 8.0), .partials = {0.55, 1.0, 0.75, 0.5, 0.4}, .seconds = 2.0}, 1.0,
-        0.2, 1.0, 8);
+    const test::Recording note = test::Play({.hz = ShiftByCents(d4, 8.0),
+                                             .partials = {0.55, 1.0, 0.75, 0.5, 0.4},
+                                             .strongest = 4000.0,
+                                             .seconds = 2.0},
+                                            1.0, 0.2, 1.0, 8);
     std::vector<double> mix = test::ToDoubles(note.samples);
     const std::vector<double> drone = test::DroneSound(d4, mix.size(), 10000.0);
-    test::MixAt(mix, drone, test::Rms(drone), 0.0, test::Rms(std::span(mix).subspan(44100, 88200)));
+    test::MixAt(mix, drone, test::Rms(drone), 6.0, test::Rms(std::span(mix).subspan(44100, 88200)));
     const std::string path = test::WriteFile(testing::TempDir() + "analyze_drone.wav",
                                              test::WavBytes()
                                                  .RiffHeader()
@@ -267,12 +269,13 @@ TEST(AnalyzeMode, AProfileChangesOnlyTheCentsColumn) {
 
     const struct {
         std::string profile;
-        int key;
+        MusicKey key;
         double shift;  // cents the column moves by
-    } cases[] = {{"equal", 2, 0.0}, {"just", 2, 13.686}, {"Pythagorean", 2, -7.820},
-                 {"just", 6, 0.0},  {"just", 0, 9.776},  {"pythagorean", 9, -5.865}};
+    } cases[] = {{"equal", MusicKey(2), 0.0},          {"just", MusicKey(2), 13.686},
+                 {"Pythagorean", MusicKey(2), -7.820}, {"just", MusicKey(6), 0.0},
+                 {"just", MusicKey(0), 9.776},         {"pythagorean", MusicKey(9), -5.865}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.profile + " in key " + std::to_string(c.key));
+        SCOPED_TRACE(c.profile + " in key " + std::to_string(c.key.Tonic()));
         std::ostringstream out, err;
         ASSERT_EQ(RunAnalyzeMode(path, a4, AnalysisMode::Classic, out, err, 8192,
                                  {.profile = c.profile, .key = c.key}),
@@ -314,7 +317,7 @@ TEST(AnalyzeMode, AProfileThatCannotBeReadFailsWithOneLineAndNoTable) {
     for (const auto& c : cases) {
         std::ostringstream out, err;
         EXPECT_EQ(RunAnalyzeMode(tone, 440.0, AnalysisMode::Classic, out, err, 8192,
-                                 {.profile = c.profile, .key = 2}),
+                                 {.profile = c.profile, .key = kKeyD}),
                   1);
         EXPECT_EQ(out.str(), "");
         EXPECT_EQ(err.str(), c.message);
