@@ -59,6 +59,7 @@ AudioStatus MicrophoneCapture::Open(bool reportRefusal) {
         device_->AddBuffer(buffer);
     }
     nextFragment_ = 0;
+    bytesHanded_ = 0;
     device_->Start();
     open_ = true;
     if (onOpened_) {
@@ -91,12 +92,21 @@ void MicrophoneCapture::RequeueCaptureFragments() {
     while (open_ && deviceBuffers_[nextFragment_].IsDone()) {
         const int i = std::exchange(nextFragment_, (nextFragment_ + 1) % kCaptureFragments);
         const AudioInput* device = device_.get();
+        bytesHanded_ += deviceBuffers_[i].bytesRecorded;
         onFragment_(fragments_[i], deviceBuffers_[i].followsGap);
         // A handler that closed or reopened capture has queued what the open needs.
         if (!open_ || device_.get() != device)
             return;
         device_->AddBuffer(deviceBuffers_[i]);
     }
+}
+
+std::uint64_t MicrophoneCapture::SamplesOnTheirWay() const {
+    if (!open_) {
+        return 0;
+    }
+    const std::uint64_t captured = device_->BytesCaptured();
+    return captured > bytesHanded_ ? (captured - bytesHanded_) / sizeof(std::int16_t) : 0;
 }
 
 void MicrophoneCapture::CloseCapture() {

@@ -9,10 +9,13 @@ TonePlayer::TonePlayer(AudioDeviceFactory& devices, MessageSink& messages,
     : reference_(reference),
       player_(devices, messages, std::move(post), [this](int, TwoBlockPlayer::Samples block) {
           // Unlike the open-string tones, no open-string offset: the note sounds as asked.
-          SynthesizeTone(oscillator_, reference_.Table().NoteFrequency(ClampNoteIndex(toneNote_)),
-                         block);
+          SynthesizeTone(oscillator_, ToneHz(), block);
           return true;
       }) {}
+
+double TonePlayer::ToneHz() const {
+    return toneHz_ > 0.0 ? toneHz_ : reference_.Table().NoteFrequency(ClampNoteIndex(toneNote_));
+}
 
 bool TonePlayer::PlayTone() {
     if (player_.IsPlaying())

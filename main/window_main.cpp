@@ -70,7 +70,11 @@ PracticeAudio PracticeAudioOf(AudioEngine& engine) {
 }
 
 PiecesAudio PiecesAudioOf(AudioEngine& engine) {
-    return {engine.Analyzer().Passes(), engine.Tones(), engine.Metronome(), engine.UiLoop(),
+    return {engine.Analyzer().Passes(),
+            engine.Tones(),
+            engine.Metronome(),
+            engine.UiLoop(),
+            engine,
             engine};
 }
 

@@ -66,12 +66,36 @@ void MetronomeEngine::Start() {
     if (playing_ || !loop_) {
         return;
     }
+    track_.reset();
     readPosition_ = 0;
     if (!OpenDevice(true)) {
         return;
     }
     playing_ = true;
     StartStreaming();
+}
+
+void MetronomeEngine::StartTrack(ClickTrack track) {
+    if (!loop_) {
+        return;
+    }
+    Stop();
+    track_ = std::move(track);
+    trackPosition_ = 0;
+    if (!OpenDevice(true)) {
+        track_.reset();
+        return;
+    }
+    playing_ = true;
+    StartStreaming();
+}
+
+std::int64_t MetronomeEngine::TrackPositionHeard() const {
+    if (!PlaysTrack() || !device_->IsOpen()) {
+        return -1;
+    }
+    const auto heard = static_cast<std::int64_t>(device_->BytesPlayed() / sizeof(std::int16_t));
+    return heard > 0 ? trackDeviceStart_ + heard : -1;
 }
 
 void MetronomeEngine::KeepConnected() {
@@ -108,6 +132,8 @@ bool MetronomeEngine::OpenDevice(bool reportRefusal) {
 }
 
 void MetronomeEngine::StartStreaming() {
+    // A reopened output goes on with the track where the last one's buffers ended.
+    trackDeviceStart_ = trackPosition_;
     for (int k = 0; k < 2; ++k) {
         FillBuffer(k);
     }
@@ -123,6 +149,7 @@ void MetronomeEngine::Stop() {
     device_->Reset();
     device_->Close();
     playing_ = false;
+    track_.reset();
 }
 
 void MetronomeEngine::OnBufferDone() {
@@ -147,6 +174,13 @@ std::span<const std::int16_t> MetronomeEngine::Loop() const {
 }
 
 void MetronomeEngine::FillBuffer(int k) {
+    if (track_) {
+        track_->Render(trackPosition_, buffers_[k],
+                       std::clamp(options_.volumePercent, 0, kFullMetronomeVolume) /
+                           static_cast<double>(kFullMetronomeVolume));
+        trackPosition_ += kMetronomeBufferSamples;
+        return;
+    }
     std::int16_t* out = buffers_[k].data();
     const std::int16_t* loop = loop_.get();
     const int tail = loopLength_ - readPosition_;

@@ -30,10 +30,13 @@ AudioStatus PulseAudioInput::Open(const DeviceFormat& format, NoticeExecutor pos
             attr.maxlength = static_cast<std::uint32_t>(-1);
             attr.tlength = attr.prebuf = attr.minreq = static_cast<std::uint32_t>(-1);
             attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentUsec, &spec));
-            const auto flags =
-                static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
+            // The timing updates give BytesCaptured the server's latency as it goes.
+            const auto flags = static_cast<pa_stream_flags_t>(
+                PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING |
+                PA_STREAM_AUTO_TIMING_UPDATE);
             const char* source = sourceName_.empty() ? nullptr : sourceName_.c_str();
             started_ = false;
+            bytesTaken_ = 0;
             return pa_stream_connect_record(stream, source, &attr, flags);
         });
 }
@@ -71,6 +74,21 @@ void PulseAudioInput::Close() {
     CloseStream();
 }
 
+std::uint64_t PulseAudioInput::BytesCaptured() const {
+    if (!connection_) {
+        return 0;
+    }
+    PulseConnection::Lock lock(*connection_);
+    // A record stream's latency is how long ago the oldest byte we have not read yet was
+    // captured: the source's own buffer and the stream's. Without timing yet, only what was taken.
+    pa_usec_t latency = 0;
+    int negative = 0;
+    if (stream_ == nullptr || pa_stream_get_latency(stream_, &latency, &negative) < 0 || negative) {
+        return bytesTaken_;
+    }
+    return bytesTaken_ + pa_usec_to_bytes(latency, &spec_);
+}
+
 void PulseAudioInput::OnReadable(pa_stream* stream, size_t, void* self) {
     auto* input = static_cast<PulseAudioInput*>(self);
     while (pa_stream_readable_size(stream) > 0) {
@@ -82,9 +100,9 @@ void PulseAudioInput::OnReadable(pa_stream* stream, size_t, void* self) {
         // A hole in the stream (data == nullptr) is delivered as silence; after a loss, or
         // before Start, nothing is.
         if (input->started_ && !input->lost_) {
-            FillCaptureBuffers(input->queue_, input->completion_,
-                               static_cast<const std::uint8_t*>(data), bytes,
-                               pa_frame_size(&input->spec_));
+            input->bytesTaken_ += FillCaptureBuffers(input->queue_, input->completion_,
+                                                     static_cast<const std::uint8_t*>(data), bytes,
+                                                     pa_frame_size(&input->spec_));
         }
         pa_stream_drop(stream);
     }

@@ -209,6 +209,7 @@ AudioStatus VirtualAudioInput::Open(const DeviceFormat& format, NoticeExecutor p
     open_ = true;
     started_ = false;
     lost_ = false;
+    bytesCaptured_ = 0;
     return AudioStatus::Ok();
 }
 
@@ -260,9 +261,11 @@ std::size_t VirtualAudioInput::Inject(const std::int16_t* samples, std::size_t c
         return 0;
     }
     constexpr std::size_t kSampleBytes = sizeof(std::int16_t);
-    return FillCaptureBuffers(queue_, completion_, reinterpret_cast<const std::uint8_t*>(samples),
-                              count * kSampleBytes, kSampleBytes) /
-           kSampleBytes;
+    const std::size_t taken =
+        FillCaptureBuffers(queue_, completion_, reinterpret_cast<const std::uint8_t*>(samples),
+                           count * kSampleBytes, kSampleBytes);
+    bytesCaptured_ += taken;
+    return taken / kSampleBytes;
 }
 
 // --- output ---

@@ -1,15 +1,18 @@
 #include "score/musicxml_reader.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "music/degree.h"
 #include "music/note_table.h"
@@ -76,6 +79,26 @@ std::optional<int> TypedTicks(QStringView type, int dots) {
     return std::nullopt;
 }
 
+// The passes an ending's number names: "1", "2", "1, 2" or "1 2"; none when it names none
+// from 1 to kMostEndingPasses.
+constexpr int kMostEndingPasses = 16;
+
+std::vector<int> EndingPasses(QStringView number) {
+    std::vector<int> passes;
+    for (const QStringView part :
+         number.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int pass = part.toInt(&ok);
+        if (!ok || pass < 1 || pass > kMostEndingPasses) {
+            return {};
+        }
+        passes.push_back(pass);
+    }
+    std::sort(passes.begin(), passes.end());
+    passes.erase(std::unique(passes.begin(), passes.end()), passes.end());
+    return passes;
+}
+
 enum class Skipped {
     ChordNotes,
     GraceNotes,
@@ -83,7 +106,6 @@ enum class Skipped {
     OtherStaves,
     OtherParts,
     Unpitched,
-    Endings,
     Transposition,
     MicroTones,
 };
@@ -102,8 +124,6 @@ const char* SkippedSentence(Skipped kind) {
             return "only the first part is read";
         case Skipped::Unpitched:
             return "unpitched (percussion) notes are read as rests";
-        case Skipped::Endings:
-            return "first and second endings are played as written, each once";
         case Skipped::Transposition:
             return "a transposing part is read as written, not as it sounds";
         case Skipped::MicroTones:
@@ -131,6 +151,10 @@ class MusicXmlReader {
     int ReadInt(bool& ok);
     void StartBar(Bar& bar);
     void AddRest(Bar& bar, int& position, int ticks, std::optional<NoteShape> shape);
+    // Marks the notes from `first` on as members of the tuplet the note read belongs to (none
+    // when `actual` is 0), opening one where it starts and closing it where it is full.
+    void MarkTuplet(Bar& bar, std::size_t first, int actual, int normal, QStringView normalType,
+                    int normalDots, int ticks, bool starts, bool stops);
 
     QXmlStreamReader xml_;
     Score score_;
@@ -144,6 +168,14 @@ class MusicXmlReader {
     QString voice_;  // the first voice met; empty until then
     QString staff_;
     KeyOfFifths barKey_;  // the key of the bar being read
+    // The tuplet whose notes are being read: its number, and the ticks it has left.
+    struct OpenTuplet {
+        int number = 0;
+        int ticksLeft = 0;
+    };
+    std::optional<OpenTuplet> tuplet_;
+    // The passes of the first or second ending the bars being read are in; empty outside one.
+    std::vector<int> ending_;
 };
 
 bool MusicXmlReader::Fail(const QString& message) {
@@ -246,12 +278,14 @@ void MusicXmlReader::StartBar(Bar& bar) {
     bar.key = key_.key;
     bar.time = time_;
     bar.quarterBpm = bpm_;
+    bar.endingPasses = ending_;
     barKey_ = key_;
 }
 
 bool MusicXmlReader::ReadMeasure() {
     Bar bar;
     StartBar(bar);
+    tuplet_.reset();
     int position = 0;
     while (xml_.readNextStartElement()) {
         const QStringView name = xml_.name();
@@ -383,7 +417,20 @@ void MusicXmlReader::ReadBarline(Bar& bar) {
                 bar.finalLine = true;
             }
         } else if (name == u"ending") {
-            Skip(Skipped::Endings);
+            // An ending starts at its first bar's left line and stops (or, left open, is
+            // discontinued) at its last bar's right one.
+            const QStringView type = xml_.attributes().value(QLatin1String("type"));
+            const std::vector<int> passes =
+                EndingPasses(xml_.attributes().value(QLatin1String("number")));
+            if (type == u"start" && !passes.empty()) {
+                ending_ = passes;
+                bar.endingPasses = passes;
+            } else if (type == u"stop" || type == u"discontinue") {
+                if (bar.endingPasses.empty()) {
+                    bar.endingPasses = passes;
+                }
+                ending_.clear();
+            }
             xml_.skipCurrentElement();
         } else {
             xml_.skipCurrentElement();
@@ -442,10 +489,10 @@ void MusicXmlReader::AddRest(Bar& bar, int& position, int ticks, std::optional<N
 
 bool MusicXmlReader::ReadNote(Bar& bar, int& position) {
     bool chord = false, grace = false, rest = false, unpitched = false, tieStart = false;
-    bool havePitch = false;
-    int letter = -1, octave = 4, dots = 0;
+    bool havePitch = false, tupletStart = false, tupletStop = false;
+    int letter = -1, octave = 4, dots = 0, actualNotes = 0, normalNotes = 0, normalDots = 0;
     double alter = 0.0;
-    QString duration, voice, staff, type;
+    QString duration, voice, staff, type, normalType;
     while (xml_.readNextStartElement()) {
         const QStringView name = xml_.name();
         if (name == u"chord") {
@@ -484,14 +531,30 @@ bool MusicXmlReader::ReadNote(Bar& bar, int& position) {
         } else if (name == u"dot") {
             ++dots;
             xml_.skipCurrentElement();
+        } else if (name == u"time-modification") {
+            while (xml_.readNextStartElement()) {
+                if (xml_.name() == u"actual-notes") {
+                    actualNotes = xml_.readElementText().trimmed().toInt();
+                } else if (xml_.name() == u"normal-notes") {
+                    normalNotes = xml_.readElementText().trimmed().toInt();
+                } else if (xml_.name() == u"normal-type") {
+                    normalType = xml_.readElementText().trimmed();
+                } else {
+                    normalDots += xml_.name() == u"normal-dot";
+                    xml_.skipCurrentElement();
+                }
+            }
         } else if (name == u"tie") {
             tieStart = tieStart || xml_.attributes().value(QLatin1String("type")) == u"start";
             xml_.skipCurrentElement();
         } else if (name == u"notations") {
             while (xml_.readNextStartElement()) {
+                const QStringView kind = xml_.attributes().value(QLatin1String("type"));
                 if (xml_.name() == u"tied") {
-                    tieStart =
-                        tieStart || xml_.attributes().value(QLatin1String("type")) == u"start";
+                    tieStart = tieStart || kind == u"start";
+                } else if (xml_.name() == u"tuplet") {
+                    tupletStart = tupletStart || kind == u"start";
+                    tupletStop = tupletStop || kind == u"stop";
                 }
                 xml_.skipCurrentElement();
             }
@@ -535,18 +598,27 @@ bool MusicXmlReader::ReadNote(Bar& bar, int& position) {
     if (ticks == 0) {
         return true;
     }
-    // A note is drawn as its length where a shape has it; a triplet's keeps its type's shape.
-    std::optional<NoteShape> shape = ShapeForTicks(ticks);
+    // A note is drawn as its length where a shape has it; a tuplet's keeps its type's shape.
+    const bool inTuplet = actualNotes > 1 && normalNotes > 0 && actualNotes != normalNotes &&
+                          actualNotes <= 99 && normalNotes <= 99;
+    const std::optional<int> typed = TypedTicks(type, dots);
+    std::optional<NoteShape> shape = inTuplet && typed ? ShapeForTicks(*typed) : std::nullopt;
     if (!shape) {
-        const std::optional<int> typed = TypedTicks(type, dots);
-        shape = typed ? ShapeForTicks(*typed) : std::nullopt;
+        shape = ShapeForTicks(ticks);
     }
+    if (!shape && typed) {
+        shape = ShapeForTicks(*typed);
+    }
+    const std::size_t firstNew = bar.notes.size();
     if (unpitched) {
         Skip(Skipped::Unpitched);
         rest = true;
     }
     if (rest) {
         AddRest(bar, position, ticks, shape);
+        MarkTuplet(bar, firstNew, inTuplet ? actualNotes : 0, normalNotes,
+                   normalType.isEmpty() ? type : normalType, normalDots, ticks, tupletStart,
+                   tupletStop);
         return true;
     }
     if (!havePitch || letter < 0 || octave < 0 || octave > 9 || !std::isfinite(alter) ||
@@ -570,7 +642,37 @@ bool MusicXmlReader::ReadNote(Bar& bar, int& position) {
     note.tiedToNext = tieStart;
     position += ticks;
     bar.notes.push_back(note);
+    MarkTuplet(bar, firstNew, inTuplet ? actualNotes : 0, normalNotes,
+               normalType.isEmpty() ? type : normalType, normalDots, ticks, tupletStart,
+               tupletStop);
     return true;
+}
+
+void MusicXmlReader::MarkTuplet(Bar& bar, std::size_t first, int actual, int normal,
+                                QStringView normalType, int normalDots, int ticks, bool starts,
+                                bool stops) {
+    if (actual == 0) {
+        tuplet_.reset();
+        return;
+    }
+    if (starts || !tuplet_) {
+        // The group lasts `normal` notes of its normal type; without a type, `actual` notes
+        // as long as its first.
+        const std::optional<int> normalTicks = TypedTicks(normalType, normalDots);
+        tuplet_ = OpenTuplet{actual, normalTicks ? normal * *normalTicks : actual * ticks};
+    }
+    tuplet_->ticksLeft -= ticks;
+    // Each note's length is rounded to a tick: a group may come up short by a tick or two.
+    const bool ends = stops || tuplet_->ticksLeft <= 2;
+    for (std::size_t k = first; k < bar.notes.size(); ++k) {
+        bar.notes[k].tuplet = tuplet_->number;
+    }
+    if (ends && first < bar.notes.size()) {
+        bar.notes.back().endsTuplet = true;
+    }
+    if (ends) {
+        tuplet_.reset();
+    }
 }
 
 }  // namespace

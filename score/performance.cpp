@@ -6,21 +6,44 @@ namespace tonvara {
 
 namespace {
 
-// The bars in the order they are played.
+// The bars in the order they are played. A passage runs from its |: (or the start, or the bar
+// after the passage before) to its :|, and is played again from there: a plain :| once, a :| in a
+// first or second ending every pass that ending is played in. An ending is played only in its
+// passes, so the first time round takes the first ending and the second time the second; the
+// bar after the last ending starts what follows afresh.
 std::vector<int> PlayingOrder(const Score& score) {
     std::vector<int> order;
+    const int count = static_cast<int>(score.bars.size());
     int passageStart = 0;
-    for (int i = 0; i < static_cast<int>(score.bars.size()); ++i) {
-        if (score.bars[i].repeatStart) {
+    int pass = 1;
+    bool cameBack = false;     // the bar is the passage's first, played again
+    bool afterEnding = false;  // the bar before it was in an ending
+    for (int i = 0; i < count;) {
+        const Bar& bar = score.bars[i];
+        const std::vector<int>& passes = bar.endingPasses;
+        const bool inEnding = !passes.empty();
+        if (!cameBack && (bar.repeatStart || (afterEnding && !inEnding))) {
             passageStart = i;
+            pass = 1;
         }
-        order.push_back(i);
-        if (score.bars[i].repeatEnd) {
-            for (int j = passageStart; j <= i; ++j) {
-                order.push_back(j);
-            }
+        cameBack = false;
+        afterEnding = inEnding;
+        const bool played =
+            !inEnding || std::find(passes.begin(), passes.end(), pass) != passes.end();
+        if (played) {
+            order.push_back(i);
+        }
+        if (played && bar.repeatEnd && (inEnding || pass == 1)) {
+            ++pass;
+            cameBack = true;
+            i = passageStart;
+            continue;
+        }
+        if (played && bar.repeatEnd) {
             passageStart = i + 1;
+            pass = 1;
         }
+        ++i;
     }
     return order;
 }

@@ -21,11 +21,14 @@ PlayAlong::PlayAlong(const Score& score, const DegreeReference& reference,
     : score_(score),
       setup_(setup),
       performance_(PerformSetup(score, setup)),
-      firstOnset_(firstOnset),
       follower_(performance_, reference, setup.mode, firstOnset) {}
 
 void PlayAlong::Hear(const HeardNote& note) {
     follower_.Play(note);
+}
+
+void PlayAlong::SetFirstOnset(double firstOnset) {
+    follower_.SetFirstOnset(firstOnset);
 }
 
 void PlayAlong::Finish() {

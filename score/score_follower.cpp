@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace tonvara {
 
@@ -109,6 +110,26 @@ void ScoreFollower::Play(const HeardNote& note) {
     const auto cheapest = std::min_element(row.cost.begin(), row.cost.end());
     position_ = row.first + static_cast<int>(cheapest - row.cost.begin());
     rows_.push_back(std::move(row));
+    Align();
+}
+
+void ScoreFollower::SetFirstOnset(double firstOnset) {
+    if (firstOnset == firstOnset_) {
+        return;
+    }
+    firstOnset_ = firstOnset;
+    if (mode_ != FollowMode::InTime || played_.empty()) {
+        return;
+    }
+    const std::vector<HeardNote> played = std::move(played_);
+    const bool finished = std::exchange(finished_, false);
+    played_.clear();
+    rows_.resize(1);
+    position_ = 0;
+    for (const HeardNote& note : played) {
+        Play(note);
+    }
+    finished_ = finished;
     Align();
 }
 

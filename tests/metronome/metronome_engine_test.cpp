@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "metronome/click_sound.h"
+#include "metronome/click_track.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
@@ -260,6 +261,65 @@ TEST(MetronomeEngineLifetime, NoticesOutlivingTheEngineAreDropped) {
         devices.LastOutput()->CompleteNext();
     }  // stops: the buffer still queued comes back with its notice
     EXPECT_EQ(notices.RunPending(), 2u);
+}
+
+TEST_F(MetronomeEngineTest, AClickTrackPlaysEachClickAtItsSampleAndAccentOnce) {
+    // Clicks across buffer boundaries, at the piece's own uneven spacing; then silence.
+    const std::vector<PlannedClick> planned = {
+        {0, 1.0}, {15000, 0.1}, {16384 - 100, 0.3}, {40000, 1.0}, {70001, 0.1}};
+    options_.volumePercent = 50;
+    engine_.Init(notices_.Executor());
+    engine_.StartTrack(ClickTrack(planned));
+    ASSERT_TRUE(engine_.PlaysTrack());
+    EXPECT_EQ(engine_.TrackPositionHeard(), -1);  // nothing heard yet
+    Play(6);
+    EXPECT_EQ(engine_.TrackPositionHeard(), 6 * kMetronomeBufferSamples);
+    const std::vector<std::int16_t> played = Played();
+    std::vector<std::int16_t> expected(played.size(), 0);
+    for (const PlannedClick& click : planned) {
+        for (int j = 0; j < kClickSamples; ++j) {
+            expected[click.sample + j] =
+                static_cast<std::int16_t>(kClickSound[j] * (click.accent * 0.5));
+        }
+    }
+    EXPECT_EQ(FirstDifference(played, 0, expected, 0, played.size()), std::nullopt);
+    // The loop is the metronome's again at the next start, its tempo untouched.
+    engine_.Stop();
+    EXPECT_FALSE(engine_.PlaysTrack());
+    Set(120, kMeter4);
+    engine_.Start();
+    Play(2);
+    const auto loop = LoopCopy();
+    EXPECT_EQ(FirstDifference(devices_.LastOutput()->PlayedSamples(), 0, loop, 0,
+                              2 * kMetronomeBufferSamples),
+              std::nullopt);
+}
+
+TEST(ClickTrack, ItsRepeatedPartGoesRoundWithoutEndClicksAfterItUnheard) {
+    // A count-in of two clicks, then a part of three clicks 30000 samples long repeated, the
+    // last ringing on over the part's end; a click planned after the part is not heard.
+    const ClickTrack track(
+        {{0, 1.0}, {10000, 0.1}, {21000, 1.0}, {29000, 0.1}, {49500, 0.3}, {60000, 1.0}}, 20000,
+        30000);
+    std::vector<std::int16_t> whole(200000);
+    // In uneven pieces, as buffers would ask for it.
+    for (std::size_t at = 0; at < whole.size(); at += 7777) {
+        const std::size_t n = std::min<std::size_t>(7777, whole.size() - at);
+        track.Render(static_cast<std::int64_t>(at), std::span(whole).subspan(at, n), 1.0);
+    }
+    std::vector<std::int16_t> expected(whole.size(), 0);
+    std::vector<std::pair<int, double>> clicks = {{0, 1.0}, {10000, 0.1}};
+    for (int round = 0; 20000 + round * 30000 < 200000; ++round) {
+        for (const auto& [at, accent] : {std::pair{21000, 1.0}, {29000, 0.1}, {49500, 0.3}}) {
+            clicks.push_back({at + round * 30000, accent});
+        }
+    }
+    for (const auto& [at, accent] : clicks) {
+        for (int j = 0; j < kClickSamples && at + j < 200000; ++j) {
+            expected[at + j] = static_cast<std::int16_t>(kClickSound[j] * accent);
+        }
+    }
+    EXPECT_EQ(FirstDifference(whole, 0, expected, 0, whole.size()), std::nullopt);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // voice with one note a kind; and damaged or foreign files refused with one message.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "player/byte_source.h"
 #include "score/jianpu_text.h"
 #include "score/musicxml_reader.h"
+#include "score/performance.h"
 #include "score/score_file.h"
 
 namespace tonvara {
@@ -94,6 +96,11 @@ TEST(MusicXml, FirstVoiceOfTheFirstPartWithWhatWasReadPastSaid) {
     EXPECT_EQ(triplet.notes[0].shape.underlines, 1);
     EXPECT_EQ(triplet.notes[0].degree, 5);  // D5 is 5 of the octave from G4
     EXPECT_EQ(triplet.notes[0].OctaveDots(), 0);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(triplet.notes[k].tuplet, 3) << k;  // drawn with its "3"
+        EXPECT_EQ(triplet.notes[k].endsTuplet, k == 2) << k;
+    }
+    EXPECT_EQ(triplet.notes[3].tuplet, 0);
     EXPECT_TRUE(triplet.notes[3].tiedToNext);
     EXPECT_EQ(triplet.notes[3].shape.dashes, 1);
     // Under "1 = D" from here: G is 4, F# is 3, Bb below is b6.
@@ -114,6 +121,117 @@ TEST(MusicXml, FirstVoiceOfTheFirstPartWithWhatWasReadPastSaid) {
         "chords: only the first note of each chord is read", "grace notes are not read",
         "only the first voice is read", "only the first part is read"};
     EXPECT_EQ(result.notes, said);
+}
+
+TEST(MusicXml, FirstAndSecondEndingsArePlayedEachInItsPass) {
+    // |: 1 2 | [1. 3 4 | 5 - :| [2. ♩=100 6 5 | 1' - ||, as MuseScore exports it.
+    const ScoreReadResult result = ReadScoreFile(kFixtures + "/endings.musicxml");
+    ASSERT_TRUE(result.score) << result.fault.Text();
+    EXPECT_TRUE(result.notes.empty()) << result.notes.front();
+    const Score& score = *result.score;
+    ASSERT_EQ(score.bars.size(), 5u);
+    const std::vector<std::vector<int>> endings = {{}, {1}, {1}, {2}, {}};
+    for (std::size_t b = 0; b < endings.size(); ++b) {
+        EXPECT_EQ(score.bars[b].endingPasses, endings[b]) << "bar " << b + 1;
+    }
+    const Performance performance = Perform(score);
+    std::vector<int> bars, degrees;
+    for (const PerformedBar& bar : performance.bars) {
+        bars.push_back(bar.bar);
+    }
+    for (const PerformedNote& note : performance.notes) {
+        degrees.push_back(note.degree);
+    }
+    EXPECT_EQ(bars, (std::vector<int>{0, 1, 2, 0, 3, 4}));
+    EXPECT_EQ(degrees, (std::vector<int>{1, 2, 3, 4, 5, 1, 2, 6, 5, 1}));
+    // Four bars of two beats at ♩=80, the second ending and the last bar at ♩=100.
+    EXPECT_DOUBLE_EQ(performance.seconds, 4 * 2 * 60.0 / 80 + 2 * 2 * 60.0 / 100);
+}
+
+// One bar of 4/4 in C with divisions 12, its notes given as (type, duration, time
+// modification or "", tuplet mark or "").
+std::string OneBar(std::initializer_list<std::array<const char*, 4>> notes) {
+    std::string bar =
+        "<score-partwise><part id=\"P1\"><measure><attributes><divisions>12</divisions>"
+        "<time><beats>4</beats><beat-type>4</beat-type></time></attributes>";
+    for (const auto& [type, duration, modification, mark] : notes) {
+        bar += std::string("<note><pitch><step>C</step><octave>4</octave></pitch><duration>") +
+               duration + "</duration><type>" + type + "</type>" + modification;
+        if (*mark != '\0') {
+            bar += std::string("<notations><tuplet type=\"") + mark + "\"/></notations>";
+        }
+        bar += "</note>";
+    }
+    return bar + "</measure></part></score-partwise>";
+}
+
+TEST(MusicXml, TupletsAreGroupedAsTheyAreDrawn) {
+    const char* triplet =
+        "<time-modification><actual-notes>3</actual-notes>"
+        "<normal-notes>2</normal-notes></time-modification>";
+    const char* quarterTriplet =
+        "<time-modification><actual-notes>3</actual-notes>"
+        "<normal-notes>2</normal-notes><normal-type>quarter</normal-type>"
+        "</time-modification>";
+    const char* duplet =
+        "<time-modification><actual-notes>2</actual-notes>"
+        "<normal-notes>3</normal-notes></time-modification>";
+    struct Case {
+        const char* what;
+        std::string xml;
+        std::vector<int> tuplets;  // each note's number
+        std::vector<bool> ends;    // each note's end of its group
+        std::vector<int> underlines;
+    };
+    const Case cases[] = {
+        {"two triplets side by side, unmarked: each full group closes",
+         OneBar({{"eighth", "4", triplet, ""},
+                 {"eighth", "4", triplet, ""},
+                 {"eighth", "4", triplet, ""},
+                 {"eighth", "4", triplet, ""},
+                 {"eighth", "4", triplet, ""},
+                 {"eighth", "4", triplet, ""},
+                 {"half", "24", "", ""}}),
+         {3, 3, 3, 3, 3, 3, 0},
+         {false, false, true, false, false, true, false},
+         {1, 1, 1, 1, 1, 1, 0}},
+        {"a quarter and an eighth of a triplet, marked",
+         OneBar({{"quarter", "8", triplet, "start"},
+                 {"eighth", "4", triplet, "stop"},
+                 {"quarter", "12", "", ""},
+                 {"half", "24", "", ""}}),
+         {3, 3, 0, 0},
+         {false, true, false, false},
+         {0, 1, 0, 0}},
+        {"quarter triplets over a half, their normal type given",
+         OneBar({{"quarter", "8", quarterTriplet, ""},
+                 {"quarter", "8", quarterTriplet, ""},
+                 {"quarter", "8", quarterTriplet, ""},
+                 {"half", "24", "", ""}}),
+         {3, 3, 3, 0},
+         {false, false, true, false},
+         {0, 0, 0, 0}},
+        {"a duplet keeps its eighths' shape, not the dotted eighth its length has",
+         OneBar({{"eighth", "9", duplet, ""},
+                 {"eighth", "9", duplet, ""},
+                 {"eighth", "6", "", ""},
+                 {"half", "24", "", ""}}),
+         {2, 2, 0, 0},
+         {false, true, false, false},
+         {1, 1, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        const ScoreReadResult result = ParseScoreBytes(c.xml);
+        ASSERT_TRUE(result.score) << c.what << ": " << result.fault.Text();
+        const std::vector<ScoreNote>& notes = result.score->bars.at(0).notes;
+        ASSERT_EQ(notes.size(), c.tuplets.size()) << c.what;
+        for (std::size_t k = 0; k < notes.size(); ++k) {
+            EXPECT_EQ(notes[k].tuplet, c.tuplets[k]) << c.what << ", note " << k + 1;
+            EXPECT_EQ(notes[k].endsTuplet, c.ends[k]) << c.what << ", note " << k + 1;
+            EXPECT_EQ(notes[k].shape.underlines, c.underlines[k]) << c.what << ", note " << k + 1;
+            EXPECT_EQ(notes[k].shape.dots, 0) << c.what << ", note " << k + 1;
+        }
+    }
 }
 
 TEST(MusicXml, DamagedAndForeignFilesAreRefusedWithOneMessage) {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "music/note_table.h"
 #include "score/jianpu_text.h"
 #include "score/performance.h"
+#include "score/performed_beats.h"
 #include "score/score_follower.h"
 
 namespace tonvara {
@@ -74,6 +76,93 @@ TEST_F(ScoreFollowerTest, ThePerformanceTakesRepeatsTiesAndRests) {
     const Performance loop = PerformBars(score_, 1, 2);
     ASSERT_EQ(loop.notes.size(), 7u);
     EXPECT_DOUBLE_EQ(loop.seconds, 8.0);
+}
+
+TEST(Performance, RepeatsAndEndingsArePlayedInTheirOrder) {
+    // Each bar a note of its own degree; each case marks repeats and endings on bars 1..n.
+    struct Case {
+        const char* what;
+        std::vector<const char*> bars;  // "|:", ":|", "[1", "[1,2", combined with spaces
+        std::vector<int> order;         // the bars played, from 1
+    };
+    const Case cases[] = {
+        {"a plain repeat twice", {"|:", "", ":|", ""}, {1, 2, 3, 1, 2, 3, 4}},
+        {"a repeat without its start, from the start", {"", ":|", ""}, {1, 2, 1, 2, 3}},
+        {"two passages, the second from after the first",
+         {"", ":|", "", ":|"},
+         {1, 2, 1, 2, 3, 4, 3, 4}},
+        {"first and second endings", {"|:", "[1 :|", "[2", ""}, {1, 2, 1, 3, 4}},
+        {"a first ending of two bars", {"|:", "[1", "[1 :|", "[2", ""}, {1, 2, 3, 1, 4, 5}},
+        {"a second ending that repeats too, then a third",
+         {"|:", "[1 :|", "[2 :|", "[3", ""},
+         {1, 2, 1, 3, 1, 4, 5}},
+        {"an ending for two passes", {"|:", "[1,2 :|", "[3", ""}, {1, 2, 1, 2, 1, 3, 4}},
+        {"endings, then a passage of its own",
+         {"|:", "[1 :|", "[2", "|:", ":|"},
+         {1, 2, 1, 3, 4, 5, 4, 5}},
+        {"a plain repeat after the endings, from after them",
+         {"|:", "[1 :|", "[2", "", ":|"},
+         {1, 2, 1, 3, 4, 5, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        Score score;
+        for (std::size_t b = 0; b < c.bars.size(); ++b) {
+            Bar bar;
+            bar.number = static_cast<int>(b) + 1;
+            bar.quarterBpm = 60.0;
+            const std::string marks = c.bars[b];
+            bar.repeatStart = marks.find("|:") != std::string::npos;
+            bar.repeatEnd = marks.find(":|") != std::string::npos;
+            if (marks.find("[1,2") != std::string::npos) {
+                bar.endingPasses = {1, 2};
+            } else if (const std::size_t at = marks.find('['); at != std::string::npos) {
+                bar.endingPasses = {marks[at + 1] - '0'};
+            }
+            ScoreNote note;
+            note.degree = static_cast<int>(b % 7) + 1;
+            note.ticks = kTicksPerQuarter;
+            bar.notes.push_back(note);
+            score.bars.push_back(bar);
+        }
+        std::vector<int> order;
+        for (const PerformedBar& bar : Perform(score).bars) {
+            order.push_back(bar.bar + 1);
+        }
+        EXPECT_EQ(order, c.order) << c.what;
+    }
+}
+
+TEST(Performance, TheMetronomesBeatsFollowTheTempoAndTimeOfEachBar) {
+    // A pickup of one beat in 3/4 at ♩=60, two whole bars, then a bar of 2/4 at ♩=120.
+    const Score score =
+        *ParseJianpuText("1=D 3/4 ♩=60\n| 5, | 1 2 3 | 4 5 6 |\n2/4 ♩=120\n| 7 1' ||\n").score;
+    struct Case {
+        double tempoScale;
+        bool countIn, throughout;
+        std::vector<std::pair<double, int>> beats;  // seconds at ♩=60, index in the bar
+    };
+    const std::vector<std::pair<double, int>> countIn = {
+        {-5, 0}, {-4, 1}, {-3, 2}, {-2, 0}, {-1, 1}};
+    const std::vector<std::pair<double, int>> piece = {{0, 2}, {1, 0}, {2, 1}, {3, 2},  {4, 0},
+                                                       {5, 1}, {6, 2}, {7, 0}, {7.5, 1}};
+    std::vector<std::pair<double, int>> both = countIn;
+    both.insert(both.end(), piece.begin(), piece.end());
+    const Case cases[] = {
+        {1.0, true, true, both}, {1.0, true, false, countIn}, {1.0, false, true, piece},
+        {0.5, true, true, both}, {2.0, false, true, piece},
+    };
+    for (const Case& c : cases) {
+        const Performance performance = Perform(score, c.tempoScale);
+        const std::vector<PerformedBeat> beats =
+            PerformedBeats(score, performance, c.countIn, c.throughout);
+        ASSERT_EQ(beats.size(), c.beats.size()) << c.tempoScale << c.countIn << c.throughout;
+        for (std::size_t k = 0; k < beats.size(); ++k) {
+            EXPECT_NEAR(beats[k].seconds, c.beats[k].first / c.tempoScale, 1e-9) << k;
+            EXPECT_EQ(beats[k].index, c.beats[k].second) << k;
+            EXPECT_EQ(beats[k].beats, c.beats[k].first < 7 ? 3 : 2) << k;
+        }
+        EXPECT_NEAR(CountInSeconds(beats), c.countIn ? 5 / c.tempoScale : 0.0, 1e-9);
+    }
 }
 
 TEST_F(ScoreFollowerTest, EveryNoteMatchedWithItsCentsAndVerdict) {
@@ -195,6 +284,25 @@ TEST_F(ScoreFollowerTest, InTimeModeMeasuresEachOnsetAgainstItsBeat) {
     EXPECT_EQ(follower.Notes()[3].played, 2);
     EXPECT_NEAR(follower.Notes()[3].lagSeconds, 0.03, 1e-9);
     EXPECT_NEAR(follower.Notes()[8].lagSeconds, -0.08, 1e-9);
+
+    // The clock learns after some notes that the first beat came 20 ms later: the notes so far
+    // are aligned again, the same ones matched, each lag 20 ms less.
+    ScoreFollower relearnt(performance_, reference_, FollowMode::InTime, 1.0);
+    for (std::size_t k = 0; k < played.size(); ++k) {
+        relearnt.Play(played[k]);
+        if (k == 5) {
+            relearnt.SetFirstOnset(1.02);
+        }
+    }
+    relearnt.Finish();
+    EXPECT_EQ(relearnt.FirstOnset(), 1.02);
+    for (std::size_t k = 0; k < follower.Notes().size(); ++k) {
+        EXPECT_EQ(relearnt.Notes()[k].played, follower.Notes()[k].played) << k;
+        if (follower.Notes()[k].played >= 0) {
+            EXPECT_NEAR(relearnt.Notes()[k].lagSeconds, follower.Notes()[k].lagSeconds - 0.02, 1e-9)
+                << k;
+        }
+    }
 }
 
 TEST_F(ScoreFollowerTest, EachNoteIsMeasuredUnderTheKeyItIsWrittenIn) {

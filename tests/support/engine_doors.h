@@ -33,7 +33,11 @@ inline PracticeAudio PracticeAudioOf(AudioEngine& engine) {
 }
 
 inline PiecesAudio PiecesAudioOf(AudioEngine& engine) {
-    return {engine.Analyzer().Passes(), engine.Tones(), engine.Metronome(), engine.UiLoop(),
+    return {engine.Analyzer().Passes(),
+            engine.Tones(),
+            engine.Metronome(),
+            engine.UiLoop(),
+            engine,
             engine};
 }
 

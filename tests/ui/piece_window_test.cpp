@@ -11,16 +11,22 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <fstream>
 
+#include "analysis/block_analysis.h"
 #include "audio/audio_engine.h"
 #include "history/practice_history.h"
+#include "metronome/click_sound.h"
+#include "music/intonation_profile.h"
 #include "music/note_table.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
+#include "score/score_file.h"
 #include "tests/support/engine_doors.h"
 #include "tests/support/test_context.h"
 #include "ui/piece_window.h"
+#include "ui/score_layout.h"
 #include "ui/score_view.h"
 
 using namespace tonvara;
@@ -50,6 +56,9 @@ class Fixture {
     PieceWindow& Window() { return window_; }
     PlayerSetup& Setup() { return context_.Setup(); }
     MetronomeEngine& Metronome() { return engine_.Metronome(); }
+    VirtualAudioDevices& Devices() { return devices_; }
+    // The device notices waiting, as the UI loop would run them.
+    void RunNotices() { notices_.RunPending(); }
     PracticeHistory& History() { return history_; }
     QString Temp(const QString& name) const { return dir_.filePath(name); }
     void Choose(const QString& path) { chosen_ = path; }
@@ -209,6 +218,95 @@ class PieceWindowTest : public QObject {
         QVERIFY(!fixture.Metronome().IsPlaying());
     }
 
+    void theGuideToneSoundsWhereTheIntonationPutsTheNote() {
+        // Under just intonation the 3 of 1=D, F#4, lies 13.69 cents below equal temperament; the
+        // tone the player tunes to is read there by the tuner's own analysis.
+        Fixture fixture;
+        fixture.Setup().SetProfile(IntonationProfile::Just());
+        std::ofstream(fixture.Temp("third.jianpu").toStdString()) << "1=D 4/4\n| 3 - - - |\n";
+        PieceWindow& window = fixture.Window();
+        QVERIFY(window.OpenScore(fixture.Temp("third.jianpu")));
+        window.CountInBox()->setChecked(false);
+        window.GuideToneBox()->setChecked(true);
+        window.Start();
+        QTRY_VERIFY(fixture.Devices().LastOutput() != nullptr &&
+                    fixture.Devices().LastOutput()->QueuedBuffers() > 0);
+        VirtualAudioOutput& tone = *fixture.Devices().LastOutput();
+        tone.Play(2 * kBlockSamples * sizeof(std::int16_t));
+        const std::vector<PitchReading> readings =
+            AnalyseBlocks(tone.PlayedSamples(), {.mode = AnalysisMode::Precision});
+        QVERIFY(!readings.empty());
+        QCOMPARE(readings.back().noteIndex, 48 - 3);  // F#4
+        QVERIFY2(std::abs(readings.back().deviationCents - -13.69) < 0.3,
+                 qPrintable(QString::number(readings.back().deviationCents)));
+        window.Stop();
+    }
+
+    void theMetronomeClicksTheScoresTempoChangesAndInTimeJudgesByThem() {
+        // Two bars at ♩=60, two at ♩=120, played at 80 %: 48 and 96 quarters a minute.
+        Fixture fixture;
+        std::ofstream(fixture.Temp("changes.jianpu").toStdString())
+            << "1=D 2/4 ♩=60\n| 1 2 | 3 4 |\n♩=120\n| 5 6 | 1' - ||\n";
+        PieceWindow& window = fixture.Window();
+        QVERIFY(window.OpenScore(fixture.Temp("changes.jianpu")));
+        window.InTimeButton()->setChecked(true);
+        window.CountInBox()->setChecked(true);
+        window.MetronomeBox()->setChecked(true);
+        window.TempoBox()->setValue(80);
+        window.Start();
+        const double slow = 60.0 / 48, fast = 60.0 / 96;
+        std::vector<double> beats;  // from the count-in's first
+        for (int i = 0; i < 6; ++i) {
+            beats.push_back(i * slow);
+        }
+        for (int i = 0; i < 4; ++i) {
+            beats.push_back(6 * slow + i * fast);
+        }
+        VirtualAudioOutput& clicks = *fixture.Devices().LastOutput();
+        const auto end = static_cast<std::size_t>((beats.back() + 1.0) * kSampleRate);
+        while (clicks.PlayedSamples().size() < end) {
+            QVERIFY(clicks.CompleteNext());
+            fixture.RunNotices();
+        }
+        const std::vector<std::int16_t> played = clicks.PlayedSamples();
+        // Every click where its beat falls, the bar's first at full strength, and no other.
+        int heard = 0;
+        for (std::size_t i = 0; i < played.size(); ++i) {
+            heard += played[i] != 0 &&
+                     std::all_of(played.begin() + std::max<std::ptrdiff_t>(0, i - 2000),
+                                 played.begin() + i, [](std::int16_t v) { return v == 0; });
+        }
+        QCOMPARE(heard, static_cast<int>(beats.size()));
+        for (std::size_t k = 0; k < beats.size(); ++k) {
+            const auto at = static_cast<std::size_t>(std::llround(beats[k] * kSampleRate));
+            const double accent = k % 2 == 0 ? 1.0 : 0.1;
+            if (at > 0) {  // the count-in's first click starts the output
+                QCOMPARE(played[at - 1], std::int16_t(0));
+            }
+            QCOMPARE(played[at + 300], static_cast<std::int16_t>(kClickSound[300] * accent));
+        }
+        // Each note 30 ms after its beat, at the changed tempo too, is judged so.
+        const double first = window.Run()->FirstOnset();
+        QCOMPARE(first, 2 * slow);
+        const double onsets[] = {
+            0, slow, 2 * slow, 3 * slow, 4 * slow, 4 * slow + fast, 4 * slow + 2 * fast};
+        const DegreeReference reference(kDefaultFreqOfA4, 2);
+        const int notes[] = {1, 2, 3, 4, 5, 6, 1};
+        for (int k = 0; k < 7; ++k) {
+            const double at = first + onsets[k] + 0.03;
+            window.Hear({at, at + 0.3, reference.ReferenceHz(notes[k], k == 6 ? 5 : 4)});
+        }
+        const auto runs = fixture.History().PieceRuns(fixture.Temp("changes.jianpu").toStdString(),
+                                                      0, kNowMs + 1);
+        QCOMPARE(runs.size(), std::size_t(1));
+        for (const PieceNoteResult& note : runs[0].record.notes) {
+            QVERIFY(note.lagSeconds);
+            QVERIFY2(std::abs(*note.lagSeconds - 0.03) < 1e-6,
+                     qPrintable(QString::number(*note.lagSeconds)));
+        }
+        QVERIFY(!fixture.Metronome().IsPlaying());
+    }
+
     void chosenBarsGoRoundAgain() {
         Fixture fixture;
         PieceWindow& window = fixture.Window();
@@ -238,6 +336,48 @@ class PieceWindowTest : public QObject {
         QCOMPARE(runs[1].record.notes.size(), pass.size());
     }
 
+    void aTripletIsDrawnWithItsNumberOverItsNotes() {
+        // The MuseScore file's bar 2 opens with three eighths of a triplet.
+        const ScoreReadResult read =
+            ReadScoreFile(std::string(TONVARA_SCORE_FIXTURES) + "/features.musicxml");
+        QVERIFY(read.score);
+        Score plain = *read.score;
+        for (Bar& bar : plain.bars) {
+            for (ScoreNote& note : bar.notes) {
+                note.tuplet = 0;
+                note.endsTuplet = false;
+            }
+        }
+        ScoreView view(UiLanguage::English, nullptr);
+        view.SetScore(&*read.score);
+        const QImage drawn = view.Render(800, 2.0);
+        view.SetScore(&plain);
+        const QImage without = view.Render(800, 2.0);
+        Save(drawn, "score_view_triplet");
+        QCOMPARE(drawn.size(), without.size());
+        // What the triplet adds stands over its three digits and nowhere else.
+        QRect added;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (drawn.pixel(x, y) != without.pixel(x, y)) {
+                    added |= QRect(x / 2, y / 2, 1, 1);
+                }
+            }
+        }
+        const ScoreLayout layout = LayOutScore(*read.score, 800, kScoreDigitPixels);
+        const QRectF first = layout.bars[2].notes[0].digit;
+        const QRectF third = layout.bars[2].notes[2].digit;
+        QVERIFY(!added.isEmpty());
+        QVERIFY2(added.left() >= first.left() - 3 && added.right() <= third.right() + 3 &&
+                     added.bottom() < first.top() && added.top() > first.top() - kScoreDigitPixels,
+                 qPrintable(QString("%1,%2 %3x%4")
+                                .arg(added.x())
+                                .arg(added.y())
+                                .arg(added.width())
+                                .arg(added.height())));
+        QVERIFY(added.width() > (third.right() - first.left()) * 0.8);
+    }
+
     void theScoreIsSharpOnADenseScreen() {
         Fixture fixture;
         ScoreView* view = fixture.Window().View();
@@ -246,6 +386,13 @@ class PieceWindowTest : public QObject {
         QCOMPARE(dense.size(), single.size() * 2);
         QCOMPARE(dense.devicePixelRatio(), 2.0);
         Save(dense, "score_view_density_2");
+        // A first ending of two bars and a second one, in brackets over their bars.
+        const ScoreReadResult endings =
+            ReadScoreFile(std::string(TONVARA_SCORE_FIXTURES) + "/endings.musicxml");
+        QVERIFY(endings.score);
+        view->SetScore(&*endings.score);
+        Save(view->Render(500, 2.0), "score_view_endings");
+        view->SetScore(nullptr);
     }
 
     void picturesDuringAndAfterARunInTheThreeLanguages() {

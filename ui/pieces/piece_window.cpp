@@ -18,13 +18,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
-#include "analysis/analysis_sizes.h"
+#include "audio/capture_clock.h"
 #include "format/audio_format.h"
 #include "history/practice_history.h"
 #include "history/practice_recorder.h"
+#include "metronome/click_track.h"
 #include "metronome/meter_table.h"
 #include "music/drone_note.h"
+#include "score/performed_beats.h"
 #include "score/score_file.h"
 #include "ui/score_view.h"
 #include "ui/ui_text.h"
@@ -41,6 +45,9 @@ constexpr double kGuideLeadBeats = 1.0;
 // An in-time run ends this many beats after its last note was due, played or not.
 constexpr double kRunOverBeats = 2.0;
 constexpr int kBeatTimerMs = 20;
+// The readings of when the metronome's track is heard that place the run's clock: half a
+// second of them, in the count-in as a rule.
+constexpr int kClockReadings = 25;
 // A bar's worst note is ringed when it is further off than this (out of the green).
 constexpr double kRingedBeyondCents = 5.0;
 
@@ -65,6 +72,29 @@ int MeterFor(int beats) {
 
 const char* ModeName(FollowMode mode) {
     return mode == FollowMode::InTime ? "in time" : "free";
+}
+
+// A beat's click as the metronome accents its meter: the first beat of a bar full, a middle
+// one of the longer meters at 30 %, the others at 10 %.
+double AccentOf(const PerformedBeat& beat) {
+    const MeterRow& row = kMeterTable[MeterFor(beat.beats)];
+    if (row.beatsPerBar == beat.beats && beat.index < kMaxBeatsPerBar) {
+        return row.accents[beat.index];
+    }
+    return beat.index == 0 ? 1.0 : 0.1;
+}
+
+// The metronome's part for the beats: the count-in once, then the rest, repeated every
+// `repeatSeconds` when that is above 0 (bars going round).
+ClickTrack TrackOf(const std::vector<PerformedBeat>& beats, double countInSeconds,
+                   double repeatSeconds) {
+    std::vector<PlannedClick> clicks;
+    for (const PerformedBeat& beat : beats) {
+        clicks.push_back(
+            {std::llround((countInSeconds + beat.seconds) * kSampleRate), AccentOf(beat)});
+    }
+    return ClickTrack(std::move(clicks), std::llround(countInSeconds * kSampleRate),
+                      std::llround(repeatSeconds * kSampleRate));
 }
 
 }  // namespace
@@ -133,10 +163,6 @@ PieceWindow::PieceWindow(PiecesAudio audio, AppContext& context, PracticeHistory
     }
     setWindowTitle(UiText(TextId::PiecesCaption, context_.language));
     BuildControls();
-    passes_ = audio_.passes.Subscribe([this](const AnalysisPass& pass) {
-        nowSeconds_ = static_cast<double>(pass.firstSample + kBlockSamples) /
-                      static_cast<double>(kSampleRate);
-    });
     beat_.setInterval(kBeatTimerMs);
     connect(&beat_, &QTimer::timeout, this, [this] { Tick(); });
     guideOff_.setSingleShot(true);
@@ -288,11 +314,6 @@ void PieceWindow::Start() {
     if (!score_ || Running()) {
         return;
     }
-    const bool inTime = inTime_->isChecked();
-    const double scale = tempo_->value() / 100.0;
-    const Bar& first = score_->bars[std::max(0, loopFirst_)];
-    const double barSeconds =
-        first.time.BarTicks() * 60.0 / (first.quarterBpm * scale) / kTicksPerQuarter;
     // The player's A4 and intonation, under the score's own "1 =".
     // While a piece is played along with, "1 =" is the piece's: the graph, the meter, the drone
     // and the practice count in it. The run measures from the setup as it stands at its start.
@@ -303,12 +324,39 @@ void PieceWindow::Start() {
     cleared.notes.clear();
     cleared.bars.clear();
     view_->SetMarks(cleared);
+    // The run begins now, until the metronome's track, once heard, says better.
+    trackStart_ = Now();
+    trackStartSum_ = 0.0;
+    trackReadings_ = 0;
+    countInSeconds_ = 0.0;
+    loopPasses_ = 0;
+    BeginRun(trackStart_);
     StartSounds();
-    BeginRun(Now() + (countIn_->isChecked() ? barSeconds : 0.0));
+    run_->SetFirstOnset(RunFirstOnset());
     start_->setText(UiText(TextId::PiecesStop, context_.language));
-    if (inTime || guide_->isChecked() || countIn_->isChecked()) {
-        beat_.start();
+    beat_.start();
+}
+
+double PieceWindow::Now() const {
+    return static_cast<double>(audio_.captureClock.CapturePositionNow()) / kSampleRate;
+}
+
+double PieceWindow::RunFirstOnset() const {
+    return trackStart_ + countInSeconds_ + loopPasses_ * run_->Performed().seconds;
+}
+
+void PieceWindow::RefineClock() {
+    const std::int64_t heard = audio_.metronome.TrackPositionHeard();
+    if (heard < 0 || trackReadings_ >= kClockReadings) {
+        return;
     }
+    // The sound the output plays now reaches the microphone now (through the air, a few
+    // milliseconds at most): so the track's sample 0 was heard `heard` samples ago.
+    trackStartSum_ += (static_cast<double>(audio_.captureClock.CapturePositionNow()) -
+                       static_cast<double>(heard)) /
+                      kSampleRate;
+    trackStart_ = trackStartSum_ / ++trackReadings_;
+    run_->SetFirstOnset(RunFirstOnset());
 }
 
 void PieceWindow::BeginRun(double firstOnset) {
@@ -323,20 +371,18 @@ void PieceWindow::BeginRun(double firstOnset) {
 }
 
 void PieceWindow::StartSounds() {
-    const Bar& first = score_->bars[std::max(0, loopFirst_)];
-    if (metronome_->isChecked() || countIn_->isChecked()) {
+    // The metronome clicks the performance's own beats, its tempo changes and the player's tempo
+    // included, in place of its loop (given back after the run).
+    const Performance& performance = run_->Performed();
+    const std::vector<PerformedBeat> beats =
+        PerformedBeats(*score_, performance, countIn_->isChecked(), metronome_->isChecked());
+    countInSeconds_ = CountInSeconds(beats);
+    if (!beats.empty()) {
         MetronomeEngine& metronome = audio_.metronome;
-        metronomeWasOurs_ = !metronome.IsPlaying();
-        if (metronomeWasOurs_) {
-            metronomeBefore_ = metronome.Options();
-            const double beatsPerQuarter = first.time.beatUnit / 4.0;
-            metronome.Options().tempo = static_cast<int>(
-                std::lround(first.quarterBpm * tempo_->value() / 100.0 * beatsPerQuarter));
-            metronome.Options().meter = MeterFor(first.time.beats);
-            metronome.Init(audio_.uiLoop);
-            metronome.Rebuild();
-            metronome.Start();
-        }
+        metronomeWasPlaying_ = metronome.IsPlaying() && !metronome.PlaysTrack();
+        metronome.Init(audio_.uiLoop);
+        const bool loop = loopFirst_ >= 0 && metronome_->isChecked();
+        metronome.StartTrack(TrackOf(beats, countInSeconds_, loop ? performance.seconds : 0.0));
     }
     if (drone_->isChecked()) {
         const PlayerSetup& setup = context_.setup;
@@ -344,17 +390,13 @@ void PieceWindow::StartSounds() {
     }
 }
 
-void PieceWindow::RestoreMetronome() {
-    if (metronomeWasOurs_) {
-        audio_.metronome.Stop();
-        audio_.metronome.Options() = metronomeBefore_;
-        audio_.metronome.Rebuild();
-        metronomeWasOurs_ = false;
-    }
-}
-
 void PieceWindow::StopSounds() {
-    RestoreMetronome();
+    if (audio_.metronome.PlaysTrack()) {
+        audio_.metronome.Stop();
+    }
+    if (std::exchange(metronomeWasPlaying_, false)) {
+        audio_.metronome.Start();
+    }
     if (drone_->isChecked()) {
         audio_.drone.SilenceDrone();
     }
@@ -382,11 +424,8 @@ void PieceWindow::Tick() {
     if (!run_) {
         return;
     }
+    RefineClock();
     const double now = Now();
-    // A count-in of the metronome alone: it stops at the piece's first beat.
-    if (metronomeWasOurs_ && !metronome_->isChecked() && now >= run_->FirstOnset()) {
-        RestoreMetronome();
-    }
     const Performance& performance = run_->Performed();
     if (run_->Setup().mode == FollowMode::InTime && !performance.notes.empty()) {
         const double over =
@@ -459,7 +498,10 @@ void PieceWindow::GuideNext() {
         return;
     }
     guided_ = run_->Follower().Position();
+    // The tone sounds where the note is measured from: a player tuning to it learns the pitch
+    // the intonation asks for, not the equal-tempered one.
     audio_.tones.SetToneNote(next->note);
+    audio_.tones.SetToneHz(reference_->InKey(next->key).NoteReferenceHz(next->note));
     audio_.tones.PlayTone();
     guideOff_.start(kGuideToneMs);
 }
@@ -494,10 +536,11 @@ void PieceWindow::EndRun(bool again) {
     }
     // A loop goes round again, at the beat its last pass ends on.
     const bool loop = again && run_->Setup().firstBar >= 0;
-    const double next = run_->FirstOnset() + run_->Performed().seconds;
     run_.reset();
     if (loop) {
-        BeginRun(next);
+        ++loopPasses_;
+        BeginRun(0.0);
+        run_->SetFirstOnset(RunFirstOnset());
         return;
     }
     beat_.stop();

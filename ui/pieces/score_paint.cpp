@@ -1,6 +1,8 @@
 #include "ui/score_paint.h"
 
+#include <QFontMetricsF>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <cmath>
 
 #include "music/key.h"
@@ -16,6 +18,8 @@ const QColor kCross(208, 64, 48);
 const QColor kCurrent(70, 130, 220, 60);
 const QColor kLoop(250, 220, 90, 70);
 const QColor kLag(110, 110, 110);
+// An ending's bracket line, from the top of its bars' line, in digits.
+constexpr double kEndingLineTop = -0.1;
 
 QFont ScoreFont(double pixels, bool bold = false) {
     QFont font(QStringLiteral("Arial"));
@@ -120,6 +124,47 @@ void PaintUnderlines(QPainter& p, const ScoreLayout& layout, const Bar& bar, int
     }
 }
 
+// A tuplet's bracket over its notes with its number in a gap at the middle, clear of their
+// octave dots.
+void PaintTuplets(QPainter& p, const ScoreLayout& layout, const Bar& bar, int b) {
+    const double u = layout.unit;
+    const std::vector<NoteCell>& cells = layout.bars[b].notes;
+    std::size_t i = 0;
+    while (i < bar.notes.size() && i < cells.size()) {
+        const int number = bar.notes[i].tuplet;
+        if (number == 0) {
+            ++i;
+            continue;
+        }
+        std::size_t last = i;
+        while (!bar.notes[last].endsTuplet && last + 1 < bar.notes.size() &&
+               last + 1 < cells.size() && bar.notes[last + 1].tuplet == number) {
+            ++last;
+        }
+        double top = cells[i].digit.top();
+        for (std::size_t k = i; k <= last; ++k) {
+            const int above = std::max(0, bar.notes[k].OctaveDots());
+            top = std::min(top, cells[k].digit.top() - (above > 0 ? 0.12 + 0.27 * above : 0.0) * u);
+        }
+        const double y = top - 0.3 * u;
+        const double left = cells[i].digit.left() - 0.05 * u;
+        const double right = cells[last].digit.right() + 0.05 * u +
+                             (bar.notes[last].shape.dots > 0 ? 0.35 * u : 0.0);
+        const QString text = QString::number(number);
+        p.setFont(ScoreFont(u * 0.5));
+        const double half = QFontMetricsF(p.font()).horizontalAdvance(text) / 2 + 0.1 * u;
+        const double middle = (left + right) / 2;
+        p.setPen(QPen(kInk, 0.045 * u, Qt::SolidLine, Qt::FlatCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(
+            QPolygonF{QPointF(left, y + 0.18 * u), QPointF(left, y), QPointF(middle - half, y)});
+        p.drawPolyline(
+            QPolygonF{QPointF(middle + half, y), QPointF(right, y), QPointF(right, y + 0.18 * u)});
+        p.drawText(QRectF(middle - half, y - 0.35 * u, 2 * half, 0.7 * u), Qt::AlignCenter, text);
+        i = last + 1;
+    }
+}
+
 void PaintNote(QPainter& p, const ScoreLayout& layout, const ScoreNote& note, const NoteCell& cell,
                const NoteMark& mark) {
     const double u = layout.unit;
@@ -187,6 +232,55 @@ void PaintNote(QPainter& p, const ScoreLayout& layout, const ScoreNote& note, co
     }
 }
 
+// The passes of the ending bar `b` starts ("1.", "1.2."), empty unless it starts one.
+QString EndingLabel(const Score& score, int b) {
+    const Bar& bar = score.bars[b];
+    const bool starts = !bar.endingPasses.empty() &&
+                        (b == 0 || score.bars[b - 1].endingPasses != bar.endingPasses ||
+                         score.bars[b - 1].repeatEnd);
+    QString passes;
+    for (const int pass : starts ? bar.endingPasses : std::vector<int>{}) {
+        passes += QString::number(pass) + QLatin1Char('.');
+    }
+    return passes;
+}
+
+QFont EndingFont(double unit) {
+    return ScoreFont(unit * 0.5);
+}
+
+// A first or second ending's bracket over its bars: a line from the ending's first bar to its
+// last, hooked down at its start with its passes ("1." "1.2."), and at its end when the ending
+// repeats. Drawn bar by bar, so one that goes on to the next line goes on there.
+void PaintEnding(QPainter& p, const ScoreLayout& layout, const Score& score, int b) {
+    const Bar& bar = score.bars[b];
+    if (bar.endingPasses.empty()) {
+        return;
+    }
+    const double u = layout.unit;
+    const QRectF& box = layout.bars[b].box;
+    const QString label = EndingLabel(score, b);
+    const bool starts = !label.isEmpty();
+    const bool ends = bar.repeatEnd || b + 1 == static_cast<int>(score.bars.size()) ||
+                      score.bars[b + 1].endingPasses != bar.endingPasses;
+    const double y = box.top() + kEndingLineTop * u;
+    const double left = box.left() + (starts ? 0.15 * u : 0.0);
+    const double right = box.right() - (ends ? 0.15 * u : 0.0);
+    p.setPen(QPen(kInk, 0.05 * u, Qt::SolidLine, Qt::FlatCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(left, y), QPointF(right, y));
+    const double hook = 0.55 * u;
+    if (starts) {
+        p.drawLine(QPointF(left, y), QPointF(left, y + hook));
+        p.setFont(EndingFont(u));
+        p.drawText(QRectF(left + 0.15 * u, y + 0.05 * u, box.width(), 0.6 * u),
+                   Qt::AlignLeft | Qt::AlignTop, label);
+    }
+    if (ends && bar.repeatEnd) {
+        p.drawLine(QPointF(right, y), QPointF(right, y + hook));
+    }
+}
+
 void PaintTie(QPainter& p, const ScoreLayout& layout, const QRectF& from, const QRectF* to,
               const QRectF& barBox) {
     const double u = layout.unit;
@@ -239,9 +333,15 @@ void PaintScore(QPainter& p, const ScoreLayout& layout, const Score& score,
         if (b > 0) {
             const QString change = ChangeText(bar, score.bars[b - 1]);
             if (!change.isEmpty()) {
+                // Beside an ending's passes, not over them.
+                const QString label = EndingLabel(score, b);
+                const double after =
+                    label.isEmpty()
+                        ? 0.0
+                        : QFontMetricsF(EndingFont(u)).horizontalAdvance(label) + 0.6 * u;
                 p.setPen(kInk);
                 p.setFont(ScoreFont(u * 0.55));
-                p.drawText(QRectF(cell.box.left() + 0.2 * u, cell.box.top() - 0.1 * u,
+                p.drawText(QRectF(cell.box.left() + 0.2 * u + after, cell.box.top() - 0.1 * u,
                                   cell.box.width() + 4 * u, 0.7 * u),
                            Qt::AlignLeft | Qt::AlignTop, change);
             }
@@ -258,7 +358,9 @@ void PaintScore(QPainter& p, const ScoreLayout& layout, const Score& score,
             p.drawRoundedRect(area, 0.2 * u, 0.2 * u);
         }
         PaintBarLines(p, layout, score, b);
+        PaintEnding(p, layout, score, b);
         PaintUnderlines(p, layout, bar, b);
+        PaintTuplets(p, layout, bar, b);
         for (std::size_t n = 0; n < bar.notes.size() && n < cell.notes.size(); ++n) {
             const NoteMark mark =
                 b < static_cast<int>(marks.notes.size()) && n < marks.notes[b].size()

@@ -27,6 +27,7 @@
 #include "analysis/file_player_feed.h"
 #include "analysis/spectrum_analyzer.h"
 #include "audio/audio_options.h"
+#include "audio/capture_clock.h"
 #include "audio/drone_control.h"
 #include "audio/drone_player.h"
 #include "audio/engine_control.h"
@@ -47,7 +48,7 @@
 
 namespace tonvara {
 
-class AudioEngine final : public EngineControl, public DroneControl {
+class AudioEngine final : public EngineControl, public DroneControl, public CaptureClock {
   public:
     // devices: where capture and the players open their devices (the sound server's, or
     // virtual ones in tests); messages: where a refused device or a recording store without
@@ -117,6 +118,10 @@ class AudioEngine final : public EngineControl, public DroneControl {
     RecordingPlayer& Player() { return player_; }
     SampleIntake& Intake() { return intake_; }
     MicrophoneCapture& Capture() { return capture_; }
+    // CaptureClock: what intake took in and what capture has on its way.
+    std::uint64_t CapturePositionNow() const override {
+        return intake_.MicrophoneSamples() + capture_.SamplesOnTheirWay();
+    }
     TonePlayer& Tones() { return tones_; }
     // What the take review plays a take with.
     TakePlayer& TakePlayback() { return takePlayer_; }

@@ -89,6 +89,9 @@ class MicrophoneCapture {
     // The last open took the default source in place of the named one.
     bool OnDefaultInstead() const { return onDefaultInstead_; }
     bool IsFragmentDone(int i) const { return deviceBuffers_[i].IsDone(); }
+    // Samples the source has captured that have not been handed on yet: in the server, in the
+    // fragment being filled, in fragments whose notice has not run. 0 while closed.
+    std::uint64_t SamplesOnTheirWay() const;
 
   private:
     // Makes and opens device_ on the source; the device stays even if the open failed.
@@ -103,7 +106,8 @@ class MicrophoneCapture {
     std::function<void()> afterRequeue_;
     std::array<std::array<std::int16_t, kFragmentSamples>, kCaptureFragments> fragments_{};
     std::array<AudioBuffer, kCaptureFragments> deviceBuffers_;
-    int nextFragment_ = 0;  // the oldest queued: the device fills them in the order queued
+    int nextFragment_ = 0;           // the oldest queued: the device fills them in the order queued
+    std::uint64_t bytesHanded_ = 0;  // since the device opened
     std::string sourceName_;
     std::function<void(const std::string&)> onOpened_;
     std::unique_ptr<AudioInput> device_;

@@ -51,6 +51,9 @@ class SampleIntake {
                         bool followsGap = false);
     // A whole block from the microphone: its fragments in order.
     void IntakeBlock(std::span<const std::int16_t, kBlockSamples> microphone);
+    // The microphone's samples taken in so far: where its newest lies in the positions the
+    // passes carry.
+    std::uint64_t MicrophoneSamples() const { return microphone_.Heard(); }
 
     // The microphone's highest sample over its last fragments (about a quarter of a second),
     // as a share of full scale: 0 for silence, 1 for a clipped input.

@@ -23,10 +23,19 @@ class TonePlayer {
     TonePlayer(const TonePlayer&) = delete;
     TonePlayer& operator=(const TonePlayer&) = delete;
 
-    // The note to sound (note index, any value; brought into the table's rows when sounded).
-    // May change while playing: the next refilled block takes it, phase and envelope continue.
-    void SetToneNote(int noteIndex) { toneNote_ = noteIndex; }
+    // The note to sound at its equal-tempered pitch (note index, any value; brought into the
+    // table's rows when sounded). May change while playing: the next refilled block takes it,
+    // phase and envelope continue.
+    void SetToneNote(int noteIndex) {
+        toneNote_ = noteIndex;
+        toneHz_ = 0.0;
+    }
     int ToneNote() const { return toneNote_; }
+    // A pitch to sound exactly, in place of the note's equal-tempered one: where an intonation
+    // puts a degree (music/degree_reference.h), say. Until the next SetToneNote.
+    void SetToneHz(double hz) { toneHz_ = hz; }
+    // What it sounds now, in Hz.
+    double ToneHz() const;
 
     // Starts the tone from silence; nothing if already playing. A refused open shows the device
     // error once (a server that stays away is said once); the next call tries again. True if the
@@ -45,6 +54,7 @@ class TonePlayer {
     TwoBlockPlayer player_;
     ToneOscillator oscillator_;
     int toneNote_ = 48;
+    double toneHz_ = 0.0;  // 0: the note's equal-tempered pitch
 };
 
 }  // namespace tonvara

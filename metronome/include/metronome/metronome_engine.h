@@ -4,7 +4,8 @@
 // default output through two alternating buffers of 16384 samples, refilling one per completion
 // notice and wrapping seamlessly at the loop's end. A change of tempo or meter is rebuilt into
 // the loop in place while it plays; the buffers already queued play out unchanged, so a change
-// is heard within about 0.74 seconds.
+// is heard within about 0.74 seconds. In place of the loop it can play a click track
+// (metronome/click_track.h), a piece's beats click by click.
 //
 // The audio engine keeps one for the program's whole run; the metronome window drives it.
 // UI thread only; device notices arrive through the executor given to Init.
@@ -12,8 +13,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
+#include "metronome/click_track.h"
 #include "metronome/loop_shape.h"
 #include "metronome/metronome_options.h"
 #include "platform/audio_device.h"
@@ -43,7 +46,16 @@ class MetronomeEngine {
     // playing or before the first Init; a refused open shows the device error and leaves the
     // engine stopped, so the next Start tries again.
     void Start();
-    // Stops at once and closes the output; nothing when stopped.
+    // Plays `track` from its first sample in place of the loop, at the options' volume, until
+    // Stop; the tempo, the meter and the loop stay as they are for the loop's next Start. A
+    // playing metronome starts over on the track. Does nothing before the first Init; a
+    // refused open is shown and leaves the engine stopped, as with Start.
+    void StartTrack(ClickTrack track);
+    // The track's sample the listener hears now, by the sound server's clock (what the output
+    // has played of it); -1 while no track plays or before the first of it has been heard.
+    std::int64_t TrackPositionHeard() const;
+    bool PlaysTrack() const { return playing_ && track_.has_value(); }
+    // Stops at once and closes the output, forgetting a track; nothing when stopped.
     void Stop();
     // Called once a second by the owner. A stream whose server went away is closed, and each
     // call tries to open it again, without a report, until the server takes it; the loop goes
@@ -73,6 +85,9 @@ class MetronomeEngine {
     std::unique_ptr<std::int16_t[]> loop_;  // kLoopCapacity samples once allocated
     int loopLength_ = kMetronomeBufferSamples;
     int readPosition_ = 0;
+    std::optional<ClickTrack> track_;
+    std::int64_t trackPosition_ = 0;     // where the next buffer of the track starts
+    std::int64_t trackDeviceStart_ = 0;  // the track's sample the open output began with
     bool playing_ = false;
     std::array<std::array<std::int16_t, kMetronomeBufferSamples>, 2> buffers_{};
     std::array<AudioBuffer, 2> deviceBuffers_;

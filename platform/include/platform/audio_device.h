@@ -122,6 +122,11 @@ class AudioInput {
     // True once the server went away under the open device: it captures nothing more. Close it
     // and open another once the server is back. Devices without a server are never lost.
     virtual bool Lost() const { return false; }
+    // Bytes of sound the source has captured since the open: those handed back in buffers, those
+    // in the buffer being filled and those waiting in the server to be taken (sound lost for
+    // want of a queued buffer not counted). The newest of them is what reaches the microphone
+    // now. 0 from a device that cannot tell.
+    virtual std::uint64_t BytesCaptured() const { return 0; }
 };
 
 // Playback to the default sink. All calls are made on the owner's thread.

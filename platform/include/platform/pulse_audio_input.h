@@ -25,12 +25,15 @@ class PulseAudioInput final : public AudioInput, private PulseStream {
     void Reset() override;
     void Close() override;
     bool Lost() const override { return StreamLost(); }
+    // What the buffers took, and what the server holds for us by its latency figure.
+    std::uint64_t BytesCaptured() const override;
 
   private:
     static void OnReadable(pa_stream* stream, size_t bytes, void* self);
 
     const std::string sourceName_;
     bool started_ = false;  // guarded by the server thread's lock
+    std::uint64_t bytesTaken_ = 0;  // into the buffers since the open; guarded by the lock
 };
 
 }  // namespace tonvara

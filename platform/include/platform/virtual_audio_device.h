@@ -83,6 +83,8 @@ class VirtualAudioInput final : public AudioInput {
     void Reset() override;
     void Close() override;
     bool Lost() const override { return lost_; }
+    // Every byte Inject has put into a buffer since the open: the virtual server holds none back.
+    std::uint64_t BytesCaptured() const override { return bytesCaptured_; }
 
     // What the microphone hears: fills queued buffers in order while started, completing each
     // one that becomes full. Returns the samples taken; the rest is lost, as with a real device
@@ -111,6 +113,7 @@ class VirtualAudioInput final : public AudioInput {
     DeviceFormat format_;
     BufferCompletion completion_;
     BufferRing queue_;
+    std::uint64_t bytesCaptured_ = 0;
     int resets_ = 0;
     int closes_ = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // A score as it is played: repeats taken (a passage between |: and :| twice; a :| with no |:
-// before it repeats from the start), tied notes sounding as one, rests as silence, and every
+// before it repeats from the start; first and second endings each in their pass through the
+// repeat), tied notes sounding as one, rests as silence, and every
 // note's onset and length in seconds at the score's tempo (its changes included) times the
 // player's tempo scale. Bars A–B can be taken alone, once, for looping them. Plain C++.
 

@@ -56,13 +56,15 @@ class PlayAlong {
 
     void Hear(const HeardNote& note);
     void Finish();
+    // The performance's time 0 lies at `firstOnset` in the take after all (ScoreFollower).
+    void SetFirstOnset(double firstOnset);
     bool Done() const;  // every note reached, or finished
 
     const Score& Played() const { return score_; }
     const PlayAlongSetup& Setup() const { return setup_; }
     const Performance& Performed() const { return performance_; }
     const ScoreFollower& Follower() const { return follower_; }
-    double FirstOnset() const { return firstOnset_; }
+    double FirstOnset() const { return follower_.FirstOnset(); }
 
     // Every written note's result ([bar][note], indices), its latest performance's; a note of
     // a tie has its first note's.
@@ -77,7 +79,6 @@ class PlayAlong {
     const Score& score_;
     PlayAlongSetup setup_;
     Performance performance_;
-    double firstOnset_;
     ScoreFollower follower_;
 };
 

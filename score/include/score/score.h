@@ -46,6 +46,10 @@ struct ScoreNote {
     int ticks = 0;            // its length; the shape's unless the source said otherwise
     int startTick = 0;        // from the start of its bar
     bool tiedToNext = false;  // sounds on into the next note, which has the same pitch
+    // A tuplet's number (3 for a triplet: three notes in the time of two), 0 outside one. Its
+    // last note ends the group, so two groups side by side stay apart.
+    int tuplet = 0;
+    bool endsTuplet = false;
     int line = 0;             // where the text format wrote it (1-based), 0 from MusicXML
     int column = 0;
 
@@ -74,6 +78,9 @@ struct Bar {
     bool repeatStart = false;  // |:
     bool repeatEnd = false;    // :|
     bool finalLine = false;    // || after the bar
+    // A first or second ending (volta): the passes through its repeat the bar is played in
+    // ({1}, {2}, {1, 2}, …, ascending); empty for a bar every pass plays.
+    std::vector<int> endingPasses;
     std::vector<ScoreNote> notes;
 
     int FilledTicks() const;

@@ -79,6 +79,10 @@ class ScoreFollower {
 
     // Takes the next played note (in onset order).
     void Play(const HeardNote& note);
+    // The performance's time 0 is at `firstOnset` in the take after all (the clock that places
+    // it has learnt better): in "in time" mode the notes played so far are aligned again.
+    void SetFirstOnset(double firstOnset);
+    double FirstOnset() const { return firstOnset_; }
     // The take has ended: the notes not reached are missed.
     void Finish();
 

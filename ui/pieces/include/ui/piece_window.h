@@ -5,8 +5,11 @@
 // player is at and colours every played note by its deviation with its cents under it; each
 // run's figures are said below it and the run is kept in the practice history. While it plays
 // along, the setup's "1 =" is the piece's (and follows a change of key in the score as the player
-// reaches it), so the graph, the meter and the drone count in the piece's key. The notes heard
-// come in through Hear (from the note model, on the UI thread). Modeless; UI thread only.
+// reaches it), so the graph, the meter and the drone count in the piece's key. The metronome
+// clicks the performance's own beats; the run's clock places them where the player hears them in
+// the sound captured, so an onset's lead or lag is measured from when the note was played. The
+// notes heard come in through Hear (from the note model, on the UI thread). Modeless; UI thread
+// only.
 
 #include <QPointer>
 #include <QTimer>
@@ -16,9 +19,7 @@
 #include <optional>
 #include <string>
 
-#include "analysis/pass_bus.h"
 #include "app/app_context.h"
-#include "metronome/metronome_options.h"
 #include "music/degree_reference.h"
 #include "score/play_along.h"
 #include "score/score.h"
@@ -77,6 +78,7 @@ class PieceWindow : public ToolDialog {
     QRadioButton* InTimeButton() const { return inTime_; }
     QCheckBox* CountInBox() const { return countIn_; }
     QCheckBox* MetronomeBox() const { return metronome_; }
+    QCheckBox* GuideToneBox() const { return guide_; }
     QPushButton* StartButton() const { return start_; }
     QLabel* Status() const { return status_; }
 
@@ -93,11 +95,18 @@ class PieceWindow : public ToolDialog {
     void GuideNext();
     QString SummaryText() const;
     void KeepRun();
+    // The metronome's track of the run's beats (and the count-in's), and the drone.
     void StartSounds();
-    void RestoreMetronome();
     void StopSounds();
-    // The sound's clock: the end of the latest pass heard, in seconds.
-    double Now() const { return nowSeconds_; }
+    // Where in the sound captured (seconds, as the notes' onsets count) the sound reaching the
+    // microphone now lies.
+    double Now() const;
+    // Places the run's clock by when the metronome's track is heard: the capture's position
+    // now less what the output has played of the track, the mean over the first readings.
+    void RefineClock();
+    // Where the run going begins in the sound captured: after the count-in, and after the loop's
+    // passes before it.
+    double RunFirstOnset() const;
 
     PiecesAudio audio_;
     AppContext& context_;
@@ -111,11 +120,15 @@ class PieceWindow : public ToolDialog {
     std::int64_t runStartedMs_ = 0;
     int loopFirst_ = -1, loopLast_ = -1;
     int guided_ = -1;  // the performed note the guide tone last sounded
-    double nowSeconds_ = 0.0;
-    bool metronomeWasOurs_ = false;
-    MetronomeOptions metronomeBefore_;
-    PassSubscription passes_;
-    QTimer beat_;  // the in-time run's clock: count-in end, guide tone, the run's end
+    // The run's clock: where in the sound captured the metronome's track (or, without one, the
+    // run) begins, how many readings placed it, and the count-in after it.
+    double trackStart_ = 0.0;
+    double trackStartSum_ = 0.0;
+    int trackReadings_ = 0;
+    double countInSeconds_ = 0.0;
+    int loopPasses_ = 0;                // of the bars looped, gone round before the run going
+    bool metronomeWasPlaying_ = false;  // its own loop, given back when the run ends
+    QTimer beat_;  // the run's clock: its placing, the guide tone, an in-time run's end
     QTimer guideOff_;
 
     QComboBox* pieceBox_ = nullptr;

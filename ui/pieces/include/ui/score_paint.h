@@ -1,11 +1,11 @@
 #pragma once
 // A score drawn in numbered notation as players read it: digits, sharps and flats before them,
 // octave dots above and below, underlines for eighths and sixteenths joined within a beat,
-// augmentation dots, dashes, ties, bar lines and repeat signs, the title and the key, time,
-// tempo and string mode at the top (and where they change). Over it, what a run has said: the
-// note being played marked, each played note coloured by its deviation with its cents under it
-// (and, played in time, how early or late it came), missed notes crossed, each bar's mean
-// deviation under it with its worst note ringed, and the bars chosen to loop.
+// augmentation dots, dashes, ties, a tuplet's bracket with its number, bar lines and repeat signs,
+// the title and the key, time, tempo and string mode at the top (and where they change). Over it,
+// what a run has said: the note being played marked, each played note coloured by its deviation
+// with its cents under it (and, played in time, how early or late it came), missed notes crossed,
+// each bar's mean deviation under it with its worst note ringed, and the bars chosen to loop.
 
 #include <QPainter>
 #include <cmath>
