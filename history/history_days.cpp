@@ -23,7 +23,7 @@ std::vector<DayFigures> FiguresByDay(const std::vector<StoredSession>& sessions,
                                      const std::vector<StoredTrainingRun>& runs,
                                      const std::function<std::int64_t(std::int64_t)>& dayOf,
                                      const HistoryView& view) {
-    const auto shown = [&view](int key) { return !view.key || *view.key == key; };
+    const auto shown = [&view](MusicKey key) { return !view.key || *view.key == key; };
     struct Shown {
         std::int64_t day;
         DegreeReference view;

@@ -36,9 +36,10 @@ bool ConvertCentsToEqualTemperament(QSqlQuery& query, const HistoryProfiles& pro
     while (query.next()) {
         const std::string record = query.value(3).toString().toStdString();
         std::optional<IntonationProfile> known = profiles ? profiles(record) : std::nullopt;
-        sessions.push_back({query.value(0).toLongLong(),
-                            DegreeReference(query.value(1).toDouble(), query.value(2).toInt(),
-                                            known ? *std::move(known) : ProfileOfRecord(record))});
+        sessions.push_back(
+            {query.value(0).toLongLong(),
+             DegreeReference(query.value(1).toDouble(), MusicKey(query.value(2).toInt()),
+                             known ? *std::move(known) : ProfileOfRecord(record))});
     }
     for (const SessionReference& s : sessions) {
         for (int step = 1; step < kChromaticSteps; ++step) {

@@ -209,7 +209,7 @@ void PracticeWindow::BuildControls() {
     });
     connect(keyBox_, &QComboBox::activated, this, [this](int index) {
         const QVariant key = keyBox_->itemData(index);
-        viewKey_ = key.isValid() ? std::optional(key.toInt()) : std::nullopt;
+        viewKey_ = key.isValid() ? std::optional(MusicKey(key.toInt())) : std::nullopt;
         Refresh();
     });
 
@@ -261,16 +261,16 @@ void PracticeWindow::ShowViewChoices() {
     profileBox_->setCurrentIndex(static_cast<int>(std::ranges::find(profileChoices_, viewProfile_) -
                                                   profileChoices_.begin()));
 
-    std::vector<int> keys = keysPlayed_;
+    std::vector<MusicKey> keys = keysPlayed_;
     if (viewKey_)
         keys.push_back(*viewKey_);
     std::ranges::sort(keys);
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     keyBox_->clear();
     keyBox_->addItem(Tr(TextId::PracticeAllKeys, language_));
-    for (const int key : keys)
-        keyBox_->addItem(UiText(KeyEntry(key)), key);
-    keyBox_->setCurrentIndex(viewKey_ ? keyBox_->findData(*viewKey_) : 0);
+    for (const MusicKey key : keys)
+        keyBox_->addItem(UiText(KeyEntry(key)), key.Tonic());
+    keyBox_->setCurrentIndex(viewKey_ ? keyBox_->findData(viewKey_->Tonic()) : 0);
 }
 
 void PracticeWindow::Refresh() {
@@ -300,7 +300,7 @@ void PracticeWindow::Refresh() {
     }
     keysPlayed_.clear();
     for (const StoredSession& s : sessions) {
-        const int key = s.record.setup.reference.Key();
+        const MusicKey key = s.record.setup.reference.Key();
         keysPlayed_.push_back(key);
         if (!viewKey_ || *viewKey_ == key)
             AddShownKey(shownHistory_, key);

@@ -24,8 +24,8 @@ struct DayFigures {
 
 // What a view of the history shows.
 struct HistoryView {
-    IntonationProfile profile;  // the references the figures are read from
-    std::optional<int> key;     // "1 =" of the sessions (and training runs) shown; none: all
+    IntonationProfile profile;    // the references the figures are read from
+    std::optional<MusicKey> key;  // "1 =" of the sessions (and training runs) shown; none: all
 };
 
 // dayOf: the day a time (ms) falls on, in the player's calendar. Days in order, only those with

@@ -22,6 +22,7 @@
 #include "history/history_days.h"
 #include "history/practice_recorder.h"
 #include "music/degree.h"
+#include "music/key.h"
 #include "ui/practice_caption.h"
 #include "ui/practice_paint.h"
 
@@ -89,7 +90,7 @@ class PracticeWindow : public QDialog {
     // The intonation the views and the exports are read in, and the key the history shows
     // (none: all keys); the boxes that choose them.
     const IntonationProfile& ViewProfile() const { return viewProfile_; }
-    std::optional<int> ViewKey() const { return viewKey_; }
+    std::optional<MusicKey> ViewKey() const { return viewKey_; }
     QComboBox* ProfileBox() const { return profileBox_; }
     QComboBox* KeyBox() const { return keyBox_; }
 
@@ -131,9 +132,9 @@ class PracticeWindow : public QDialog {
     QComboBox* keyBox_ = nullptr;
     std::vector<IntonationProfile> profileChoices_;
     IntonationProfile viewProfile_;
-    std::optional<int> viewKey_;
+    std::optional<MusicKey> viewKey_;
     // The keys the history's sessions were played in, as the last refresh read them.
-    std::vector<int> keysPlayed_;
+    std::vector<MusicKey> keysPlayed_;
     SetupSubscription setupFollowed_;
 };
 
