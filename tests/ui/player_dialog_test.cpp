@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/ui_language.h"
@@ -438,6 +439,34 @@ class PlayerDialogTest : public QObject {
         control_->Report({FilePlayReport::Kind::kLoaded, 0, kClipLength, {}});
         QVERIFY(!Child("loopBox")->isEnabled());
         QVERIFY(!Child<LoopMarkers>("loopMarkers")->A());
+    }
+
+    // A letter typed in a number box is the window's key, so A, B and L work straight after the
+    // tempo was set; digits still go into the box.
+    void lettersTypedInANumberBoxAreTheWindowsKeys() {
+        LoadClip();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        auto* tempo = Child<QSpinBox>("tempoBox");
+        tempo->setFocus();
+        tempo->selectAll();
+        QTest::keyClicks(tempo, "80");
+        QTest::keyClick(tempo, Qt::Key_Return);
+        QCOMPARE(tempo->value(), 80);
+        // A shortcut presses its button as a click does: a moment later.
+        for (const auto& [box, key, at] :
+             {std::tuple{"tempoBox", Qt::Key_A, 40000}, std::tuple{"pauseBox", Qt::Key_B, 80000},
+              std::tuple{"repeatsBox", Qt::Key_L, 80000}}) {
+            Slider()->setValue(at);
+            Child(box)->setFocus();
+            QTest::keyClick(Child(box), key);
+            QTest::qWait(200);
+        }
+        QCOMPARE(control_->Take(),
+                 (std::vector<std::string>{"tempo 80 0", "loop off 10000-0 x0 pause 0",
+                                           "loop on 10000-20000 x0 pause 0",
+                                           "loop off 10000-20000 x0 pause 0"}));
+        QCOMPARE(Child<QSpinBox>("repeatsBox")->text(), QString("∞"));
     }
 
     // Playing, A and B go to the thread, which answers with where the file is heard; the mark
