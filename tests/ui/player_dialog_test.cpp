@@ -533,6 +533,7 @@ class PlayerDialogTest : public QObject {
         QTest::keyClick(box, Qt::Key_Down);
         QCOMPARE(listening_.Take(), (std::vector<std::string>{"listen 1", "listen 2"}));
         QVERIFY(control_->Take().empty());  // nothing for the playback thread
+        QCOMPARE(context_.Store().ReadInt("Setting", "ListenTo", 0), 2);
 
         window_->OpenFile("/music/missing.mp3");
         control_->state.kind = LoadedKind::kNone;
@@ -543,6 +544,29 @@ class PlayerDialogTest : public QObject {
         delete window_;
         OpenPlayerWindow(window_, *control_, listening_, *context_, nullptr);
         QCOMPARE(Child<QComboBox>("listenToBox")->currentText(), QString("Both"));
+    }
+
+    // The next run's window starts the tuner on the choice kept; a kept value that is none of
+    // the three is the recording.
+    void listenToIsKeptForTheNextRun_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("me") << 1 << "Me";
+        QTest::newRow("both") << 2 << "Both";
+        QTest::newRow("nonsense") << 7 << "Recording";
+    }
+    void listenToIsKeptForTheNextRun() {
+        QFETCH(int, stored);
+        QFETCH(QString, shown);
+        test::TestContext context(UiLanguage::English, [stored](ProfileStore& store) {
+            store.WriteInt("Setting", "ListenTo", stored);
+        });
+        RecordingControl control;
+        ListeningSpy listening;
+        PlayerDialog window(control, listening, *context, nullptr);
+        QCOMPARE(window.findChild<QComboBox*>("listenToBox")->currentText(), shown);
+        const int kept = shown == "Recording" ? 0 : stored;
+        QCOMPARE(listening.Take(), std::vector<std::string>{"listen " + std::to_string(kept)});
     }
 
     void listenToSpeaksTheWindowsLanguage_data() {
