@@ -11,7 +11,7 @@ constexpr int kFrameLength = kShortFrame;
 constexpr int kHop = 512;
 constexpr int kPitchHarmonics = 6;  // that set the pitch heard
 constexpr double kHighestHarmonicHz = 8000.0;
-constexpr double kAnchorCents = 60.0;    // a frame's pitch from the block's note
+constexpr double kAnchorCents = 80.0;    // a frame's pitch from the block's note
 constexpr double kHopReachCents = 25.0;  // from its neighbour's
 constexpr double kSearchStepCents = 1.0;
 constexpr int kFineSteps = 8;            // either side of the coarse peak
@@ -19,6 +19,9 @@ constexpr double kFineStep = 0.5;        // cents
 constexpr double kLeastPower = 1e-30;    // keeps the logarithm of an empty bin finite
 constexpr double kFaintestFrame = 0.02;  // of the strongest frame's harmonic sum
 constexpr double kStrayCents = 50.0;     // from the frames' median: another note, or none
+constexpr double kLeastShare = 0.5;      // of the largest of the frames: mostly another note
+constexpr int kGuardFrames = 2;          // left out after the last that heard another note
+constexpr double kSwingCents = 20.0;     // between a note's highest and lowest frame: a vibrato
 constexpr double kVibratoSpread = 12.0;  // cents between the highest and lowest swing
 constexpr double kGlideResidual = 1.5;   // cents rms: a line this close is a glide
 constexpr double kLowestRate = 2.0, kHighestRate = 12.0;  // Hz, of a player's vibrato
@@ -47,6 +50,14 @@ double FrameTrack::HarmonicSum(std::span<const double, kShortBins> power, double
         const double x = bin - k, left = power[k - 1], here = power[k], right = power[k + 1];
         sum += here + 0.5 * x * (right - left) + 0.5 * x * x * (right - 2.0 * here + left);
     }
+    return sum;
+}
+
+double FrameTrack::PowerBelowHighestHarmonic(std::span<const double, kShortBins> power) {
+    constexpr int kTop = static_cast<int>(kHighestHarmonicHz * kShortTransform / kSampleRate);
+    double sum = kLeastPower;
+    for (int k = 1; k < kTop; ++k)
+        sum += power[k];
     return sum;
 }
 
@@ -103,6 +114,7 @@ double FrameTrack::FramePitch(const double* frame, double anchorHz, double fromC
     if (best < 0)
         return std::nan("");
     strength_ = bestSum;
+    share_ = bestSum / PowerBelowHighestHarmonic(power);
     double offset = 0.0;
     if (best > 0 && best < steps) {
         const double curvature = before - 2.0 * bestSum + after;
@@ -129,6 +141,12 @@ double FrameTrack::FramePitch(const double* frame, double anchorHz, double fromC
             fineOffset = 0.5 * (fine[finest - 1] - fine[finest + 1]) / curvature;
     }
     const double refined = coarse + (finest - kFineSteps + fineOffset) * kFineStep;
+    // A peak at an end of the reach from the neighbour lies beyond it: the pitch moved further
+    // in a hop than a note does, to another note. One at the anchor's limit lies beyond that:
+    // another note, or the swing of a vibrato wider still.
+    beyondReach_ = (refined <= lowest && lowest > -kAnchorCents) ||
+                   (refined >= highest && highest < kAnchorCents);
+    reachedLimit_ = refined <= -kAnchorCents || refined >= kAnchorCents;
     return std::clamp(refined, lowest, highest);
 }
 
@@ -140,6 +158,9 @@ BlockPitch FrameTrack::Follow(std::span<const double, kBlockSamples> samples, do
         const double cents = FramePitch(samples.data() + m * kHop, anchorHz, fromCents, reachCents);
         heard_[m] = !std::isnan(cents);
         strengths_[m] = heard_[m] ? strength_ : 0.0;
+        beyond_[m] = heard_[m] && beyondReach_;
+        atLimit_[m] = heard_[m] && reachedLimit_;
+        shares_[m] = heard_[m] ? share_ : 0.0;
         cents_[m] = heard_[m] ? cents : fromCents;
         seconds_[m] = FrameCentreSeconds(m);
     };
@@ -159,7 +180,11 @@ BlockPitch FrameTrack::Follow(std::span<const double, kBlockSamples> samples, do
     kept_ = kept;
     if (kept == 0)
         return pitch;
-    pitch.meanCents = TimeWeightedMean(kept);
+    ChooseReadFrames();
+    pitch.meanCents = readCount_ > 0 ? TimeWeightedMean(readSeconds_.data(), readCents_.data(),
+                                                        readCount_, sharedStart_, sharedEnd_)
+                                     : TimeWeightedMean(keptSeconds_.data(), keptCents_.data(),
+                                                        kept, false, false);
     MeasureVibrato(kept, pitch);
     return pitch;
 }
@@ -192,28 +217,108 @@ int FrameTrack::KeptInOrder() {
     return kept;
 }
 
-double FrameTrack::TimeWeightedMean(int kept) const {
-    if (kept == 1)
-        return keptCents_[0];
+void FrameTrack::ChooseReadFrames() {
+    // A frame whose peak lies at the anchor's limit measured nothing: the note it heard (a
+    // wide vibrato's swing, or another note) lies beyond.
+    std::array<double, kTrackFrames> sorted{};
+    int measured = 0;
+    for (int m = 0; m < kTrackFrames; ++m) {
+        if (heard_[m] && !atLimit_[m])
+            sorted[measured++] = cents_[m];
+    }
+    readCount_ = 0;
+    sharedStart_ = sharedEnd_ = false;
+    if (measured == 0)
+        return;
+    std::nth_element(sorted.begin(), sorted.begin() + measured / 2, sorted.begin() + measured);
+    const double median = sorted[measured / 2];
+    // A frame of another note: the pitch left it further than a frame follows, or the note's
+    // harmonics hardly take any of its power (the other note's may fall on some of them). Where
+    // such frames, or frames straying from the note, hold the block's start, the note is read
+    // only from the frames after the last of them that heard another note and the two after
+    // that, which still hold some of it; the same at the block's end, for the note after.
+    const double largestShare = *std::max_element(shares_.begin(), shares_.end());
+    std::array<bool, kTrackFrames> near{}, other{};
+    for (int m = 0; m < kTrackFrames; ++m) {
+        near[m] = heard_[m] && !atLimit_[m] && std::abs(cents_[m] - median) <= kStrayCents;
+        other[m] = heard_[m] && (beyond_[m] || shares_[m] < kLeastShare * largestShare);
+    }
+    auto lastOther = [&](int first, int step) {
+        int last = -1;
+        for (int m = first; m >= 0 && m < kTrackFrames && (!near[m] || other[m]); m += step) {
+            if (other[m])
+                last = m;
+        }
+        return last;
+    };
+    const int before = lastOther(0, 1), after = lastOther(kTrackFrames - 1, -1);
+    // The note's frames between `from` and `to`: how many, and how far apart.
+    auto spread = [&](int from, int to, int& count) {
+        double lowest = 1e9, highest = -1e9;
+        count = 0;
+        for (int m = std::max(from, 0); m < std::min(to, kTrackFrames); ++m) {
+            if (near[m]) {
+                lowest = std::min(lowest, cents_[m]);
+                highest = std::max(highest, cents_[m]);
+                ++count;
+            }
+        }
+        return highest - lowest;
+    };
+    int from = before >= 0 ? before + 1 + kGuardFrames : 0;
+    int to = after >= 0 ? after - kGuardFrames : kTrackFrames;
+    int count = 0;
+    double swing = spread(from, to, count);
+    if (count == 0) {
+        // Notes on both sides leave none of its frames clear of them: those next to theirs.
+        from = before + 1;
+        to = after >= 0 ? after : kTrackFrames;
+        swing = spread(from, to, count);
+    }
+    // A note that swings (a vibrato) leans toward the part of its swing the frames caught, the
+    // more the fewer they are, by more than the frames overlapping the other note add: it is
+    // read from all the frames near it.
+    if (count == 0 || swing > kSwingCents) {
+        from = 0;
+        to = kTrackFrames;
+    }
+    sharedStart_ = from > 0;
+    sharedEnd_ = to < kTrackFrames;
+    for (int m = from; m < to; ++m) {
+        if (near[m]) {
+            readSeconds_[readCount_] = seconds_[m];
+            readCents_[readCount_] = cents_[m];
+            ++readCount_;
+        }
+    }
+}
+
+double FrameTrack::TimeWeightedMean(const double* seconds, const double* cents, int count,
+                                    bool sharedStart, bool sharedEnd) {
+    if (count == 1)
+        return cents[0];
     // Piecewise linear between the frames; the first and last 23 ms of the block, which no
     // frame is centred in, continue the slope of the frames nearest them, within their range.
-    const auto range = std::minmax_element(keptCents_.begin(), keptCents_.begin() + kept);
+    // Where another note holds the block's start or end, the note's part is taken the same
+    // way: from its first frame's start to its last frame's end.
+    const double half = kBlockSeconds / 2;
+    const double edgeSeconds = kFrameLength / 2.0 / kSampleRate;
+    const double from = sharedStart ? std::max(-half, seconds[0] - edgeSeconds) : -half;
+    const double to = sharedEnd ? std::min(half, seconds[count - 1] + edgeSeconds) : half;
+    const auto range = std::minmax_element(cents, cents + count);
     const double lowest = *range.first, highest = *range.second;
     auto edge = [&](int near, int far, double t) {
-        const double dt = keptSeconds_[far] - keptSeconds_[near];
-        const double slope = dt > 0.0 ? (keptCents_[far] - keptCents_[near]) / dt : 0.0;
-        return std::clamp(keptCents_[near] + slope * (t - keptSeconds_[near]), lowest, highest);
+        const double dt = seconds[far] - seconds[near];
+        const double slope = dt > 0.0 ? (cents[far] - cents[near]) / dt : 0.0;
+        return std::clamp(cents[near] + slope * (t - seconds[near]), lowest, highest);
     };
-    const int reach = std::min(2, kept - 1);
-    const double half = kBlockSeconds / 2;
-    double area =
-        0.5 * (Ratio(edge(0, reach, -half)) + Ratio(keptCents_[0])) * (keptSeconds_[0] + half);
-    for (int i = 0; i + 1 < kept; ++i)
-        area += 0.5 * (Ratio(keptCents_[i]) + Ratio(keptCents_[i + 1])) *
-                (keptSeconds_[i + 1] - keptSeconds_[i]);
-    area += 0.5 * (Ratio(keptCents_[kept - 1]) + Ratio(edge(kept - 1, kept - 1 - reach, half))) *
-            (half - keptSeconds_[kept - 1]);
-    return 1200.0 * std::log2(area / kBlockSeconds);
+    const int reach = std::min(2, count - 1);
+    double area = 0.5 * (Ratio(edge(0, reach, from)) + Ratio(cents[0])) * (seconds[0] - from);
+    for (int i = 0; i + 1 < count; ++i)
+        area += 0.5 * (Ratio(cents[i]) + Ratio(cents[i + 1])) * (seconds[i + 1] - seconds[i]);
+    area += 0.5 * (Ratio(cents[count - 1]) + Ratio(edge(count - 1, count - 1 - reach, to))) *
+            (to - seconds[count - 1]);
+    return 1200.0 * std::log2(area / (to - from));
 }
 
 void FrameTrack::MeasureVibrato(int kept, BlockPitch& pitch) const {

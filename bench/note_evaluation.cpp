@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "music/key.h"
 #include "music/note_table.h"
 #include "note_renders.h"
 #include "notes/take_notes.h"
@@ -190,7 +191,7 @@ int main(int argc, char** argv) {
         const test::GeneratedMelody melody = test::RandomMelody(random);
         if (only >= 0 && m != only)
             continue;
-        const TakeNotes take = FindTakeNotes(melody.take.samples, {.reference = {440.0, 2}});
+        const TakeNotes take = FindTakeNotes(melody.take.samples, {.reference = {440.0, kKeyD}});
         if (only >= 0) {
             for (std::size_t i = 0; i < take.contourHz.size(); ++i) {
                 const double t =
@@ -228,7 +229,7 @@ int main(int argc, char** argv) {
             char name[32];
             std::snprintf(name, sizeof name, "fs%d", m);
             if (only < 0 || m == only) {
-                const TakeNotes take = FindTakeNotes(r.samples, {.reference = {440.0, 2}});
+                const TakeNotes take = FindTakeNotes(r.samples, {.reference = {440.0, kKeyD}});
                 if (only >= 0) {
                     const auto readings = AnalyseTake(r.samples, 440.0);
                     for (std::size_t i = 0; i < readings.size(); ++i) {

@@ -68,14 +68,14 @@ const std::shared_ptr<const std::vector<std::int16_t>>& ThirtyMinutes() {
 void FiveMinuteTakesNotes(benchmark::State& state) {
     const auto take = TakeOf(5.0);
     for (auto _ : state)
-        benchmark::DoNotOptimize(FindTakeNotes(*take, {.reference = {440.0, 2}}).notes.size());
+        benchmark::DoNotOptimize(FindTakeNotes(*take, {.reference = {440.0, kKeyD}}).notes.size());
 }
 BENCHMARK(FiveMinuteTakesNotes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ThirtyMinuteTakesNotes(benchmark::State& state) {
     const auto& take = ThirtyMinutes();
     for (auto _ : state)
-        benchmark::DoNotOptimize(FindTakeNotes(*take, {.reference = {440.0, 2}}).notes.size());
+        benchmark::DoNotOptimize(FindTakeNotes(*take, {.reference = {440.0, kKeyD}}).notes.size());
 }
 BENCHMARK(ThirtyMinuteTakesNotes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -88,7 +88,7 @@ void OpenThirtyMinuteRecording(benchmark::State& state) {
     NoticeQueue notices;
     TakePlayer player(devices, messages, notices.Executor());
     NotationChoice notation;
-    const PlayerSetup setup({.key = 2});
+    const PlayerSetup setup({.key = kKeyD});
     for (auto _ : state) {
         ReviewWindow window(std::make_unique<TakeAnalysisRun>(take, setup.Degrees()), "take.wav",
                             setup, UiLanguage::English, notation, player, nullptr);
@@ -105,13 +105,13 @@ BENCHMARK(OpenThirtyMinuteRecording)->Unit(benchmark::kMillisecond)->UseRealTime
 // One frame of a scroll: the picture of the view repainted, for a view of half a minute and of
 // the whole 30 minutes (every contour point in view, a pixel's worth at a time).
 void ScrollFrame(benchmark::State& state) {
-    static const TakeNotes notes = FindTakeNotes(*ThirtyMinutes(), {.reference = {440.0, 2}});
+    static const TakeNotes notes = FindTakeNotes(*ThirtyMinutes(), {.reference = {440.0, kKeyD}});
     QImage image(1200, 520, QImage::Format_ARGB32_Premultiplied);
     ReviewPicture picture;
     picture.notes = &notes.notes;
     picture.contourHz = &notes.contourHz;
     picture.contourFirst = notes.contourFirst;
-    picture.reference = DegreeReference(440.0, 2);
+    picture.reference = DegreeReference(440.0, kKeyD);
     PitchRangeOf(notes.notes, 440.0, picture.lowCents, picture.highCents);
     const double view = static_cast<double>(state.range(0));
     double start = 0.0;

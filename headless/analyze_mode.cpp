@@ -86,7 +86,7 @@ bool TellHowTheSoundEnded(const std::string& path, const AnalysisSampleStream& s
 }
 
 double HeardDroneHz(std::optional<int> droneNote, double a4, const IntonationProfile& profile,
-                    int key) {
+                    MusicKey key) {
     return droneNote ? DroneFrequencyOfNote({a4, key, profile}, *droneNote) : 0.0;
 }
 

@@ -22,8 +22,8 @@ void WriteNoteTable(std::ostream& out, const std::vector<PlayedNote>& notes) {
     }
 }
 
-int RunNotesMode(const std::string& path, int key, double a4, std::ostream& out, std::ostream& err,
-                 const std::string& profileName, std::optional<int> droneNote) {
+int RunNotesMode(const std::string& path, MusicKey key, double a4, std::ostream& out,
+                 std::ostream& err, const std::string& profileName, std::optional<int> droneNote) {
     const std::optional<AnalyzeInput> input = PrepareAnalyzeInput(path, a4, profileName, err);
     if (!input) {
         return 1;
@@ -40,7 +40,7 @@ int RunNotesMode(const std::string& path, int key, double a4, std::ostream& out,
     return out ? 0 : 1;
 }
 
-int RunNotesMode(const std::string& path, int key, double a4, const std::string& profile,
+int RunNotesMode(const std::string& path, MusicKey key, double a4, const std::string& profile,
                  std::optional<int> droneNote) {
     return RunNotesMode(path, key, a4, std::cout, std::cerr, profile, droneNote);
 }

@@ -23,8 +23,8 @@ void WritePracticeReport(std::ostream& out, const PracticeSession& session) {
     }
 }
 
-int RunReportMode(const std::string& path, int key, double a4, std::ostream& out, std::ostream& err,
-                  const std::string& profileName, std::optional<int> droneNote) {
+int RunReportMode(const std::string& path, MusicKey key, double a4, std::ostream& out,
+                  std::ostream& err, const std::string& profileName, std::optional<int> droneNote) {
     const std::optional<AnalyzeInput> input = PrepareAnalyzeInput(path, a4, profileName, err);
     if (!input) {
         return 1;
@@ -45,7 +45,7 @@ int RunReportMode(const std::string& path, int key, double a4, std::ostream& out
     return out ? 0 : 1;
 }
 
-int RunReportMode(const std::string& path, int key, double a4, const std::string& profile,
+int RunReportMode(const std::string& path, MusicKey key, double a4, const std::string& profile,
                   std::optional<int> droneNote) {
     return RunReportMode(path, key, a4, std::cout, std::cerr, profile, droneNote);
 }

@@ -54,7 +54,7 @@ void WriteScoreReport(std::ostream& out, const ScoreFollower& follower,
         const PerformedNote* near = performance.notes.empty()
                                         ? nullptr
                                         : &performance.notes[static_cast<std::size_t>(placed)];
-        const int key = near ? near->key : reference.Key();
+        const MusicKey key = near ? near->key : reference.Key();
         const DegreeReference under = reference.InKey(key);
         const int nearest = table.FrequencyToNoteIndex(extra.hz);
         std::snprintf(onset, sizeof onset, "%.3f", extra.onset);
@@ -95,9 +95,8 @@ int RunScoreMode(const std::string& takePath, const std::string& scorePath, doub
     }
     const Score& score = *read.score;
     const DegreeReference reference(a4, score.Key(), input->profile);
-    const TakeNotes take =
-        FindTakeNotes(PullFrom(*input->sound), {.reference = reference},
-                      HeardDroneHz(droneNote, a4, input->profile, score.Key()));
+    const TakeNotes take = FindTakeNotes(PullFrom(*input->sound), {.reference = reference},
+                                         HeardDroneHz(droneNote, a4, input->profile, score.Key()));
     if (!TellHowTheSoundEnded(takePath, *input->sound, err)) {
         return 1;
     }

@@ -18,7 +18,7 @@ std::map<std::int64_t, const StoredSession*> ById(const std::vector<StoredSessio
     return byId;
 }
 
-std::string Degree(int key, DegreeSlot slot) {
+std::string Degree(MusicKey key, DegreeSlot slot) {
     return std::string(JianpuName(slot.step)) + "," +
            std::to_string(OctaveNumber(NoteOfSlot(key, slot)));
 }
@@ -58,7 +58,7 @@ void WriteDegreesCsv(std::ostream& out, const std::vector<StoredSession>& sessio
         if (found == byId.end())
             continue;
         const SessionRecord& s = found->second->record;
-        const int key = s.setup.reference.Key();
+        const MusicKey key = s.setup.reference.Key();
         char figures[160];
         std::snprintf(figures, sizeof figures, ",%d,%.3f,%.2f,%.2f,%.3f,", d.count, d.seconds,
                       d.meanCents, d.sdCents, d.trendCentsPerMinute);
@@ -80,7 +80,7 @@ void WriteNotesCsv(std::ostream& out, const std::vector<StoredSession>& sessions
         if (found == byId.end())
             continue;
         const SessionRecord& s = found->second->record;
-        const int key = s.setup.reference.Key();
+        const MusicKey key = s.setup.reference.Key();
         const NoteEvent& e = n.event;
         char figures[160];
         std::snprintf(figures, sizeof figures, ",%.3f,%.3f,", e.startSeconds, e.seconds);

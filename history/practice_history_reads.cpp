@@ -26,7 +26,7 @@ std::vector<StoredSession> PracticeHistory::Sessions(std::int64_t fromMs, std::i
         s.id = query.value(0).toLongLong();
         s.record.startedMs = query.value(1).toLongLong();
         s.endedMs = query.value(2).toLongLong();
-        s.record.setup = {.reference = {query.value(4).toDouble(), query.value(3).toInt(),
+        s.record.setup = {.reference = {query.value(4).toDouble(), MusicKey(query.value(3).toInt()),
                                         ProfileOfRecord(query.value(5).toString().toStdString())},
                           .tuning = query.value(6).toInt(),
                           .source = SourceOf(query.value(7).toString()),
@@ -90,7 +90,7 @@ std::vector<StoredTrainingRun> PracticeHistory::TrainingRuns(std::int64_t fromMs
             StoredTrainingRun run;
             run.id = id;
             run.record.startedMs = query.value(1).toLongLong();
-            run.record.key = query.value(2).toInt();
+            run.record.key = MusicKey(query.value(2).toInt());
             run.record.scale = query.value(3).toString().toStdString();
             if (!query.value(4).isNull())
                 run.record.averageCents = query.value(4).toDouble();
@@ -192,7 +192,7 @@ std::vector<StoredPieceRun> PracticeHistory::PieceRuns(const std::string& path, 
             r.startedMs = query.value(2).toLongLong();
             r.tempoPercent = query.value(3).toInt();
             r.mode = query.value(4).toString().toStdString();
-            r.key = query.value(5).toInt();
+            r.key = MusicKey(query.value(5).toInt());
             r.freqOfA4 = query.value(6).toDouble();
             r.profile = query.value(7).toString().toStdString();
             r.firstBar = query.value(8).toInt();

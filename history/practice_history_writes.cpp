@@ -35,7 +35,8 @@ std::int64_t PracticeHistory::BeginSession(const SessionRecord& r) {
         return 0;
     const std::int64_t id = NewSessionId(r.startedMs);
     const DegreeReference& reference = r.setup.reference;
-    Write([id, started = qint64(r.startedMs), key = reference.Key(), a4 = reference.FreqOfA4(),
+    Write([id, started = qint64(r.startedMs), key = reference.Key().Tonic(),
+           a4 = reference.FreqOfA4(),
            profile = QString::fromStdString(ProfileRecordName(reference.Profile())),
            tuning = r.setup.tuning, source = FromUtf8(SourceName(r.setup.source)),
            along = FromUtf8(r.setup.playedAlong)](HistoryTransaction& t) {
@@ -83,7 +84,8 @@ void PracticeHistory::RecordTrainingRun(const TrainingRunRecord& run) {
         const QVariant average = run.averageCents ? QVariant(*run.averageCents) : QVariant();
         if (!t.Run("INSERT INTO training_runs (started, key, scale, average_cents) "
                    "VALUES (?, ?, ?, ?)",
-                   {qint64(run.startedMs), run.key, QString::fromStdString(run.scale), average}))
+                   {qint64(run.startedMs), run.key.Tonic(), QString::fromStdString(run.scale),
+                    average}))
             return false;
         const qint64 id = t.LastInsertId();
         for (std::size_t i = 0; i < run.notes.size(); ++i) {
@@ -111,7 +113,7 @@ void PracticeHistory::RecordPieceRun(const PieceRunRecord& run) {
                 "profile, first_bar, last_bar, extra_notes) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                 {piece, qint64(run.startedMs), run.tempoPercent, QString::fromStdString(run.mode),
-                 run.key, run.freqOfA4, QString::fromStdString(run.profile), run.firstBar,
+                 run.key.Tonic(), run.freqOfA4, QString::fromStdString(run.profile), run.firstBar,
                  run.lastBar, run.extraNotes}))
             return false;
         const qint64 id = t.LastInsertId();

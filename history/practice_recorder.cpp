@@ -17,7 +17,7 @@ PracticeRecorder::PracticeRecorder(PracticeHistory& history, const PlayerSetup& 
 }
 
 void PracticeRecorder::Begin(PracticeSource source, const std::string& playedAlong,
-                             std::optional<int> key) {
+                             std::optional<MusicKey> key) {
     Finish();
     const DegreeReference degrees = key ? setup_.Degrees().InKey(*key) : setup_.Degrees();
     session_ = std::make_unique<PracticeSession>(
@@ -31,8 +31,8 @@ void PracticeRecorder::Begin(PracticeSource source, const std::string& playedAlo
 }
 
 void PracticeRecorder::Hear(const AnalysisPass& pass, PracticeSource source,
-                            const std::string& playedAlong, std::optional<int> key) {
-    const int heardKey = key ? ClampKey(*key) : setup_.Key();
+                            const std::string& playedAlong, std::optional<MusicKey> key) {
+    const MusicKey heardKey = key ? *key : setup_.Key();
     if (finished_ || session_->Setup().source != source ||
         session_->Setup().playedAlong != playedAlong ||
         session_->Setup().reference.Key() != heardKey)

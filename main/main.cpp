@@ -26,7 +26,7 @@ namespace {
 using namespace tonvara;
 
 // The key the window keeps for its graph, for a report or a note table that names none.
-int StoredKey() {
+MusicKey StoredKey() {
     ProfileStore store;
     return Settings(store).SetupAtStart().key;
 }
@@ -36,7 +36,7 @@ int RunHeadless(const CommandLine& line) {
     // short analysis would wait longer for measuring than it gains: only the window measures.
     RunWisdom wisdom(WisdomPath(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")));
     if (line.mode == RunMode::Analyze) {
-        const int key = line.key ? *line.key : line.report || line.notes ? StoredKey() : 0;
+        const MusicKey key = line.key ? *line.key : line.report || line.notes ? StoredKey() : kKeyC;
         if (line.report) {
             return RunReportMode(line.analyzePath, key, line.a4, line.profile, line.droneNote);
         }

@@ -6,8 +6,8 @@
 
 namespace tonvara {
 
-DegreeReference::DegreeReference(double freqOfA4, int key, IntonationProfile profile)
-    : freqOfA4_(freqOfA4), key_(ClampKey(key)), profile_(std::move(profile)) {}
+DegreeReference::DegreeReference(double freqOfA4, MusicKey key, IntonationProfile profile)
+    : freqOfA4_(freqOfA4), key_(key), profile_(std::move(profile)) {}
 
 int DegreeReference::Note(int degree, int octave) const {
     return NoteOfDegree(key_, degree, octave);
@@ -22,7 +22,7 @@ double DegreeReference::CentsFromReference(double hz, int degree, int octave) co
 }
 
 double DegreeReference::NoteOffsetCents(int note) const {
-    return profile_.OffsetCents(PitchClass(note) - key_);
+    return profile_.OffsetCents(PitchClass(note) - key_.Tonic());
 }
 
 double DegreeReference::NoteReferenceHz(int note) const {

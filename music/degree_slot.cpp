@@ -31,13 +31,13 @@ constexpr std::array<Written, 12> kWritten = {{
 
 }  // namespace
 
-DegreeSlot SlotOfNote(int key, int note) {
-    const int shifted = note - key;
+DegreeSlot SlotOfNote(MusicKey key, int note) {
+    const int shifted = note - key.Tonic();
     return {PitchClass(shifted), OctaveNumber(shifted)};
 }
 
-int NoteOfSlot(int key, DegreeSlot slot) {
-    return NoteIndexOf(key, slot.tonicOctave) + slot.step;
+int NoteOfSlot(MusicKey key, DegreeSlot slot) {
+    return NoteIndexOf(key.Tonic(), slot.tonicOctave) + slot.step;
 }
 
 int WrittenDegree(int step) {

@@ -16,7 +16,7 @@ double DroneFrequency(const DegreeReference& degrees, int openStringOffset,
 }
 
 double DroneFrequencyOfNote(const DegreeReference& degrees, int note) {
-    const int fromTonic = (PitchClass(note) - degrees.Key() + 12) % 12;
+    const int fromTonic = (PitchClass(note) - degrees.Key().Tonic() + 12) % 12;
     if (fromTonic == 0 || fromTonic == 7) {
         return degrees.NoteReferenceHz(note);
     }

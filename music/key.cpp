@@ -1,6 +1,5 @@
 #include "music/key.h"
 
-#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -15,15 +14,11 @@ constexpr std::array<std::string_view, kKeyCount> kNames = {"C",  "bD", "D",  "b
 
 }  // namespace
 
-int ClampKey(int key) {
-    return std::clamp(key, 0, kKeyCount - 1);
+std::string_view KeyEntry(MusicKey key) {
+    return kEntries[key.Tonic()];
 }
 
-std::string_view KeyEntry(int key) {
-    return kEntries[key];
-}
-
-std::optional<int> KeyFromName(std::string_view name) {
+std::optional<MusicKey> KeyFromName(std::string_view name) {
     if (name.empty() || name.size() > 2) {
         return std::nullopt;
     }
@@ -52,11 +47,11 @@ std::optional<int> KeyFromName(std::string_view name) {
         return std::nullopt;
     }
     constexpr std::array<int, 7> kNaturals = {0, 2, 4, 5, 7, 9, 11};
-    return (kNaturals[letter] + shift + kKeyCount) % kKeyCount;
+    return MusicKey::OfTonic(kNaturals[letter] + shift);
 }
 
-std::string_view KeyName(int key) {
-    return kNames[key];
+std::string_view KeyName(MusicKey key) {
+    return kNames[key.Tonic()];
 }
 
 }  // namespace tonvara

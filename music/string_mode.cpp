@@ -36,11 +36,11 @@ int OuterStringDegree(StringMode mode) {
     return (InnerStringDegree(mode) + 3) % kDegreeCount + 1;
 }
 
-int KeyOfStringMode(StringMode mode, int innerString) {
-    return PitchClass(innerString - kMajorSteps[InnerStringDegree(mode) - 1]);
+MusicKey KeyOfStringMode(StringMode mode, int innerString) {
+    return MusicKey(PitchClass(innerString - kMajorSteps[InnerStringDegree(mode) - 1]));
 }
 
-std::optional<StringMode> StringModeOfKey(int key, int innerString) {
+std::optional<StringMode> StringModeOfKey(MusicKey key, int innerString) {
     const int degree = PlaceInKey(key, innerString).degree;
     for (const ModeRow& row : kRows) {
         if (row.innerDegree == degree)

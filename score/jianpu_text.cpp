@@ -101,7 +101,7 @@ class JianpuReader {
     Score score_;
     Bar bar_;  // the bar being written; open once it holds a note
     bool barOpen_ = false;
-    int key_ = 0;
+    MusicKey key_;
     TimeSignature time_;
     double bpm_ = kDefaultQuarterBpm;
     bool repeatStartNext_ = false;
@@ -240,7 +240,7 @@ bool JianpuReader::ReadHeaderField(const TextLine& line, std::size_t begin, std:
     const std::string name = field.substr(0, equals);
     const std::string value = equals == std::string::npos ? "" : field.substr(equals + 1);
     if (equals != std::string::npos && name == "1") {
-        const std::optional<int> key = KeyFromName(value);
+        const std::optional<MusicKey> key = KeyFromName(value);
         if (!key) {
             return Fail(place, quoted + " is no key: write 1=D, 1=G, 1=bB, 1=F# and so on");
         }

@@ -40,12 +40,12 @@ int LetterIndex(QStringView step) {
 
 // The key (pitch class of "1") and the letter of its tonic for a count of fifths.
 struct KeyOfFifths {
-    int key = 0;
+    MusicKey key;
     int tonicLetter = 0;
 };
 
 KeyOfFifths FromFifths(int fifths) {
-    return {((fifths * 7) % 12 + 12) % 12,
+    return {MusicKey::OfTonic(fifths * 7),
             ((fifths * 4) % kLetterCount + kLetterCount) % kLetterCount};
 }
 

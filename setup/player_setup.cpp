@@ -47,7 +47,7 @@ void PlayerSetup::SetFreqOfA4(double hz) {
     Tell(SetupField::A4);
 }
 
-void PlayerSetup::SetKey(int key) {
+void PlayerSetup::SetKey(MusicKey key) {
     Change(degrees_, degrees_.InKey(key), SetupField::Key);
 }
 

@@ -32,7 +32,7 @@ FingerboardGeometry FingerboardGeometryFor(int top, int bottom) {
     return g;
 }
 
-int StringDegree(int key, FingerString string, int semitones, int openStringOffset) {
+int StringDegree(MusicKey key, FingerString string, int semitones, int openStringOffset) {
     return PlaceInKey(key, NoteAt(string, semitones, openStringOffset)).degree;
 }
 
@@ -40,7 +40,7 @@ std::string_view StringNoteLabel(FingerString string, int semitones, int openStr
     return NaturalLetter(PitchClass(NoteAt(string, semitones, openStringOffset)));
 }
 
-std::vector<FingerMarker> FingerboardMarkers(int key, bool pressed, int openStringOffset) {
+std::vector<FingerMarker> FingerboardMarkers(MusicKey key, bool pressed, int openStringOffset) {
     std::vector<FingerMarker> markers;
     for (int n = 0; n < kFingerboardPositions; ++n) {
         for (FingerString string : {FingerString::Inner, FingerString::Outer}) {

@@ -32,7 +32,7 @@ ScaleExercise::~ScaleExercise() {
     clock_.Stop();
 }
 
-void ScaleExercise::Start(int key, ScaleKind kind, ExercisePlan plan) {
+void ScaleExercise::Start(MusicKey key, ScaleKind kind, ExercisePlan plan) {
     if (running_) {
         return;
     }

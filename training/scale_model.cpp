@@ -26,7 +26,7 @@ struct TargetRow {
     int count = 0;
 };
 
-constexpr TargetRow BuildRow(ScaleKind kind, int key, int openStringOffset) {
+constexpr TargetRow BuildRow(ScaleKind kind, MusicKey key, int openStringOffset) {
     TargetRow row;
     // The scale starts on the open inner string, or just above it.
     for (int note = TunedStrings(openStringOffset).inner; row.count < CountOf(kind); ++note) {
@@ -44,8 +44,10 @@ constexpr TargetTable BuildTable() {
     TargetTable table;
     for (int t = 0; t < kTunings; ++t) {
         for (int key = 0; key < kKeyCount; ++key) {
-            table[t][0][key] = BuildRow(ScaleKind::SevenNotes, key, t + kLowestOpenStringOffset);
-            table[t][1][key] = BuildRow(ScaleKind::FiveNotes, key, t + kLowestOpenStringOffset);
+            table[t][0][key] =
+                BuildRow(ScaleKind::SevenNotes, MusicKey(key), t + kLowestOpenStringOffset);
+            table[t][1][key] =
+                BuildRow(ScaleKind::FiveNotes, MusicKey(key), t + kLowestOpenStringOffset);
         }
     }
     return table;
@@ -59,24 +61,24 @@ constexpr std::array<int, 6> kUsualKeySteps = {0, 5, 10, 3, 8, 7};
 
 }  // namespace
 
-int TrainingKeyEntry(int key) {
+int TrainingKeyEntry(MusicKey key) {
     return static_cast<int>(std::find(kTrainingKeys.begin(), kTrainingKeys.end(), key) -
                             kTrainingKeys.begin());
 }
 
-std::array<int, kKeyCount> TrainingKeysFor(int openStringOffset) {
+std::array<MusicKey, kKeyCount> TrainingKeysFor(int openStringOffset) {
     if (openStringOffset == kErhuTuning) {
         return kTrainingKeys;
     }
     const int inner = PitchClass(TunedStrings(openStringOffset).inner);
-    std::array<int, kKeyCount> keys{};
+    std::array<MusicKey, kKeyCount> keys{};
     std::size_t count = 0;
     for (int step : kUsualKeySteps) {
-        keys[count++] = (inner + step) % kKeyCount;
+        keys[count++] = MusicKey::OfTonic(inner + step);
     }
     // The rest around the circle of fourths, from a fourth above the fifth usual key.
     for (int step = 8 + 5; count < keys.size(); step += 5) {
-        const int key = (inner + step) % kKeyCount;
+        const MusicKey key = MusicKey::OfTonic(inner + step);
         if (std::find(keys.begin(), keys.begin() + count, key) == keys.begin() + count) {
             keys[count++] = key;
         }
@@ -88,15 +90,15 @@ int DegreeCount(ScaleKind kind) {
     return CountOf(kind);
 }
 
-std::span<const int> ScaleTargets(ScaleKind kind, int key, int openStringOffset) {
+std::span<const int> ScaleTargets(ScaleKind kind, MusicKey key, int openStringOffset) {
     const int tuning =
         std::clamp(openStringOffset, kLowestOpenStringOffset, kHighestOpenStringOffset) -
         kLowestOpenStringOffset;
-    const TargetRow& row = kTargets[tuning][static_cast<int>(kind)][key];
+    const TargetRow& row = kTargets[tuning][static_cast<int>(kind)][key.Tonic()];
     return std::span<const int>(row.notes.data(), row.count);
 }
 
-int TargetAt(ScaleKind kind, int key, int position, int openStringOffset) {
+int TargetAt(ScaleKind kind, MusicKey key, int position, int openStringOffset) {
     const std::span<const int> targets = ScaleTargets(kind, key, openStringOffset);
     if (position < 0 || position >= static_cast<int>(targets.size())) {
         return 0;
@@ -104,7 +106,7 @@ int TargetAt(ScaleKind kind, int key, int position, int openStringOffset) {
     return targets[position];
 }
 
-int DegreeCode(int key, int note) {
+int DegreeCode(MusicKey key, int note) {
     const DegreePlace place = PlaceInKey(key, note);
     return (place.octave - kUndottedOctave + 1) * 10 + place.degree;
 }

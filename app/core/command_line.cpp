@@ -44,7 +44,7 @@ bool IsDurationArgument(const std::string& arg) {
 // "D", "bB:2", "F#:4": a note named as a key is, in one of the drone's octaves.
 std::optional<int> ParseDroneNote(const std::string& text) {
     const std::size_t colon = text.find(':');
-    const std::optional<int> pitchClass = KeyFromName(std::string_view(text).substr(0, colon));
+    const std::optional<MusicKey> named = KeyFromName(std::string_view(text).substr(0, colon));
     int octave = kDefaultDroneOctave;
     if (colon != std::string::npos) {
         const std::optional<double> number = ParseNumber(text.substr(colon + 1));
@@ -54,10 +54,10 @@ std::optional<int> ParseDroneNote(const std::string& text) {
         }
         octave = static_cast<int>(*number);
     }
-    if (!pitchClass) {
+    if (!named) {
         return std::nullopt;
     }
-    return NoteIndexOf(*pitchClass, octave);
+    return NoteIndexOf(named->Tonic(), octave);
 }
 
 std::uint16_t LanguageSwitch(const std::string& scanned) {
@@ -214,8 +214,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (!line.scorePath.empty() && (!analyze || hopGiven || line.report || line.notes)) {
         fail("--score goes with --analyze, without --hop, --report or --notes");
     } else if (!line.scorePath.empty() && line.key) {
-        fail("--score takes the key the score names; --key goes with --report, --notes or "
-             "--profile");
+        fail(
+            "--score takes the key the score names; --key goes with --report, --notes or "
+            "--profile");
     } else if (line.key && !line.report && !line.notes && line.profile.empty()) {
         fail("--key goes with --report, --notes or --profile");
     } else if (line.droneNote && !analyze) {
@@ -227,7 +228,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         // A profile's table is in C unless a key is named; a report's and the notes' key is
         // the window's.
         if (!line.key && !line.profile.empty() && !line.report && !line.notes) {
-            line.key = 0;
+            line.key = kKeyC;
         }
     } else if (listen) {
         line.mode = RunMode::Listen;

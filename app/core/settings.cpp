@@ -39,10 +39,6 @@ int ClampHarmonicsKind(int kind) {
     return kind < 0 ? defaults::kHarmonicsKind : kind;
 }
 
-int ClampMusicKey(int key) {
-    return ClampKey(key);
-}
-
 // The graph indexes its seven amplitude ranges with this value, so anything outside them
 // falls back to the default range.
 int ClampVerticalRatioKey(int index) {
@@ -215,12 +211,12 @@ void RestoreDefaultParameters(PlayerSetup& setup, AudioOptions& audio) {
     audio.recRepeating = defaults::kRecRepeating;
 }
 
-int ReadMusicKey(const ProfileStore& store) {
-    return ClampMusicKey(store.ReadInt(keys::kSetting, keys::kMusicKey, defaults::kMusicKey));
+MusicKey ReadMusicKey(const ProfileStore& store) {
+    return MusicKey(store.ReadInt(keys::kSetting, keys::kMusicKey, defaults::kMusicKey));
 }
 
-void WriteMusicKey(int key, ProfileStore& store) {
-    store.WriteInt(keys::kSetting, keys::kMusicKey, key);
+void WriteMusicKey(MusicKey key, ProfileStore& store) {
+    store.WriteInt(keys::kSetting, keys::kMusicKey, key.Tonic());
 }
 
 int ReadVerticalRatioKey(const ProfileStore& store) {

@@ -333,6 +333,81 @@ TEST(PrecisionAnalysis, OverlappingWindowsFollowANoteChangeWithinAQuarterSecond)
     }
 }
 
+// A change of note played legato, analysed after every fragment as the microphone is read: what
+// each reading says while the window holds both notes, and when the new one is read and stays.
+struct NoteChange {
+    std::string name;
+    double fromHz, toHz;
+    double amplitude = 8000.0;
+    double noiseRms = 0.0;
+
+    friend void PrintTo(const NoteChange& c, std::ostream* os) { *os << c.name; }
+};
+
+struct ChangeHeard {
+    // From the change to the first reading within 3 cents of the new note that every later one
+    // keeps to.
+    double settledSeconds = 1e9;
+    // The farthest a reading lay from both notes while the window held both.
+    double astrayCents = 0.0;
+};
+
+ChangeHeard HearChange(const NoteChange& c, double offsetSeconds) {
+    const test::MelodyTake take =
+        test::PlayMelody({{.hz = c.fromHz, .seconds = 1.0 + offsetSeconds}, {.hz = c.toHz}},
+                         {0.55, 1.0, 0.75, 0.5, 0.4, 0.3, 0.22}, c.amplitude, 0.3, 0.0, c.noiseRms);
+    const double change = take.notes[1].onsetSeconds;
+    const double oldHz = take.notes[0].hz, newHz = take.notes[1].hz;
+    const std::vector<PitchReading> readings = BlockAnalysis({.mode = AnalysisMode::Precision})
+                                                   .AnalyseHops(take.samples, kFragmentSamples);
+    ChangeHeard heard;
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        const double ready =
+            static_cast<double>(i * kFragmentSamples + kBlockSamples) / kSampleRate;
+        if (ready <= change || ready > take.notes[1].endSeconds)
+            continue;
+        const PitchReading& r = readings[i];
+        const double fromNew = r.hasPitch ? std::abs(CentsBetween(r.Current(), newHz)) : 1e9;
+        const double fromOld = r.hasPitch ? std::abs(CentsBetween(r.Current(), oldHz)) : 1e9;
+        if (ready < change + kBlockSeconds)
+            heard.astrayCents = std::max(heard.astrayCents, std::min(fromNew, fromOld));
+        if (fromNew > 3.0)
+            heard.settledSeconds = 1e9;
+        else if (heard.settledSeconds > 1e8)
+            heard.settledSeconds = ready - change;
+    }
+    return heard;
+}
+
+class NoteChanges : public testing::TestWithParam<NoteChange> {};
+
+TEST_P(NoteChanges, TheNewNoteIsReadOnceItLeadsTheWindowAndNothingBetween) {
+    // A steady note is read from the part of the window it holds: the readings go from the old
+    // note to the new with none between (the first window to hear the new one leans by up to
+    // a few cents), the new one within 3 cents once it holds some 60 % of the window, wherever
+    // the change falls between two windows' starts.
+    const NoteChange& c = GetParam();
+    for (const double offset : {0.0, 0.006, 0.012, 0.018}) {
+        const ChangeHeard heard = HearChange(c, offset);
+        std::printf(
+            "%s, change %.0f ms into a fragment: within 3 cents after %.0f ms, astray up "
+            "to %.1f cents\n",
+            c.name.c_str(), 1000.0 * offset, 1000.0 * heard.settledSeconds, heard.astrayCents);
+        EXPECT_LE(heard.settledSeconds, 0.14) << offset;
+        EXPECT_LE(heard.astrayCents, 4.0) << offset;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Precision, NoteChanges,
+    testing::Values(NoteChange{"SemitoneUpA3", 220.0, 233.08},
+                    NoteChange{"ToneUpD4", 293.66, 329.63},
+                    NoteChange{"MinorThirdDownF4", 349.23, 293.66},
+                    NoteChange{"MajorThirdUpA4", 440.0, 554.37},  // its 4th harmonic is A4's 5th
+                    NoteChange{"SemitoneDownE5", 659.26, 622.25, 8000.0, 150.0},
+                    NoteChange{"ToneDownE6Soft", 1318.51, 1174.66, 300.0}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(PrecisionAnalysis, SoftNoteHeldForAMinuteKeepsItsOctave) {
     // Fundamental below the floor's learning limit (655), octave above it: the classic floor
     // learns the fundamental away and the reading climbs an octave.

@@ -105,19 +105,19 @@ TEST(CommandLineTest, ReportWithAKey) {
     const CommandLine keyed =
         ParseCommandLine({"--analyze", "x.wav", "--report", "--key", "bB", "--a4", "442"});
     EXPECT_TRUE(keyed.error.empty()) << keyed.error;
-    EXPECT_EQ(keyed.key, 10);
+    EXPECT_EQ(keyed.key, MusicKey(10));
     EXPECT_EQ(keyed.a4, 442.0);
     const std::pair<const char*, int> names[] = {
         {"C", 0},  {"c", 0},  {"#C", 1}, {"C#", 1}, {"bD", 1},  {"Db", 1},  {"D", 2},   {"Eb", 3},
         {"F#", 6}, {"bG", 6}, {"b", 11}, {"B", 11}, {"Bb", 10}, {"bB", 10}, {"Cb", 11}, {"B#", 0}};
     for (const auto& [name, key] : names) {
-        EXPECT_EQ(KeyFromName(name), key) << name;
+        EXPECT_EQ(KeyFromName(name), MusicKey(key)) << name;
     }
     const CommandLine notes =
         ParseCommandLine({"--analyze", "x.wav", "--notes", "--key", "G", "--profile", "just"});
     EXPECT_TRUE(notes.error.empty()) << notes.error;
     EXPECT_TRUE(notes.notes);
-    EXPECT_EQ(notes.key, 7);
+    EXPECT_EQ(notes.key, MusicKey(7));
     // Without a key, the window's, as for a report.
     EXPECT_FALSE(ParseCommandLine({"--analyze", "x.wav", "--notes", "--profile", "just"}).key);
 }
@@ -204,13 +204,17 @@ TEST(CommandLineTest, ProfileAndKeyGoWithAnalyze) {
     const struct {
         std::vector<std::string> args;
         std::string profile;
-        int key;
+        MusicKey key;
     } cases[] = {
-        {{"--analyze", "x.wav", "--profile", "just", "--key", "D"}, "just", 2},
-        {{"--key", "F#", "--profile", "pythagorean", "--analyze", "x.wav"}, "pythagorean", 6},
-        {{"--analyze", "x.wav", "--profile", "/home/c/j.scl", "--key", "bB"}, "/home/c/j.scl", 10},
-        {{"--analyze", "x.wav", "--profile", "equal", "--key", "e"}, "equal", 4},
-        {{"--analyze", "x.wav", "--profile", "just"}, "just", 0},
+        {{"--analyze", "x.wav", "--profile", "just", "--key", "D"}, "just", MusicKey(2)},
+        {{"--key", "F#", "--profile", "pythagorean", "--analyze", "x.wav"},
+         "pythagorean",
+         MusicKey(6)},
+        {{"--analyze", "x.wav", "--profile", "/home/c/j.scl", "--key", "bB"},
+         "/home/c/j.scl",
+         MusicKey(10)},
+        {{"--analyze", "x.wav", "--profile", "equal", "--key", "e"}, "equal", MusicKey(4)},
+        {{"--analyze", "x.wav", "--profile", "just"}, "just", MusicKey(0)},
     };
     for (const auto& c : cases) {
         const CommandLine line = ParseCommandLine(c.args);
@@ -242,8 +246,7 @@ TEST(CommandLineTest, HelpListsEverySwitch) {
     const std::string help = HelpText();
     for (const char* name : {"/m", "/c", "/j", "/e", "--help", "--version", "--analyze", "--a4",
                              "--precision", "--hop", "--profile", "--report", "--notes", "--key",
-                             "--drone",
-                             "--listen", "--device", "--input-file"}) {
+                             "--drone", "--listen", "--device", "--input-file"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }
     // Each entry once: a second entry for one option leaves a reader guessing which holds.

@@ -49,7 +49,7 @@ TEST_F(SettingsTest, EmptyStoreGivesEveryDefault) {
     const Settings settings(store);
     const SetupValues& setup = settings.SetupAtStart();
     EXPECT_DOUBLE_EQ(setup.freqOfA4, 440.0);
-    EXPECT_EQ(setup.key, 0);
+    EXPECT_EQ(setup.key, kKeyC);
     EXPECT_TRUE(setup.profile.IsEqual());
     EXPECT_EQ(setup.tuning, 0);
     EXPECT_EQ(setup.mode, AnalysisMode::Classic);
@@ -131,7 +131,7 @@ TEST_F(SettingsTest, ClampsOnRead) {
         } else if (name == keys::kRecTimeIndex) {
             read = settings.Audio().recTimeIndex;
         } else if (name == keys::kMusicKey) {
-            read = settings.SetupAtStart().key;
+            read = settings.SetupAtStart().key.Tonic();
         } else if (name == keys::kVerticalRatioKey) {
             read = settings.VerticalRatioKey();
         } else if (name == keys::kTempo) {
@@ -218,7 +218,7 @@ TEST_F(SettingsTest, ReadOnceAtStartAndEachChangeWrittenThrough) {
     store.WriteInt(keys::kSetting, keys::kMusicKey, 4);
     store.WriteInt(keys::kMetronome, keys::kTempo, 500);
     Settings settings(store);
-    EXPECT_EQ(settings.SetupAtStart().key, 4);
+    EXPECT_EQ(settings.SetupAtStart().key, MusicKey(4));
     EXPECT_EQ(settings.MetronomeTempo(), 300);
 
     store.WriteInt(keys::kMetronome, keys::kTempo, 70);  // behind the settings' back
@@ -241,7 +241,7 @@ TEST_F(SettingsTest, TextWhereANumberBelongsGivesTheDefault) {
     EXPECT_DOUBLE_EQ(settings.SetupAtStart().freqOfA4, 440.0);
     EXPECT_EQ(settings.SetupAtStart().tuning, 0);
     EXPECT_EQ(settings.Audio().recTimeIndex, 1);
-    EXPECT_EQ(settings.SetupAtStart().key, 4);
+    EXPECT_EQ(settings.SetupAtStart().key, MusicKey(4));
     EXPECT_EQ(settings.MetronomeTempo(), 120);
 }
 

@@ -27,7 +27,7 @@ class PracticeE2eTest : public QObject {
             // The precision analysis under 1 = D.
             ProfileStore store(config.filePath("Quillark/Tonvara.ini"));
             WriteAnalysisMode(AnalysisMode::Precision, store);
-            WriteMusicKey(2, store);
+            WriteMusicKey(kKeyD, store);
         }
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -58,7 +58,7 @@ class PracticeE2eTest : public QObject {
         QVERIFY(history.Available());
         const auto sessions = history.Sessions(0, INT64_MAX);
         QCOMPARE(sessions.size(), std::size_t{1});
-        QCOMPARE(sessions[0].record.setup.reference.Key(), 2);
+        QCOMPARE(sessions[0].record.setup.reference.Key(), kKeyD);
         QCOMPARE(sessions[0].record.setup.source, PracticeSource::Microphone);
         for (const StoredNote& n : history.Notes(sessions[0].id))
             qInfo("note %d step %d at %.3f s for %.3f s: %+.2f cents", n.event.note,
@@ -67,7 +67,7 @@ class PracticeE2eTest : public QObject {
         for (const StoredDegree& d : history.Degrees(0, INT64_MAX))
             byStep[d.slot.step] = d;
         for (const auto& [note, cents] : played) {
-            const int step = SlotOfNote(2, note).step;
+            const int step = SlotOfNote(MusicKey(2), note).step;
             QVERIFY2(byStep.contains(step), qPrintable(QString("step %1").arg(step)));
             QCOMPARE(byStep[step].count, 1);
             QVERIFY2(std::abs(byStep[step].meanCents - cents) < 1.0,

@@ -31,7 +31,7 @@ using namespace tonvara;
 
 namespace {
 
-constexpr int kKeyOfD = 2;
+constexpr MusicKey kKeyOfD{2};
 
 struct Played {
     int note;
@@ -111,7 +111,7 @@ class PracticeWindowE2eTest : public QObject {
             const std::vector<DegreeBar> bars = window->SessionBars();
             QCOMPARE(bars.size(), std::size(kPlayed));
             for (std::size_t i = 0; i < bars.size(); ++i) {
-                QCOMPARE(bars[i].step, SlotOfNote(kKeyOfD, kPlayed[i].note).step);
+                QCOMPARE(bars[i].step, SlotOfNote(MusicKey(kKeyOfD), kPlayed[i].note).step);
                 QCOMPARE(bars[i].label, QString::number(i + 1));
                 QCOMPARE(bars[i].count, 1);
                 QVERIFY2(std::abs(bars[i].meanCents - kPlayed[i].cents) < 1.0,
@@ -135,7 +135,8 @@ class PracticeWindowE2eTest : public QObject {
             QCOMPARE(days.size(), std::size_t{1});
             QCOMPARE(days[0].meanByStep.size(), std::size(kPlayed));
             for (const Played& p : kPlayed) {
-                const double mean = days[0].meanByStep.at(SlotOfNote(kKeyOfD, p.note).step);
+                const double mean =
+                    days[0].meanByStep.at(SlotOfNote(MusicKey(kKeyOfD), p.note).step);
                 QVERIFY2(std::abs(mean - p.cents) < 1.0, qPrintable(QString::number(mean)));
             }
             Keep(window->RenderHistory({760, 460}, 1.0), "practice-e2e-history-" + code);

@@ -27,7 +27,7 @@ using namespace tonvara;
 
 namespace {
 
-constexpr int kKeyOfD = 2;
+constexpr MusicKey kKeyOfD{2};
 
 struct Played {
     int note;
@@ -96,7 +96,7 @@ class ReviewE2eTest : public QObject {
         QCOMPARE(notes.size(), std::size(kPlayed));
         for (std::size_t i = 0; i < notes.size(); ++i) {
             QCOMPARE(notes[i].note, kPlayed[i].note);
-            QCOMPARE(notes[i].slot, SlotOfNote(kKeyOfD, kPlayed[i].note));
+            QCOMPARE(notes[i].slot, SlotOfNote(MusicKey(kKeyOfD), kPlayed[i].note));
             QVERIFY2(std::abs(notes[i].cents - kPlayed[i].cents) < 1.0,
                      qPrintable(QString("note %1: %2 cents").arg(i).arg(notes[i].cents)));
         }

@@ -267,12 +267,13 @@ TEST(AnalyzeMode, AProfileChangesOnlyTheCentsColumn) {
 
     const struct {
         std::string profile;
-        int key;
+        MusicKey key;
         double shift;  // cents the column moves by
-    } cases[] = {{"equal", 2, 0.0}, {"just", 2, 13.686}, {"Pythagorean", 2, -7.820},
-                 {"just", 6, 0.0},  {"just", 0, 9.776},  {"pythagorean", 9, -5.865}};
+    } cases[] = {{"equal", MusicKey(2), 0.0},          {"just", MusicKey(2), 13.686},
+                 {"Pythagorean", MusicKey(2), -7.820}, {"just", MusicKey(6), 0.0},
+                 {"just", MusicKey(0), 9.776},         {"pythagorean", MusicKey(9), -5.865}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.profile + " in key " + std::to_string(c.key));
+        SCOPED_TRACE(c.profile + " in key " + std::to_string(c.key.Tonic()));
         std::ostringstream out, err;
         ASSERT_EQ(RunAnalyzeMode(path, a4, AnalysisMode::Classic, out, err, 8192,
                                  {.profile = c.profile, .key = c.key}),
@@ -314,7 +315,7 @@ TEST(AnalyzeMode, AProfileThatCannotBeReadFailsWithOneLineAndNoTable) {
     for (const auto& c : cases) {
         std::ostringstream out, err;
         EXPECT_EQ(RunAnalyzeMode(tone, 440.0, AnalysisMode::Classic, out, err, 8192,
-                                 {.profile = c.profile, .key = 2}),
+                                 {.profile = c.profile, .key = kKeyD}),
                   1);
         EXPECT_EQ(out.str(), "");
         EXPECT_EQ(err.str(), c.message);

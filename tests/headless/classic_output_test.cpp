@@ -71,7 +71,7 @@ TEST(ClassicOutput, TheTableOfAKnownSoundIsTheOneItAlwaysWas) {
     };
     for (const Run& run :
          {Run{440.0, {}, 852511747754009982ull}, Run{442.0, {}, 8902857742448171758ull},
-          Run{440.0, {"just", 2}, 7487798727243350524ull}}) {
+          Run{440.0, {"just", MusicKey(2)}, 7487798727243350524ull}}) {
         std::ostringstream out, err;
         ASSERT_EQ(RunAnalyzeMode(path, run.a4, AnalysisMode::Classic, out, err, kBlockSamples,
                                  run.intonation),

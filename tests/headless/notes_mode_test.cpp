@@ -19,7 +19,7 @@
 namespace tonvara {
 namespace {
 
-constexpr int kKeyD = 2;
+constexpr MusicKey kKeyD{2};
 constexpr int kD4 = 41;
 
 double Hz(int note, double cents) {

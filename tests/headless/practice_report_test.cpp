@@ -16,8 +16,7 @@
 namespace tonvara {
 namespace {
 
-constexpr int kKeyD = 2;
-constexpr int kKeyG = 7;
+constexpr MusicKey kKeyG{7};
 constexpr int kD4 = 41;
 
 struct Played {
@@ -55,7 +54,7 @@ std::string Recording(const std::string& name, const std::vector<Played>& notes,
     return test::WriteFile(testing::TempDir() + "report_" + name + ".wav", bytes);
 }
 
-std::map<std::string, Row> Report(const std::string& path, int key, double a4) {
+std::map<std::string, Row> Report(const std::string& path, MusicKey key, double a4) {
     std::ostringstream out, err;
     EXPECT_EQ(RunReportMode(path, key, a4, out, err), 0);
     EXPECT_EQ(err.str(), "");

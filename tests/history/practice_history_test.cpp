@@ -101,7 +101,7 @@ class ScalePractice {
         degrees_[which].AddNote(played_, 0.8, cents);
         NoteEvent e;
         e.note = 41 + 2 * which;
-        e.slot = SlotOfNote(2, e.note);
+        e.slot = SlotOfNote(MusicKey(2), e.note);
         e.startSeconds = played_;
         e.seconds = 0.8;
         e.meanCents = -2.0 + which * 4.0;
@@ -147,13 +147,14 @@ TEST_F(PracticeHistoryTest, WhatIsWrittenReadsBackAfterReopening) {
         ASSERT_TRUE(history.Available());
         first = history.BeginSession(
             {.startedMs = kStart,
-             .setup = {.reference = {442.0, 2}, .tuning = 3, .source = PracticeSource::File}});
+             .setup = {.reference = {442.0, kKeyD}, .tuning = 3, .source = PracticeSource::File}});
         for (const auto& [event, stats] : ScaleNotes(7))
             history.RecordNote(first, event, stats, kStart + 10'000);
         const std::int64_t second = history.BeginSession({.startedMs = kStart + kDay});
         history.Touch(second, kStart + kDay + 60'000);
-        history.RecordTrainingRun({kStart + kDay + 1000, 2, "seven", 4.5, {{41, 3}, {43, -6}}});
-        history.RecordTrainingRun({kStart + kDay + 2000, 7, "five", std::nullopt, {{46, {}}}});
+        history.RecordTrainingRun({kStart + kDay + 1000, kKeyD, "seven", 4.5, {{41, 3}, {43, -6}}});
+        history.RecordTrainingRun(
+            {kStart + kDay + 2000, MusicKey(7), "five", std::nullopt, {{46, {}}}});
     }
     PracticeHistory history(File("sub/folder/practice.sqlite"), notices.Listener());
     EXPECT_TRUE(notices.said.empty());
@@ -161,7 +162,7 @@ TEST_F(PracticeHistoryTest, WhatIsWrittenReadsBackAfterReopening) {
     ASSERT_EQ(sessions.size(), 2u);
     EXPECT_EQ(sessions[0].id, first);
     EXPECT_EQ(sessions[0].endedMs, kStart + 10'000);
-    EXPECT_EQ(sessions[0].record.setup.reference, DegreeReference(442.0, 2));
+    EXPECT_EQ(sessions[0].record.setup.reference, DegreeReference(442.0, kKeyD));
     EXPECT_EQ(sessions[0].record.setup.tuning, 3);
     EXPECT_EQ(sessions[0].record.setup.source, PracticeSource::File);
     EXPECT_EQ(sessions[1].endedMs, kStart + kDay + 60'000);
@@ -169,7 +170,7 @@ TEST_F(PracticeHistoryTest, WhatIsWrittenReadsBackAfterReopening) {
 
     const auto degrees = history.Degrees(0, kStart + 1);
     ASSERT_EQ(degrees.size(), 3u);  // the latest figures of each degree, low to high
-    EXPECT_EQ(degrees[0].slot, SlotOfNote(2, 41));
+    EXPECT_EQ(degrees[0].slot, SlotOfNote(MusicKey(2), 41));
     EXPECT_EQ(degrees[0].count, 3);
     EXPECT_EQ(degrees[0].readings, 6);
     EXPECT_DOUBLE_EQ(degrees[0].meanCents, -2.0);
@@ -256,7 +257,7 @@ PieceRunRecord JasmineRun(std::int64_t startedMs, double sharpCents) {
     run.startedMs = startedMs;
     run.tempoPercent = 80;
     run.mode = "in time";
-    run.key = 2;
+    run.key = kKeyD;
     run.profile = "just";
     run.firstBar = 1;
     run.lastBar = 2;
@@ -501,7 +502,7 @@ TEST_F(PracticeHistoryTest, AnHourOfPracticeAddsLessThanTwoMegabytes) {
         for (const auto& [event, stats] : ScaleNotes(3600))
             history.RecordNote(id, event, stats, kStart);
         for (int run = 0; run < 12; ++run) {
-            TrainingRunRecord r{kStart + run, 2, "seven", 3.0, {}};
+            TrainingRunRecord r{kStart + run, MusicKey(2), "seven", 3.0, {}};
             r.notes.assign(15, {41, 2});
             history.RecordTrainingRun(r);
         }
@@ -569,7 +570,7 @@ TEST_F(PracticeHistoryTest, ALockDuringARunDelaysTheNotesAndLosesNone) {
         FileHolder holder(File(), FileHolder::kWriting);
         for (int i = 8; i < 16; ++i)
             history.RecordNote(id, notes[i].first, notes[i].second, kStart + i);
-        history.RecordTrainingRun({kStart + 100, 2, "seven", 1.5, {{41, 1}}});
+        history.RecordTrainingRun({kStart + 100, kKeyD, "seven", 1.5, {{41, 1}}});
         history.WritePending();
         EXPECT_EQ(history.PendingWrites(), 9u);
         EXPECT_TRUE(history.Available());

@@ -77,14 +77,14 @@ TEST_F(RecorderTest, SessionsFollowTheSetupAndTheSourceAndNotesAreWrittenAsTheyE
 
     Play(45, 1.0, 8, PracticeSource::File);  // held as the source changes: ended by it
     Play(-1, 0.0, 1, PracticeSource::File);
-    setup_.SetKey(7);
+    setup_.SetKey(MusicKey(7));
     Play(46, 2.0, 8);
     Play(-1, 0.0, 60);  // silence: the session is marked as still going
     recorder_.Finish();
     const auto sessions = history_.Sessions(0, kStart * 2);
     ASSERT_EQ(sessions.size(), 3u);
     EXPECT_EQ(sessions[1].record.setup.source, PracticeSource::File);
-    EXPECT_EQ(sessions[2].record.setup.reference.Key(), 7);
+    EXPECT_EQ(sessions[2].record.setup.reference.Key(), MusicKey(7));
     EXPECT_GE(sessions[2].endedMs, now_ - PracticeRecorder::kTouchEveryMs);
     ASSERT_EQ(history_.Degrees(0, kStart * 2).size(), 4u);
     EXPECT_NEAR(history_.Degrees(0, kStart * 2)[0].meanCents, 4.0, 1e-6);
@@ -145,7 +145,7 @@ TEST_F(RecorderTest, EachChangeOfWhatASessionIsMeasuredUnderBeginsOneSession) {
 TEST_F(RecorderTest, TrainingRunsAreKept) {
     int changes = 0;
     recorder_.SetChangeListener([&changes] { ++changes; });
-    recorder_.RecordTrainingRun({kStart, 2, "five", 4.0, {{41, 4}, {43, {}}}});
+    recorder_.RecordTrainingRun({kStart, kKeyD, "five", 4.0, {{41, 4}, {43, {}}}});
     EXPECT_EQ(changes, 1);
     ASSERT_EQ(history_.TrainingRuns(0, kStart + 1).size(), 1u);
     EXPECT_EQ(history_.TrainingRuns(0, kStart + 1)[0].record.notes.size(), 2u);
@@ -240,7 +240,7 @@ TEST_F(RecorderTest, WhatWasPlayedAlongWithIsKeptAndExported) {
 }
 
 TEST_F(RecorderTest, ExportsReadBack) {
-    setup_.SetKey(10);
+    setup_.SetKey(MusicKey(10));
     Play(49, -7.5, 8);   // Bb4: 1 in octave 4
     Play(48, 12.25, 8);  // A4: 7 of Bb3, in octave 4
     Play(-1, 0.0, 1);

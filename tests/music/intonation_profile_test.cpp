@@ -68,7 +68,7 @@ TEST(DegreeReference, ProfilesAcrossKeysOctavesAndA4) {
     const struct {
         const char* what;
         ProfileKind kind;
-        int key;
+        MusicKey key;
         int note;  // note index: A4 = 48, D4 = 41
         double cents;
     } cases[] = {
@@ -83,13 +83,13 @@ TEST(DegreeReference, ProfilesAcrossKeysOctavesAndA4) {
         {"just #F1 over 1 = D", ProfileKind::Just, kKeyD, 9, -13.69},
         {"just B4 over 1 = D", ProfileKind::Just, kKeyD, 50, -15.64},
         {"just C5 over 1 = D (the flat 7)", ProfileKind::Just, kKeyD, 51, 17.60},
-        {"just B3 over 1 = G", ProfileKind::Just, 7, 38, -13.69},
+        {"just B3 over 1 = G", ProfileKind::Just, MusicKey(7), 38, -13.69},
         {"just E4 over 1 = C", ProfileKind::Just, kKeyC, 43, -13.69},
-        {"just D4 over 1 = bB", ProfileKind::Just, 10, 41, -13.69},
-        {"just A3 over 1 = bB (the 7)", ProfileKind::Just, 10, 36, -11.73},
-        {"Pythagorean A3 over 1 = bB (the 7)", ProfileKind::Pythagorean, 10, 36, 9.78},
-        {"Pythagorean bE4 over 1 = bB (the 4)", ProfileKind::Pythagorean, 10, 42, -1.96},
-        {"just G4 over 1 = B (the flat 6)", ProfileKind::Just, 11, 46, 13.69},
+        {"just D4 over 1 = bB", ProfileKind::Just, MusicKey(10), 41, -13.69},
+        {"just A3 over 1 = bB (the 7)", ProfileKind::Just, MusicKey(10), 36, -11.73},
+        {"Pythagorean A3 over 1 = bB (the 7)", ProfileKind::Pythagorean, MusicKey(10), 36, 9.78},
+        {"Pythagorean bE4 over 1 = bB (the 4)", ProfileKind::Pythagorean, MusicKey(10), 42, -1.96},
+        {"just G4 over 1 = B (the flat 6)", ProfileKind::Just, MusicKey(11), 46, 13.69},
     };
     for (const double a4 : {440.0, 435.0, 442.5, 445.0}) {
         const NoteTable table(a4);
@@ -152,7 +152,7 @@ TEST(DroneFrequency, DegreesAtTheirReferenceStringsEqualTempered) {
 
 TEST(DroneFrequency, ANamedNoteSoundsAsTheDronesOneOrFiveOrElseEqualTempered) {
     const NoteTable table;
-    constexpr int kKeyG = 7;
+    constexpr MusicKey kKeyG{7};
     const DegreeReference just(440.0, kKeyG, IntonationProfile::Just());
     // D4 is the "5" of G: a pure fifth above G3; A4 is no drone note of G.
     EXPECT_NEAR(DroneFrequencyOfNote(just, 41), table.NoteFrequency(34) * 1.5, 1e-9);

@@ -24,18 +24,21 @@ TEST(MusicKey, EachKeyIsItsTonicAboveC) {
     const std::array<std::string_view, kKeyCount> tonicNames = {
         "C4", "#C/bD4", "D4", "#D/bE4", "E4", "F4", "#F/bG4", "G4", "#G/bA4", "A4", "#A/bB4", "B4"};
     for (int key = 0; key < kKeyCount; ++key) {
-        EXPECT_EQ(NoteOfDegree(key, 1, 4), 39 + key) << key;
-        EXPECT_EQ(NoteDisplayName(NoteOfDegree(key, 1, 4)), tonicNames[key]) << key;
-        EXPECT_EQ(PlaceInKey(key, 39 + key).degree, 1) << key;
+        EXPECT_EQ(NoteOfDegree(MusicKey(key), 1, 4), 39 + key) << key;
+        EXPECT_EQ(NoteDisplayName(NoteOfDegree(MusicKey(key), 1, 4)), tonicNames[key]) << key;
+        EXPECT_EQ(PlaceInKey(MusicKey(key), 39 + key).degree, 1) << key;
     }
-    EXPECT_EQ(KeyEntry(0), "1 = C");
-    EXPECT_EQ(KeyEntry(6), "1 = #F/bG");
-    EXPECT_EQ(KeyEntry(11), "1 = B");
-    EXPECT_EQ(KeyName(6), "bG");
-    EXPECT_EQ(KeyName(10), "bB");
-    EXPECT_EQ(ClampKey(-3), 0);
-    EXPECT_EQ(ClampKey(12), 11);
-    EXPECT_EQ(ClampKey(kKeyD), 2);
+    EXPECT_EQ(KeyEntry(MusicKey(0)), "1 = C");
+    EXPECT_EQ(KeyEntry(MusicKey(6)), "1 = #F/bG");
+    EXPECT_EQ(KeyEntry(MusicKey(11)), "1 = B");
+    EXPECT_EQ(KeyName(MusicKey(6)), "bG");
+    EXPECT_EQ(KeyName(MusicKey(10)), "bB");
+    // A number from outside is the nearest key; a tonic in any octave is its key.
+    EXPECT_EQ(MusicKey(-3), kKeyC);
+    EXPECT_EQ(MusicKey(12).Tonic(), 11);
+    EXPECT_EQ(kKeyD.Tonic(), 2);
+    EXPECT_EQ(MusicKey::OfTonic(14), kKeyD);
+    EXPECT_EQ(MusicKey::OfTonic(-10), kKeyD);
 }
 
 TEST(MusicDegree, EveryNoteOfThreeOctavesUnderEveryKey) {
@@ -45,13 +48,13 @@ TEST(MusicDegree, EveryNoteOfThreeOctavesUnderEveryKey) {
         for (int octave = 3; octave <= 5; ++octave) {
             const int tonic = 39 + key + 12 * (octave - 4);
             for (int step = 0; step < 12; ++step) {
-                const DegreePlace place = PlaceInKey(key, tonic + step);
+                const DegreePlace place = PlaceInKey(MusicKey(key), tonic + step);
                 SCOPED_TRACE("key " + std::to_string(key) + " octave " + std::to_string(octave) +
                              " step " + std::to_string(step));
                 EXPECT_EQ(place.degree, kDegreeOfStep[step]);
                 EXPECT_EQ(place.octave, octave);
                 if (place.degree != kNoDegree) {
-                    EXPECT_EQ(NoteOfDegree(key, place.degree, octave), tonic + step);
+                    EXPECT_EQ(NoteOfDegree(MusicKey(key), place.degree, octave), tonic + step);
                 }
             }
         }
@@ -60,24 +63,25 @@ TEST(MusicDegree, EveryNoteOfThreeOctavesUnderEveryKey) {
 
 TEST(MusicDegree, OctavesCountFromTheTonicAcrossTheTableEdges) {
     const struct {
-        int key, note, degree, octave;
+        MusicKey key;
+        int note, degree, octave;
     } cases[] = {
-        {kKeyD, 41, 1, 4},    // D4
-        {kKeyD, 52, 7, 4},    // C#5 is still the 7 of the octave that began on D4
-        {kKeyD, 53, 1, 5},    // D5
-        {kKeyD, 40, 7, 3},    // C#4 belongs to the octave below D4
-        {kKeyC, 38, 7, 3},    // B3
-        {kKeyC, 0, 6, 0},     // A0
-        {kKeyC, -1, 0, 0},    // G#0, below the table
-        {kKeyC, -4, 4, 0},    // F0
-        {kKeyC, -10, 7, -1},  // B-1, below C0
-        {11, 2, 1, 0},        // B0 in "1 = B"
-        {11, 1, 7, -1},       // A#0, the 7 of the octave that began on B-1
+        {kKeyD, 41, 1, 4},         // D4
+        {kKeyD, 52, 7, 4},         // C#5 is still the 7 of the octave that began on D4
+        {kKeyD, 53, 1, 5},         // D5
+        {kKeyD, 40, 7, 3},         // C#4 belongs to the octave below D4
+        {kKeyC, 38, 7, 3},         // B3
+        {kKeyC, 0, 6, 0},          // A0
+        {kKeyC, -1, 0, 0},         // G#0, below the table
+        {kKeyC, -4, 4, 0},         // F0
+        {kKeyC, -10, 7, -1},       // B-1, below C0
+        {MusicKey(11), 2, 1, 0},   // B0 in "1 = B"
+        {MusicKey(11), 1, 7, -1},  // A#0, the 7 of the octave that began on B-1
     };
     for (const auto& c : cases) {
         const DegreePlace place = PlaceInKey(c.key, c.note);
-        EXPECT_EQ(place.degree, c.degree) << "key " << c.key << " note " << c.note;
-        EXPECT_EQ(place.octave, c.octave) << "key " << c.key << " note " << c.note;
+        EXPECT_EQ(place.degree, c.degree) << "key " << c.key.Tonic() << " note " << c.note;
+        EXPECT_EQ(place.octave, c.octave) << "key " << c.key.Tonic() << " note " << c.note;
     }
 }
 
@@ -98,8 +102,8 @@ TEST(MusicDegree, NamesInTheThreeNotations) {
     EXPECT_EQ(NotationAt(-1), Notation::Numbered);
     EXPECT_EQ(NotationAt(3), Notation::Letters);
     // Letters move with the key: in "1 = bE" the E flat is "c", the G "e".
-    EXPECT_EQ(DegreeName(PlaceInKey(3, 42).degree, Notation::Letters), "c");
-    EXPECT_EQ(DegreeName(PlaceInKey(3, 46).degree, Notation::Letters), "e");
+    EXPECT_EQ(DegreeName(PlaceInKey(MusicKey(3), 42).degree, Notation::Letters), "c");
+    EXPECT_EQ(DegreeName(PlaceInKey(MusicKey(3), 46).degree, Notation::Letters), "e");
 }
 
 TEST(MusicPitchClass, LettersAndOctavesOfTheNaturals) {
@@ -167,10 +171,13 @@ TEST(StringMode, EachModeIsTheKeyItsOpenStringsMakeAndBack) {
     const struct {
         StringMode mode;
         const char* name;
-        int erhuKey, zhonghuKey;
-    } rows[] = {{StringMode::OneFive, "1–5", 2, 7},     {StringMode::FiveTwo, "5–2", 7, 0},
-                {StringMode::SixThree, "6–3", 5, 10},   {StringMode::TwoSix, "2–6", 0, 5},
-                {StringMode::ThreeSeven, "3–7", 10, 3}, {StringMode::FourOne, "4–1", 9, 2}};
+        MusicKey erhuKey, zhonghuKey;
+    } rows[] = {{StringMode::OneFive, "1–5", MusicKey(2), MusicKey(7)},
+                {StringMode::FiveTwo, "5–2", MusicKey(7), MusicKey(0)},
+                {StringMode::SixThree, "6–3", MusicKey(5), MusicKey(10)},
+                {StringMode::TwoSix, "2–6", MusicKey(0), MusicKey(5)},
+                {StringMode::ThreeSeven, "3–7", MusicKey(10), MusicKey(3)},
+                {StringMode::FourOne, "4–1", MusicKey(9), MusicKey(2)}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(StringModeName(row.mode), row.name);
@@ -188,21 +195,22 @@ TEST(StringMode, EachModeIsTheKeyItsOpenStringsMakeAndBack) {
     // six, among them "1 = E", where the inner D is the flat 7.
     int withoutMode = 0;
     for (int key = 0; key < kKeyCount; ++key)
-        withoutMode += !StringModeOfKey(key, kInnerStringNote).has_value();
+        withoutMode += !StringModeOfKey(MusicKey(key), kInnerStringNote).has_value();
     EXPECT_EQ(withoutMode, 6);
-    EXPECT_FALSE(StringModeOfKey(4, kInnerStringNote).has_value());
+    EXPECT_FALSE(StringModeOfKey(MusicKey(4), kInnerStringNote).has_value());
 }
 
 TEST(DroneNote, TonicFifthAndOpenStringsInTheChosenOctave) {
     const struct {
         DroneSource source;
-        int key, octave, tuning, note;
+        MusicKey key;
+        int octave, tuning, note;
     } cases[] = {
         {DroneSource::Tonic, kKeyD, 4, kErhuTuning, 41},           // D4
         {DroneSource::Tonic, kKeyD, 3, kErhuTuning, 29},           // D3
         {DroneSource::Fifth, kKeyD, 3, kErhuTuning, 36},           // A3
-        {DroneSource::Fifth, 7, 3, kErhuTuning, 41},               // "5" of "1 = G" in 3 is D4
-        {DroneSource::Tonic, 10, 2, kErhuTuning, 25},              // bB2
+        {DroneSource::Fifth, MusicKey(7), 3, kErhuTuning, 41},     // "5" of "1 = G" in 3 is D4
+        {DroneSource::Tonic, MusicKey(10), 2, kErhuTuning, 25},    // bB2
         {DroneSource::InnerString, kKeyC, 4, kErhuTuning, 41},     // D4
         {DroneSource::OuterString, kKeyC, 3, kErhuTuning, 36},     // A3
         {DroneSource::InnerString, kKeyC, 3, kZhonghuTuning, 34},  // G3
@@ -211,7 +219,7 @@ TEST(DroneNote, TonicFifthAndOpenStringsInTheChosenOctave) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DroneNote(c.source, c.key, c.octave, c.tuning), c.note)
-            << static_cast<int>(c.source) << " key " << c.key << " octave " << c.octave;
+            << static_cast<int>(c.source) << " key " << c.key.Tonic() << " octave " << c.octave;
     }
 }
 

@@ -104,7 +104,7 @@ TEST(NoteSegmentation, FindsEveryKnownNoteAndNoOther) {
         SCOPED_TRACE(c.name);
         const test::MelodyTake take = test::PlayMelody(c.melody, {1.0, 0.7, 0.45, 0.3, 0.2, 0.1},
                                                        9000.0, 0.3, 0.4, c.noiseRms);
-        const TakeNotes found = FindTakeNotes(take.samples, {.reference = {440.0, 2}});
+        const TakeNotes found = FindTakeNotes(take.samples, {.reference = {440.0, kKeyD}});
         int notes = 0;
         for (std::size_t k = 0; k < take.notes.size(); ++k) {
             const KnownNote& known = take.notes[k];
@@ -157,7 +157,7 @@ TEST(NoteTracker, TellsANoteOnceItHasSettledAndAgainWhenItEnds) {
                           {.hz = Hz(kA4), .seconds = 0.8},
                           {.hz = Hz(kA4), .seconds = 0.8, .gapSeconds = 0.15, .dipDb = 25}},
                          {1.0, 0.5, 0.3}, 8000.0);
-    NoteTracker tracker({.reference = {440.0, 2}});
+    NoteTracker tracker({.reference = {440.0, kKeyD}});
     std::vector<Told> started, ended;
     std::vector<std::size_t> measured;
     double heard = 0.0;
@@ -198,9 +198,9 @@ TEST(NoteTracker, DegreeAndCentsUnderTheKeysProfile) {
     // F#4 played 13.69 cents below equal temperament: the just "3" under "1 = D".
     const test::MelodyTake take =
         test::PlayMelody({{.hz = Hz(kFs4, -13.69), .seconds = 1.0}}, {1.0, 0.5}, 8000.0);
-    const TakeNotes equal = FindTakeNotes(take.samples, {.reference = {440.0, 2}});
+    const TakeNotes equal = FindTakeNotes(take.samples, {.reference = {440.0, kKeyD}});
     const TakeNotes just =
-        FindTakeNotes(take.samples, {.reference = {440.0, 2, IntonationProfile::Just()}});
+        FindTakeNotes(take.samples, {.reference = {440.0, kKeyD, IntonationProfile::Just()}});
     ASSERT_EQ(equal.notes.size(), 1u);
     ASSERT_EQ(just.notes.size(), 1u);
     EXPECT_EQ(equal.notes[0].slot.step, 4);

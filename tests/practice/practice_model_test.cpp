@@ -45,20 +45,20 @@ TEST(DegreeSlot, NotesUnderKeysAndOctaves) {
         {11, 38, "1", 3, 3},         // B3 under 1 = B
     };
     for (const SlotCase& c : cases) {
-        const DegreeSlot slot = SlotOfNote(c.key, c.note);
+        const DegreeSlot slot = SlotOfNote(MusicKey(c.key), c.note);
         EXPECT_EQ(JianpuName(slot.step), c.name) << c.key << " " << c.note;
         EXPECT_EQ(slot.tonicOctave, c.tonicOctave) << c.key << " " << c.note;
         EXPECT_EQ(OctaveNumber(c.note), c.scientificOctave) << c.note;
-        EXPECT_EQ(NoteOfSlot(c.key, slot), c.note) << c.key << " " << c.note;
+        EXPECT_EQ(NoteOfSlot(MusicKey(c.key), slot), c.note) << c.key << " " << c.note;
     }
 }
 
 TEST(DegreeSlot, CentsFromTheDegreeIncludingChromaticOnes) {
-    const DegreeReference reference(442.0, 2);
+    const DegreeReference reference(442.0, kKeyD);
     for (int step = 0; step < 12; ++step) {
         const int note = kD4 + step;
         const double hz = ShiftByCents(EqualTemperedFrequency(442.0, note), -7.5);
-        EXPECT_NEAR(CentsFromSlot(reference, hz, SlotOfNote(2, note)), -7.5, 1e-9) << step;
+        EXPECT_NEAR(CentsFromSlot(reference, hz, SlotOfNote(kKeyD, note)), -7.5, 1e-9) << step;
     }
 }
 
@@ -102,7 +102,7 @@ class Readings {
 };
 
 TEST(SteadyNotes, HeldNotesCountGlidesAndShortNotesDoNot) {
-    PracticeSession session({.reference = {kDefaultFreqOfA4, 2}});
+    PracticeSession session({.reference = {kDefaultFreqOfA4, kKeyD}});
     std::vector<NoteEvent> told;
     session.SetNoteListener([&told](const NoteEvent& e) { told.push_back(e); });
     Readings play(session);
@@ -155,7 +155,7 @@ TEST(SteadyNotes, TheStatedLimitsHoldAtTheirEdges) {
     };
     constexpr double kHop = 0.01;
     for (const Edge& e : edges) {
-        PracticeSession session({.reference = {kDefaultFreqOfA4, 2}});
+        PracticeSession session({.reference = {kDefaultFreqOfA4, kKeyD}});
         Readings play(session, kHop);
         play.Rest(0.1);
         if (e.strayCents != 0.0) {
@@ -177,7 +177,7 @@ TEST(SteadyNotes, TheStatedLimitsHoldAtTheirEdges) {
 }
 
 TEST(SteadyNotes, AnOnsetAndAReleaseAreLeftOutOfTheNote) {
-    PracticeSession session({.reference = {kDefaultFreqOfA4, 2}});
+    PracticeSession session({.reference = {kDefaultFreqOfA4, kKeyD}});
     Readings play(session);
     play.Play(kD4, -15.0, 0.09);  // an attack from below, within the note's tolerance
     play.Play(kD4, 0.0, 1.0);
@@ -189,7 +189,8 @@ TEST(SteadyNotes, AnOnsetAndAReleaseAreLeftOutOfTheNote) {
 }
 
 TEST(SteadyNotes, LivePassesCountANoteOfTwoBlocksAndAGapEndsIt) {
-    PracticeSession session({.reference = {kDefaultFreqOfA4, 2}, .source = PracticeSource::File});
+    PracticeSession session(
+        {.reference = {kDefaultFreqOfA4, kKeyD}, .source = PracticeSource::File});
     Readings play(session, 8192.0 / 44100.0);
     play.Play(kD4, 3.0, 0.37);  // two blocks
     play.Rest(0.2);
@@ -203,11 +204,11 @@ TEST(SteadyNotes, LivePassesCountANoteOfTwoBlocksAndAGapEndsIt) {
     EXPECT_EQ(session.Notes()[0].note, kD4);
     EXPECT_NEAR(session.Notes()[0].meanCents, 3.0, 1e-6);
     EXPECT_EQ(session.Notes()[0].source, PracticeSource::File);
-    EXPECT_EQ(session.Degrees().at(SlotOfNote(2, kD4 + 4)).Count(), 2);
+    EXPECT_EQ(session.Degrees().at(SlotOfNote(MusicKey(2), kD4 + 4)).Count(), 2);
 }
 
 TEST(SteadyNotes, OnlyThePrecisionAnalysisIsHeard) {
-    PracticeSession session({.reference = {kDefaultFreqOfA4, 2}});
+    PracticeSession session({.reference = {kDefaultFreqOfA4, kKeyD}});
     for (int i = 0; i < 40; ++i) {
         PitchReading r;  // classic: always a pitch, noise included
         r.history.back() = 293.66;
@@ -220,7 +221,7 @@ TEST(SteadyNotes, OnlyThePrecisionAnalysisIsHeard) {
 TEST(SteadyNotes, ANoteOnTheEdgeBetweenTwoNotesStaysOneNote) {
     // A pitch a quarter tone sharp wobbles across the nearest-note boundary: still one note,
     // named after its mean.
-    PracticeSession session({.reference = {kDefaultFreqOfA4, 0}});
+    PracticeSession session({.reference = {kDefaultFreqOfA4, kKeyC}});
     Readings play(session);
     play.Play(39, 49.0, 1.0, 0.0, 4.0);
     session.Finish();

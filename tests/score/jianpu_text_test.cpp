@@ -110,7 +110,7 @@ TEST(JianpuText, EachNoteReadsToItsPitchAndLength) {
         EXPECT_EQ(note.OctaveDots(), c.dots) << c.written;
         EXPECT_EQ(note.ticks, c.ticks) << c.written;
         EXPECT_EQ(note.ticks, ShapeTicks(note.shape)) << c.written;
-        EXPECT_EQ(note.key, 7) << c.written;
+        EXPECT_EQ(note.key, MusicKey(7)) << c.written;
     }
 }
 
@@ -120,10 +120,10 @@ TEST(JianpuText, HeaderFieldsInEveryWritingAndTheirDefaults) {
     EXPECT_EQ(plain.Time(), (TimeSignature{4, 4}));
     EXPECT_EQ(plain.QuarterBpm(), kDefaultQuarterBpm);
     EXPECT_FALSE(plain.strings);
-    EXPECT_EQ(Read("1=bB\n1").Key(), 10);
-    EXPECT_EQ(Read("1=F#\n1").Key(), 6);
-    EXPECT_EQ(Read("1=♭E\n1").Key(), 3);
-    EXPECT_EQ(Read("1 =A\n1").Key(), 9);
+    EXPECT_EQ(Read("1=bB\n1").Key(), MusicKey(10));
+    EXPECT_EQ(Read("1=F#\n1").Key(), MusicKey(6));
+    EXPECT_EQ(Read("1=♭E\n1").Key(), MusicKey(3));
+    EXPECT_EQ(Read("1 =A\n1").Key(), MusicKey(9));
     EXPECT_EQ(Read("6/8\n1_ 2_ 3_ 4_ 5_ 6_").Time(), (TimeSignature{6, 8}));
     EXPECT_EQ(Read("Q=120.5\n1").QuarterBpm(), 120.5);
     EXPECT_EQ(*Read("strings=52\n1").strings, StringMode::FiveTwo);

@@ -74,7 +74,7 @@ TEST(MusicXml, FirstVoiceOfTheFirstPartWithWhatWasReadPastSaid) {
     ASSERT_EQ(score.bars.size(), 5u);
     // The pickup: 5 below "1 = G", one quarter of 3/4.
     EXPECT_EQ(score.bars[0].time, (TimeSignature{3, 4}));
-    EXPECT_EQ(score.bars[0].key, 7);
+    EXPECT_EQ(score.bars[0].key, MusicKey(7));
     EXPECT_EQ(score.bars[0].quarterBpm, 66.0);
     ASSERT_EQ(score.bars[0].notes.size(), 1u);
     EXPECT_EQ(score.bars[0].notes[0].degree, 5);
@@ -105,7 +105,7 @@ TEST(MusicXml, FirstVoiceOfTheFirstPartWithWhatWasReadPastSaid) {
     EXPECT_EQ(triplet.notes[3].shape.dashes, 1);
     // Under "1 = D" from here: G is 4, F# is 3, Bb below is b6.
     const Bar& changed = score.bars[3];
-    EXPECT_EQ(changed.key, 2);
+    EXPECT_EQ(changed.key, kKeyD);
     EXPECT_EQ(changed.quarterBpm, 90.0);
     EXPECT_EQ(changed.notes[0].degree, 4);
     EXPECT_EQ(changed.notes[1].degree, 3);

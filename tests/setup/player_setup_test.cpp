@@ -59,9 +59,9 @@ TEST(PlayerSetup, TheDegreeReferenceIsTheSetupsA4KeyAndProfile) {
     setup.SetFreqOfA4(443.0);
     EXPECT_EQ(before->FreqOfA4(), 441.0) << "a holder keeps the table it took";
     EXPECT_EQ(setup.Reference().CurrentTable()->FreqOfA4(), 443.0);
-    setup.SetKey(7);
+    setup.SetKey(MusicKey(7));
     setup.SetProfile({});
-    EXPECT_EQ(setup.Degrees(), DegreeReference(443.0, 7));
+    EXPECT_EQ(setup.Degrees(), DegreeReference(443.0, MusicKey(7)));
     // Just #F4 under "1 = D" is 13.69 cents below its equal-tempered pitch; in G it is the 7,
     // and equal temperament measures it from the table.
     const double fSharp = setup.Reference().Table().NoteFrequency(45);
@@ -69,17 +69,17 @@ TEST(PlayerSetup, TheDegreeReferenceIsTheSetupsA4KeyAndProfile) {
 }
 
 TEST(PlayerSetup, ValuesOutOfRangeAreBroughtIntoIt) {
-    PlayerSetup setup({.freqOfA4 = 500.0, .key = 14, .tuning = -30});
+    PlayerSetup setup({.freqOfA4 = 500.0, .key = MusicKey(14), .tuning = -30});
     EXPECT_EQ(setup.FreqOfA4(), kHighestFreqOfA4);
-    EXPECT_EQ(setup.Key(), 11);
+    EXPECT_EQ(setup.Key(), MusicKey(11));
     EXPECT_EQ(setup.Tuning(), kLowestOpenStringOffset);
     std::vector<SetupField> heard;
     const SetupSubscription follow =
         setup.Subscribe([&heard](SetupField field) { heard.push_back(field); });
     setup.SetFreqOfA4(1000.0);  // already the highest: nothing changes
-    setup.SetKey(-3);
+    setup.SetKey(MusicKey(-3));
     setup.SetTuning(99);
-    EXPECT_EQ(setup.Key(), 0);
+    EXPECT_EQ(setup.Key(), kKeyC);
     EXPECT_EQ(setup.Tuning(), kHighestOpenStringOffset);
     EXPECT_EQ(heard, (std::vector<SetupField>{SetupField::Key, SetupField::Tuning}));
 }
@@ -88,11 +88,12 @@ TEST(PlayerSetup, ValuesOutOfRangeAreBroughtIntoIt) {
 // read, whether the graph, the panel or scale training measures with it.
 TEST(DegreeReference, AKeyOutOfRangeIsTheNearestKey) {
     const IntonationProfile just = IntonationProfile::Just();
-    EXPECT_EQ(DegreeReference(440.0, 14, just), DegreeReference(440.0, 11, just));
-    EXPECT_EQ(DegreeReference(440.0, -2, just), DegreeReference(440.0, 0, just));
-    EXPECT_EQ(DegreeReference(440.0, kKeyD, just).InKey(15).Key(), 11);
+    EXPECT_EQ(DegreeReference(440.0, MusicKey(14), just),
+              DegreeReference(440.0, MusicKey(11), just));
+    EXPECT_EQ(DegreeReference(440.0, MusicKey(-2), just), DegreeReference(440.0, kKeyC, just));
+    EXPECT_EQ(DegreeReference(440.0, kKeyD, just).InKey(MusicKey(15)).Key(), MusicKey(11));
     // G4 is the flat 6 of B (13.69 cents sharp in just intonation), not the 5 of D (equal).
-    EXPECT_NEAR(DegreeReference(440.0, 14, just).NoteOffsetCents(46), 13.69, 0.01);
+    EXPECT_NEAR(DegreeReference(440.0, MusicKey(14), just).NoteOffsetCents(46), 13.69, 0.01);
 }
 
 TEST(PlayerSetup, FollowersMayComeGoAndChangeTheSetupWhileAChangeIsTold) {
@@ -126,14 +127,14 @@ TEST(PlayerSetup, TheStringModeAndTheKeyAlwaysAgree) {
         setup.Subscribe([&heard](SetupField field) { heard.push_back(field); });
     EXPECT_EQ(setup.OpenStringMode(), StringMode::TwoSix);  // D is the 2 of C
     setup.SetStringMode(StringMode::FiveTwo);
-    EXPECT_EQ(setup.Key(), 7);
+    EXPECT_EQ(setup.Key(), MusicKey(7));
     EXPECT_EQ(heard, std::vector<SetupField>{SetupField::Key});
     setup.SetTuning(kZhonghuTuning);
-    EXPECT_EQ(setup.Key(), 7);
+    EXPECT_EQ(setup.Key(), MusicKey(7));
     EXPECT_EQ(setup.OpenStringMode(), StringMode::OneFive);
     setup.SetStringMode(StringMode::ThreeSeven);
-    EXPECT_EQ(setup.Key(), 3);  // "1 = bE" on the zhonghu
-    setup.SetKey(1);
+    EXPECT_EQ(setup.Key(), MusicKey(3));  // "1 = bE" on the zhonghu
+    setup.SetKey(MusicKey(1));
     EXPECT_EQ(setup.OpenStringMode(), std::nullopt);
     EXPECT_EQ(heard, (std::vector<SetupField>{SetupField::Key, SetupField::Tuning, SetupField::Key,
                                               SetupField::Key}));

@@ -61,7 +61,7 @@ std::vector<std::pair<int, std::string>> OnString(const std::vector<FingerMarker
 }
 
 TEST(Fingerboard, KeyGMarksTheGMajorDegreesOfTheInnerString) {
-    const auto inner = OnString(FingerboardMarkers(7, false), FingerString::Inner);
+    const auto inner = OnString(FingerboardMarkers(MusicKey(7), false), FingerString::Inner);
     const std::vector<std::pair<int, std::string>> expected = {
         {0, "5"},  {2, "6"},  {4, "7"},  {5, "1"},  {7, "2"}, {9, "3"},
         {10, "4"}, {12, "5"}, {14, "6"}, {16, "7"}, {17, "1"}};
@@ -70,21 +70,22 @@ TEST(Fingerboard, KeyGMarksTheGMajorDegreesOfTheInnerString) {
 
 TEST(Fingerboard, OpenStringsByKey) {
     const struct {
-        int key;
+        MusicKey key;
         std::string inner, outer;  // "" where the open string carries no marker
-    } cases[] = {{kKeyD, "1", "5"}, {kKeyC, "2", "6"}, {11, "", ""}, {6, "", ""}};
+    } cases[] = {
+        {kKeyD, "1", "5"}, {kKeyC, "2", "6"}, {MusicKey(11), "", ""}, {MusicKey(6), "", ""}};
     for (const auto& c : cases) {
-        const auto markers = FingerboardMarkers(c.key, false);
+        const auto markers = FingerboardMarkers(MusicKey(c.key), false);
         auto openText = [&](FingerString string) {
             const auto found = OnString(markers, string);
             return !found.empty() && found.front().first == 0 ? found.front().second
                                                               : std::string();
         };
-        EXPECT_EQ(openText(FingerString::Inner), c.inner) << KeyName(c.key);
-        EXPECT_EQ(openText(FingerString::Outer), c.outer) << KeyName(c.key);
+        EXPECT_EQ(openText(FingerString::Inner), c.inner) << KeyName(MusicKey(c.key));
+        EXPECT_EQ(openText(FingerString::Outer), c.outer) << KeyName(MusicKey(c.key));
     }
     // Key "bG": E flat, a semitone above the open inner string, is its 6.
-    const auto bG = OnString(FingerboardMarkers(6, false), FingerString::Inner);
+    const auto bG = OnString(FingerboardMarkers(MusicKey(6), false), FingerString::Inner);
     ASSERT_FALSE(bG.empty());
     EXPECT_EQ(bG.front(), std::make_pair(1, std::string("6")));
 }
@@ -92,22 +93,22 @@ TEST(Fingerboard, OpenStringsByKey) {
 TEST(Fingerboard, TheZhonghuShowsItsOwnStrings) {
     // G3 and D4: held down the open strings read G and D; in "1 = G" they are its 1 and 5, in
     // "1 = C" its 5 and 2.
-    const std::vector<FingerMarker> letters = FingerboardMarkers(7, true, kZhonghuTuning);
+    const std::vector<FingerMarker> letters = FingerboardMarkers(MusicKey(7), true, kZhonghuTuning);
     EXPECT_EQ(letters[0].text, "G");
     EXPECT_EQ(letters[1].text, "D");
     EXPECT_EQ(letters[4].text, "A");  // two semitones up the inner string
     EXPECT_EQ(letters[2].text, "#/b");
     const struct {
-        int key;
+        MusicKey key;
         std::string inner, outer;
-    } cases[] = {{7, "1", "5"}, {0, "5", "2"}, {kKeyD, "4", "1"}};
+    } cases[] = {{MusicKey(7), "1", "5"}, {MusicKey(0), "5", "2"}, {kKeyD, "4", "1"}};
     for (const auto& c : cases) {
-        const auto inner =
-            OnString(FingerboardMarkers(c.key, false, kZhonghuTuning), FingerString::Inner);
-        const auto outer =
-            OnString(FingerboardMarkers(c.key, false, kZhonghuTuning), FingerString::Outer);
-        EXPECT_EQ(inner.front(), std::make_pair(0, c.inner)) << KeyName(c.key);
-        EXPECT_EQ(outer.front(), std::make_pair(0, c.outer)) << KeyName(c.key);
+        const auto inner = OnString(FingerboardMarkers(MusicKey(c.key), false, kZhonghuTuning),
+                                    FingerString::Inner);
+        const auto outer = OnString(FingerboardMarkers(MusicKey(c.key), false, kZhonghuTuning),
+                                    FingerString::Outer);
+        EXPECT_EQ(inner.front(), std::make_pair(0, c.inner)) << KeyName(MusicKey(c.key));
+        EXPECT_EQ(outer.front(), std::make_pair(0, c.outer)) << KeyName(MusicKey(c.key));
     }
 }
 

@@ -80,11 +80,11 @@ class ScaleExerciseTest : public testing::Test {
         return tick_;
     }
     // Starts a fresh run: tick and target counts from zero.
-    void Start(ScaleKind kind, int key = kDefaultScaleKey, ExercisePlan plan = {}) {
+    void Start(ScaleKind kind, MusicKey key = kDefaultScaleKey, ExercisePlan plan = {}) {
         tick_ = 0;
         sounded_.clear();
         readAt_.clear();
-        exercise_.Start(key, kind, std::move(plan));
+        exercise_.Start(MusicKey(key), kind, std::move(plan));
     }
     void Run(ScaleKind kind, Playing playing) {
         playing_ = std::move(playing);
@@ -163,14 +163,14 @@ TEST_F(ScaleExerciseTest, WaitsAtANoteWhoseToneCannotSoundAndGoesOnFromItWhenItC
 TEST_F(ScaleExerciseTest, ALongerNoteSoundsAndWaitsThatManySecondsFromTheTuningsInnerString) {
     for (const int seconds : {2, 3}) {
         SCOPED_TRACE(seconds);
-        const int key = 7;  // "1 = G" on the zhonghu: G3 upward
+        const MusicKey key{7};  // "1 = G" on the zhonghu: G3 upward
         Start(ScaleKind::FiveNotes, key,
               {.openStringOffset = kZhonghuTuning, .noteSeconds = seconds, .reference = {}});
         Ticks(3);
         const int cycle = 2 * seconds + 1;
         for (int k = 0; k < DegreeCount(ScaleKind::FiveNotes); ++k) {
             Ticks(1);
-            EXPECT_EQ(tone_, TargetAt(ScaleKind::FiveNotes, key, k, kZhonghuTuning)) << k;
+            EXPECT_EQ(tone_, TargetAt(ScaleKind::FiveNotes, MusicKey(key), k, kZhonghuTuning)) << k;
             Ticks(seconds - 1);
             EXPECT_NE(tone_, 0) << k;  // still sounding
             Ticks(1);

@@ -77,10 +77,10 @@ TEST(ScaleModel, EveryKindAndKeyFollowsTheRuleAndTheKeyTable) {
         const bool seven = kind == ScaleKind::SevenNotes;
         for (int entry = 0; entry < kKeyCount; ++entry) {
             const KeyRow& row = kKeys[entry];
-            const int key = kTrainingKeys[entry];
+            const MusicKey key = kTrainingKeys[entry];
             SCOPED_TRACE(std::string(row.label) + (seven ? " seven-note" : " five-note"));
             EXPECT_EQ(KeyName(key), row.label);
-            EXPECT_EQ((key + row.offset) % 12, 0);
+            EXPECT_EQ((key.Tonic() + row.offset) % 12, 0);
             EXPECT_EQ(TrainingKeyEntry(key), entry);
 
             const std::span<const int> targets = ScaleTargets(kind, key);
@@ -99,41 +99,43 @@ TEST(ScaleModel, EveryKindAndKeyFollowsTheRuleAndTheKeyTable) {
                 }
             }
             for (std::size_t i = 1; i < targets.size(); ++i) {
-                EXPECT_EQ(DegreeCode(key, targets[i]),
-                          NextCode(kind, DegreeCode(key, targets[i - 1])))
+                EXPECT_EQ(DegreeCode(MusicKey(key), targets[i]),
+                          NextCode(kind, DegreeCode(MusicKey(key), targets[i - 1])))
                     << "note " << targets[i];
             }
-            EXPECT_EQ(TargetAt(kind, key, static_cast<int>(targets.size()) - 1), targets.back());
-            EXPECT_EQ(TargetAt(kind, key, static_cast<int>(targets.size())), 0);
+            EXPECT_EQ(TargetAt(kind, MusicKey(key), static_cast<int>(targets.size()) - 1),
+                      targets.back());
+            EXPECT_EQ(TargetAt(kind, MusicKey(key), static_cast<int>(targets.size())), 0);
         }
     }
 }
 
-std::vector<int> Codes(int key, std::span<const int> targets) {
+std::vector<int> Codes(MusicKey key, std::span<const int> targets) {
     std::vector<int> codes;
     for (int note : targets) {
-        codes.push_back(DegreeCode(key, note));
+        codes.push_back(DegreeCode(MusicKey(key), note));
     }
     return codes;
 }
 
 TEST(ScaleModel, WorkedScales) {
     constexpr int kC = 0, kE = 4, kB = 11;
-    const auto cSeven = ScaleTargets(ScaleKind::SevenNotes, kC);
+    const auto cSeven = ScaleTargets(ScaleKind::SevenNotes, MusicKey(kC));
     EXPECT_EQ(std::vector<int>(cSeven.begin(), cSeven.end()),
               (std::vector<int>{41, 43, 44, 46, 48, 50, 51, 53, 55, 56, 58, 60, 62, 63, 65}));
-    EXPECT_EQ(Codes(kC, cSeven),
+    EXPECT_EQ(Codes(MusicKey(kC), cSeven),
               (std::vector<int>{12, 13, 14, 15, 16, 17, 21, 22, 23, 24, 25, 26, 27, 31, 32}));
 
-    const auto eFive = ScaleTargets(ScaleKind::FiveNotes, kE);
+    const auto eFive = ScaleTargets(ScaleKind::FiveNotes, MusicKey(kE));
     EXPECT_EQ(std::vector<int>(eFive.begin(), eFive.end()),
               (std::vector<int>{43, 45, 47, 50, 52, 55, 57, 59, 62, 64, 67}));
-    EXPECT_EQ(Codes(kE, eFive), (std::vector<int>{11, 12, 13, 15, 16, 21, 22, 23, 25, 26, 31}));
+    EXPECT_EQ(Codes(MusicKey(kE), eFive),
+              (std::vector<int>{11, 12, 13, 15, 16, 21, 22, 23, 25, 26, 31}));
 
     // B major has no D: the list starts on D#4 as a low 3.
-    const auto bSeven = ScaleTargets(ScaleKind::SevenNotes, kB);
+    const auto bSeven = ScaleTargets(ScaleKind::SevenNotes, MusicKey(kB));
     EXPECT_EQ(bSeven.front(), 42);
-    EXPECT_EQ(DegreeCode(kB, 42), 3);
+    EXPECT_EQ(DegreeCode(MusicKey(kB), 42), 3);
     EXPECT_EQ(std::count(bSeven.begin(), bSeven.end(), 41), 0);
 }
 
@@ -154,17 +156,17 @@ TEST(ScaleModel, TargetsStartFromTheTuningsInnerString) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto targets = ScaleTargets(c.kind, c.key, c.tuning);
+        const auto targets = ScaleTargets(c.kind, MusicKey(c.key), c.tuning);
         ASSERT_EQ(static_cast<int>(targets.size()), DegreeCount(c.kind));
         EXPECT_EQ(std::vector<int>(targets.begin(), targets.begin() + c.firstNotes.size()),
                   c.firstNotes);
         EXPECT_GE(targets.front(), TunedStrings(std::clamp(c.tuning, -12, 12)).inner);
-        EXPECT_EQ(TargetAt(c.kind, c.key, 0, c.tuning), targets.front());
+        EXPECT_EQ(TargetAt(c.kind, MusicKey(c.key), 0, c.tuning), targets.front());
     }
     // The erhu's tuning is the classic table.
     for (int key = 0; key < kKeyCount; ++key) {
-        const auto classic = ScaleTargets(ScaleKind::SevenNotes, key);
-        const auto erhu = ScaleTargets(ScaleKind::SevenNotes, key, kErhuTuning);
+        const auto classic = ScaleTargets(ScaleKind::SevenNotes, MusicKey(key));
+        const auto erhu = ScaleTargets(ScaleKind::SevenNotes, MusicKey(key), kErhuTuning);
         EXPECT_TRUE(std::equal(classic.begin(), classic.end(), erhu.begin(), erhu.end()));
     }
 }
@@ -172,7 +174,7 @@ TEST(ScaleModel, TargetsStartFromTheTuningsInnerString) {
 TEST(ScaleModel, TheKeyBoxListsTheKeysUsualOnTheTuningFirst) {
     auto names = [](int tuning) {
         std::vector<std::string_view> listed;
-        for (int key : TrainingKeysFor(tuning)) {
+        for (MusicKey key : TrainingKeysFor(tuning)) {
             listed.push_back(KeyName(key));
         }
         return listed;
@@ -184,22 +186,24 @@ TEST(ScaleModel, TheKeyBoxListsTheKeysUsualOnTheTuningFirst) {
               (Names{"G", "C", "F", "bB", "bE", "D", "bA", "bD", "bG", "B", "E", "A"}));
     EXPECT_EQ(names(-2), (Names{"C", "F", "bB", "bE", "bA", "G", "bD", "bG", "B", "E", "A", "D"}));
     for (int tuning = -12; tuning <= 12; ++tuning) {
-        std::array<int, kKeyCount> keys = TrainingKeysFor(tuning);
+        std::array<MusicKey, kKeyCount> keys = TrainingKeysFor(tuning);
         std::sort(keys.begin(), keys.end());
         for (int key = 0; key < kKeyCount; ++key) {
-            EXPECT_EQ(keys[key], key) << "tuning " << tuning;
+            EXPECT_EQ(keys[key], MusicKey(key)) << "tuning " << tuning;
         }
     }
 }
 
 TEST(ScaleModel, DegreeCodesOfD4AndD6) {
     const struct {
-        int key;
+        MusicKey key;
         int note;
         int code;
-    } cases[] = {{2, 41, 11}, {7, 41, 5}, {0, 41, 12}, {0, 65, 32}, {0, 38, 7}, {11, 50, 11}};
+    } cases[] = {{MusicKey(2), 41, 11}, {MusicKey(7), 41, 5}, {MusicKey(0), 41, 12},
+                 {MusicKey(0), 65, 32}, {MusicKey(0), 38, 7}, {MusicKey(11), 50, 11}};
     for (const auto& c : cases) {
-        EXPECT_EQ(DegreeCode(c.key, c.note), c.code) << KeyName(c.key) << " note " << c.note;
+        EXPECT_EQ(DegreeCode(MusicKey(c.key), c.note), c.code)
+            << KeyName(MusicKey(c.key)) << " note " << c.note;
     }
 }
 

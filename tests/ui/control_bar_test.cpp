@@ -88,7 +88,7 @@ class SetBarTest : public QObject {
     }
 
     void synchroniseShowsTheSetupsKeyAndTheViewsValues() {
-        (*context_)->setup.SetKey(9);
+        (*context_)->setup.SetKey(MusicKey(9));
         view_->amplitudeIndex = 0;
         view_->notation = 2;
         ShowBar();
@@ -145,9 +145,9 @@ class SetBarTest : public QObject {
         for (int i = 0; i < 7; ++i) {
             QTest::keyClick(key, Qt::Key_Down);
         }
-        QCOMPARE((*context_)->setup.Key(), 7);
+        QCOMPARE((*context_)->setup.Key(), MusicKey(7));
         QCOMPARE(told, std::vector<SetupField>(7, SetupField::Key));
-        QCOMPARE(ReadMusicKey(ProfileStore(context_->StorePath())), 7);
+        QCOMPARE(ReadMusicKey(ProfileStore(context_->StorePath())), MusicKey(7));
     }
 
     // The string mode box sets "1 =" from the open strings, shows the mode of any key chosen in
@@ -163,19 +163,19 @@ class SetBarTest : public QObject {
         QTest::keyClick(mode, Qt::Key_Up);  // 6-3, 5-2, 1-5 lie above 2-6
         QTest::keyClick(mode, Qt::Key_Up);
         QCOMPARE(mode->currentText(), QString::fromUtf8("5–2"));
-        QCOMPARE(setup.Key(), 7);
+        QCOMPARE(setup.Key(), MusicKey(7));
         QCOMPARE(Child<QComboBox>("keyBox")->currentIndex(), 7);
-        QCOMPARE(ReadMusicKey(ProfileStore(context_->StorePath())), 7);
+        QCOMPARE(ReadMusicKey(ProfileStore(context_->StorePath())), MusicKey(7));
         setup.SetTuning(kZhonghuTuning);
         QCOMPARE(mode->currentText(), QString::fromUtf8("1–5"));
-        setup.SetKey(1);
+        setup.SetKey(MusicKey(1));
         QCOMPARE(mode->currentIndex(), -1);
         QVERIFY(!mode->toolTip().isEmpty());
         QVERIFY(!mode->accessibleDescription().isEmpty());
     }
 
     void synchronisingDoesNotCountAsAChoice() {
-        (*context_)->setup.SetKey(4);
+        (*context_)->setup.SetKey(MusicKey(4));
         ShowBar();
         QCOMPARE(view_->invalidations, 0);
         QVERIFY(!view_->scaleDirty);

@@ -43,9 +43,9 @@ std::vector<std::pair<FingerString, int>> DrawnMarkers(const QImage& image) {
     return found;
 }
 
-std::vector<std::pair<FingerString, int>> Planned(int key, bool pressed) {
+std::vector<std::pair<FingerString, int>> Planned(MusicKey key, bool pressed) {
     std::vector<std::pair<FingerString, int>> planned;
-    for (const FingerMarker& m : FingerboardMarkers(key, pressed)) {
+    for (const FingerMarker& m : FingerboardMarkers(MusicKey(key), pressed)) {
         planned.emplace_back(m.string, m.position);
     }
     return planned;
@@ -69,7 +69,7 @@ class ViolinStringsTest : public QObject {
     void cleanup() { delete strings_; }
 
     void nutStringsAndSemitoneLines() {
-        strings_->SetKey(7);  // "G"
+        strings_->SetKey(MusicKey(7));  // "G"
         const QImage image = Picture();
         // Between the strings, clear of every marker.
         const int between = kWidth / 2;
@@ -98,12 +98,12 @@ class ViolinStringsTest : public QObject {
 
     void markersFollowTheKey() {
         for (int key : {7, 6, 2, 11}) {  // "G", "bG", "D", "B"
-            strings_->SetKey(key);
+            strings_->SetKey(MusicKey(key));
             const QImage image = Picture();
-            QCOMPARE(DrawnMarkers(image), Planned(key, false));
+            QCOMPARE(DrawnMarkers(image), Planned(MusicKey(key), false));
         }
         // "G": on the inner string 5 at the nut, nothing a semitone up.
-        strings_->SetKey(7);
+        strings_->SetKey(MusicKey(7));
         QVERIFY(HasMarker(Picture(), FingerString::Inner, 0));
         QVERIFY(!HasMarker(Picture(), FingerString::Inner, 1));
     }
@@ -122,9 +122,9 @@ class ViolinStringsTest : public QObject {
         strings_->SetKey(kKeyD);  // 1-5 on the erhu
         const QImage oneFive = Picture();
         QVERIFY(corner() > 10);
-        strings_->SetKey(4);  // "1 = E": the inner D is the flat 7
+        strings_->SetKey(MusicKey(4));  // "1 = E": the inner D is the flat 7
         QCOMPARE(corner(), 0);
-        strings_->SetKey(7);  // 5-2 on the erhu, 1-5 on the zhonghu
+        strings_->SetKey(MusicKey(7));  // 5-2 on the erhu, 1-5 on the zhonghu
         const QImage fiveTwo = Picture();
         strings_->SetTuning(kZhonghuTuning);
         QCOMPARE(Picture().copy(0, 0, kWidth, 20), oneFive.copy(0, 0, kWidth, 20));
@@ -132,12 +132,12 @@ class ViolinStringsTest : public QObject {
     }
 
     void heldDownShowsEveryPositionThenReturns() {
-        strings_->SetKey(6);
+        strings_->SetKey(MusicKey(6));
         QTest::mousePress(strings_, Qt::LeftButton, {}, QPoint(kWidth / 2, 100));
         QVERIFY(strings_->isDown());
         QCOMPARE(DrawnMarkers(Picture()).size(), std::size_t(2 * kFingerboardPositions));
         QTest::mouseRelease(strings_, Qt::LeftButton, {}, QPoint(kWidth / 2, 100));
-        QCOMPARE(DrawnMarkers(Picture()), Planned(6, false));
+        QCOMPARE(DrawnMarkers(Picture()), Planned(MusicKey(6), false));
         QCOMPARE(strings_->cursor().shape(), Qt::PointingHandCursor);
     }
 };

@@ -115,7 +115,7 @@ class GraphDrawingTest : public QObject {
         QFETCH(int, key);
         QFETCH(int, kind);
         QFETCH(QString, label);
-        QCOMPARE(QString::fromLatin1(DegreeLabel(note, key, kind).data()), label);
+        QCOMPARE(QString::fromLatin1(DegreeLabel(note, MusicKey(key), kind).data()), label);
     }
 
     void amplitudeLabels() {

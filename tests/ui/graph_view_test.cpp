@@ -219,7 +219,7 @@ class GraphViewTest : public QObject {
 
     void controlBarDropsDownAtTheTop() {
         MakeView(0);
-        context_->Setup().SetKey(7);
+        context_->Setup().SetKey(MusicKey(7));
         view_->SetAmplitudeIndex(5);
         view_->SetNotation(2);
         QTest::mouseMove(Client(), QPoint(300, 10));
@@ -323,7 +323,7 @@ class GraphViewTest : public QObject {
             store.WriteInt("Setting", "VerticalRatioKey", 9);
         });
         MakeView();
-        QCOMPARE(view_->ScaleParams().degrees.Key(), key);
+        QCOMPARE(view_->ScaleParams().degrees.Key().Tonic(), key);
         QCOMPARE(view_->AmplitudeIndex(), 3);
     }
 

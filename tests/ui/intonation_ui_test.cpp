@@ -235,7 +235,7 @@ class IntonationUiTest : public QObject {
     void theDroneControlSoundsTheChosenNote() {
         test::TestContext context;
         PlayerSetup& setup = context->setup;
-        setup.SetKey(7);  // "1 = G"
+        setup.SetKey(MusicKey(7));  // "1 = G"
         setup.SetTuning(kZhonghuTuning);
         const NoteTable table;
         std::vector<double> sounded;
@@ -281,7 +281,7 @@ class IntonationUiTest : public QObject {
         QCOMPARE(silenced, 1);
         QVERIFY(!row.DroneOn());
         // Silent, a change of key sounds nothing.
-        setup.SetKey(7);
+        setup.SetKey(MusicKey(7));
         QCOMPARE(sounded.size(), count);
     }
 
@@ -302,7 +302,7 @@ class IntonationUiTest : public QObject {
         QCOMPARE(dialog.Strings()->Tuning(), kZhonghuTuning);
         QCOMPARE(dialog.NoteList()->count(), 15);
         // G3 is the low "1" (one dot below: code 1), the list running up from it.
-        QCOMPARE(dialog.NoteList()->item(0)->text(), QString::number(DegreeCode(7, 34)));
+        QCOMPARE(dialog.NoteList()->item(0)->text(), QString::number(DegreeCode(MusicKey(7), 34)));
         QCOMPARE(dialog.NoteList()->item(0)->text(), QString("1"));
         QCOMPARE(dialog.NoteLengthBox()->count(), 3);
         QCOMPARE(dialog.NoteLengthBox()->itemText(2), QString("3 s"));

@@ -9,7 +9,7 @@ using namespace tonvara;
 
 namespace {
 
-constexpr int kKeyG = 7;
+constexpr MusicKey kKeyG{7};
 const QColor kOddRowGrey(224, 224, 224);
 
 }  // namespace
@@ -95,7 +95,7 @@ class NoteListBoxTest : public QObject {
         QCOMPARE(image.pixelColor(x, high.top() + 3), QColor(Qt::white));
 
         // Key G: row 0 is a low 5, one dot below.
-        list_->Rebuild(kKeyG, ScaleKind::SevenNotes);
+        list_->Rebuild(MusicKey(kKeyG), ScaleKind::SevenNotes);
         QCOMPARE(list_->CodeAt(0), 5);
         image = Picture();
         const QRect low = Row(0);

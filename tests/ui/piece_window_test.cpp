@@ -136,7 +136,7 @@ class PieceWindowTest : public QObject {
         window.TempoBox()->setValue(80);
         QTest::mouseClick(window.StartButton(), Qt::LeftButton);
         QVERIFY(window.Running());
-        QCOMPARE(fixture.Setup().Key(), 2);  // "1 =" is the piece's, D
+        QCOMPARE(fixture.Setup().Key(), kKeyD);  // "1 =" is the piece's, D
         std::vector<HeardNote> played = fixture.Played(TwoOff);
         played.erase(played.begin() + 5);  // one missed
         played.insert(played.begin() + 12, {played[11].end, played[11].end + 0.2, 300.0});  // extra
@@ -290,7 +290,7 @@ class PieceWindowTest : public QObject {
         QCOMPARE(first, 2 * slow);
         const double onsets[] = {
             0, slow, 2 * slow, 3 * slow, 4 * slow, 4 * slow + fast, 4 * slow + 2 * fast};
-        const DegreeReference reference(kDefaultFreqOfA4, 2);
+        const DegreeReference reference(kDefaultFreqOfA4, kKeyD);
         const int notes[] = {1, 2, 3, 4, 5, 6, 1};
         for (int k = 0; k < 7; ++k) {
             const double at = first + onsets[k] + 0.03;

@@ -33,7 +33,7 @@
 namespace tonvara {
 namespace {
 
-constexpr int kKeyOfTheSetup = 0;  // 1 = C on the control bar; training runs in D
+constexpr MusicKey kKeyOfTheSetup = kKeyC;  // 1 = C on the control bar; training runs in D
 
 // The microphone in a room: the program's tones as they sound, the player's note on top.
 class Room {
@@ -150,7 +150,7 @@ class PracticeRunTest : public QObject {
         const std::vector<StoredSession> sessions = history.Sessions(0, INT64_MAX);
         QCOMPARE(sessions.size(), std::size_t{1});
         QCOMPARE(sessions[0].record.setup.source, PracticeSource::Training);
-        QCOMPARE(sessions[0].record.setup.reference.Key(), 2);  // the run's D, not the bar's C
+        QCOMPARE(sessions[0].record.setup.reference.Key(), kKeyD);  // the run's D, not the bar's C
         const std::vector<StoredNote> notes = history.Notes(sessions[0].id);
         QCOMPARE(notes.size(), answers.size());
         for (std::size_t i = 0; i < notes.size(); ++i) {

@@ -94,12 +94,13 @@ class Fixture {
                 stats.AddNote(0, 1.0, cents);
                 NoteEvent e;
                 e.note = 41 + step;
-                e.slot = SlotOfNote(2, e.note);
+                e.slot = SlotOfNote(MusicKey(2), e.note);
                 e.meanCents = stats.MeanCents();
                 history_.RecordNote(id, e, stats, started + 60'000);
             }
             if (d % 3 == 0)
-                history_.RecordTrainingRun({started + 1000, 2, "seven", 3.0 + improving / 2, {}});
+                history_.RecordTrainingRun(
+                    {started + 1000, kKeyD, "seven", 3.0 + improving / 2, {}});
         }
     }
 
@@ -284,7 +285,7 @@ class PracticeWindowTest : public QObject {
         const DayFigures& today = window.HistoryDays().back();
         QVERIFY(today.meanAbsCents.has_value());
         QVERIFY(!today.trainingCents.has_value());
-        f.recorder_.RecordTrainingRun({f.now_, 2, "seven", 4.0, {}});
+        f.recorder_.RecordTrainingRun({f.now_, kKeyD, "seven", 4.0, {}});
         QCOMPARE(window.HistoryDays().back().trainingCents.value_or(0.0), 4.0);
         QVERIFY(f.recorder_.ResetHistory());
         QVERIFY(window.HistoryDays().empty());
@@ -384,9 +385,9 @@ class PracticeWindowTest : public QObject {
     void ThePictureCaptionSaysKeyIntonationAndDays() {
         const QDate first(2026, 10, 21);
         const QDate last(2026, 12, 15);
-        const ShownPractice oneDay{{2}, {IntonationProfile()}, last, last};
+        const ShownPractice oneDay{{kKeyD}, {IntonationProfile()}, last, last};
         const ShownPractice weeks{
-            {2, 7},
+            {kKeyD, MusicKey(7)},
             {IntonationProfile::Just(), IntonationProfile::Scala("/home/p/scales/erhu.scl", {})},
             first,
             last};
@@ -413,11 +414,11 @@ class PracticeWindowTest : public QObject {
             QCOMPARE(ProfileRecordName(ProfileOfRecord(record)), record);
         ShownPractice listed;
         for (const int key : {2, 7, 2})
-            AddShownKey(listed, key);
+            AddShownKey(listed, MusicKey(key));
         for (const IntonationProfile& p :
              {IntonationProfile(), IntonationProfile::Just(), IntonationProfile()})
             AddShownProfile(listed, p);
-        QCOMPARE(listed.keys, std::vector<int>({2, 7}));
+        QCOMPARE(listed.keys, std::vector<MusicKey>({kKeyD, MusicKey(7)}));
         QCOMPARE(listed.profiles.size(), std::size_t{2});
     }
 

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kD4 = 41;
 constexpr int kFSharp4 = 45;
-constexpr int kKeyD = 2;
 
 PitchReading Held(int note, double deviation, bool withCentre, double centre) {
     PitchReading reading;

@@ -144,7 +144,7 @@ void ReviewWindowTest::MeasuresAgainUnderANewSetup() {
     QVERIFY(std::abs(w.Notes()[0].cents - before[0].cents) < 1e-9);
     // "1 = G": D4 is its 5, a just fifth 1.96 cents above the equal one; the table and the
     // picture's caption follow.
-    f.Setup().SetKey(7);
+    f.Setup().SetKey(MusicKey(7));
     QCOMPARE(JianpuName(w.Notes()[0].slot.step), std::string_view("5"));
     QVERIFY(std::abs(w.Notes()[0].cents - (before[0].cents - 1.96)) < 0.01);
     QCOMPARE(table->model()->index(0, 2).data().toString(), QString("5"));

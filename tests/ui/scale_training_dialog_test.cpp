@@ -275,7 +275,7 @@ class ScaleTrainDialogTest : public QObject {
         dialog_->KeyBox()->setFocus();
         QTest::keyClick(dialog_->KeyBox(), Qt::Key_Down);
         QCOMPARE(dialog_->KeyBox()->currentIndex(), kBoxG);
-        QCOMPARE(dialog_->Strings()->Key(), 7);  // G
+        QCOMPARE(dialog_->Strings()->Key(), MusicKey(7));  // G
         QCOMPARE(dialog_->NoteList()->CodeAt(0), 5);
         QCOMPARE(Results(), QStringList(15, QStringLiteral("-")));
     }

@@ -88,7 +88,7 @@ class SetupFollowersTest : public QObject {
             {"A4", [](PlayerSetup& s) { s.SetFreqOfA4(442.0); }, true, true},
             {"profile", [](PlayerSetup& s) { s.SetProfile(IntonationProfile::Pythagorean()); },
              true, true},
-            {"key", [](PlayerSetup& s) { s.SetKey(7); }, true, true},
+            {"key", [](PlayerSetup& s) { s.SetKey(MusicKey(7)); }, true, true},
             {"tuning", [](PlayerSetup& s) { s.SetTuning(kZhonghuTuning); }, true, true},
             {"mode", [](PlayerSetup& s) { s.SetMode(AnalysisMode::Precision); }, false, false},
             {"drone",

@@ -79,7 +79,7 @@ class StatusPanesTest : public QObject {
 
         // The setup's part follows the setup.
         context.Setup().SetMode(AnalysisMode::Precision);
-        context.Setup().SetKey(2);
+        context.Setup().SetKey(MusicKey(2));
         context.Setup().SetProfile(IntonationProfile::Just());
         QCOMPARE(panes.Mode()->text(), texts[6]);
         QCOMPARE(panes.Reference()->text(), texts[7]);

@@ -23,11 +23,11 @@ QString ProfileName(const IntonationProfile& profile, UiLanguage language) {
     return UiText(TextId::ProfileEqual, language);
 }
 
-QString ProfileCaption(const IntonationProfile& profile, int key, UiLanguage language) {
+QString ProfileCaption(const IntonationProfile& profile, MusicKey key, UiLanguage language) {
     if (profile.IsEqual()) {
         return {};
     }
-    return ProfileName(profile, language) + QStringLiteral("  ") + UiText(KeyEntry(ClampKey(key)));
+    return ProfileName(profile, language) + QStringLiteral("  ") + UiText(KeyEntry(key));
 }
 
 }  // namespace tonvara

@@ -53,7 +53,7 @@ QComboBox* MakeBox(const Entries& entries, const char* name, QWidget* parent) {
 std::array<std::string_view, kKeyCount> KeyEntries() {
     std::array<std::string_view, kKeyCount> entries;
     for (int key = 0; key < kKeyCount; ++key) {
-        entries[key] = KeyEntry(key);
+        entries[key] = KeyEntry(MusicKey(key));
     }
     return entries;
 }
@@ -193,7 +193,7 @@ ControlBar::ControlBar(GraphViewControl* view, AppContext& context, QWidget* par
     // A key set elsewhere (a string mode in the row below, say) shows in the key box at once.
     setupFollowed_ = context_.setup.Subscribe([this](SetupField changed) {
         if (changed == SetupField::Key)
-            keyBox_->setCurrentIndex(context_.setup.Key());
+            keyBox_->setCurrentIndex(context_.setup.Key().Tonic());
     });
 }
 
@@ -204,7 +204,7 @@ void ControlBar::Synchronise() {
         return;
     }
     // An index with no entry leaves its box without a selection.
-    keyBox_->setCurrentIndex(context_.setup.Key());
+    keyBox_->setCurrentIndex(context_.setup.Key().Tonic());
     amplitudeBox_->setCurrentIndex(view_->AmplitudeIndex());
     notationBox_->setCurrentIndex(view_->Notation());
     practiceRow_->Synchronise();
@@ -335,7 +335,7 @@ void ControlBar::OnKeyChosen(int index) {
         return;
     }
     // The view, the settings, the drone and everything else that measures in the key follow.
-    context_.setup.SetKey(index);
+    context_.setup.SetKey(MusicKey(index));
 }
 
 void ControlBar::OnAmplitudeChosen(int index) {

@@ -21,8 +21,8 @@ const std::array<HarmonicRow, kHarmonicRowCount> kHarmonicTable = {{
     {0, 0, {"green_H", "green_H"}, {"red_H", "red_H"}},
 }};
 
-std::string_view DegreeLabel(int note, int musicKey, int notationKind) {
-    return DegreeName(PlaceInKey(ClampKey(musicKey), note).degree, NotationAt(notationKind));
+std::string_view DegreeLabel(int note, MusicKey key, int notationKind) {
+    return DegreeName(PlaceInKey(key, note).degree, NotationAt(notationKind));
 }
 
 int HarmonicRowAt(int position) {

@@ -68,7 +68,7 @@ void StatusPanes::ShowSetup() {
     mode_->setText(UiText(
         setup.Mode() == AnalysisMode::Precision ? TextId::StatusPrecision : TextId::StatusClassic,
         context_.language));
-    reference_->setText(UiText(KeyEntry(ClampKey(setup.Key()))) + QStringLiteral(" · ") +
+    reference_->setText(UiText(KeyEntry(setup.Key())) + QStringLiteral(" · ") +
                         ProfileName(setup.Profile(), context_.language));
 }
 

@@ -29,7 +29,7 @@ QFont ScoreFont(double pixels, bool bold = false) {
     return font;
 }
 
-QString KeyText(int key) {
+QString KeyText(MusicKey key) {
     const std::string_view name = KeyName(key);
     return "1=" + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }

@@ -19,8 +19,8 @@ bool SameProfile(const IntonationProfile& a, const IntonationProfile& b) {
 QString PracticeCaption(const ShownPractice& shown, UiLanguage language) {
     QStringList parts;
     QStringList keys;
-    for (const int key : shown.keys)
-        keys << UiText(KeyEntry(ClampKey(key)));
+    for (const MusicKey key : shown.keys)
+        keys << UiText(KeyEntry(key));
     if (!keys.isEmpty())
         parts << keys.join(", ");
     QStringList profiles;
@@ -43,7 +43,7 @@ QString PracticeCaption(const ShownPractice& shown, UiLanguage language) {
     return parts.join(QStringLiteral(" · "));
 }
 
-void AddShownKey(ShownPractice& shown, int key) {
+void AddShownKey(ShownPractice& shown, MusicKey key) {
     if (std::ranges::find(shown.keys, key) == shown.keys.end())
         shown.keys.push_back(key);
 }

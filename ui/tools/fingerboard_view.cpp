@@ -32,7 +32,7 @@ FingerboardView::FingerboardView(QWidget* parent) : QAbstractButton(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void FingerboardView::SetKey(int key) {
+void FingerboardView::SetKey(MusicKey key) {
     key_ = key;
     update();
 }

@@ -100,7 +100,7 @@ NoteListBox::NoteListBox(QWidget* parent) : QListWidget(parent) {
     results_.fill(QStringLiteral("-"));
 }
 
-void NoteListBox::Rebuild(int key, ScaleKind kind, int openStringOffset) {
+void NoteListBox::Rebuild(MusicKey key, ScaleKind kind, int openStringOffset) {
     clear();
     for (int note : ScaleTargets(kind, key, openStringOffset)) {
         const int code = DegreeCode(key, note);

@@ -114,7 +114,7 @@ ScaleTrainingDialog::~ScaleTrainingDialog() {
     exercise_.Close();
 }
 
-int ScaleTrainingDialog::Key() const {
+MusicKey ScaleTrainingDialog::Key() const {
     return keys_[std::clamp(keyBox_->currentIndex(), 0, kKeyCount - 1)];
 }
 
@@ -122,10 +122,10 @@ int ScaleTrainingDialog::Tuning() const {
     return setup_.setup != nullptr ? setup_.setup->Tuning() : kErhuTuning;
 }
 
-void ScaleTrainingDialog::FillKeyBox(int keepKey) {
+void ScaleTrainingDialog::FillKeyBox(MusicKey keepKey) {
     const QSignalBlocker block(keyBox_);
     keyBox_->clear();
-    for (int key : keys_) {
+    for (MusicKey key : keys_) {
         const std::string_view label = KeyName(key);
         keyBox_->addItem(QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())));
     }
@@ -185,7 +185,7 @@ ScaleKind ScaleTrainingDialog::Kind() const {
 }
 
 void ScaleTrainingDialog::OnChoiceChanged() {
-    const int key = Key();
+    const MusicKey key = Key();
     strings_->SetKey(key);
     strings_->SetTuning(Tuning());
     noteList_->Rebuild(key, Kind(), Tuning());

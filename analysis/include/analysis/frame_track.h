@@ -6,11 +6,20 @@
 // A bowed string's partials are not exactly harmonic, nor do they all swing alike, and the
 // pitch heard is the period of the whole sound: each frame's fundamental is where the sum of its
 // first six harmonics' power peaks (finely interpolated, searched in 1-cent steps), anchored
-// within 60 cents of the block's note so that no frame jumps an octave.
+// within 80 cents of the block's note so that no frame jumps an octave (the anchor, the block's
+// strongest partial, may lie 30 cents off the centre of a wide vibrato that swings 50 either
+// side).
 //
 // A real bow's vibrato is neither sinusoidal nor steady, so nothing is fitted to it: the
 // frames are integrated over the block, the rate comes from the spacing of the vibrato's
 // turning points and crossings, the width from its extremes.
+//
+// Just after a change of note the block's start still holds the note before (just before one,
+// its end the note after). The block's pitch is then read without its frames and the two that
+// overlap where it ends, so a steady note is read from the part of the block it holds as soon
+// as it leads the block, instead of creeping toward it as the other note's part shrinks. A note
+// that swings is read from all its frames: over part of a cycle a vibrato leans further than
+// those two frames pull. The frames kept and told (KeptCents()) are all those near the note.
 
 #include <array>
 #include <cstdint>
@@ -58,6 +67,7 @@ class FrameTrack {
 
   private:
     static double HarmonicSum(std::span<const double, kShortBins> power, double hz);
+    static double PowerBelowHighestHarmonic(std::span<const double, kShortBins> power);
     // The same sum, each harmonic's power interpolated on its logarithm.
     double LogHarmonicSum(std::span<const double, kShortBins> power, double hz);
     double LogPower(std::span<const double, kShortBins> power, int bin);
@@ -66,7 +76,11 @@ class FrameTrack {
     double FramePitch(const double* frame, double anchorHz, double fromCents, double reachCents);
     // The kept frames in time order; their count.
     int KeptInOrder();
-    double TimeWeightedMean(int kept) const;
+    // The frames the block's pitch is read from (see the top of this file), in time order.
+    void ChooseReadFrames();
+    // Over the frames given, in time order; another note may hold the block's start or end.
+    static double TimeWeightedMean(const double* seconds, const double* cents, int count,
+                                   bool sharedStart, bool sharedEnd);
     void MeasureVibrato(int kept, BlockPitch& pitch) const;
 
     std::unique_ptr<FrameTransform> frames_;
@@ -75,8 +89,18 @@ class FrameTrack {
     std::array<bool, kTrackFrames> heard_{};
     std::array<double, kTrackFrames> strengths_{};  // each frame's harmonic sum at its pitch
     double strength_ = 0.0;                         // of the last FramePitch()
+    // Of the last FramePitch(), and each frame's: whether its peak lay beyond the reach from
+    // the neighbour, or at the anchor's limit, and the share of the frame's power below 8 kHz
+    // its harmonic sum takes (relative: a sum of peaks over a sum of bins).
+    bool beyondReach_ = false, reachedLimit_ = false;
+    double share_ = 0.0;
+    std::array<bool, kTrackFrames> beyond_{}, atLimit_{};
+    std::array<double, kTrackFrames> shares_{};
     std::array<double, kTrackFrames> keptCents_{}, keptSeconds_{};
     int kept_ = 0;
+    std::array<double, kTrackFrames> readCents_{}, readSeconds_{};
+    int readCount_ = 0;
+    bool sharedStart_ = false, sharedEnd_ = false;  // another note holds the block's start, end
     // The logarithms of the current frame's power, each worked out once when first needed.
     std::array<double, kShortBins> logPower_{};
     std::array<std::uint32_t, kShortBins> logStamp_{};

@@ -16,16 +16,17 @@
 #include "analysis/analysis_sizes.h"
 #include "headless/hop_walk.h"
 #include "music/intonation_profile.h"
+#include "music/key.h"
 #include "player/analysis_sample_stream.h"
 
 namespace tonvara {
 
 // What the cents column measures against: the intonation profile given by name ("equal",
-// "pythagorean", "just") or as a Scala file (".scl"), in a key (0 = C .. 11 = B). An empty
-// profile is equal temperament, the classic table.
+// "pythagorean", "just") or as a Scala file (".scl"), in a key. An empty profile is equal
+// temperament, the classic table.
 struct AnalyzeIntonation {
     std::string profile;
-    int key = 0;
+    MusicKey key;
 };
 
 // The profile the player named (equal when empty), or none after one line on `err`.
@@ -47,7 +48,7 @@ bool TellHowTheSoundEnded(const std::string& path, const AnalysisSampleStream& s
 // The fundamental of the drone heard in the file on `droneNote` (a note index), as the window's
 // drone sounds it under the profile in the key; 0 without one.
 double HeardDroneHz(std::optional<int> droneNote, double a4, const IntonationProfile& profile,
-                    int key);
+                    MusicKey key);
 
 // Checks A4, resolves the profile and opens the file; none after one line on `err` when any of
 // these fails.

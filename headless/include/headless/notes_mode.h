@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "music/key.h"
 #include "notes/played_note.h"
 
 namespace tonvara {
@@ -18,13 +19,14 @@ namespace tonvara {
 // The header and one line per note.
 void WriteNoteTable(std::ostream& out, const std::vector<PlayedNote>& notes);
 
-// Analyses the file under "1 = key" (0..11), a4 (kLowestFreqOfA4..kHighestFreqOfA4) and the
+// Analyses the file under "1 = key", a4 (kLowestFreqOfA4..kHighestFreqOfA4) and the
 // profile as --profile names it (empty: equal temperament), and prints its note table on `out`;
 // a file that cannot be read gets one line on `err`. Returns the process exit status (0 or 1).
 // droneNote: the drone the file holds, as --drone names it (analyze_mode.h), taken out.
-int RunNotesMode(const std::string& path, int key, double a4, std::ostream& out, std::ostream& err,
-                 const std::string& profile = {}, std::optional<int> droneNote = std::nullopt);
-int RunNotesMode(const std::string& path, int key, double a4, const std::string& profile = {},
+int RunNotesMode(const std::string& path, MusicKey key, double a4, std::ostream& out,
+                 std::ostream& err, const std::string& profile = {},
+                 std::optional<int> droneNote = std::nullopt);
+int RunNotesMode(const std::string& path, MusicKey key, double a4, const std::string& profile = {},
                  std::optional<int> droneNote = std::nullopt);
 
 }  // namespace tonvara

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "music/key.h"
 #include "practice/practice_session.h"
 
 namespace tonvara {
@@ -16,15 +17,16 @@ namespace tonvara {
 // The figures of a session as the table; the header alone when nothing steady was heard.
 void WritePracticeReport(std::ostream& out, const PracticeSession& session);
 
-// Analyses the file under "1 = key" (0..11) and a4 (kLowestFreqOfA4..kHighestFreqOfA4) and
+// Analyses the file under "1 = key" and a4 (kLowestFreqOfA4..kHighestFreqOfA4) and
 // prints the table on `out`; a file that cannot be read gets one line on `err`. Returns the
 // process exit status (0 or 1).
 // profile: as --profile names it (empty: equal temperament); the deviations are measured from
 // each degree's reference in it. droneNote: the program's drone heard in the file, as for
 // RunAnalyzeMode.
-int RunReportMode(const std::string& path, int key, double a4, std::ostream& out, std::ostream& err,
-                  const std::string& profile = {}, std::optional<int> droneNote = std::nullopt);
-int RunReportMode(const std::string& path, int key, double a4, const std::string& profile = {},
+int RunReportMode(const std::string& path, MusicKey key, double a4, std::ostream& out,
+                  std::ostream& err, const std::string& profile = {},
+                  std::optional<int> droneNote = std::nullopt);
+int RunReportMode(const std::string& path, MusicKey key, double a4, const std::string& profile = {},
                   std::optional<int> droneNote = std::nullopt);
 
 }  // namespace tonvara

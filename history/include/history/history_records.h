@@ -53,7 +53,7 @@ struct TrainingNoteScore {
 
 struct TrainingRunRecord {
     std::int64_t startedMs = 0;
-    int key = 0;
+    MusicKey key;
     std::string scale;                   // "seven" or "five"
     std::optional<double> averageCents;  // none: a note failed
     std::vector<TrainingNoteScore> notes;
@@ -82,7 +82,7 @@ struct PieceRunRecord {
     std::int64_t startedMs = 0;
     int tempoPercent = 100;
     std::string mode;  // "free" or "in time"
-    int key = 0;
+    MusicKey key;
     double freqOfA4 = kDefaultFreqOfA4;
     std::string profile = kEqualTemperament;
     int firstBar = 1;

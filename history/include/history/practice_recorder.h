@@ -17,6 +17,7 @@
 #include "analysis/analysis_pass.h"
 #include "history/practice_history.h"
 #include "history/profile_record.h"
+#include "music/key.h"
 #include "practice/practice_session.h"
 #include "setup/player_setup.h"
 
@@ -37,7 +38,7 @@ class PracticeRecorder {
     // `playedAlong` (empty for none), under "1 =" `key` (none: the setup's; a scale-training
     // run's own key, say).
     void Hear(const AnalysisPass& pass, PracticeSource source, const std::string& playedAlong = {},
-              std::optional<int> key = std::nullopt);
+              std::optional<MusicKey> key = std::nullopt);
     // Ends the session going (its note still held counts, if long enough).
     void Finish();
     // Forgets the history, the session going included: what is played next starts a new one,
@@ -54,7 +55,7 @@ class PracticeRecorder {
     PracticeHistory& History() { return history_; }
 
   private:
-    void Begin(PracticeSource source, const std::string& playedAlong, std::optional<int> key);
+    void Begin(PracticeSource source, const std::string& playedAlong, std::optional<MusicKey> key);
     void Noted(const NoteEvent& event);
 
     PracticeHistory& history_;

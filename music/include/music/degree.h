@@ -9,6 +9,7 @@
 #include <array>
 #include <string_view>
 
+#include "music/key.h"
 #include "music/pitch_class.h"
 
 namespace tonvara {
@@ -43,17 +44,17 @@ struct DegreePlace {
     int octave = 0;          // the octave of the tonic the degree counts from
 };
 
-// Where a note index lies under "1 = key" (key 0..11).
-constexpr DegreePlace PlaceInKey(int key, int note) {
+// Where a note index lies under "1 = key".
+constexpr DegreePlace PlaceInKey(MusicKey key, int note) {
     // Shifting the note down by the key puts every tonic on a C, whose octave number is the
     // tonic's octave.
-    const int shifted = note - key;
+    const int shifted = note - key.Tonic();
     return {MajorDegree(PitchClass(shifted)), OctaveNumber(shifted)};
 }
 
-// Note index of a degree (1..7) in an octave under "1 = key" (key 0..11).
-constexpr int NoteOfDegree(int key, int degree, int octave) {
-    return NoteIndexOf(key, octave) + kMajorSteps[degree - 1];
+// Note index of a degree (1..7) in an octave under "1 = key".
+constexpr int NoteOfDegree(MusicKey key, int degree, int octave) {
+    return NoteIndexOf(key.Tonic(), octave) + kMajorSteps[degree - 1];
 }
 
 // A degree's name in a notation; ":" for kNoDegree.

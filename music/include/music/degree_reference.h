@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "music/intonation_profile.h"
+#include "music/key.h"
 #include "music/note_table.h"
 
 namespace tonvara {
@@ -18,14 +19,13 @@ class DegreeReference {
   public:
     // Equal temperament under "1 = C" at the default A4.
     DegreeReference() = default;
-    // A key outside 0..11 is brought to the nearest key (music/key.h), as a stored one is.
-    DegreeReference(double freqOfA4, int key, IntonationProfile profile = {});
+    DegreeReference(double freqOfA4, MusicKey key, IntonationProfile profile = {});
 
     double FreqOfA4() const { return freqOfA4_; }
-    int Key() const { return key_; }
+    MusicKey Key() const { return key_; }
     const IntonationProfile& Profile() const { return profile_; }
     // The same A4 and profile under another "1 =".
-    DegreeReference InKey(int key) const { return {freqOfA4_, key, profile_}; }
+    DegreeReference InKey(MusicKey key) const { return {freqOfA4_, key, profile_}; }
 
     // Note index of a degree (1..7) in an octave (see music/degree.h).
     int Note(int degree, int octave) const;
@@ -47,7 +47,7 @@ class DegreeReference {
 
   private:
     double freqOfA4_ = kDefaultFreqOfA4;
-    int key_ = 0;
+    MusicKey key_;
     IntonationProfile profile_;
 };
 

@@ -21,10 +21,10 @@ struct DegreeSlot {
     }
 };
 
-// The slot of a note index under key (0..11).
-DegreeSlot SlotOfNote(int key, int note);
+// The slot of a note index under key.
+DegreeSlot SlotOfNote(MusicKey key, int note);
 // The note index of a slot under key.
-int NoteOfSlot(int key, DegreeSlot slot);
+int NoteOfSlot(MusicKey key, DegreeSlot slot);
 // The scale degree a step is written with (1..7) and its alteration: -1 flat, 0, +1 sharp.
 int WrittenDegree(int step);
 int Alteration(int step);

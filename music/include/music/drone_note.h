@@ -17,8 +17,8 @@ inline constexpr int kDefaultDroneOctave = 3;
 
 // The note of the drone. "1" and "5" are the degrees in the octave of the tonic (music/degree.h:
 // the "5" of "1 = G" in octave 3 is D4); an open string is its pitch class in the chosen octave.
-// key 0..11; openStringOffset in semitones (music/open_strings.h).
-constexpr int DroneNote(DroneSource source, int key, int octave, int openStringOffset) {
+// openStringOffset in semitones (music/open_strings.h).
+constexpr int DroneNote(DroneSource source, MusicKey key, int octave, int openStringOffset) {
     const OpenStrings strings = TunedStrings(openStringOffset);
     switch (source) {
         case DroneSource::Fifth:

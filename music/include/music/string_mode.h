@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "music/key.h"
+
 namespace tonvara {
 
 // A mode by the degree the inner string is (the outer one, a fifth above, follows).
@@ -26,11 +28,10 @@ std::string_view StringModeName(StringMode mode);
 int InnerStringDegree(StringMode mode);
 int OuterStringDegree(StringMode mode);
 
-// The key (0..11, music/key.h) in which the inner string, note index `innerString`, is the
-// mode's degree.
-int KeyOfStringMode(StringMode mode, int innerString);
+// The key in which the inner string, note index `innerString`, is the mode's degree.
+MusicKey KeyOfStringMode(StringMode mode, int innerString);
 // The mode the open strings are in under "1 = key"; none when the inner string is not one of the
 // six degrees (the open strings are then not both in the scale).
-std::optional<StringMode> StringModeOfKey(int key, int innerString);
+std::optional<StringMode> StringModeOfKey(MusicKey key, int innerString);
 
 }  // namespace tonvara

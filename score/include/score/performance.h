@@ -24,7 +24,7 @@ struct PerformedNote {
     int degree = 1;
     int alteration = 0;
     int octave = kMiddleScoreOctave;  // of the tonic, as written
-    int key = 0;
+    MusicKey key;
     int note = 0;              // note index (A4 = 48)
     double onset = 0.0;        // seconds from the first bar's start
     double seconds = 0.0;      // how long it sounds

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "music/key.h"
 #include "music/string_mode.h"
 
 namespace tonvara {
@@ -41,7 +42,7 @@ struct ScoreNote {
     int degree = 0;                   // 1..7 for a note, 0 for a rest
     int alteration = 0;               // -1 flat, +1 sharp (-2, +2 double)
     int octave = kMiddleScoreOctave;  // the octave of the tonic it counts from
-    int key = 0;                      // the key it is written under, 0..11 (music/key.h)
+    MusicKey key;                     // the key it is written under
     NoteShape shape;
     int ticks = 0;            // its length; the shape's unless the source said otherwise
     int startTick = 0;        // from the start of its bar
@@ -50,7 +51,7 @@ struct ScoreNote {
     // last note ends the group, so two groups side by side stay apart.
     int tuplet = 0;
     bool endsTuplet = false;
-    int line = 0;             // where the text format wrote it (1-based), 0 from MusicXML
+    int line = 0;  // where the text format wrote it (1-based), 0 from MusicXML
     int column = 0;
 
     // Octave dots: above (positive) or below (negative) the digit.
@@ -73,7 +74,7 @@ struct TimeSignature {
 struct Bar {
     int number = 1;  // counted from 1, a pickup bar included
     TimeSignature time;
-    int key = 0;               // in force at the bar's start
+    MusicKey key;              // in force at the bar's start
     double quarterBpm = 0.0;   // the tempo in force at the bar's start (quarters a minute)
     bool repeatStart = false;  // |:
     bool repeatEnd = false;    // :|
@@ -98,7 +99,7 @@ struct Score {
     std::vector<Bar> bars;
 
     // The key, time and tempo at the start.
-    int Key() const { return bars.empty() ? 0 : bars.front().key; }
+    MusicKey Key() const { return bars.empty() ? MusicKey() : bars.front().key; }
     TimeSignature Time() const { return bars.empty() ? TimeSignature{} : bars.front().time; }
     double QuarterBpm() const {
         return bars.empty() ? kDefaultQuarterBpm : bars.front().quarterBpm;

@@ -43,7 +43,7 @@ enum class SetupField {
 // The values a setup starts from: the stored ones, or these defaults.
 struct SetupValues {
     double freqOfA4 = kDefaultFreqOfA4;  // kLowestFreqOfA4..kHighestFreqOfA4
-    int key = kKeyC;                     // 0..11, as in music/key.h
+    MusicKey key = kKeyC;
     IntonationProfile profile{};
     int tuning = kErhuTuning;  // kLowestOpenStringOffset..kHighestOpenStringOffset
     AnalysisMode mode = AnalysisMode::Classic;
@@ -63,7 +63,7 @@ class PlayerSetup {
     double FreqOfA4() const { return reference_.FreqOfA4(); }
     // The note table of the present A4; its CurrentTable() on any thread.
     const PitchReference& Reference() const { return reference_; }
-    int Key() const { return degrees_.Key(); }
+    MusicKey Key() const { return degrees_.Key(); }
     const IntonationProfile& Profile() const { return degrees_.Profile(); }
     int Tuning() const { return tuning_; }
     AnalysisMode Mode() const { return mode_; }
@@ -81,7 +81,7 @@ class PlayerSetup {
     // Each tells its followers when the value changes, and only then. A value out of range is
     // brought into it first, as a stored one is read.
     void SetFreqOfA4(double hz);
-    void SetKey(int key);
+    void SetKey(MusicKey key);
     void SetProfile(const IntonationProfile& profile);
     void SetTuning(int offset);
     void SetMode(AnalysisMode mode);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "music/key.h"
+
 namespace tonvara {
 
 inline constexpr int kFingerboardPositions = 19;  // semitones 0..18 above the open string
@@ -29,9 +31,9 @@ struct FingerboardGeometry {
 // The geometry for a picture from `top` to `bottom` (exclusive).
 FingerboardGeometry FingerboardGeometryFor(int top, int bottom);
 
-// Degree (1..7) under "1 = key" (key 0..11) of the pitch `semitones` above the open string, 0
-// when not in the key's major scale.
-int StringDegree(int key, FingerString string, int semitones, int openStringOffset = 0);
+// Degree (1..7) under "1 = key" of the pitch `semitones` above the open string, 0 when not in
+// the key's major scale.
+int StringDegree(MusicKey key, FingerString string, int semitones, int openStringOffset = 0);
 
 // Letter of the pitch `semitones` above the open string, or "" between natural notes.
 std::string_view StringNoteLabel(FingerString string, int semitones, int openStringOffset = 0);
@@ -45,7 +47,7 @@ struct FingerMarker {
 
 // The markers in drawing order: position 0 to 18, the inner string before the outer one.
 // Pressed: every position with its letter name ("#/b" between natural notes). Otherwise the
-// positions that are in the major scale of the key (0..11), with their degree.
-std::vector<FingerMarker> FingerboardMarkers(int key, bool pressed, int openStringOffset = 0);
+// positions that are in the major scale of the key, with their degree.
+std::vector<FingerMarker> FingerboardMarkers(MusicKey key, bool pressed, int openStringOffset = 0);
 
 }  // namespace tonvara

@@ -80,7 +80,7 @@ struct ExercisePlan {
 // A run that went to its end: each target's note and score (none where it failed), and the
 // average absolute deviation shown (none when a note failed).
 struct ExerciseRun {
-    int key = 0;
+    MusicKey key;
     ScaleKind kind = ScaleKind::SevenNotes;
     std::vector<int> targets;
     std::vector<std::optional<int>> cents;
@@ -98,8 +98,7 @@ class ScaleExercise {
     ScaleExercise& operator=(const ScaleExercise&) = delete;
 
     // Clears the results, locks the choices and starts the countdown. Nothing during a run.
-    // key 0..11, as in music/key.h.
-    void Start(int key, ScaleKind kind, ExercisePlan plan = {});
+    void Start(MusicKey key, ScaleKind kind, ExercisePlan plan = {});
     // Ends a run (or tidies up after one): unlocks, stops the beat, clears the selection and the
     // status line and silences the tone. The results stay.
     void Stop();
@@ -111,7 +110,7 @@ class ScaleExercise {
     // then is the player's answer; the rest of a run is the countdown and the tones.
     bool Answering() const { return answering_; }
     // The key of the run going, or of the last one.
-    int Key() const { return key_; }
+    MusicKey Key() const { return key_; }
     // Told of every run that reaches its end (not of a stopped one), after it is shown.
     void SetRunListener(std::function<void(const ExerciseRun&)> listener) {
         runListener_ = std::move(listener);
@@ -129,7 +128,7 @@ class ScaleExercise {
     ExerciseTexts texts_;
     bool running_ = false;
     bool answering_ = false;
-    int key_ = kDefaultScaleKey;
+    MusicKey key_ = kDefaultScaleKey;
     ScaleKind kind_ = ScaleKind::SevenNotes;
     ExercisePlan plan_;
     // -3 at Start; from 0 on, each target takes 2 * noteSeconds + 1 steps: sounding from its

@@ -37,7 +37,7 @@ struct CommandLine {
     std::string profile;              // --profile NAME|FILE.scl, with --analyze; empty: equal
     // --key NOTE, with --report, --notes or --profile: the key of "1 =", 0 = C .. 11 = B; C for
     // --profile without it; none: the stored key (for --report and --notes)
-    std::optional<int> key;
+    std::optional<MusicKey> key;
     // --drone NOTE[:OCTAVE], with --analyze: the note index of the program's drone heard in the
     // file, its note named as a key is and in the drone's octaves (3 when none is given)
     std::optional<int> droneNote;

@@ -17,6 +17,7 @@
 #include "app/profile_store.h"
 #include "app/setup_settings.h"
 #include "audio/audio_options.h"
+#include "music/key.h"
 #include "music/note_table.h"
 #include "setup/player_setup.h"
 
@@ -184,7 +185,6 @@ int EncodeFreqOfA4(double hz);
 // Clamps applied on read, for values read elsewhere too.
 int ClampOpenStringOffset(int semitones);  // -12..12
 int ClampHarmonicsKind(int kind);          // 0 or 1
-int ClampMusicKey(int key);                // 0..11
 int ClampVerticalRatioKey(int index);      // 0..6
 int ClampTempo(int bpm);                   // 30..300
 int ClampRhythm(int meter);                // 0..6
@@ -194,8 +194,8 @@ int ClampAnalysisMode(int mode);           // 0 (classic) or 1 (precision)
 // The typed reads and writes of the store, for `Settings` (and the tests of the store).
 AnalysisMode ReadAnalysisMode(const ProfileStore& store);
 void WriteAnalysisMode(AnalysisMode mode, ProfileStore& store);
-int ReadMusicKey(const ProfileStore& store);
-void WriteMusicKey(int key, ProfileStore& store);
+MusicKey ReadMusicKey(const ProfileStore& store);
+void WriteMusicKey(MusicKey key, ProfileStore& store);
 double ReadFreqOfA4(const ProfileStore& store);
 void WriteFreqOfA4(double hz, ProfileStore& store);
 int ReadOpenStringOffset(const ProfileStore& store);

@@ -7,10 +7,11 @@
 
 #include "app/ui_language.h"
 #include "music/intonation_profile.h"
+#include "music/key.h"
 
 namespace tonvara {
 
 QString ProfileName(const IntonationProfile& profile, UiLanguage language);
-QString ProfileCaption(const IntonationProfile& profile, int key, UiLanguage language);
+QString ProfileCaption(const IntonationProfile& profile, MusicKey key, UiLanguage language);
 
 }  // namespace tonvara

@@ -9,6 +9,7 @@
 #include <array>
 #include <string_view>
 
+#include "music/key.h"
 #include "music/note_table.h"
 
 namespace tonvara {
@@ -50,9 +51,9 @@ int ScrollShowingOpenStrings(int scroll, int viewWidth, int openStringOffset);
 inline constexpr std::array<int, 7> kFullScalePercent = {100, 50, 20, 10, 5, 2, 1};
 inline constexpr int kDefaultAmplitudeIndex = 3;
 
-// The degree row's label of a note index under the graph's key (brought into 0..11) and its
-// notation box index (brought into 0..2); notes outside the key's major scale read ":".
-std::string_view DegreeLabel(int note, int musicKey, int notationKind);
+// The degree row's label of a note index under the graph's key and its notation box index
+// (brought into 0..2); notes outside the key's major scale read ":".
+std::string_view DegreeLabel(int note, MusicKey key, int notationKind);
 
 // One point of an open string where a light touch sounds a natural harmonic. Pictures are the
 // marker tile names (":/images/marker_<name>.png"), indexed by harmonics kind (0 by order,

@@ -9,11 +9,12 @@
 
 #include "app/ui_language.h"
 #include "music/intonation_profile.h"
+#include "music/key.h"
 
 namespace tonvara {
 
 struct ShownPractice {
-    std::vector<int> keys;  // as in music/key.h, each once, in the order first played
+    std::vector<MusicKey> keys;               // each once, in the order first played
     std::vector<IntonationProfile> profiles;  // likewise
     QDate first;
     QDate last;  // first again for a single day
@@ -24,7 +25,7 @@ struct ShownPractice {
 QString PracticeCaption(const ShownPractice& shown, UiLanguage language);
 
 // Adds a key or profile to a list of them unless it is there already.
-void AddShownKey(ShownPractice& shown, int key);
+void AddShownKey(ShownPractice& shown, MusicKey key);
 void AddShownProfile(ShownPractice& shown, const IntonationProfile& profile);
 
 }  // namespace tonvara

@@ -17,9 +17,9 @@ class FingerboardView : public QAbstractButton {
   public:
     explicit FingerboardView(QWidget* parent = nullptr);
 
-    // The chosen key (0..11, as in music/key.h); the picture is redrawn.
-    void SetKey(int key);
-    int Key() const { return key_; }
+    // The chosen key; the picture is redrawn.
+    void SetKey(MusicKey key);
+    MusicKey Key() const { return key_; }
     // The open-string tuning the strings are read in (semitones, music/open_strings.h).
     void SetTuning(int openStringOffset);
     int Tuning() const { return tuning_; }
@@ -28,7 +28,7 @@ class FingerboardView : public QAbstractButton {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    int key_ = kKeyC;
+    MusicKey key_ = kKeyC;
     int tuning_ = 0;
 };
 

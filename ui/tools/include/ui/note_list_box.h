@@ -21,7 +21,7 @@ class NoteListBox : public QListWidget {
 
     // One row per target of the kind and key, each holding its DegreeCode; every result "-";
     // nothing selected.
-    void Rebuild(int key, ScaleKind kind, int openStringOffset = 0);
+    void Rebuild(MusicKey key, ScaleKind kind, int openStringOffset = 0);
 
     // Every result back to "-", and the whole list redrawn.
     void ResetResults();

@@ -62,7 +62,7 @@ class ScaleTrainingDialog : public ToolDialog, private ExerciseView {
     bool Running() const { return exercise_.Running(); }
     // In a target's answer time (ScaleExercise::Answering), and the run's key.
     bool Answering() const { return exercise_.Answering(); }
-    int RunKey() const { return exercise_.Key(); }
+    MusicKey RunKey() const { return exercise_.Key(); }
     void SetRunListener(std::function<void(const ExerciseRun&)> listener) {
         exercise_.SetRunListener(std::move(listener));
     }
@@ -73,10 +73,10 @@ class ScaleTrainingDialog : public ToolDialog, private ExerciseView {
 
   private:
     void OnChoiceChanged();
-    void FillKeyBox(int keepKey);
+    void FillKeyBox(MusicKey keepKey);
     void StartRun();
     int Tuning() const;
-    int Key() const;  // the key box's key, 0..11 as in music/key.h
+    MusicKey Key() const;  // the key box's key
     ScaleKind Kind() const;
 
     void ShowStatus(std::string_view text) override;
@@ -95,8 +95,8 @@ class ScaleTrainingDialog : public ToolDialog, private ExerciseView {
     QComboBox* noteLength_;
     TrainingSetup setup_;
     SetupSubscription setupFollowed_;
-    std::array<int, kKeyCount> keys_ = kTrainingKeys;  // the key box's entries
-    int listedTuning_ = 0;                             // the tuning keys_ is ordered for
+    std::array<MusicKey, kKeyCount> keys_ = kTrainingKeys;  // the key box's entries
+    int listedTuning_ = 0;                                  // the tuning keys_ is ordered for
     bool running_ = false;
     std::unique_ptr<TickClock> ownClock_;
     ScaleExercise exercise_;
