@@ -4,7 +4,8 @@
 // taken out by an in-tune render of the same piece: the figure is the measured difference
 // against the detune); then the generated take with one of its first notes left out and a note
 // added after its 8th, which must be named missed and extra. Prints per piece the notes, how many
-// were matched, and the mean and largest error in cents.
+// were matched, the mean and largest error in cents, and how many played notes were named extra
+// (none was played).
 //
 //   score_evaluation [--tempo PERCENT] [--pieces N] [--no-render]
 
@@ -32,6 +33,7 @@ struct Figures {
     double sumError = 0.0;
     double maxError = 0.0;
     int beyond = 0;  // notes more than 1.5 cents off
+    int extras = 0;  // played notes named extra in a take that has none
 
     void Add(double error) {
         ++matched;
@@ -40,8 +42,9 @@ struct Figures {
         maxError = std::max(maxError, std::abs(error));
     }
     void Print(const char* what) const {
-        std::printf("  %-10s %4d/%-4d matched, error mean %.2f max %.2f cents, %d beyond 1.5\n",
-                    what, matched, notes, matched > 0 ? sumError / matched : 0.0, maxError, beyond);
+        std::printf(
+            "  %-10s %4d/%-4d matched, error mean %.2f max %.2f cents, %d beyond 1.5, %d extra\n",
+            what, matched, notes, matched > 0 ? sumError / matched : 0.0, maxError, beyond, extras);
     }
 };
 
@@ -101,12 +104,14 @@ int main(int argc, char** argv) {
             Figures figures;
             figures.notes = static_cast<int>(performance.notes.size());
             std::vector<ScoredNote> scored, inTune;
+            std::vector<ExtraNote> extras;
             if (kind < 2) {
                 test::TakeChanges changes;
                 changes.detuneCents = detunes;
                 changes.vibratoCents = kind == 1 ? 20.0 : 0.0;
-                scored = Follow(performance, reference,
-                                test::GeneratedTake(performance, reference, changes).samples);
+                scored =
+                    Follow(performance, reference,
+                           test::GeneratedTake(performance, reference, changes).samples, &extras);
             } else {
                 if (!render) {
                     continue;
@@ -117,7 +122,7 @@ int main(int argc, char** argv) {
                     std::printf("  fluidsynth failed\n");
                     continue;
                 }
-                scored = Follow(performance, reference, detuned->samples);
+                scored = Follow(performance, reference, detuned->samples, &extras);
                 inTune = Follow(performance, reference, plain->samples);
             }
             for (std::size_t k = 0; k < scored.size(); ++k) {
@@ -127,12 +132,14 @@ int main(int argc, char** argv) {
                 figures.Add(scored[k].cents - (inTune.empty() ? 0.0 : inTune[k].cents) -
                             detunes[k]);
             }
+            figures.extras = static_cast<int>(extras.size());
             figures.Print(names[kind]);
             all[kind].notes += figures.notes;
             all[kind].matched += figures.matched;
             all[kind].sumError += figures.sumError;
             all[kind].maxError = std::max(all[kind].maxError, figures.maxError);
             all[kind].beyond += figures.beyond;
+            all[kind].extras += figures.extras;
         }
         // The first note from the 4th on with other pitches either side (of two equal notes
         // with one played, the first counts as played).

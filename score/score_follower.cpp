@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "music/note_table.h"
+
 namespace tonvara {
 
 namespace {
@@ -22,6 +24,11 @@ constexpr double kLatestBeats = 2.0;
 constexpr double kMatchCents = 50.0;
 // Costs this close are equal: sums of the same steps in another order differ by rounding.
 constexpr float kSameCost = 1e-4f;
+// A note heard for no longer than this is a fragment: the note model cut a note's first
+// reading off where the bow's noise or a leap made it start twice. A note of the same pitch
+// beginning this soon after it is the note it began.
+constexpr double kFragmentSeconds = 0.01;
+constexpr double kFragmentJoinSeconds = 0.4;
 
 enum Step : std::uint8_t { kMatched, kWrong, kExtra, kMissed };
 
@@ -71,9 +78,19 @@ double ScoreFollower::MatchCost(const HeardNote& played, int scoreNote) const {
     return cost;
 }
 
-void ScoreFollower::Play(const HeardNote& note) {
+void ScoreFollower::Play(const HeardNote& heard) {
     if (finished_) {
         return;
+    }
+    if (heard.end - heard.onset <= kFragmentSeconds) {
+        fragment_ = heard;
+        return;
+    }
+    HeardNote note = heard;
+    if (const std::optional<HeardNote> fragment = std::exchange(fragment_, std::nullopt);
+        fragment && note.onset - fragment->end <= kFragmentJoinSeconds &&
+        std::abs(CentsBetween(note.hz, fragment->hz)) < kMatchCents) {
+        note.onset = fragment->onset;
     }
     played_.push_back(note);
     const Row& previous = rows_.back();
@@ -122,6 +139,7 @@ void ScoreFollower::SetFirstOnset(double firstOnset) {
         return;
     }
     const std::vector<HeardNote> played = std::move(played_);
+    const std::optional<HeardNote> fragment = std::exchange(fragment_, std::nullopt);
     const bool finished = std::exchange(finished_, false);
     played_.clear();
     rows_.resize(1);
@@ -129,6 +147,7 @@ void ScoreFollower::SetFirstOnset(double firstOnset) {
     for (const HeardNote& note : played) {
         Play(note);
     }
+    fragment_ = fragment;
     finished_ = finished;
     Align();
 }

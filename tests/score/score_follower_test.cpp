@@ -242,6 +242,25 @@ TEST_F(ScoreFollowerTest, MissedExtraAndWrongNotesAreNamedAndTheRestStillMatches
          {static_cast<int>(performance_.notes.size()) - 1},
          {},
          {}},
+        // The note model heard a bow's noise or a leap as a note of no length.
+        {"a note's first reading cut off from it",
+         [&](auto& p) {
+             HeardNote rest = p[5];
+             rest.onset += 0.2;
+             p[5].end = p[5].onset;
+             p.insert(p.begin() + at(6), rest);
+         },
+         {},
+         {},
+         {}},
+        {"a reading of another pitch at a leap",
+         [&](auto& p) {
+             p.insert(p.begin() + at(6), Foreign(p[6].onset, 30));
+             p[6].end = p[6].onset;
+         },
+         {},
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         std::vector<HeardNote> played =
@@ -269,6 +288,18 @@ TEST_F(ScoreFollowerTest, MissedExtraAndWrongNotesAreNamedAndTheRestStillMatches
         EXPECT_EQ(extraAfter, c.extraAfter) << c.what;
         EXPECT_EQ(wrong, c.wrong) << c.what;
     }
+}
+
+TEST_F(ScoreFollowerTest, ANoteCutFromItsFirstReadingBeginsThere) {
+    std::vector<HeardNote> played = AsWritten([](int) { return 0.0; }, [](double t) { return t; });
+    HeardNote rest = played[4];
+    rest.onset += 0.25;
+    played[4].end = played[4].onset;
+    played.insert(played.begin() + 5, rest);
+    const ScoreFollower follower =
+        Followed(ScoreFollower(performance_, reference_, FollowMode::InTime), played);
+    EXPECT_NEAR(follower.Notes()[4].lagSeconds, 0.0, 1e-9);
+    EXPECT_TRUE(follower.Extras().empty());
 }
 
 TEST_F(ScoreFollowerTest, InTimeModeMeasuresEachOnsetAgainstItsBeat) {

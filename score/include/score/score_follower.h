@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "music/degree_reference.h"
@@ -77,8 +78,9 @@ class ScoreFollower {
     ScoreFollower(const Performance& performance, const DegreeReference& reference, FollowMode mode,
                   double firstOnset = 0.0);
 
-    // Takes the next played note (in onset order).
-    void Play(const HeardNote& note);
+    // Takes the next played note (in onset order). A note heard for no time at all is no note:
+    // a note of its pitch right after it begins where it did, another pitch drops it.
+    void Play(const HeardNote& heard);
     // The performance's time 0 is at `firstOnset` in the take after all (the clock that places
     // it has learnt better): in "in time" mode the notes played so far are aligned again.
     void SetFirstOnset(double firstOnset);
@@ -113,6 +115,7 @@ class ScoreFollower {
     FollowMode mode_;
     double firstOnset_;
     std::vector<HeardNote> played_;
+    std::optional<HeardNote> fragment_;  // heard for no time, until the next note tells
     std::vector<Row> rows_;
     std::vector<ScoredNote> scored_;
     std::vector<ExtraNote> extras_;
