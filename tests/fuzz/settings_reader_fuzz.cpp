@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Settings settings(store);
         const SetupValues& setup = settings.SetupAtStart();
         Check(setup.freqOfA4 >= kLowestFreqOfA4 && setup.freqOfA4 <= kHighestFreqOfA4);
-        Check(setup.key >= 0 && setup.key <= 11);
+        Check(setup.key.Tonic() >= 0 && setup.key.Tonic() <= 11);
         Check(setup.tuning >= -12 && setup.tuning <= 12);
         for (int step = 0; step < kChromaticSteps; ++step) {
             Check(std::abs(settings.CustomOffsets()[step]) < kMaxStepOffsetCents);
