@@ -69,8 +69,13 @@ bool DroneFilter::Remove(double droneHz, std::uint64_t firstSample,
         Forget();
         droneHz_ = droneHz;
         partials_ = 0;
-        for (int h = 1; h <= kDronePartials && h * droneHz < kSampleRate / 2.0; ++h)
-            omega_[partials_++] = kTwoPi * h * droneHz / kSampleRate;
+        for (int h = 1; h <= kDronePartials && h * droneHz < kSampleRate / 2.0; ++h) {
+            const double omega = kTwoPi * h * droneHz / kSampleRate;
+            // The sum of e^(-2 i w n) over a chunk from n = 0.
+            mirrorSum_[partials_] = (1.0 - std::polar(1.0, -2.0 * omega * kChunk)) /
+                                    (1.0 - std::polar(1.0, -2.0 * omega));
+            omega_[partials_++] = omega;
+        }
     }
     if (started_ && firstSample < lastStart_)
         Forget();
@@ -117,29 +122,53 @@ void DroneFilter::Take(std::uint64_t firstSample, std::span<const double, kBlock
         for (int h = 0; h < partials_; ++h) {
             const std::complex<double> y = s1[h] - std::polar(1.0, -omega_[h]) * s2[h];
             chunk.sums[h] = std::polar(1.0, -PhaseAt(omega_[h] / kTwoPi, last)) * y;
+            chunk.mirror[h] =
+                std::polar(1.0, -PhaseAt(omega_[h] / std::numbers::pi, c * kChunk)) * mirrorSum_[h];
         }
     }
     nextChunk_ = std::max(nextChunk_, end);
+}
+
+std::complex<double> DroneFilter::OwnSum(const Chunk& chunk, int h,
+                                         std::complex<double> turnedBack) const {
+    // A chunk's sum at w of Re(A e^(i w n)) also holds A* / 2 times the sum of e^(-2 i w n), a
+    // few percent of it: known from the last estimate, it is taken away.
+    return chunk.sums[h] -
+           0.5 * std::conj(estimate_[h]) * turnedBack * turnedBack * chunk.mirror[h];
 }
 
 void DroneFilter::MeasureDrift(std::uint64_t oldest) {
     std::array<std::complex<double>, kDronePartials> turned{};
     std::array<int, kDronePartials> pairs{};
     const double alone = driftKnown_ ? kAloneShare : kDriftingAloneShare;
-    for (std::uint64_t c = std::max(oldest, firstChunk_ + kDriftLag); c < nextChunk_; ++c) {
+    const std::uint64_t first = std::max(oldest, firstChunk_ + kDriftLag);
+    std::array<std::complex<double>, kDronePartials> backNow{}, backThen{}, backStep{};
+    for (int h = 0; h < partials_; ++h) {
+        const double cycles = drift_ * (h + 1) / kTwoPi;
+        backNow[h] = std::polar(1.0, -PhaseAt(cycles, first * kChunk + kChunk / 2));
+        backThen[h] = std::polar(1.0, -PhaseAt(cycles, (first - kDriftLag) * kChunk + kChunk / 2));
+        backStep[h] = std::polar(1.0, -drift_ * (h + 1) * kChunk);
+    }
+    for (std::uint64_t c = first; c < nextChunk_; ++c) {
         const Chunk& now = ring_[c % kRing];
         const Chunk& then = ring_[(c - kDriftLag) % kRing];
-        if (now.number != c || then.number != c - kDriftLag || now.heard != Heard::Judged ||
-            then.heard != Heard::Judged || now.unexplained > alone || then.unexplained > alone)
-            continue;
-        // Another clock turns a partial's phase but leaves its strength; a note beating with
-        // it does not.
+        const bool pair = now.number == c && then.number == c - kDriftLag &&
+                          now.heard == Heard::Judged && then.heard == Heard::Judged &&
+                          now.unexplained <= alone && then.unexplained <= alone;
         for (int h = 0; h < partials_; ++h) {
-            const double a = std::abs(now.sums[h]), b = std::abs(then.sums[h]);
-            if (std::abs(a - b) > kSteadyStrength * std::max(a, b))
-                continue;
-            turned[h] += now.sums[h] * std::conj(then.sums[h]);
-            ++pairs[h];
+            if (pair) {
+                const std::complex<double> a = OwnSum(now, h, backNow[h]),
+                                           b = OwnSum(then, h, backThen[h]);
+                // Another clock turns a partial's phase but leaves its strength; a note beating
+                // with it does not.
+                if (std::abs(std::abs(a) - std::abs(b)) <=
+                    kSteadyStrength * std::max(std::abs(a), std::abs(b))) {
+                    turned[h] += a * std::conj(b);
+                    ++pairs[h];
+                }
+            }
+            backNow[h] *= backStep[h];
+            backThen[h] *= backStep[h];
         }
     }
     // Each partial's turn over the lag, as the fundamental's, weighted by how clearly it shows.
@@ -161,9 +190,10 @@ void DroneFilter::MeasureDrift(std::uint64_t oldest) {
 }
 
 void DroneFilter::Estimate(std::uint64_t windowChunk) {
-    estimate_ = {};
-    if (nextChunk_ <= firstChunk_)
+    if (nextChunk_ <= firstChunk_) {
+        estimate_ = {};
         return;
+    }
     const std::uint64_t settled = firstChunk_ + kSettleChunks;
     const std::uint64_t oldest =
         nextChunk_ <= settled
@@ -197,12 +227,15 @@ void DroneFilter::Estimate(std::uint64_t windowChunk) {
                                            : kOtherWeight * at.imag() * at.imag();
         weights += weight;
         for (int h = 0; h < partials_; ++h) {
-            sum[h] += weight * chunk.sums[h] * back[h];
+            if (weight > 0.0)
+                sum[h] += weight * OwnSum(chunk, h, back[h]) * back[h];
             back[h] *= backStep[h];
         }
     }
-    if (!(weights > 0.0))
+    if (!(weights > 0.0)) {
+        estimate_ = {};
         return;
+    }
     // A chunk's sum at w of A cos(w n + phi) is about L A e^(i phi) / 2.
     for (int h = 0; h < partials_; ++h)
         estimate_[h] = 2.0 * sum[h] / (weights * kChunk);

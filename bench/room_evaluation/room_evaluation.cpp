@@ -1,8 +1,9 @@
-// The precision analysis in a practice room, beside aubio's yin on the same files: per
-// condition of the room set (room_set.h), the share of the player's blocks read within 50, 10
-// and 5 cents, the median error and the octave errors; on the accompaniment alone what is read;
-// over a drone the worst interval and the drone's pull on a note near one of its partials; below
-// the floor, right notes, silences and wrong ones.
+// Both analyses in a practice room, beside aubio's yin on the same files: per condition of the
+// room set (room_set.h), the share of the player's blocks read within 50, 10 and 5 cents, the
+// median error and the octave errors, and the readings where nothing is played; on the
+// accompaniment alone what is read; over a drone the worst interval, the unison, and the
+// drone's pull on a note near one of its partials; below the floor, right notes, silences and
+// wrong ones.
 //
 //   room_evaluation [WORKDIR [CONDITION...]]
 //
@@ -13,6 +14,7 @@
 // Needs fluidsynth with fluid-soundfont-gm; yin's columns need aubiopitch (aubio-tools).
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -38,21 +40,30 @@ using room::Item;
 // One analysis's pitch per block, 0 where it reads none.
 using Track = std::vector<double>;
 
-Track Precision(const std::vector<std::int16_t>& samples, double droneHz) {
+enum Analysis { kPrecision, kClassic, kYin, kAnalyses };
+constexpr const char* kAnalysisNames[kAnalyses] = {"precision", "classic", "yin"};
+
+Track Read(const std::vector<std::int16_t>& samples, AnalysisMode mode, double droneHz) {
     Track track;
-    for (const PitchReading& r :
-         AnalyseBlocks(samples, {.mode = AnalysisMode::Precision, .droneHz = droneHz}))
+    for (const PitchReading& r : AnalyseBlocks(samples, {.mode = mode, .droneHz = droneHz}))
         track.push_back(r.hasPitch ? r.Current() : 0.0);
     return track;
 }
 
+// Per analysis: the mixture's track, and that of the note without the drone.
 struct Tracks {
-    Track precision, yin, precisionAlone, yinAlone;
+    std::array<Track, kAnalyses> with, alone;
 };
 
 struct Tally {
     int voiced = 0, read = 0, within50 = 0, within10 = 0, within5 = 0, octaves = 0;
+    int unplayed = 0, unplayedRead = 0;  // blocks where nothing is played, and their readings
     std::vector<double> errors;
+
+    void AddUnplayed(double heard) {
+        ++unplayed;
+        unplayedRead += heard > 0.0;
+    }
 
     void Add(double truth, double heard) {
         ++voiced;
@@ -80,9 +91,12 @@ struct Tally {
 void PrintTally(const char* who, const Tally& t) {
     std::printf(
         "    %-10s %6d blocks  read %6.2f%%  within 50 %6.2f%%  10 %6.2f%%  5 %6.2f%%  "
-        "median %5.2f  octave errors %d\n",
+        "median %5.2f  octave errors %d",
         who, t.voiced, t.Share(t.read), t.Share(t.within50), t.Share(t.within10),
         t.Share(t.within5), t.Median(), t.octaves);
+    if (t.unplayed > 0)
+        std::printf("  read where nothing is played %d of %d", t.unplayedRead, t.unplayed);
+    std::printf("\n");
 }
 
 // The accompaniment alone: what each block with the accompaniment settled reads.
@@ -152,30 +166,33 @@ std::optional<double> FromDronePartial(const Item& item) {
 }
 
 void PrintDrone(const Condition& condition, const std::vector<Tracks>& tracks) {
-    // The worst interval, and the pull on notes 5 cents or more from a partial.
-    std::map<int, Tally> perInterval[2];
-    double worstPull[2] = {0.0, 0.0};
-    std::vector<double> pulls[2];
+    // The worst interval, the unison, and the pull on notes 5 cents or more from a partial.
+    std::map<int, Tally> perInterval[kAnalyses];
+    Tally unison[kAnalyses];
+    double worstPull[kAnalyses] = {};
+    std::vector<double> pulls[kAnalyses];
     for (std::size_t i = 0; i < condition.items.size(); ++i) {
         const Item& item = condition.items[i];
-        const Track* with[2] = {&tracks[i].precision, &tracks[i].yin};
-        const Track* alone[2] = {&tracks[i].precisionAlone, &tracks[i].yinAlone};
-        for (int w = 0; w < 2; ++w) {
-            for (std::size_t b = 0; b < item.blockHz.size() && b < with[w]->size(); ++b)
-                if (item.blockHz[b] > 0.0)
-                    perInterval[w][item.interval % 12].Add(item.blockHz[b], (*with[w])[b]);
+        for (int w = 0; w < kAnalyses; ++w) {
+            const Track& with = tracks[i].with[w];
+            for (std::size_t b = 0; b < item.blockHz.size() && b < with.size(); ++b)
+                if (item.blockHz[b] > 0.0) {
+                    perInterval[w][item.interval % 12].Add(item.blockHz[b], with[b]);
+                    if (item.interval == 0)
+                        unison[w].Add(item.blockHz[b], with[b]);
+                }
             const auto off = FromDronePartial(item);
             if (!off || std::abs(*off) < 5.0)
                 continue;
-            if (const auto pull = Pull(item, *with[w], *alone[w])) {
-                if (w == 0 && std::abs(*pull) >= 0.5 && std::getenv("ROOM_FILES"))
+            if (const auto pull = Pull(item, with, tracks[i].alone[w])) {
+                if (w == kPrecision && std::abs(*pull) >= 0.5 && std::getenv("ROOM_FILES"))
                     std::printf("      pull %+.2f on %s\n", *pull, item.name.c_str());
                 pulls[w].push_back(std::abs(*pull));
                 worstPull[w] = std::max(worstPull[w], std::abs(*pull));
             }
         }
     }
-    for (int w = 0; w < 2; ++w) {
+    for (int w = 0; w < kAnalyses; ++w) {
         double worst = 100.0;
         int worstInterval = 0;
         for (const auto& [interval, tally] : perInterval[w])
@@ -185,19 +202,19 @@ void PrintDrone(const Condition& condition, const std::vector<Tracks>& tracks) {
             }
         std::ranges::sort(pulls[w]);
         std::printf(
-            "    %-10s worst interval %2d: %6.2f%% within 10; pull on %zu notes 5+ cents "
-            "from a partial: median %.2f, worst %.2f cents\n",
-            w == 0 ? "precision" : "yin", worstInterval, worst, pulls[w].size(),
-            pulls[w].empty() ? 0.0 : pulls[w][pulls[w].size() / 2], worstPull[w]);
+            "    %-10s worst interval %2d: %6.2f%% within 10; unison %6.2f%% within 10; pull on "
+            "%zu notes 5+ cents from a partial: median %.2f, worst %.2f cents\n",
+            kAnalysisNames[w], worstInterval, worst, unison[w].Share(unison[w].within10),
+            pulls[w].size(), pulls[w].empty() ? 0.0 : pulls[w][pulls[w].size() / 2], worstPull[w]);
     }
 }
 
 void PrintBelowFloor(const Condition& condition, const std::vector<Tracks>& tracks) {
-    for (int w = 0; w < 2; ++w) {
+    for (int w = 0; w < kAnalyses; ++w) {
         int blocks = 0, right = 0, silent = 0, wrong = 0;
         for (std::size_t i = 0; i < condition.items.size(); ++i) {
             const Item& item = condition.items[i];
-            const Track& track = w == 0 ? tracks[i].precision : tracks[i].yin;
+            const Track& track = tracks[i].with[w];
             for (std::size_t b = 0; b < item.blockHz.size() && b < track.size(); ++b) {
                 if (item.blockHz[b] <= 0.0)
                     continue;
@@ -211,7 +228,7 @@ void PrintBelowFloor(const Condition& condition, const std::vector<Tracks>& trac
             }
         }
         std::printf("    %-10s %6d blocks  right note %d  no reading %d  wrong %d\n",
-                    w == 0 ? "precision" : "yin", blocks, right, silent, wrong);
+                    kAnalysisNames[w], blocks, right, silent, wrong);
     }
 }
 
@@ -220,11 +237,12 @@ void PrintAloneFiles(std::size_t c, const Condition& condition, const std::vecto
     for (std::size_t i = 0; i < condition.items.size(); ++i) {
         const Item& item = condition.items[i];
         std::string heard;
-        for (std::size_t b = 0; b < item.voices.size() && b < tracks[i].precision.size(); ++b) {
-            if (item.voices[b].hz.empty() || tracks[i].precision[b] <= 0.0)
+        for (std::size_t b = 0; b < item.voices.size() && b < tracks[i].with[kPrecision].size();
+             ++b) {
+            if (item.voices[b].hz.empty() || tracks[i].with[kPrecision][b] <= 0.0)
                 continue;
             char text[32];
-            std::snprintf(text, sizeof text, " %zu:%.0f", b, tracks[i].precision[b]);
+            std::snprintf(text, sizeof text, " %zu:%.0f", b, tracks[i].with[kPrecision][b]);
             heard += text;
         }
         if (heard.empty())
@@ -245,10 +263,11 @@ void PrintFiles(std::size_t c, const Condition& condition, const std::vector<Tra
     for (std::size_t i = 0; i < condition.items.size(); ++i) {
         const Item& item = condition.items[i];
         std::string strays;
-        for (std::size_t b = 0; b < item.blockHz.size() && b < tracks[i].precision.size(); ++b) {
+        for (std::size_t b = 0; b < item.blockHz.size() && b < tracks[i].with[kPrecision].size();
+             ++b) {
             if (item.blockHz[b] <= 0.0)
                 continue;
-            const double heard = tracks[i].precision[b];
+            const double heard = tracks[i].with[kPrecision][b];
             const double cents = heard > 0.0 ? CentsBetween(heard, item.blockHz[b]) : 0.0;
             if (heard <= 0.0 || std::abs(cents) > 10.0) {
                 char text[32];
@@ -256,8 +275,17 @@ void PrintFiles(std::size_t c, const Condition& condition, const std::vector<Tra
                 strays += text;
             }
         }
-        if (!strays.empty())
-            std::printf("      %zu-%zu %s:%s\n", c, i, item.name.c_str(), strays.c_str());
+        double sum = 0.0;
+        int n = 0;
+        for (std::size_t b = 0; b < item.blockHz.size() && b < tracks[i].with[kPrecision].size();
+             ++b)
+            if (item.blockHz[b] > 0.0 && tracks[i].with[kPrecision][b] > 0.0) {
+                sum += CentsBetween(tracks[i].with[kPrecision][b], item.blockHz[b]);
+                ++n;
+            }
+        if (!strays.empty() || (n > 0 && std::abs(sum / n) > 1.0))
+            std::printf("      %zu-%zu %s: mean %+.2f%s\n", c, i, item.name.c_str(),
+                        n ? sum / n : 0.0, strays.c_str());
     }
 }
 
@@ -289,18 +317,20 @@ int main(int argc, char** argv) {
             for (std::size_t i; (i = next.fetch_add(1)) < condition.items.size();) {
                 const Item& item = condition.items[i];
                 Tracks& t = tracks[i];
-                t.precision = Precision(item.samples, item.droneHz);
+                t.with[kPrecision] = Read(item.samples, AnalysisMode::Precision, item.droneHz);
+                t.with[kClassic] = Read(item.samples, AnalysisMode::Classic, item.droneHz);
                 const std::string wav =
                     workDir + "/wav/" + std::to_string(c) + "-" + std::to_string(i) + ".wav";
                 WriteWavFile(wav, item.samples);
                 if (yin)
-                    t.yin = room::YinTrack(wav);
+                    t.with[kYin] = room::YinTrack(wav);
                 if (!item.alone.empty()) {
-                    t.precisionAlone = Precision(item.alone, 0.0);
+                    t.alone[kPrecision] = Read(item.alone, AnalysisMode::Precision, 0.0);
+                    t.alone[kClassic] = Read(item.alone, AnalysisMode::Classic, 0.0);
                     const std::string aloneWav = wav.substr(0, wav.size() - 4) + "-alone.wav";
                     WriteWavFile(aloneWav, item.alone);
                     if (yin)
-                        t.yinAlone = room::YinTrack(aloneWav);
+                        t.alone[kYin] = room::YinTrack(aloneWav);
                 }
             }
         };
@@ -312,37 +342,34 @@ int main(int argc, char** argv) {
 
         std::printf("%s (%zu files)\n", condition.name.c_str(), condition.items.size());
         if (condition.name == "accompaniment alone") {
-            AloneTally precision, yinTally;
+            AloneTally tallies[kAnalyses];
             for (std::size_t i = 0; i < condition.items.size(); ++i) {
                 const Item& item = condition.items[i];
-                for (std::size_t b = 0; b < item.voices.size(); ++b) {
-                    if (item.voices[b].hz.empty())
-                        continue;
-                    if (b < tracks[i].precision.size())
-                        precision.Add(item.voices[b], tracks[i].precision[b]);
-                    if (b < tracks[i].yin.size())
-                        yinTally.Add(item.voices[b], tracks[i].yin[b]);
-                }
+                for (std::size_t b = 0; b < item.voices.size(); ++b)
+                    for (int w = 0; w < kAnalyses; ++w)
+                        if (!item.voices[b].hz.empty() && b < tracks[i].with[w].size())
+                            tallies[w].Add(item.voices[b], tracks[i].with[w][b]);
             }
-            precision.Print("precision");
-            yinTally.Print("yin");
+            for (int w = 0; w < kAnalyses; ++w)
+                tallies[w].Print(kAnalysisNames[w]);
             if (std::getenv("ROOM_FILES"))
                 PrintAloneFiles(c, condition, tracks);
             continue;
         }
-        Tally precision, yinTally;
+        Tally tallies[kAnalyses];
         for (std::size_t i = 0; i < condition.items.size(); ++i) {
             const Item& item = condition.items[i];
-            for (std::size_t b = 0; b < item.blockHz.size(); ++b) {
-                if (item.blockHz[b] <= 0.0)
-                    continue;
-                precision.Add(item.blockHz[b],
-                              b < tracks[i].precision.size() ? tracks[i].precision[b] : 0.0);
-                yinTally.Add(item.blockHz[b], b < tracks[i].yin.size() ? tracks[i].yin[b] : 0.0);
-            }
+            for (std::size_t b = 0; b < item.blockHz.size(); ++b)
+                for (int w = 0; w < kAnalyses; ++w) {
+                    const double heard = b < tracks[i].with[w].size() ? tracks[i].with[w][b] : 0.0;
+                    if (item.blockHz[b] > 0.0)
+                        tallies[w].Add(item.blockHz[b], heard);
+                    else if (item.blockHz[b] == 0.0 && item.droneHz <= 0.0)
+                        tallies[w].AddUnplayed(heard);
+                }
         }
-        PrintTally("precision", precision);
-        PrintTally("yin", yinTally);
+        for (int w = 0; w < kAnalyses; ++w)
+            PrintTally(kAnalysisNames[w], tallies[w]);
         if (std::getenv("ROOM_FILES"))
             PrintFiles(c, condition, tracks);
         if (condition.name.starts_with("drone"))

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <span>
 
 #include "analysis/analysis_sizes.h"
+#include "metronome/click_sound.h"
 #include "music/note_table.h"
 #include "tests/analysis/bowed_renders.h"
 #include "tests/analysis/played_notes.h"
@@ -355,6 +357,87 @@ void AddRooms(const std::vector<Player>& players, std::vector<Condition>& condit
     }
 }
 
+// The metronome's click every `beatSeconds` from the take's start, its peak at `peak`.
+std::vector<double> Clicks(std::size_t samples, double beatSeconds, double peak) {
+    std::vector<double> clicks(samples, 0.0);
+    const double loudest = *std::ranges::max_element(
+        kClickSound, [](auto a, auto b) { return std::abs(a) < std::abs(b); });
+    for (double at = 0.0; At(at) < samples; at += beatSeconds)
+        for (std::size_t n = 0; n < kClickSound.size() && At(at) + n < samples; ++n)
+            clicks[At(at) + n] = peak * kClickSound[n] / std::abs(loudest);
+    return clicks;
+}
+
+// Clicks as loud as the note's peak at 100 beats a minute under every note, and the clicks
+// alone at four tempos, where nothing should be read.
+void AddClicks(const std::vector<Player>& players, std::vector<Condition>& conditions) {
+    Condition with{"clicks", {}};
+    for (const Player& player : players) {
+        double peak = 0.0;
+        for (double v : player.samples)
+            peak = std::max(peak, std::abs(v));
+        std::vector<double> mix = player.samples;
+        const std::vector<double> clicks = Clicks(mix.size(), 0.6, peak);
+        for (std::size_t n = 0; n < mix.size(); ++n)
+            mix[n] += clicks[n];
+        with.items.push_back(
+            {.name = player.name, .samples = Finished(std::move(mix)), .blockHz = player.blockHz});
+    }
+    conditions.push_back(std::move(with));
+    Condition alone{"clicks alone", {}};
+    for (const int bpm : {60, 100, 140, 200}) {
+        const std::vector<double> clicks = Clicks(At(kTake), 60.0 / bpm, 20000.0);
+        alone.items.push_back({.name = std::to_string(bpm) + " bpm",
+                               .samples = Finished(clicks),
+                               .blockHz = std::vector<double>(clicks.size() / kBlockSamples, 0.0)});
+    }
+    conditions.push_back(std::move(alone));
+}
+
+// A second-order section (the audio cookbook's), run over the samples in place.
+void Filter(std::vector<double>& x, double hz, bool highPass) {
+    const double w = 2.0 * std::numbers::pi * hz / kSampleRate,
+                 alpha = std::sin(w) / std::sqrt(2.0);
+    const double c = std::cos(w), a0 = 1.0 + alpha;
+    const double b1 = highPass ? -(1.0 + c) : 1.0 - c,
+                 b0 = highPass ? (1.0 + c) / 2 : (1.0 - c) / 2;
+    const double a1 = -2.0 * c, a2 = 1.0 - alpha;
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    for (double& v : x) {
+        const double y = (b0 * v + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2) / a0;
+        x2 = x1;
+        x1 = v;
+        y2 = y1;
+        y1 = y;
+        v = y;
+    }
+}
+
+// A laptop's microphone: the band from 250 Hz to 5 kHz, twice over, and its own hiss and the
+// fan's noise, in the same band, 10 dB under the note from the take's start.
+void AddLaptopMicrophone(const std::vector<Player>& players, std::vector<Condition>& conditions) {
+    Condition condition{"laptop microphone, SNR 10 dB", {}};
+    std::mt19937 random(10);
+    std::normal_distribution<double> gaussian;
+    for (const Player& player : players) {
+        std::vector<double> mix = player.samples;
+        std::vector<double> noise(mix.size());
+        for (double& v : noise)
+            v = gaussian(random);
+        for (std::vector<double>* x : {&mix, &noise})
+            for (int pass = 0; pass < 2; ++pass) {
+                Filter(*x, 250.0, true);
+                Filter(*x, 5000.0, false);
+            }
+        const double noteRms =
+            test::Rms(std::span(mix).subspan(At(kSettled), At(kLead + kHeld) - At(kSettled)));
+        test::MixAt(mix, noise, test::Rms(noise), -10.0, noteRms);
+        condition.items.push_back(
+            {.name = player.name, .samples = Finished(std::move(mix)), .blockHz = player.blockHz});
+    }
+    conditions.push_back(std::move(condition));
+}
+
 void AddBelowFloor(const std::string& soundFont, const std::string& workDir,
                    std::vector<Condition>& conditions) {
     std::vector<BowedNote> notes;
@@ -401,6 +484,8 @@ std::optional<std::vector<Condition>> BuildRoomSet(const std::string& workDir) {
     AddAccompaniments(players, *soundFont, workDir, conditions);
     AddDrones(bowed, conditions);
     AddRooms(players, conditions);
+    AddClicks(players, conditions);
+    AddLaptopMicrophone(players, conditions);
     AddBelowFloor(*soundFont, workDir, conditions);
     return conditions;
 }

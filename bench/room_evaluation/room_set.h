@@ -14,6 +14,8 @@
 //     microphone's;
 //   - a room: the note convolved with a decaying noise response (0.3 and 0.8 s, the tail as
 //     strong as the direct sound, the direct path at sample 0);
+//   - the metronome's clicks, as loud as the note, and the clicks alone;
+//   - a laptop's microphone: the note in its band (250 Hz to 5 kHz) under its noise at 10 dB SNR;
 //   - notes below the analysis's floor: cello and double-bass G2, F2 and E2.
 
 #include <cstdint>

@@ -121,14 +121,16 @@ TEST(AnalyzeMode, PrecisionPrintsNoNoteForSilence) {
 }
 
 TEST(AnalyzeMode, TheDroneNamedIsTakenOutOfTheFile) {
-    // The drone on D4 from the start; from 1 s on a bowed-like D4 8 cents sharp as loud as it.
+    // The drone on D4 from the start; from 1 s on a bowed-like D4 8 cents sharp, 6 dB below it.
     const double d4 = NoteTable().NoteFrequency(41);
-    const test::Recording note = test::Play(
-        {.hz = ShiftByCents(d4, 8.0), .partials = {0.55, 1.0, 0.75, 0.5, 0.4}, .seconds = 2.0}, 1.0,
-        0.2, 1.0, 8);
+    const test::Recording note = test::Play({.hz = ShiftByCents(d4, 8.0),
+                                             .partials = {0.55, 1.0, 0.75, 0.5, 0.4},
+                                             .strongest = 4000.0,
+                                             .seconds = 2.0},
+                                            1.0, 0.2, 1.0, 8);
     std::vector<double> mix = test::ToDoubles(note.samples);
     const std::vector<double> drone = test::DroneSound(d4, mix.size(), 10000.0);
-    test::MixAt(mix, drone, test::Rms(drone), 0.0, test::Rms(std::span(mix).subspan(44100, 88200)));
+    test::MixAt(mix, drone, test::Rms(drone), 6.0, test::Rms(std::span(mix).subspan(44100, 88200)));
     const std::string path = test::WriteFile(testing::TempDir() + "analyze_drone.wav",
                                              test::WavBytes()
                                                  .RiffHeader()

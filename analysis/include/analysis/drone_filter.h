@@ -72,6 +72,8 @@ class DroneFilter {
     struct Chunk {
         std::uint64_t number = 0;  // its first sample over kChunk
         std::array<std::complex<double>, kDronePartials> sums{};
+        // Each partial's sum of e^(-2 i w n) over the chunk.
+        std::array<std::complex<double>, kDronePartials> mirror{};
         double energy = 0.0;
         Heard heard = Heard::Nothing;  // nothing: too quiet to tell anything of the drone
         double unexplained = 1.0;      // share of the energy the drone left when last judged
@@ -83,6 +85,9 @@ class DroneFilter {
     // Re(A e^(i (w + drift) n)); from the window's own chunks (from windowChunk on) while the
     // drone settles.
     void Estimate(std::uint64_t windowChunk);
+    // A chunk's sum at partial h less what the partial's mirror at -w adds to it, by the last
+    // estimate; turnedBack: the drift's turn at the chunk's middle, undone.
+    std::complex<double> OwnSum(const Chunk& chunk, int h, std::complex<double> turnedBack) const;
     // How fast the phase of the drone alone moves in the chunks from `oldest` on: the drift
     // of another clock.
     void MeasureDrift(std::uint64_t oldest);
@@ -92,6 +97,7 @@ class DroneFilter {
     double droneHz_ = 0.0;
     int partials_ = 0;  // below half the sample rate
     std::array<double, kDronePartials> omega_{};
+    std::array<std::complex<double>, kDronePartials> mirrorSum_{};  // of e^(-2 i w n) over a chunk
     std::vector<Chunk> ring_;
     std::uint64_t nextChunk_ = 0;   // the first chunk not taken
     std::uint64_t firstChunk_ = 0;  // the oldest chunk since starting afresh
