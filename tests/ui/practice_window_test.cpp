@@ -408,7 +408,11 @@ class PracticeWindowTest : public QObject {
         keep(1, kKeyG, IntonationProfile(), 5.0);          // a B under 1 = G
         PracticeWindow window(f.recorder_, UiLanguage::English, f.notation_, nullptr,
                               {.nowMs = [&f] { return f.now_; }});
+        // The key box chooses for the history alone; the session is of one key.
+        QVERIFY(!window.KeyBox()->isEnabled());
+        QVERIFY(window.ProfileBox()->isEnabled());
         window.ShowHistory(true);
+        QVERIFY(window.KeyBox()->isEnabled());
         const auto thirds = [&window] {
             std::vector<double> means;
             for (const DayFigures& day : window.HistoryDays())

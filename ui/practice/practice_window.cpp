@@ -212,6 +212,16 @@ void PracticeWindow::BuildControls() {
         viewKey_ = key.isValid() ? std::optional(MusicKey(key.toInt())) : std::nullopt;
         Refresh();
     });
+    // Each box only where it changes what is shown: the session is of one key, and a piece's
+    // runs are scored against their own score.
+    const auto offerChoices = [=, this](int tab) {
+        keyLabel->setEnabled(tab == 1);
+        keyBox_->setEnabled(tab == 1);
+        profileLabel->setEnabled(tab != 2);
+        profileBox_->setEnabled(tab != 2);
+    };
+    offerChoices(tabs_->currentIndex());
+    connect(tabs_, &QTabWidget::currentChanged, this, offerChoices);
 
     auto* controls = new QHBoxLayout;
     if (hooks_.review) {
