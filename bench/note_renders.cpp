@@ -271,9 +271,11 @@ MidiTrack TrackOf(const std::vector<Planned>& tune, Schedule& s, std::mt19937& r
 }  // namespace
 
 std::optional<std::vector<RenderedMelody>> RenderMelodies(int count, std::mt19937& random,
-                                                          const std::string& workDir) {
-    const std::optional<std::string> font = GeneralMidiSoundFont();
-    if (!font)
+                                                          const std::string& workDir,
+                                                          const std::string& soundFont) {
+    const std::optional<std::string> font =
+        soundFont.empty() ? GeneralMidiSoundFont() : std::optional(soundFont);
+    if (!font || !std::filesystem::exists(*font))
         return std::nullopt;
     std::filesystem::create_directories(workDir);
     std::vector<RenderedMelody> melodies;
@@ -324,33 +326,38 @@ std::optional<std::vector<RenderedMelody>> RenderMelodies(int count, std::mt1993
                     cents.push_back(CentsBetween(hz, 440.0));
                 }
             }
-            // How the pitch moved over the note, the sample's own vibrato smoothed out (a mean
-            // over a fifth of a second about each frame).
+            // How the pitch moved over the note: the slope of its means over a whole cycle of
+            // the vibrato asked for (a fifth of a second without), about each frame whose cycle
+            // lies inside the note, so that no part of a swing weighs more than another.
             double drift = 0.0;
-            if (times.size() > 20) {
-                std::vector<double> smooth(cents.size());
-                for (std::size_t i = 0; i < cents.size(); ++i) {
-                    double total = 0.0;
-                    int inside = 0;
-                    for (std::size_t j = 0; j < cents.size(); ++j) {
-                        if (std::abs(times[j] - times[i]) <= 0.1) {
-                            total += cents[j];
-                            ++inside;
-                        }
+            const double half = p.vibratoHz > 0.0 ? 0.5 / p.vibratoHz : 0.1;
+            std::vector<double> smoothTimes, smooth;
+            for (std::size_t i = 0; i < cents.size(); ++i) {
+                if (times[i] - half < from || times[i] + half > to)
+                    continue;
+                double total = 0.0;
+                int inside = 0;
+                for (std::size_t j = 0; j < cents.size(); ++j) {
+                    if (std::abs(times[j] - times[i]) <= half) {
+                        total += cents[j];
+                        ++inside;
                     }
-                    smooth[i] = total / inside;
                 }
+                smoothTimes.push_back(times[i]);
+                smooth.push_back(total / inside);
+            }
+            if (smooth.size() > 20) {
                 double mt = 0.0, mc = 0.0;
-                for (std::size_t i = 0; i < times.size(); ++i) {
-                    mt += times[i];
+                for (std::size_t i = 0; i < smooth.size(); ++i) {
+                    mt += smoothTimes[i];
                     mc += smooth[i];
                 }
-                mt /= static_cast<double>(times.size());
-                mc /= static_cast<double>(times.size());
+                mt /= static_cast<double>(smooth.size());
+                mc /= static_cast<double>(smooth.size());
                 double tt = 0.0, tc = 0.0;
-                for (std::size_t i = 0; i < times.size(); ++i) {
-                    tt += (times[i] - mt) * (times[i] - mt);
-                    tc += (times[i] - mt) * (smooth[i] - mc);
+                for (std::size_t i = 0; i < smooth.size(); ++i) {
+                    tt += (smoothTimes[i] - mt) * (smoothTimes[i] - mt);
+                    tc += (smoothTimes[i] - mt) * (smooth[i] - mc);
                 }
                 drift = tt > 0.0 ? tc / tt : 0.0;
             }

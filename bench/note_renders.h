@@ -27,9 +27,11 @@ struct RenderedMelody {
     std::vector<KnownNote> notes;
 };
 
-// `count` tunes rendered by fluidsynth in `workDir` (a render found there of the same tune is
-// taken as it is); none when fluidsynth or its sound font is missing.
+// `count` tunes rendered by fluidsynth from `soundFont` (empty: FluidR3) in `workDir` (a render
+// found there of the same tune is taken as it is); none when fluidsynth or the sound font is
+// missing.
 std::optional<std::vector<RenderedMelody>> RenderMelodies(int count, std::mt19937& random,
-                                                          const std::string& workDir);
+                                                          const std::string& workDir,
+                                                          const std::string& soundFont = {});
 
 }  // namespace tonvara::test

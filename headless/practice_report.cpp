@@ -8,17 +8,20 @@
 #include "music/pitch_class.h"
 #include "notes/take_notes.h"
 #include "platform/terminal_text.h"
+#include "practice/profile_view.h"
 
 namespace tonvara {
 
 void WritePracticeReport(std::ostream& out, const PracticeSession& session) {
     out << "degree\toctave\tcount\tseconds\tmean_cents\tsd_cents\n";
+    // Kept from equal temperament; told from the references of the profile asked for.
+    const DegreeReference& reference = session.Setup().reference;
     for (const auto& [slot, stats] : session.Degrees()) {
         const int note = NoteOfSlot(session.Setup().reference.Key(), slot);
         char line[128];
         std::snprintf(line, sizeof line, "%s\t%d\t%d\t%.3f\t%.2f\t%.2f\n",
                       std::string(JianpuName(slot.step)).c_str(), OctaveNumber(note), stats.Count(),
-                      stats.Seconds(), stats.MeanCents(), stats.SdCents());
+                      stats.Seconds(), InView(reference, stats.MeanCents(), slot), stats.SdCents());
         out << line;
     }
 }

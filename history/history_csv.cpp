@@ -5,8 +5,11 @@
 #include <map>
 #include <ostream>
 
+#include "history/profile_record.h"
 #include "music/key.h"
+#include "music/note_table.h"
 #include "music/pitch_class.h"
+#include "practice/profile_view.h"
 
 namespace tonvara {
 namespace {
@@ -49,9 +52,10 @@ std::string UtcTimestamp(std::int64_t ms) {
 }
 
 void WriteDegreesCsv(std::ostream& out, const std::vector<StoredSession>& sessions,
-                     const std::vector<StoredDegree>& degrees) {
-    out << "session_start,key,a4,source,degree,octave,count,seconds,mean_cents,sd_cents,"
+                     const std::vector<StoredDegree>& degrees, const IntonationProfile& shownIn) {
+    out << "session_start,key,profile,a4,source,degree,octave,count,seconds,mean_cents,sd_cents,"
            "trend_cents_per_minute,played_along\n";
+    const std::string profile = Field(ProfileRecordName(shownIn));
     const auto byId = ById(sessions);
     for (const StoredDegree& d : degrees) {
         const auto found = byId.find(d.session);
@@ -61,19 +65,21 @@ void WriteDegreesCsv(std::ostream& out, const std::vector<StoredSession>& sessio
         const MusicKey key = s.setup.reference.Key();
         char figures[160];
         std::snprintf(figures, sizeof figures, ",%d,%.3f,%.2f,%.2f,%.3f,", d.count, d.seconds,
-                      d.meanCents, d.sdCents, d.trendCentsPerMinute);
+                      InView(ViewReference(s.setup.reference, shownIn), d.equalMeanCents, d.slot),
+                      d.sdCents, d.trendCentsPerMinute);
         char a4[16];
         std::snprintf(a4, sizeof a4, "%.1f", s.setup.reference.FreqOfA4());
-        out << UtcTimestamp(s.startedMs) << ',' << KeyName(key) << ',' << a4 << ','
-            << SourceName(s.setup.source) << ',' << Degree(key, d.slot) << figures
+        out << UtcTimestamp(s.startedMs) << ',' << KeyName(key) << ',' << profile << ',' << a4
+            << ',' << SourceName(s.setup.source) << ',' << Degree(key, d.slot) << figures
             << Field(s.setup.playedAlong) << '\n';
     }
 }
 
 void WriteNotesCsv(std::ostream& out, const std::vector<StoredSession>& sessions,
-                   const std::vector<StoredNote>& notes) {
-    out << "session_start,key,source,start_seconds,seconds,degree,octave,note,mean_cents,"
-           "vibrato_cents,played_along\n";
+                   const std::vector<StoredNote>& notes, const IntonationProfile& shownIn) {
+    out << "session_start,key,profile,source,start_seconds,seconds,degree,octave,note,note_name,"
+           "mean_cents,vibrato_cents,played_along\n";
+    const std::string profile = Field(ProfileRecordName(shownIn));
     const auto byId = ById(sessions);
     for (const StoredNote& n : notes) {
         const auto found = byId.find(n.session);
@@ -85,10 +91,12 @@ void WriteNotesCsv(std::ostream& out, const std::vector<StoredSession>& sessions
         char figures[160];
         std::snprintf(figures, sizeof figures, ",%.3f,%.3f,", e.startSeconds, e.seconds);
         char rest[160];
-        std::snprintf(rest, sizeof rest, ",%d,%.2f,%.2f,", e.note, e.meanCents,
+        std::snprintf(rest, sizeof rest, ",%.2f,%.2f,",
+                      InView(ViewReference(s.setup.reference, shownIn), e.equalCents, e.slot),
                       e.vibratoWidthCents);
-        out << UtcTimestamp(s.startedMs) << ',' << KeyName(key) << ',' << SourceName(e.source)
-            << figures << Degree(key, e.slot) << rest << Field(s.setup.playedAlong) << '\n';
+        out << UtcTimestamp(s.startedMs) << ',' << KeyName(key) << ',' << profile << ','
+            << SourceName(e.source) << figures << Degree(key, e.slot) << ',' << e.note << ','
+            << NoteDisplayName(e.note) << rest << Field(s.setup.playedAlong) << '\n';
     }
 }
 

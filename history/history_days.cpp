@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "practice/profile_view.h"
+
 namespace tonvara {
 namespace {
 
@@ -19,23 +21,35 @@ struct Weighed {
 std::vector<DayFigures> FiguresByDay(const std::vector<StoredSession>& sessions,
                                      const std::vector<StoredDegree>& degrees,
                                      const std::vector<StoredTrainingRun>& runs,
-                                     const std::function<std::int64_t(std::int64_t)>& dayOf) {
-    std::map<std::int64_t, std::int64_t> dayOfSession;
-    for (const StoredSession& s : sessions)
-        dayOfSession[s.id] = dayOf(s.record.startedMs);
+                                     const std::function<std::int64_t(std::int64_t)>& dayOf,
+                                     const HistoryView& view) {
+    const auto shown = [&view](MusicKey key) { return !view.key || *view.key == key; };
+    struct Shown {
+        std::int64_t day;
+        DegreeReference view;
+    };
+    std::map<std::int64_t, Shown> shownSessions;
+    for (const StoredSession& s : sessions) {
+        if (shown(s.record.setup.reference.Key()))
+            shownSessions.emplace(s.id,
+                                  Shown{dayOf(s.record.startedMs),
+                                        ViewReference(s.record.setup.reference, view.profile)});
+    }
     std::map<std::int64_t, std::map<int, Weighed>> steps;
     std::map<std::int64_t, Weighed> absolute;
     for (const StoredDegree& d : degrees) {
-        const auto found = dayOfSession.find(d.session);
-        if (found == dayOfSession.end() || d.readings <= 0)
+        const auto found = shownSessions.find(d.session);
+        if (found == shownSessions.end() || d.readings <= 0)
             continue;
+        const auto& [day, reference] = found->second;
         const double w = static_cast<double>(d.readings);
-        steps[found->second][d.slot.step].Add(d.meanCents, w);
-        absolute[found->second].Add(std::abs(d.meanCents), w);
+        const double cents = InView(reference, d.equalMeanCents, d.slot);
+        steps[day][d.slot.step].Add(cents, w);
+        absolute[day].Add(std::abs(cents), w);
     }
     std::map<std::int64_t, Weighed> training;
     for (const StoredTrainingRun& r : runs) {
-        if (r.record.averageCents)
+        if (r.record.averageCents && shown(r.record.key))
             training[dayOf(r.record.startedMs)].Add(*r.record.averageCents, 1.0);
     }
     std::map<std::int64_t, DayFigures> days;

@@ -55,8 +55,24 @@ constexpr std::array<std::string_view, 1> kVersion4 = {
     "ALTER TABLE sessions ADD COLUMN played_along TEXT NOT NULL DEFAULT ''",
 };
 
-constexpr std::array<std::span<const std::string_view>, 4> kMigrations = {kVersion1, kVersion2,
-                                                                          kVersion3, kVersion4};
+// One meaning per figure. Until version 4 a note's and a degree's mean_cents were from the
+// reference of the session's profile, and a note's start_seconds from the program's start; from
+// version 5 on they are from the degree's equal-tempered pitch and from the session's start. The
+// cents are converted by the step's data conversion (history_equal_conversion.h), which needs
+// each profile's offsets; the start here, from the session's first note kept, the best a file
+// that never knew its session's first second can tell.
+// Each session's first start is taken before any is moved: a start read while the update
+// runs would already be moved itself.
+constexpr std::array<std::string_view, 4> kVersion5 = {
+    "CREATE TEMP TABLE first_notes (session INTEGER PRIMARY KEY, first REAL NOT NULL)",
+    "INSERT INTO first_notes SELECT session, MIN(start_seconds) FROM notes GROUP BY session",
+    "UPDATE notes SET start_seconds = start_seconds - "
+    "(SELECT first FROM first_notes WHERE first_notes.session = notes.session)",
+    "DROP TABLE first_notes",
+};
+
+constexpr std::array<std::span<const std::string_view>, 5> kMigrations = {
+    kVersion1, kVersion2, kVersion3, kVersion4, kVersion5};
 
 }  // namespace
 

@@ -13,6 +13,9 @@ inline constexpr int kHistoryApplicationId = 0x546F6E76;
 
 // The version this program writes.
 int CurrentHistoryVersion();
+// The step (from this version to the next) after whose statements the figures are converted to
+// equal temperament (history_equal_conversion.h).
+inline constexpr int kEqualTemperamentStep = 4;
 // The statements that bring version `from` to `from + 1`.
 std::span<const std::string_view> HistoryMigration(int from);
 

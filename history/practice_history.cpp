@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "history_equal_conversion.h"
 #include "history_schema.h"
 #include "history_sql.h"
 #include "platform/terminal_text.h"
@@ -33,10 +34,11 @@ std::string ErrorOf(const QSqlQuery& query) {
 }  // namespace
 
 PracticeHistory::PracticeHistory(std::filesystem::path path, NoticeListener notice,
-                                 HistoryWaits waits)
+                                 HistoryWaits waits, HistoryProfiles profiles)
     : path_(std::move(path)),
       notice_(std::move(notice)),
       waits_(waits),
+      profiles_(std::move(profiles)),
       connection_(Connection()),
       retry_(std::make_unique<QTimer>()) {
     retry_->setSingleShot(true);
@@ -167,6 +169,8 @@ PracticeHistory::Outcome PracticeHistory::Migrate(std::string& detail) {
             if (!query.exec(FromUtf8(statement)))
                 return failed();
         }
+        if (step == kEqualTemperamentStep && !ConvertCentsToEqualTemperament(query, profiles_))
+            return failed();
     }
     if (!query.exec(QString("PRAGMA application_id = %1").arg(kHistoryApplicationId)) ||
         !query.exec(QString("PRAGMA user_version = %1").arg(CurrentHistoryVersion())) ||

@@ -60,7 +60,7 @@ std::vector<StoredDegree> PracticeHistory::Degrees(std::int64_t fromMs, std::int
         d.count = query.value(3).toInt();
         d.seconds = query.value(4).toDouble();
         d.readings = query.value(5).toLongLong();
-        d.meanCents = query.value(6).toDouble();
+        d.equalMeanCents = query.value(6).toDouble();
         d.sdCents = query.value(7).toDouble();
         d.trendCentsPerMinute = query.value(8).toDouble();
         d.histogram = HistogramOf(query.value(9).toByteArray());
@@ -128,7 +128,7 @@ std::vector<StoredNote> PracticeHistory::Notes(std::int64_t session) {
         n.event.seconds = query.value(1).toDouble();
         n.event.note = query.value(2).toInt();
         n.event.slot = {std::clamp(query.value(3).toInt(), 0, 11), query.value(4).toInt()};
-        n.event.meanCents = query.value(5).toDouble();
+        n.event.equalCents = query.value(5).toDouble();
         n.event.vibratoWidthCents = query.value(6).toDouble();
         n.event.source = SourceOf(query.value(7).toString());
         notes.push_back(n);

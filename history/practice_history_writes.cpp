@@ -60,7 +60,7 @@ void PracticeHistory::RecordNote(std::int64_t session, const NoteEvent& e,
                    "INSERT INTO notes (session, start_seconds, seconds, note, step, "
                    "tonic_octave, mean_cents, vibrato_cents) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                    {session, e.startSeconds, e.seconds, e.note, e.slot.step, e.slot.tonicOctave,
-                    e.meanCents, e.vibratoWidthCents}) &&
+                    e.equalCents, e.vibratoWidthCents}) &&
                t.Run(
                    "INSERT OR REPLACE INTO degrees (session, step, tonic_octave, count, "
                    "seconds, readings, mean_cents, sd_cents, trend_cents_per_minute, "

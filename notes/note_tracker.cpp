@@ -32,13 +32,12 @@ constexpr double kStepCrossingSeconds = 0.06;
 // Under this share of the move left between the notes' bands, the contour cannot tell a slide.
 constexpr double kNarrowGapShare = 0.4;
 constexpr double kFrameSeconds = 2048.0 / kSampleRate;
-// Two pitches a whole number of times apart (within this share of the ratio), and how far
-// before the contour's change the sound's own step may lie.
+// Two pitches a whole number of times apart (within this share of the ratio).
 constexpr double kHarmonicRatioSlack = 0.03;
-constexpr double kHarmonicReachSeconds = 0.12;
 // A leap this wide shares partials nearly as much (a fourth's 4:3, a sixth's 5:3 and 8:5).
 constexpr double kLeapCents = 500.0;
 constexpr double kSlideCoverage = 0.75;
+constexpr double kLostSlideSeconds = 0.1;
 // A point this near a note's pitch (beyond its vibrato) is at it, as the contour's frames see a
 // held note.
 constexpr double kNearPitchCents = 20.0;
@@ -168,8 +167,14 @@ void NoteTracker::Hear(double windowStartSeconds, const PitchReading& reading) {
     if (!voiced) {
         if (inStretch_) {
             const double last = heard_.empty() ? stretchOnset_ : heard_.back().seconds;
-            CloseStretch(
-                levels_.FallBetween(last - kHalfWindow, last + kHalfWindow).value_or(last));
+            const std::optional<double> fall =
+                levels_.FallBetween(last - kHalfWindow, last + kHalfWindow);
+            // A pitch not read for a moment while the sound holds (a fast slide, a window
+            // holding two notes) does not end it.
+            const bool holds = soundTold_ && seconds - last <= kUnreadHoldSeconds &&
+                               !levels_.FallBetween(last - kHalfWindow, seconds + kHalfWindow);
+            if (fall || !holds)
+                CloseStretch(fall.value_or(last));
         }
         return;
     }
@@ -407,7 +412,14 @@ std::optional<NoteTracker::Move> NoteTracker::ContourMove(double nearSeconds, do
     const double leftSeconds = PitchContour::SecondsOf(base + *left);
     const double rightSeconds = PitchContour::SecondsOf(base + *right);
     const double crossing = rightSeconds - leftSeconds;
-    if (between < kSlideCoverage * static_cast<double>(*right - *left - 1)) {
+    // A slide too fast and wide for the windows to read on its way: what frames it left lie
+    // between the two pitches, and it took longer to cross than a frame spreads a finger change.
+    bool onTheWay = crossing >= kLostSlideSeconds;
+    for (std::int64_t i = *left + 1; i < *right && onTheWay; ++i) {
+        if (const auto c = centsAt(i))
+            onTheWay = (*c - fromCents) * direction > 0.0 && (toCents - *c) * direction > 0.0;
+    }
+    if (!onTheWay && between < kSlideCoverage * static_cast<double>(*right - *left - 1)) {
         // Windows gone astray between the notes: the change lies somewhere between the last
         // frame still all of the one and the first all of the other, where the sound stepped.
         const double earliest = leftSeconds + kFrameSeconds / 2.0;
@@ -421,19 +433,19 @@ std::optional<NoteTracker::Move> NoteTracker::ContourMove(double nearSeconds, do
     // Bands that leave little between them hide how long the move took.
     const bool narrow = gap < kNarrowGapShare * span;
     if (crossing <= kStepCrossingSeconds) {
-        // A note a whole number of times the other's pitch shares its partials: the frames of
-        // the one follow on through the other's for a while, and the sound's step tells better.
+        // A note a whole number of times the other's pitch shares its partials, so the bands
+        // tell nothing of the move; the contour's step is where it happened, to within a step of
+        // the contour, where the sound's own step may place it closer. Looking further for the
+        // sound's step finds a vibrato's or a bow's swell instead, as much as 0.1 s off.
         const double ratio = std::exp2(span / 1200.0);
         const bool harmonic =
             std::abs(ratio - std::round(ratio)) < kHarmonicRatioSlack || span >= kLeapCents;
         const double middle = 0.5 * (leftSeconds + rightSeconds);
-        // Up, the lower note's frames go on too long; down, the lower note's begin too soon.
-        const double earliest =
-            direction > 0.0 ? middle - kHarmonicReachSeconds : middle - kFrameSeconds;
-        const double latest =
-            direction > 0.0 ? middle + kFrameSeconds : middle + kHarmonicReachSeconds;
         if (harmonic)
-            return Move{levels_.ChangeBetween(earliest, latest).value_or(middle), 0.0};
+            return Move{
+                levels_.ChangeBetween(middle - kContourStepSeconds, middle + kContourStepSeconds)
+                    .value_or(middle),
+                0.0};
         return Move{middle, 0.0, narrow};
     }
     // A slide: it crossed the gap between the bands at its pace, and began and ended that far

@@ -32,6 +32,8 @@ PracticeSession::PracticeSession(const SessionSetup& setup)
 }
 
 void PracticeSession::Hear(double seconds, const PitchReading& reading) {
+    if (!startedAt_)
+        startedAt_ = seconds;
     tracker_.Hear(seconds, reading);
 }
 
@@ -45,9 +47,9 @@ void PracticeSession::Hear(const AnalysisPass& pass) {
             nothing.hasPitch = false;
             nothing.noteIndex = kNoNote;
             nothing.mode = heard.reading.mode;
-            tracker_.Hear(seconds, nothing);
+            Hear(seconds, nothing);
         } else {
-            tracker_.Hear(seconds, heard.reading);
+            Hear(seconds, heard.reading);
         }
     }
 }
@@ -59,12 +61,18 @@ void PracticeSession::Finish() {
 void PracticeSession::Count(const PlayedNote& note, std::span<const double> measuredHz) {
     if (note.kind != NoteKind::Note || measuredHz.empty())
         return;
+    // From equal temperament, the one meaning every figure is kept in; the tracker measures in
+    // the session's profile.
+    const DegreeReference& reference = setup_.reference;
+    const DegreeReference equal(reference.FreqOfA4(), reference.Key());
     cents_.clear();
     for (const double hz : measuredHz)
-        cents_.push_back(CentsFromSlot(setup_.reference, hz, note.slot));
-    degrees_[note.slot].AddNote(note.onsetSeconds, note.heldSeconds, cents_);
-    notes_.push_back({note.slot, note.note, note.onsetSeconds, note.heldSeconds, note.cents,
-                      note.vibrato.widthCents, setup_.source});
+        cents_.push_back(CentsFromSlot(equal, hz, note.slot));
+    const double onset = note.onsetSeconds - startedAt_.value_or(0.0);
+    degrees_[note.slot].AddNote(onset, note.heldSeconds, cents_);
+    notes_.push_back({note.slot, note.note, onset, note.heldSeconds,
+                      note.cents + reference.NoteOffsetCents(note.note), note.vibrato.widthCents,
+                      setup_.source});
     if (listener_) {
         listener_(notes_.back());
     }

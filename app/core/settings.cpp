@@ -114,7 +114,8 @@ Settings::Settings(ProfileStore& store)
       placement_(ReadWindowPlacement(store)),
       masterPaneWidth_(ReadMasterPaneWidth(store)),
       trainingNoteSeconds_(ReadTrainingNoteSeconds(store)),
-      meterFace_(ReadMeterFace(store)) {}
+      meterFace_(ReadMeterFace(store)),
+      listenTo_(ReadListenTo(store)) {}
 
 void Settings::Follow(const PlayerSetup& setup) {
     followed_ = setup.Subscribe([this, &setup](SetupField changed) {
@@ -196,6 +197,11 @@ void Settings::SetTrainingNoteSeconds(int seconds) {
 void Settings::SetMeterFace(MeterFace face) {
     meterFace_ = face;
     WriteMeterFace(face, store_);
+}
+
+void Settings::SetListenWhilePlaying(ListenTo listenTo) {
+    listenTo_ = listenTo;
+    WriteListenTo(listenTo, store_);
 }
 
 void RestoreDefaultParameters(PlayerSetup& setup, AudioOptions& audio) {

@@ -175,6 +175,7 @@ constexpr std::array kRows{
             QT_TRANSLATE_NOOP3("Tonvara", "Picture (PNG)...", "PracticeExportPicture")},
     TextRow{TextId::PracticeReset,
             QT_TRANSLATE_NOOP3("Tonvara", "Reset history...", "PracticeReset")},
+    TextRow{TextId::PracticeAllKeys, QT_TRANSLATE_NOOP3("Tonvara", "All keys", "PracticeAllKeys")},
     TextRow{TextId::PracticeResetQuestion,
             QT_TRANSLATE_NOOP3("Tonvara",
                                "Forget every practice session and scale-training run kept so far?",

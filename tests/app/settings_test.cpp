@@ -65,6 +65,7 @@ TEST_F(SettingsTest, EmptyStoreGivesEveryDefault) {
     EXPECT_EQ(settings.MetronomeVolume(), 100);  // the click as it always sounded
     EXPECT_EQ(settings.MasterPaneWidth(), 215);
     EXPECT_TRUE(settings.Placement().IsEmpty());
+    EXPECT_EQ(settings.ListenWhilePlaying(), ListenTo::Recording);  // the file, as always
 }
 
 TEST(FreqOfA4Test, DecodeClampsAndEncodeRoundsHalvesUp) {

@@ -129,7 +129,7 @@ TEST_F(AudioEngineTest, TheClassicAnalysisShowsAsAloneAndItsPassesCarryPracticeR
     EXPECT_GE(precisionReadings, alone.size());
     ASSERT_EQ(practice.Notes().size(), 1u);
     EXPECT_EQ(practice.Notes()[0].note, 41);
-    EXPECT_NEAR(practice.Notes()[0].meanCents, 0.0, 1.0);
+    EXPECT_NEAR(practice.Notes()[0].equalCents, 0.0, 1.0);
 }
 
 // Readings on the bus per second of sound the microphone hands on, fragment by fragment: the

@@ -62,7 +62,7 @@ class PracticeE2eTest : public QObject {
         QCOMPARE(sessions[0].record.setup.source, PracticeSource::Microphone);
         for (const StoredNote& n : history.Notes(sessions[0].id))
             qInfo("note %d step %d at %.3f s for %.3f s: %+.2f cents", n.event.note,
-                  n.event.slot.step, n.event.startSeconds, n.event.seconds, n.event.meanCents);
+                  n.event.slot.step, n.event.startSeconds, n.event.seconds, n.event.equalCents);
         std::map<int, StoredDegree> byStep;
         for (const StoredDegree& d : history.Degrees(0, INT64_MAX))
             byStep[d.slot.step] = d;
@@ -70,8 +70,8 @@ class PracticeE2eTest : public QObject {
             const int step = SlotOfNote(MusicKey(2), note).step;
             QVERIFY2(byStep.contains(step), qPrintable(QString("step %1").arg(step)));
             QCOMPARE(byStep[step].count, 1);
-            QVERIFY2(std::abs(byStep[step].meanCents - cents) < 1.0,
-                     qPrintable(QString("step %1: %2").arg(step).arg(byStep[step].meanCents)));
+            QVERIFY2(std::abs(byStep[step].equalMeanCents - cents) < 1.0,
+                     qPrintable(QString("step %1: %2").arg(step).arg(byStep[step].equalMeanCents)));
         }
     }
 };

@@ -2,8 +2,9 @@
 // server under 1 = D: the server plays D4 in tune, E4 10 cents sharp and F#4 15 cents flat, the
 // control bar's Practice button opens the practice window, and its session view has a bar for
 // each degree played with its count and mean; the bars follow the notation chosen in the bar.
-// When a change of key ends the session, the history view has the day's degrees. In the three
-// languages, as /e, /c and /j choose them; pictures are kept in $TONVARA_SCREENSHOTS when set.
+// When a change of key ends the session, the history view of every key has the day's degrees. In
+// the three languages, as /e, /c and /j choose them; pictures are kept in $TONVARA_SCREENSHOTS when
+// set.
 #include <QComboBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -131,6 +132,12 @@ class PracticeWindowE2eTest : public QObject {
             QTRY_VERIFY_WITH_TIMEOUT(engine.Analyzer().PassCount() > passes + 1, 5000);
             QTRY_VERIFY_WITH_TIMEOUT(window->SessionBars().empty(), 5000);
             window->ShowHistory(true);
+            // The history follows the setup into the new key, where nothing is played yet; the
+            // window's key box brings back the day's D (its first entry: every key).
+            QVERIFY(window->HistoryDays().empty());
+            window->KeyBox()->setFocus();
+            QTest::keyClick(window->KeyBox(), Qt::Key_Home);
+            QCOMPARE(window->ViewKey(), std::nullopt);
             const std::vector<DayFigures>& days = window->HistoryDays();
             QCOMPARE(days.size(), std::size_t{1});
             QCOMPARE(days[0].meanByStep.size(), std::size(kPlayed));

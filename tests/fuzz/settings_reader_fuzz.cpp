@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Settings settings(store);
         const SetupValues& setup = settings.SetupAtStart();
         Check(setup.freqOfA4 >= kLowestFreqOfA4 && setup.freqOfA4 <= kHighestFreqOfA4);
-        Check(setup.key >= 0 && setup.key <= 11);
+        Check(setup.key.Tonic() >= 0 && setup.key.Tonic() <= 11);
         Check(setup.tuning >= -12 && setup.tuning <= 12);
         for (int step = 0; step < kChromaticSteps; ++step) {
             Check(std::abs(settings.CustomOffsets()[step]) < kMaxStepOffsetCents);
@@ -61,6 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(settings.VerticalRatioKey() >= 0 && settings.VerticalRatioKey() <= 6);
         Check(settings.HarmonicsKind() == 0 || settings.HarmonicsKind() == 1);
         Check(settings.TrainingNoteSeconds() >= 1 && settings.TrainingNoteSeconds() <= 3);
+        const ListenTo listenTo = settings.ListenWhilePlaying();
+        Check(listenTo == ListenTo::Recording || listenTo == ListenTo::Me ||
+              listenTo == ListenTo::Both);
         settings.RememberedMicLevel("alsa_input.usb");
         settings.Placement();
         settings.MasterPaneWidth();

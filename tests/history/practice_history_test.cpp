@@ -20,12 +20,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "history/history_path.h"
 #include "history/piece_figures.h"
+#include "history/profile_record.h"
 #include "music/note_table.h"
 #include "tests/support/skip_aware_run.h"
 
@@ -104,7 +106,7 @@ class ScalePractice {
         e.slot = SlotOfNote(MusicKey(2), e.note);
         e.startSeconds = played_;
         e.seconds = 0.8;
-        e.meanCents = -2.0 + which * 4.0;
+        e.equalCents = -2.0 + which * 4.0;
         e.vibratoWidthCents = 12.0;
         ++played_;
         return {e, degrees_[which]};
@@ -173,15 +175,15 @@ TEST_F(PracticeHistoryTest, WhatIsWrittenReadsBackAfterReopening) {
     EXPECT_EQ(degrees[0].slot, SlotOfNote(MusicKey(2), 41));
     EXPECT_EQ(degrees[0].count, 3);
     EXPECT_EQ(degrees[0].readings, 6);
-    EXPECT_DOUBLE_EQ(degrees[0].meanCents, -2.0);
-    EXPECT_DOUBLE_EQ(degrees[2].meanCents, 6.0);
+    EXPECT_DOUBLE_EQ(degrees[0].equalMeanCents, -2.0);
+    EXPECT_DOUBLE_EQ(degrees[2].equalMeanCents, 6.0);
     EXPECT_EQ(degrees[0].histogram[DegreeStatistics::BinOf(-3.0)], 3u);
 
     const auto notes = history.Notes(first);
     ASSERT_EQ(notes.size(), 7u);
     EXPECT_EQ(notes[1].event.note, 43);
     EXPECT_EQ(notes[1].event.source, PracticeSource::File);
-    EXPECT_DOUBLE_EQ(notes[1].event.meanCents, 2.0);
+    EXPECT_DOUBLE_EQ(notes[1].event.equalCents, 2.0);
     EXPECT_DOUBLE_EQ(notes[6].event.startSeconds, 6.0);
 
     const auto runs = history.TrainingRuns(0, kStart + 2 * kDay);
@@ -200,7 +202,7 @@ TEST_F(PracticeHistoryTest, WhatIsWrittenReadsBackAfterReopening) {
 
     RawFile raw(File("sub/folder/practice.sqlite"));
     EXPECT_EQ(raw.Value("PRAGMA journal_mode").toString(), "wal");
-    EXPECT_EQ(raw.Value("PRAGMA user_version").toInt(), 4);
+    EXPECT_EQ(raw.Value("PRAGMA user_version").toInt(), 5);
     EXPECT_EQ(raw.Value("PRAGMA application_id").toInt(), 0x546F6E76);
 }
 
@@ -240,7 +242,7 @@ TEST_F(PracticeHistoryTest, AFileOfTheFirstVersionIsBroughtForward) {
     const auto degrees = history.Degrees(0, kStart + 1);
     ASSERT_EQ(degrees.size(), 1u);
     EXPECT_EQ(degrees[0].session, 5);
-    EXPECT_DOUBLE_EQ(degrees[0].meanCents, -12.5);
+    EXPECT_DOUBLE_EQ(degrees[0].equalMeanCents, -12.5);
     // The note events, new in the second version, are kept from now on.
     for (const auto& [event, stats] : ScaleNotes(2))
         history.RecordNote(5, event, stats, kStart + 2000);
@@ -366,9 +368,12 @@ TEST_F(PracticeHistoryTest, AFileOfTheSecondVersionKeepsItsHistoryAndGainsPieces
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_EQ(sessions[0].record.setup.reference.Profile(), IntonationProfile::Just());
     EXPECT_DOUBLE_EQ(sessions[0].record.setup.reference.FreqOfA4(), 441.0);
-    EXPECT_DOUBLE_EQ(history.Degrees(0, kStart + 1).at(0).meanCents, -12.5);
+    // Its figures, from the just references, now from equal temperament (F# under 1 = D).
+    const double justThird = IntonationProfile::Just().OffsetCents(4);
+    EXPECT_DOUBLE_EQ(history.Degrees(0, kStart + 1).at(0).equalMeanCents, -12.5 + justThird);
     ASSERT_EQ(history.Notes(7).size(), 1u);
-    EXPECT_DOUBLE_EQ(history.Notes(7)[0].event.meanCents, -12.0);
+    EXPECT_DOUBLE_EQ(history.Notes(7)[0].event.equalCents, -12.0 + justThird);
+    EXPECT_DOUBLE_EQ(history.Notes(7)[0].event.startSeconds, 0.0);
     ASSERT_EQ(history.TrainingRuns(0, kStart + 1).size(), 1u);
     EXPECT_EQ(history.TrainingRuns(0, kStart + 1)[0].record.notes.at(0).cents, -4);
 
@@ -376,7 +381,171 @@ TEST_F(PracticeHistoryTest, AFileOfTheSecondVersionKeepsItsHistoryAndGainsPieces
     EXPECT_EQ(history.PieceRuns(JasmineRun(0, 0).path, 0, kStart + 2 * kDay).size(), 1u);
     EXPECT_TRUE(history.Available());
     RawFile raw(File());
-    EXPECT_EQ(raw.Value("PRAGMA user_version").toInt(), 4);
+    EXPECT_EQ(raw.Value("PRAGMA user_version").toInt(), 5);
+}
+
+// The release before figures were kept from equal temperament, as it left a file: its tables,
+// in WAL mode as it ran them, its cents from the references of each session's profile and its
+// note times from the program's start.
+void MakeFourthVersionFile(const fs::path& path) {
+    RawFile raw(path);
+    raw.Value("PRAGMA journal_mode = WAL");
+    for (const char* statement : {
+             "CREATE TABLE sessions (id INTEGER PRIMARY KEY, started INTEGER NOT NULL, "
+             "ended INTEGER NOT NULL, key INTEGER NOT NULL, a4 REAL NOT NULL, profile TEXT "
+             "NOT NULL, tuning INTEGER NOT NULL, source TEXT NOT NULL, played_along TEXT NOT "
+             "NULL DEFAULT '')",
+             "CREATE TABLE degrees (session INTEGER NOT NULL REFERENCES sessions(id) ON "
+             "DELETE CASCADE, step INTEGER NOT NULL, tonic_octave INTEGER NOT NULL, count "
+             "INTEGER NOT NULL, seconds REAL NOT NULL, readings INTEGER NOT NULL, mean_cents "
+             "REAL NOT NULL, sd_cents REAL NOT NULL, trend_cents_per_minute REAL NOT NULL, "
+             "histogram BLOB, PRIMARY KEY (session, step, tonic_octave))",
+             "CREATE TABLE training_runs (id INTEGER PRIMARY KEY, started INTEGER NOT NULL, "
+             "key INTEGER NOT NULL, scale TEXT NOT NULL, average_cents REAL)",
+             "CREATE TABLE training_notes (run INTEGER NOT NULL REFERENCES "
+             "training_runs(id) ON DELETE CASCADE, position INTEGER NOT NULL, note INTEGER "
+             "NOT NULL, cents INTEGER, PRIMARY KEY (run, position))",
+             "CREATE TABLE notes (session INTEGER NOT NULL REFERENCES sessions(id) ON DELETE "
+             "CASCADE, start_seconds REAL NOT NULL, seconds REAL NOT NULL, note INTEGER NOT "
+             "NULL, step INTEGER NOT NULL, tonic_octave INTEGER NOT NULL, mean_cents REAL "
+             "NOT NULL, vibrato_cents REAL NOT NULL)",
+             "CREATE INDEX notes_by_session ON notes (session)",
+             "CREATE INDEX sessions_by_start ON sessions (started)",
+             "CREATE TABLE pieces (id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, "
+             "title TEXT NOT NULL)",
+             "CREATE TABLE piece_runs (id INTEGER PRIMARY KEY, piece INTEGER NOT NULL "
+             "REFERENCES pieces(id) ON DELETE CASCADE, started INTEGER NOT NULL, tempo_percent "
+             "INTEGER NOT NULL, mode TEXT NOT NULL, key INTEGER NOT NULL, a4 REAL NOT NULL, "
+             "profile TEXT NOT NULL, first_bar INTEGER NOT NULL, last_bar INTEGER NOT NULL, "
+             "extra_notes INTEGER NOT NULL)",
+             "CREATE TABLE piece_notes (run INTEGER NOT NULL REFERENCES piece_runs(id) ON "
+             "DELETE CASCADE, position INTEGER NOT NULL, bar INTEGER NOT NULL, note INTEGER "
+             "NOT NULL, verdict TEXT NOT NULL, cents REAL, onset_seconds REAL, lag_seconds "
+             "REAL, PRIMARY KEY (run, position))",
+             "CREATE INDEX piece_runs_by_piece ON piece_runs (piece, started)",
+         }) {
+        raw.Exec(statement);
+    }
+    // Six sessions, each with F#4/B4 (the 3 of its key, step 4) played at -12 cents from its
+    // reference, twice, at 100.5 and 102 s of the program, and the degree's three readings in
+    // the histogram's bin of -12 cents.
+    const char* profiles[] = {
+        "equal", "just", "pythagorean", "custom", "/gone/meantone.scl", "/known/erhu.scl"};
+    QString histogram;
+    for (int bin = 0; bin < kHistogramBins; ++bin)
+        histogram += bin == DegreeStatistics::BinOf(-12.0) ? "03000000" : "00000000";
+    for (int id = 1; id <= 6; ++id) {
+        const int key = id == 3 ? 7 : 2;
+        raw.Exec(QString("INSERT INTO sessions VALUES (%1, %2, %3, %4, 440, '%5', 0, "
+                         "'microphone', '')")
+                     .arg(id)
+                     .arg(kStart + id * 60'000)
+                     .arg(kStart + id * 60'000 + 5000)
+                     .arg(key)
+                     .arg(profiles[id - 1]));
+        const int note = 41 + key + 4;
+        for (const double start : {100.5, 102.0})
+            raw.Exec(QString("INSERT INTO notes VALUES (%1, %2, 0.8, %3, 4, 4, -12.0, 6.0)")
+                         .arg(id)
+                         .arg(start)
+                         .arg(note));
+        raw.Exec(QString("INSERT INTO degrees VALUES (%1, 4, 4, 2, 1.6, 3, -12.0, 1.5, 0.25, "
+                         "X'%2')")
+                     .arg(id)
+                     .arg(histogram));
+    }
+    raw.Exec(QString("INSERT INTO training_runs VALUES (3, %1, 2, 'seven', -4.0)").arg(kStart));
+    raw.Exec("INSERT INTO training_notes VALUES (3, 0, 41, -4)");
+    raw.Exec(QString("PRAGMA application_id = %1").arg(0x546F6E76));
+    raw.Exec("PRAGMA user_version = 4");
+}
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(PracticeHistoryTest, AnOlderFilesFiguresAreBroughtToEqualTemperamentAndNothingIsLost) {
+    MakeFourthVersionFile(File());
+    StepOffsets custom{};
+    custom[4] = 7.0;
+    StepOffsets erhu{};
+    erhu[4] = -3.5;
+    const HistoryProfiles known =
+        [&](const std::string& record) -> std::optional<IntonationProfile> {
+        if (record == "custom")
+            return IntonationProfile::Custom(custom);
+        if (record == "/known/erhu.scl")
+            return IntonationProfile::Scala(record, erhu);
+        return std::nullopt;  // the other Scala file is gone: its session read as equal
+    };
+
+    // A failure half-way (a full disk, say) leaves the file as it was, said once.
+    RawFile(File()).Exec(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON degrees BEGIN SELECT RAISE(ABORT, 'disk is "
+        "full'); END");
+    const std::string before = Bytes(File());
+    {
+        Notices notices;
+        PracticeHistory history(File(), notices.Listener(), {}, known);
+        EXPECT_FALSE(history.Available());
+        ASSERT_EQ(notices.said.size(), 1u);
+        EXPECT_EQ(notices.said[0].kind, HistoryNoticeKind::Unavailable);
+        EXPECT_NE(notices.said[0].detail.find("disk is full"), std::string::npos)
+            << notices.said[0].detail;
+    }
+    EXPECT_EQ(Bytes(File()), before);
+    EXPECT_TRUE(SetAsideFiles().empty());
+    {
+        RawFile raw(File());
+        EXPECT_EQ(raw.Value("PRAGMA user_version").toInt(), 4);
+        EXPECT_DOUBLE_EQ(raw.Value("SELECT mean_cents FROM notes WHERE session = 2").toDouble(),
+                         -12.0);
+        raw.Exec("DROP TRIGGER refuse");
+    }
+
+    Notices notices;
+    PracticeHistory history(File(), notices.Listener(), {}, known);
+    ASSERT_TRUE(history.Available());
+    EXPECT_TRUE(notices.said.empty());
+    const double offsets[] = {0.0,
+                              IntonationProfile::Just().OffsetCents(4),
+                              IntonationProfile::Pythagorean().OffsetCents(4),
+                              7.0,
+                              0.0,
+                              -3.5};
+    const auto sessions = history.Sessions(0, kStart * 2);
+    ASSERT_EQ(sessions.size(), 6u);
+    const auto degrees = history.Degrees(0, kStart * 2);
+    ASSERT_EQ(degrees.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(ProfileRecordName(sessions[i].record.setup.reference.Profile()));
+        const double equal = -12.0 + offsets[i];
+        const std::vector<StoredNote> notes = history.Notes(sessions[i].id);
+        ASSERT_EQ(notes.size(), 2u);
+        EXPECT_NEAR(notes[0].event.equalCents, equal, 1e-9);
+        EXPECT_NEAR(notes[1].event.equalCents, equal, 1e-9);
+        EXPECT_DOUBLE_EQ(notes[0].event.startSeconds, 0.0);
+        EXPECT_DOUBLE_EQ(notes[1].event.startSeconds, 1.5);
+        EXPECT_DOUBLE_EQ(notes[1].event.vibratoWidthCents, 6.0);
+        const StoredDegree& d = degrees[i];
+        EXPECT_EQ(d.session, sessions[i].id);
+        EXPECT_NEAR(d.equalMeanCents, equal, 1e-9);
+        // Spreads and trends do not move; the histogram moves by the whole bins nearest.
+        EXPECT_DOUBLE_EQ(d.sdCents, 1.5);
+        EXPECT_DOUBLE_EQ(d.trendCentsPerMinute, 0.25);
+        const int bin = DegreeStatistics::BinOf(-12.0) +
+                        static_cast<int>(std::lround(offsets[i] / kHistogramBinCents));
+        EXPECT_EQ(d.histogram[bin], 3u);
+        EXPECT_EQ(std::accumulate(d.histogram.begin(), d.histogram.end(), 0u), 3u);
+    }
+    // The names of the profiles, the keys and the training runs stay as they were.
+    EXPECT_EQ(ProfileRecordName(sessions[5].record.setup.reference.Profile()), "/known/erhu.scl");
+    EXPECT_EQ(sessions[2].record.setup.reference.Key(), MusicKey(7));
+    ASSERT_EQ(history.TrainingRuns(0, kStart + 1).size(), 1u);
+    EXPECT_EQ(history.TrainingRuns(0, kStart + 1)[0].record.averageCents, -4.0);
+    RawFile raw(File());
+    EXPECT_EQ(raw.Value("PRAGMA user_version").toInt(), 5);
 }
 
 // What a file may hold that is not a history of ours.

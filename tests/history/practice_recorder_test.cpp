@@ -85,9 +85,12 @@ TEST_F(RecorderTest, SessionsFollowTheSetupAndTheSourceAndNotesAreWrittenAsTheyE
     ASSERT_EQ(sessions.size(), 3u);
     EXPECT_EQ(sessions[1].record.setup.source, PracticeSource::File);
     EXPECT_EQ(sessions[2].record.setup.reference.Key(), MusicKey(7));
+    // A note's time counts from its own session's start, not the program's.
+    ASSERT_EQ(history_.Notes(sessions[2].id).size(), 1u);
+    EXPECT_NEAR(history_.Notes(sessions[2].id)[0].event.startSeconds, 0.093, 0.001);
     EXPECT_GE(sessions[2].endedMs, now_ - PracticeRecorder::kTouchEveryMs);
     ASSERT_EQ(history_.Degrees(0, kStart * 2).size(), 4u);
-    EXPECT_NEAR(history_.Degrees(0, kStart * 2)[0].meanCents, 4.0, 1e-6);
+    EXPECT_NEAR(history_.Degrees(0, kStart * 2)[0].equalMeanCents, 4.0, 1e-6);
     EXPECT_EQ(recorder_.Session()->Setup().reference, setup_.Degrees());
     EXPECT_EQ(changes, 3 + 4);  // three sessions, four notes
 }
@@ -165,8 +168,9 @@ TEST_F(RecorderTest, AProfileMeasuresTheDegreesAndNamesTheSession) {
     EXPECT_EQ(ProfileRecordName(sessions[1].record.setup.reference.Profile()), "equal");
     const auto degrees = history_.Degrees(0, kStart * 2);
     ASSERT_EQ(degrees.size(), 2u);
-    EXPECT_NEAR(degrees[0].meanCents, -15.0 + 13.686, 0.01);
-    EXPECT_NEAR(degrees[1].meanCents, -15.0, 0.01);
+    // Both kept from equal temperament: the same note is the same figure.
+    EXPECT_NEAR(degrees[0].equalMeanCents, -15.0, 0.01);
+    EXPECT_NEAR(degrees[1].equalMeanCents, -15.0, 0.01);
 }
 
 // The session going is forgotten with the rest; what is played after the reset is kept as a
@@ -252,28 +256,28 @@ TEST_F(RecorderTest, ExportsReadBack) {
     std::string header;
     auto rows = ReadCsv(degrees.str(), header);
     EXPECT_EQ(header,
-              "session_start,key,a4,source,degree,octave,count,seconds,mean_cents,sd_cents,"
-              "trend_cents_per_minute,played_along");
+              "session_start,key,profile,a4,source,degree,octave,count,seconds,mean_cents,"
+              "sd_cents,trend_cents_per_minute,played_along");
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0],
-              (std::vector<std::string>{"2027-01-15T08:00:00Z", "bB", "440.0", "microphone", "7",
-                                        "4", "1", "1.486", "12.25", "0.00", "0.000"}));
-    EXPECT_EQ(rows[1][4], "1");
-    EXPECT_EQ(rows[1][8], "-7.50");
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"2027-01-15T08:00:00Z", "bB", "equal", "440.0",
+                                                 "microphone", "7", "4", "1", "1.486", "12.25",
+                                                 "0.00", "0.000"}));
+    EXPECT_EQ(rows[1][5], "1");
+    EXPECT_EQ(rows[1][9], "-7.50");
 
     std::ostringstream notes;
     WriteNotesCsv(notes, sessions, history_.Notes(sessions[0].id));
     rows = ReadCsv(notes.str(), header);
     EXPECT_EQ(header,
-              "session_start,key,source,start_seconds,seconds,degree,octave,note,mean_cents,"
-              "vibrato_cents,played_along");
+              "session_start,key,profile,source,start_seconds,seconds,degree,octave,note,"
+              "note_name,mean_cents,vibrato_cents,played_along");
     ASSERT_EQ(rows.size(), 2u);
     // The note begins where its first window is centred: these passes tell no level to say
     // when the sound rose.
-    EXPECT_EQ(rows[0],
-              (std::vector<std::string>{"2027-01-15T08:00:00Z", "bB", "microphone", "0.093",
-                                        "1.486", "1", "4", "49", "-7.50", "0.00"}));
-    EXPECT_EQ(rows[1][5], "7");
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"2027-01-15T08:00:00Z", "bB", "equal",
+                                                 "microphone", "0.093", "1.486", "1", "4", "49",
+                                                 "#A/bB4", "-7.50", "0.00"}));
+    EXPECT_EQ(rows[1][6], "7");
 
     // The session in memory exports as the history does.
     std::ostringstream live;

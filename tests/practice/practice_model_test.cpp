@@ -121,11 +121,11 @@ TEST(SteadyNotes, HeldNotesCountGlidesAndShortNotesDoNot) {
     const NoteEvent& d4 = session.Notes()[0];
     EXPECT_EQ(d4.note, kD4);
     EXPECT_EQ(JianpuName(d4.slot.step), "1");
-    EXPECT_NEAR(d4.meanCents, 10.0, 1.0);
+    EXPECT_NEAR(d4.equalCents, 10.0, 1.0);
     EXPECT_NEAR(d4.seconds, 1.0, 0.05);
     EXPECT_DOUBLE_EQ(d4.vibratoWidthCents, 20.0);
     EXPECT_EQ(session.Notes()[1].note, kD4 + 7);
-    EXPECT_NEAR(session.Notes()[1].meanCents, -5.0, 1e-6);
+    EXPECT_NEAR(session.Notes()[1].equalCents, -5.0, 1e-6);
     EXPECT_EQ(session.Notes()[2].note, kD4 + 9);
     EXPECT_EQ(session.Degrees().size(), 3u);
 }
@@ -184,7 +184,7 @@ TEST(SteadyNotes, AnOnsetAndAReleaseAreLeftOutOfTheNote) {
     play.Play(kD4, 15.0, 0.09);  // the bow leaving
     play.Rest(0.2);
     ASSERT_EQ(session.Notes().size(), 1u);
-    EXPECT_NEAR(session.Notes()[0].meanCents, 0.0, 1e-6);
+    EXPECT_NEAR(session.Notes()[0].equalCents, 0.0, 1e-6);
     EXPECT_NEAR(session.Notes()[0].seconds, 1.18, 0.05);
 }
 
@@ -202,7 +202,7 @@ TEST(SteadyNotes, LivePassesCountANoteOfTwoBlocksAndAGapEndsIt) {
     session.Finish();
     ASSERT_EQ(session.Notes().size(), 3u);
     EXPECT_EQ(session.Notes()[0].note, kD4);
-    EXPECT_NEAR(session.Notes()[0].meanCents, 3.0, 1e-6);
+    EXPECT_NEAR(session.Notes()[0].equalCents, 3.0, 1e-6);
     EXPECT_EQ(session.Notes()[0].source, PracticeSource::File);
     EXPECT_EQ(session.Degrees().at(SlotOfNote(MusicKey(2), kD4 + 4)).Count(), 2);
 }
@@ -227,7 +227,7 @@ TEST(SteadyNotes, ANoteOnTheEdgeBetweenTwoNotesStaysOneNote) {
     session.Finish();
     ASSERT_EQ(session.Notes().size(), 1u);
     EXPECT_EQ(session.Notes()[0].note, 39);
-    EXPECT_NEAR(session.Notes()[0].meanCents, 49.0, 1.0);
+    EXPECT_NEAR(session.Notes()[0].equalCents, 49.0, 1.0);
 }
 
 TEST(DegreeStatistics, MeanSpreadHistogramAndTrend) {

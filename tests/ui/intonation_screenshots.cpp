@@ -1,6 +1,7 @@
 // Writes the pictures of the windows an intonation profile shows in, in the three languages:
-// the control bar with the drone on, the meter under just and Pythagorean intonation and scale
-// training on the zhonghu with its fingerboard, to look at. Not a test: run by scripts/screenshots.
+// the control bar with the drone on, the meter under just and Pythagorean intonation, the custom
+// table's editor with its title as a window manager gets it, and scale training on the zhonghu
+// with its fingerboard, to look at. Not a test: run by scripts/screenshots.
 //
 //   intonation_screenshots FOLDER
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "ui/control_bar.h"
+#include "ui/custom_profile_dialog.h"
 #include "ui/fingerboard_view.h"
 #include "ui/profile_text.h"
 #include "ui/reading_display.h"
@@ -107,6 +109,17 @@ void Draw(Pictures& pictures) {
                 QStringLiteral("meter_%1_%2")
                     .arg(profile.Kind() == ProfileKind::Just ? "just" : "pythagorean", tag));
         }
+
+        StepOffsets custom{};
+        custom[4] = -13.69;
+        custom[11] = 11.73;
+        CustomProfileDialog editor(custom, language, nullptr);
+        editor.show();
+        pictures.Save(editor.grab().toImage(), "custom_profile_" + tag);
+        std::printf("custom_profile_%s: \"%s\", %d pixels of title in a %d pixel window\n",
+                    qPrintable(tag), qPrintable(editor.windowTitle()),
+                    editor.fontMetrics().horizontalAdvance(editor.windowTitle()), editor.width());
+        editor.close();
 
         test::RecordedMessages messages;
         VirtualAudioDevices devices;

@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/ui_language.h"
@@ -440,6 +441,34 @@ class PlayerDialogTest : public QObject {
         QVERIFY(!Child<LoopMarkers>("loopMarkers")->A());
     }
 
+    // A letter typed in a number box is the window's key, so A, B and L work straight after the
+    // tempo was set; digits still go into the box.
+    void lettersTypedInANumberBoxAreTheWindowsKeys() {
+        LoadClip();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        auto* tempo = Child<QSpinBox>("tempoBox");
+        tempo->setFocus();
+        tempo->selectAll();
+        QTest::keyClicks(tempo, "80");
+        QTest::keyClick(tempo, Qt::Key_Return);
+        QCOMPARE(tempo->value(), 80);
+        // A shortcut presses its button as a click does: a moment later.
+        for (const auto& [box, key, at] :
+             {std::tuple{"tempoBox", Qt::Key_A, 40000}, std::tuple{"pauseBox", Qt::Key_B, 80000},
+              std::tuple{"repeatsBox", Qt::Key_L, 80000}}) {
+            Slider()->setValue(at);
+            Child(box)->setFocus();
+            QTest::keyClick(Child(box), key);
+            QTest::qWait(200);
+        }
+        QCOMPARE(control_->Take(),
+                 (std::vector<std::string>{"tempo 80 0", "loop off 10000-0 x0 pause 0",
+                                           "loop on 10000-20000 x0 pause 0",
+                                           "loop off 10000-20000 x0 pause 0"}));
+        QCOMPARE(Child<QSpinBox>("repeatsBox")->text(), QString("∞"));
+    }
+
     // Playing, A and B go to the thread, which answers with where the file is heard; the mark
     // is set there.
     void loopMarksWhilePlayingAreWhereTheThreadHearsTheFile() {
@@ -504,6 +533,7 @@ class PlayerDialogTest : public QObject {
         QTest::keyClick(box, Qt::Key_Down);
         QCOMPARE(listening_.Take(), (std::vector<std::string>{"listen 1", "listen 2"}));
         QVERIFY(control_->Take().empty());  // nothing for the playback thread
+        QCOMPARE(context_.Store().ReadInt("Setting", "ListenTo", 0), 2);
 
         window_->OpenFile("/music/missing.mp3");
         control_->state.kind = LoadedKind::kNone;
@@ -514,6 +544,29 @@ class PlayerDialogTest : public QObject {
         delete window_;
         OpenPlayerWindow(window_, *control_, listening_, *context_, nullptr);
         QCOMPARE(Child<QComboBox>("listenToBox")->currentText(), QString("Both"));
+    }
+
+    // The next run's window starts the tuner on the choice kept; a kept value that is none of
+    // the three is the recording.
+    void listenToIsKeptForTheNextRun_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("me") << 1 << "Me";
+        QTest::newRow("both") << 2 << "Both";
+        QTest::newRow("nonsense") << 7 << "Recording";
+    }
+    void listenToIsKeptForTheNextRun() {
+        QFETCH(int, stored);
+        QFETCH(QString, shown);
+        test::TestContext context(UiLanguage::English, [stored](ProfileStore& store) {
+            store.WriteInt("Setting", "ListenTo", stored);
+        });
+        RecordingControl control;
+        ListeningSpy listening;
+        PlayerDialog window(control, listening, *context, nullptr);
+        QCOMPARE(window.findChild<QComboBox*>("listenToBox")->currentText(), shown);
+        const int kept = shown == "Recording" ? 0 : stored;
+        QCOMPARE(listening.Take(), std::vector<std::string>{"listen " + std::to_string(kept)});
     }
 
     void listenToSpeaksTheWindowsLanguage_data() {

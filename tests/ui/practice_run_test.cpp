@@ -155,9 +155,9 @@ class PracticeRunTest : public QObject {
         QCOMPARE(notes.size(), answers.size());
         for (std::size_t i = 0; i < notes.size(); ++i) {
             qInfo("answer %zu: note %d, %+.2f cents", i, notes[i].event.note,
-                  notes[i].event.meanCents);
-            QVERIFY2(std::abs(notes[i].event.meanCents - answers[i]) < 1.5,
-                     qPrintable(QString::number(notes[i].event.meanCents)));
+                  notes[i].event.equalCents);
+            QVERIFY2(std::abs(notes[i].event.equalCents - answers[i]) < 1.5,
+                     qPrintable(QString::number(notes[i].event.equalCents)));
         }
     }
 
@@ -187,7 +187,7 @@ class PracticeRunTest : public QObject {
         const std::vector<StoredNote> notes = program.run.History().Notes(sessions[0].id);
         QCOMPARE(notes.size(), std::size_t{1});
         QCOMPARE(notes[0].event.note, 45);
-        QVERIFY(std::abs(notes[0].event.meanCents - 10.0) < 1.5);
+        QVERIFY(std::abs(notes[0].event.equalCents - 10.0) < 1.5);
     }
 };
 

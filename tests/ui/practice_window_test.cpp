@@ -95,7 +95,7 @@ class Fixture {
                 NoteEvent e;
                 e.note = 41 + step;
                 e.slot = SlotOfNote(MusicKey(2), e.note);
-                e.meanCents = stats.MeanCents();
+                e.equalCents = stats.MeanCents();
                 history_.RecordNote(id, e, stats, started + 60'000);
             }
             if (d % 3 == 0)
@@ -317,11 +317,11 @@ class PracticeWindowTest : public QObject {
         };
         const QStringList degrees = lines(folder + "/degrees.csv");
         QCOMPARE(degrees.size(), 1 + 3 * 7 + 4);  // three days of seven degrees, today's four
-        QVERIFY(degrees[0].startsWith("session_start,key,a4,source,degree,octave,count"));
-        QVERIFY(degrees.last().contains(",D,440.0,microphone,5,4,1,"));
+        QVERIFY(degrees[0].startsWith("session_start,key,profile,a4,source,degree,octave,count"));
+        QVERIFY(degrees.last().contains(",D,equal,440.0,microphone,5,4,1,"));
         const QStringList notes = lines(folder + "/notes.csv");
         QCOMPARE(notes.size(), 1 + 3 * 7 + 5);
-        QVERIFY(notes.last().contains(",1,4,41,"));
+        QVERIFY(notes.last().contains(",1,4,41,D4,"));
         QVERIFY(!QImage(folder + "/picture.png").isNull());
         QVERIFY(warnings.isEmpty());
         QVERIFY(!window.ExportDegrees(folder + "/no/such/folder/degrees.csv"));
@@ -379,6 +379,88 @@ class PracticeWindowTest : public QObject {
             QCOMPARE(QDir(folder).entryList({".tonvara-*"}, QDir::Files | QDir::Hidden),
                      QStringList());
         }
+    }
+
+    // Sessions under two profiles and two keys: each view reads every figure in the profile
+    // chosen for it, exactly, and shows one key (the setup's) or all of them; the CSV and the
+    // picture's caption say which.
+    void TheHistoryOfTwoProfilesAndTwoKeysIsReadInTheViewsProfile() {
+        Fixture f;
+        const auto keep = [&f](int daysAgo, MusicKey key, const IntonationProfile& profile,
+                               double equalCents) {
+            // Apart by a minute a key, so that the export's rows come in this order.
+            const std::int64_t started = f.now_ - daysAgo * kDayMs + key.Tonic() * 60'000;
+            const std::int64_t id = f.history_.BeginSession(
+                {.startedMs = started, .setup = {.reference = {kDefaultFreqOfA4, key, profile}}});
+            DegreeStatistics stats;
+            const double cents[] = {equalCents, equalCents};
+            stats.AddNote(0, 1.0, cents);
+            NoteEvent e;
+            e.note = 41 + key.Tonic() - kKeyD.Tonic() + 4;  // the 3 of the key, F#4 or B4
+            e.slot = SlotOfNote(key, e.note);
+            e.seconds = 1.0;
+            e.equalCents = equalCents;
+            f.history_.RecordNote(id, e, stats, started + 60'000);
+        };
+        constexpr MusicKey kKeyG{7};
+        keep(2, kKeyD, IntonationProfile::Just(), -15.0);  // the same F#, under just ...
+        keep(1, kKeyD, IntonationProfile(), -15.0);        // ... and equal intonation
+        keep(1, kKeyG, IntonationProfile(), 5.0);          // a B under 1 = G
+        PracticeWindow window(f.recorder_, UiLanguage::English, f.notation_, nullptr,
+                              {.nowMs = [&f] { return f.now_; }});
+        // The key box chooses for the history alone; the session is of one key.
+        QVERIFY(!window.KeyBox()->isEnabled());
+        QVERIFY(window.ProfileBox()->isEnabled());
+        window.ShowHistory(true);
+        QVERIFY(window.KeyBox()->isEnabled());
+        const auto thirds = [&window] {
+            std::vector<double> means;
+            for (const DayFigures& day : window.HistoryDays())
+                means.push_back(day.meanByStep.at(4));
+            return means;
+        };
+        QCOMPARE(window.ViewKey(), std::optional(kKeyD));
+        QCOMPARE(thirds(), std::vector<double>({-15.0, -15.0}));
+        QCOMPARE(window.PictureCaption(), QString("1 = D · Equal · 2026-10-21 to 2026-12-15"));
+
+        const double justThird = IntonationProfile::Just().OffsetCents(4);
+        QCOMPARE(window.ProfileBox()->itemText(2), QString("Just"));
+        window.ProfileBox()->setFocus();
+        QTest::keyClick(window.ProfileBox(), Qt::Key_Down);  // equal, Pythagorean, just
+        QTest::keyClick(window.ProfileBox(), Qt::Key_Down);
+        QCOMPARE(window.ViewProfile(), IntonationProfile::Just());
+        QCOMPARE(thirds(), std::vector<double>({-15.0 - justThird, -15.0 - justThird}));
+        QCOMPARE(window.PictureCaption(), QString("1 = D · Just · 2026-10-21 to 2026-12-15"));
+
+        // Every key: a degree counts by its place in its own key.
+        QCOMPARE(window.KeyBox()->count(), 3);  // all, 1 = D, 1 = G
+        window.KeyBox()->setFocus();
+        QTest::keyClick(window.KeyBox(), Qt::Key_Home);
+        QCOMPARE(window.ViewKey(), std::nullopt);
+        QCOMPARE(thirds(), std::vector<double>({-15.0 - justThird, -5.0 - justThird}));
+        QCOMPARE(window.PictureCaption(),
+                 QString("1 = D, 1 = G · Just · 2026-10-21 to 2026-12-15"));
+
+        // The exports read in the view's profile, and say so.
+        const QString path = f.dir_.path() + "/degrees.csv";
+        QVERIFY(window.ExportDegrees(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList rows = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 4);
+        const auto field = [&rows](int row, int column) { return rows[row].split(',')[column]; };
+        for (int row = 1; row <= 3; ++row)
+            QCOMPARE(field(row, 2), QString("just"));
+        QCOMPARE(field(1, 9), QString::number(-15.0 - justThird, 'f', 2));
+        QCOMPARE(field(3, 9), QString::number(5.0 - justThird, 'f', 2));
+
+        // A change of the setup's intonation or key is followed by the view.
+        f.setup_.SetProfile(IntonationProfile::Pythagorean());
+        QCOMPARE(window.ViewProfile(), IntonationProfile::Pythagorean());
+        f.setup_.SetKey(kKeyG);
+        QCOMPARE(window.ViewKey(), std::optional(kKeyG));
+        QCOMPARE(thirds(),
+                 std::vector<double>({5.0 - IntonationProfile::Pythagorean().OffsetCents(4)}));
     }
 
     // An exported picture says what it shows: key, intonation, and its day or days.

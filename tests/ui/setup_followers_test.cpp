@@ -153,15 +153,17 @@ class SetupFollowersTest : public QObject {
             QCOMPARE(ReferenceShift(params, kPlayedNote),
                      static_cast<int>(std::lround(degrees.NoteOffsetCents(kPlayedNote) *
                                                   kPixelsPerSemitone / 100.0)));
-            // The recorder: its last note, measured from the same reference.
+            // The recorder: its last note, kept from equal temperament under the same A4 and key,
+            // which the reference's offset turns into the reading from that reference.
             const PracticeSession& session = *recorder.Session();
             QVERIFY2(session.Setup().reference == degrees, what);
             QCOMPARE(session.Setup().tuning, setup.Tuning());
             const double hz =
                 ShiftByCents(EqualTemperedFrequency(setup.FreqOfA4(), kPlayedNote), kPlayedCents);
-            QVERIFY2(std::abs(session.Notes().back().meanCents -
-                              degrees.CentsFromNoteReference(hz, kPlayedNote)) < 1e-6,
-                     what);
+            QVERIFY2(
+                std::abs(session.Notes().back().equalCents - degrees.NoteOffsetCents(kPlayedNote) -
+                         degrees.CentsFromNoteReference(hz, kPlayedNote)) < 1e-6,
+                what);
             // Scale training: its second note, scored from the same reference in its own key.
             const DegreeReference inTrainingKey =
                 degrees.InKey(TrainingKeysFor(setup.Tuning())[training.KeyBox()->currentIndex()]);

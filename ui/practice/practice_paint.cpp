@@ -9,6 +9,7 @@
 
 #include "app/texts.h"
 #include "music/degree_slot.h"
+#include "practice/profile_view.h"
 
 namespace tonvara {
 namespace {
@@ -110,7 +111,7 @@ void PaintBars(QPainter& p, const QRectF& area, const std::vector<DegreeBar>& ba
 }
 
 void PaintTimeline(QPainter& p, const QRectF& area, const PracticeSession& session,
-                   UiLanguage language) {
+                   UiLanguage language, const IntonationProfile& shownIn) {
     Caption(p, area.adjusted(60, 0, 0, 0), Tr(TextId::PracticeTimeline, language));
     const CentsAxis axis{area.adjusted(60, 24, -kMargin, -18), kSessionRangeCents};
     axis.Draw(p, 25.0, Tr(TextId::PracticeCents, language));
@@ -120,9 +121,11 @@ void PaintTimeline(QPainter& p, const QRectF& area, const PracticeSession& sessi
     auto x = [&](double t) {
         return axis.plot.left() + (t - first) / (last - first) * axis.plot.width();
     };
+    const DegreeReference view = ViewReference(session.Setup().reference, shownIn);
     for (const NoteEvent& e : notes) {
-        p.setPen(QPen(DeviationColour(e.meanCents), 4.0, Qt::SolidLine, Qt::FlatCap));
-        const double y = axis.Y(e.meanCents);
+        const double cents = InView(view, e.equalCents, e.slot);
+        p.setPen(QPen(DeviationColour(cents), 4.0, Qt::SolidLine, Qt::FlatCap));
+        const double y = axis.Y(cents);
         p.drawLine(QPointF(x(e.startSeconds), y),
                    QPointF(std::max(x(e.startSeconds + e.seconds), x(e.startSeconds) + 2.0), y));
     }
@@ -151,16 +154,19 @@ QString DegreeLabel(int step, Notation notation) {
     return prefix + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-std::vector<DegreeBar> SessionBars(const PracticeSession& session, Notation notation) {
+std::vector<DegreeBar> SessionBars(const PracticeSession& session, Notation notation,
+                                   const IntonationProfile& shownIn) {
     std::vector<DegreeBar> bars;
+    const DegreeReference view = ViewReference(session.Setup().reference, shownIn);
+    // A step's reference is moved alike in every octave.
     for (const auto& [step, stats] : DegreesByStep(session.Degrees()))
-        bars.push_back(
-            {step, DegreeLabel(step, notation), stats.Count(), stats.MeanCents(), stats.SdCents()});
+        bars.push_back({step, DegreeLabel(step, notation), stats.Count(),
+                        InView(view, stats.MeanCents(), {.step = step}), stats.SdCents()});
     return bars;
 }
 
 void PaintSession(QPainter& p, const QRectF& area, const PracticeSession* session,
-                  Notation notation, UiLanguage language) {
+                  Notation notation, UiLanguage language, const IntonationProfile& shownIn) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(area, kPaper);
@@ -175,8 +181,8 @@ void PaintSession(QPainter& p, const QRectF& area, const PracticeSession* sessio
     const QRectF bars(area.left(), area.top() + kMargin, area.width(), area.height() * 0.6);
     const QRectF timeline(area.left(), bars.bottom() + kMargin, area.width(),
                           area.bottom() - bars.bottom() - 2 * kMargin);
-    PaintBars(p, bars, SessionBars(*session, notation), language);
-    PaintTimeline(p, timeline, *session, language);
+    PaintBars(p, bars, SessionBars(*session, notation, shownIn), language);
+    PaintTimeline(p, timeline, *session, language, shownIn);
     p.restore();
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/texts.h"
+#include "history/profile_record.h"
+#include "music/scala_scale.h"
 #include "ui/practice_window.h"
 #include "ui/scale_training_dialog.h"
 
@@ -56,6 +58,23 @@ PracticeHistory::NoticeListener HistoryNotices(MessageSink& messages, UiLanguage
     };
 }
 
+// The offsets of a profile a history names as this run knows them: the custom table the
+// settings keep, a Scala file as the setup holds it or as it reads now. Asked only while an
+// older history is brought forward.
+HistoryProfiles ProfilesKnownNow(const AppContext& context) {
+    return [&context](const std::string& record) -> std::optional<IntonationProfile> {
+        const IntonationProfile named = ProfileOfRecord(record);
+        if (named.Kind() == ProfileKind::Custom)
+            return IntonationProfile::Custom(context.settings.CustomOffsets());
+        if (named.Kind() != ProfileKind::Scala)
+            return named;
+        if (context.setup.Profile().Source() == record)
+            return context.setup.Profile();
+        std::string unreadable;
+        return ReadScalaProfile(record, unreadable);
+    };
+}
+
 QWidget* WindowOf(QWidget* widget) {
     return widget != nullptr ? widget->window() : nullptr;
 }
@@ -65,7 +84,8 @@ QWidget* WindowOf(QWidget* widget) {
 PracticeRun::PracticeRun(PracticeAudio audio, AppContext& context,
                          const std::filesystem::path& historyPath, TickClock* trainingClock)
     : context_(context),
-      history_(historyPath, HistoryNotices(context.messages, context.language)),
+      history_(historyPath, HistoryNotices(context.messages, context.language), {},
+               ProfilesKnownNow(context)),
       recorder_(history_, context.setup, NowMs),
       scaleTraining_(std::make_shared<QPointer<ScaleTrainingDialog>>()),
       window_(std::make_shared<QPointer<PracticeWindow>>()) {

@@ -1,13 +1,14 @@
 #include "ui/practice_window.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -19,10 +20,13 @@
 
 #include "app/texts.h"
 #include "history/history_csv.h"
+#include "music/key.h"
 #include "platform/file_replace.h"
 #include "practice_canvas.h"
 #include "ui/piece_history_paint.h"
 #include "ui/practice_paint.h"
+#include "ui/profile_text.h"
+#include "ui/ui_text.h"
 
 namespace tonvara {
 namespace {
@@ -94,8 +98,20 @@ PracticeWindow::PracticeWindow(PracticeRecorder& recorder, UiLanguage language,
       recorder_(recorder),
       language_(language),
       hooks_(WithDefaults(hooks, language)),
-      notation_(notation) {
+      notation_(notation),
+      viewProfile_(recorder.Setup().Profile()),
+      viewKey_(recorder.Setup().Key()) {
     setObjectName("practiceWindow");
+    if (!hooks_.viewProfiles) {
+        hooks_.viewProfiles = [this] {
+            std::vector<IntonationProfile> profiles{
+                IntonationProfile(), IntonationProfile::Pythagorean(), IntonationProfile::Just()};
+            const IntonationProfile& own = recorder_.Setup().Profile();
+            if (std::ranges::find(profiles, own) == profiles.end())
+                profiles.push_back(own);
+            return profiles;
+        };
+    }
     setWindowTitle(Tr(TextId::PracticeCaption, language_));
     setAttribute(Qt::WA_DeleteOnClose);
     BuildControls();
@@ -106,6 +122,17 @@ PracticeWindow::PracticeWindow(PracticeRecorder& recorder, UiLanguage language,
             Refresh();
         else
             session_->update();
+    });
+    // The views are read in the setup's intonation and key until another is chosen, and again
+    // whenever the setup changes them.
+    setupFollowed_ = recorder_.Setup().Subscribe([this](SetupField changed) {
+        if (changed == SetupField::Profile)
+            viewProfile_ = recorder_.Setup().Profile();
+        else if (changed == SetupField::Key)
+            viewKey_ = recorder_.Setup().Key();
+        else
+            return;
+        Refresh();
     });
     connect(&notation_, &NotationChoice::Changed, this, [this] {
         session_->update();
@@ -122,7 +149,7 @@ PracticeWindow::~PracticeWindow() {
 void PracticeWindow::BuildControls() {
     session_ = new PracticeCanvas(
         [this](QPainter& p, const QRectF& area) {
-            PaintSession(p, area, recorder_.Session(), notation_.Get(), language_);
+            PaintSession(p, area, recorder_.Session(), notation_.Get(), language_, viewProfile_);
         },
         this);
     history_ = new PracticeCanvas(
@@ -166,6 +193,36 @@ void PracticeWindow::BuildControls() {
     resetButton->setEnabled(recorder_.History().Available());
     connect(resetButton, &QPushButton::clicked, this, [this] { ResetHistory(); });
 
+    // What the views are read in: an intonation, and for the history a key.
+    profileBox_ = new QComboBox(this);
+    profileBox_->setObjectName("viewProfileBox");
+    keyBox_ = new QComboBox(this);
+    keyBox_->setObjectName("viewKeyBox");
+    auto* profileLabel = new QLabel(Tr(TextId::BarProfile, language_), this);
+    profileLabel->setBuddy(profileBox_);
+    auto* keyLabel = new QLabel(Tr(TextId::BarKey, language_), this);
+    keyLabel->setBuddy(keyBox_);
+    connect(profileBox_, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && index < static_cast<int>(profileChoices_.size()))
+            viewProfile_ = profileChoices_[static_cast<std::size_t>(index)];
+        Refresh();
+    });
+    connect(keyBox_, &QComboBox::activated, this, [this](int index) {
+        const QVariant key = keyBox_->itemData(index);
+        viewKey_ = key.isValid() ? std::optional(MusicKey(key.toInt())) : std::nullopt;
+        Refresh();
+    });
+    // Each box only where it changes what is shown: the session is of one key, and a piece's
+    // runs are scored against their own score.
+    const auto offerChoices = [=, this](int tab) {
+        keyLabel->setEnabled(tab == 1);
+        keyBox_->setEnabled(tab == 1);
+        profileLabel->setEnabled(tab != 2);
+        profileBox_->setEnabled(tab != 2);
+    };
+    offerChoices(tabs_->currentIndex());
+    connect(tabs_, &QTabWidget::currentChanged, this, offerChoices);
+
     auto* controls = new QHBoxLayout;
     if (hooks_.review) {
         // The review of a take: the loop recording, or a recording chosen.
@@ -183,6 +240,10 @@ void PracticeWindow::BuildControls() {
         controls->addWidget(reviewRecording);
         controls->addWidget(reviewFile);
     }
+    controls->addWidget(keyLabel);
+    controls->addWidget(keyBox_);
+    controls->addWidget(profileLabel);
+    controls->addWidget(profileBox_);
     controls->addStretch();
     controls->addWidget(exportButton);
     controls->addWidget(resetButton);
@@ -200,32 +261,64 @@ void PracticeWindow::BuildControls() {
     layout->addWidget(tabs_, 1);
 }
 
+void PracticeWindow::ShowViewChoices() {
+    profileChoices_ = hooks_.viewProfiles();
+    if (std::ranges::find(profileChoices_, viewProfile_) == profileChoices_.end())
+        profileChoices_.push_back(viewProfile_);
+    profileBox_->clear();
+    for (const IntonationProfile& profile : profileChoices_)
+        profileBox_->addItem(ProfileName(profile, language_));
+    profileBox_->setCurrentIndex(static_cast<int>(std::ranges::find(profileChoices_, viewProfile_) -
+                                                  profileChoices_.begin()));
+
+    std::vector<MusicKey> keys = keysPlayed_;
+    if (viewKey_)
+        keys.push_back(*viewKey_);
+    std::ranges::sort(keys);
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    keyBox_->clear();
+    keyBox_->addItem(Tr(TextId::PracticeAllKeys, language_));
+    for (const MusicKey key : keys)
+        keyBox_->addItem(UiText(KeyEntry(key)), key.Tonic());
+    keyBox_->setCurrentIndex(viewKey_ ? keyBox_->findData(viewKey_->Tonic()) : 0);
+}
+
 void PracticeWindow::Refresh() {
     const std::int64_t now = hooks_.nowMs();
     lastDay_ = DayOf(now);
     firstDay_ = lastDay_ - kHistoryDays + 1;
     const std::int64_t from =
         QDateTime(QDate::fromJulianDay(firstDay_), QTime(0, 0)).toMSecsSinceEpoch();
+    // The caption says what the view shows: its key (or the keys played, for all of them) and
+    // the one intonation every figure is read in.
     shownHistory_ = {.keys = {},
-                     .profiles = {},
+                     .profiles = {viewProfile_},
                      .first = QDate::fromJulianDay(firstDay_),
                      .last = QDate::fromJulianDay(lastDay_)};
+    const HistoryView view{.profile = viewProfile_, .key = viewKey_};
     PracticeHistory& history = recorder_.History();
+    std::vector<StoredSession> sessions;
+    std::vector<StoredDegree> degrees;
+    std::vector<StoredTrainingRun> runs;
     if (history.Available()) {
-        const std::vector<StoredSession> sessions = history.Sessions(from, kEverything);
-        for (const StoredSession& s : sessions) {
-            AddShownKey(shownHistory_, s.record.setup.reference.Key());
-            AddShownProfile(shownHistory_, s.record.setup.reference.Profile());
-        }
-        days_ = FiguresByDay(sessions, history.Degrees(from, kEverything),
-                             history.TrainingRuns(from, kEverything), DayOf);
+        sessions = history.Sessions(from, kEverything);
+        degrees = history.Degrees(from, kEverything);
+        runs = history.TrainingRuns(from, kEverything);
     } else if (const PracticeSession* session = recorder_.Session()) {
-        const std::int64_t started = recorder_.SessionStartedMs();
-        days_ = FiguresByDay({StoredFrom(*session, 1, started, now)},
-                             StoredDegreesFrom(*session, 1), {}, DayOf);
-        AddShownKey(shownHistory_, session->Setup().reference.Key());
-        AddShownProfile(shownHistory_, session->Setup().reference.Profile());
+        sessions = {StoredFrom(*session, 1, recorder_.SessionStartedMs(), now)};
+        degrees = StoredDegreesFrom(*session, 1);
     }
+    keysPlayed_.clear();
+    for (const StoredSession& s : sessions) {
+        const MusicKey key = s.record.setup.reference.Key();
+        keysPlayed_.push_back(key);
+        if (!viewKey_ || *viewKey_ == key)
+            AddShownKey(shownHistory_, key);
+    }
+    if (viewKey_)
+        AddShownKey(shownHistory_, *viewKey_);
+    days_ = FiguresByDay(sessions, degrees, runs, DayOf, view);
+    ShowViewChoices();
     session_->update();
     history_->update();
     if (tabs_->currentIndex() == 2) {
@@ -297,13 +390,14 @@ bool PracticeWindow::ExportDegrees(const QString& path) {
     std::ostringstream out;
     PracticeHistory& history = recorder_.History();
     if (history.Available()) {
-        WriteDegreesCsv(out, history.Sessions(0, kEverything), history.Degrees(0, kEverything));
+        WriteDegreesCsv(out, history.Sessions(0, kEverything), history.Degrees(0, kEverything),
+                        viewProfile_);
     } else if (const PracticeSession* session = recorder_.Session()) {
         WriteDegreesCsv(out,
                         {StoredFrom(*session, 1, recorder_.SessionStartedMs(), hooks_.nowMs())},
-                        StoredDegreesFrom(*session, 1));
+                        StoredDegreesFrom(*session, 1), viewProfile_);
     } else {
-        WriteDegreesCsv(out, {}, {});
+        WriteDegreesCsv(out, {}, {}, viewProfile_);
     }
     return WriteFile(path, AsBytes(out.str()));
 }
@@ -318,12 +412,12 @@ bool PracticeWindow::ExportNotes(const QString& path) {
             const std::vector<StoredNote> ofSession = history.Notes(s.id);
             notes.insert(notes.end(), ofSession.begin(), ofSession.end());
         }
-        WriteNotesCsv(out, sessions, notes);
+        WriteNotesCsv(out, sessions, notes, viewProfile_);
     } else if (const PracticeSession* session = recorder_.Session()) {
         WriteNotesCsv(out, {StoredFrom(*session, 1, recorder_.SessionStartedMs(), hooks_.nowMs())},
-                      StoredNotesFrom(*session, 1));
+                      StoredNotesFrom(*session, 1), viewProfile_);
     } else {
-        WriteNotesCsv(out, {}, {});
+        WriteNotesCsv(out, {}, {}, viewProfile_);
     }
     return WriteFile(path, AsBytes(out.str()));
 }
@@ -333,16 +427,19 @@ QString PracticeWindow::PictureCaption() const {
         return PracticeCaption(shownHistory_, language_);
     if (tabs_->currentIndex() == 2)
         return pieceBox_->currentText() + QStringLiteral(" \u00b7 ") +
-               PracticeCaption(shownHistory_, language_);
+               PracticeCaption({.keys = {},
+                                .profiles = {},
+                                .first = shownHistory_.first,
+                                .last = shownHistory_.last},
+                               language_);
     ShownPractice shown;
     const PracticeSession* session = recorder_.Session();
     shown.first = shown.last =
         QDateTime::fromMSecsSinceEpoch(session ? recorder_.SessionStartedMs() : hooks_.nowMs())
             .date();
-    if (session) {
+    if (session)
         AddShownKey(shown, session->Setup().reference.Key());
-        AddShownProfile(shown, session->Setup().reference.Profile());
-    }
+    AddShownProfile(shown, viewProfile_);
     return PracticeCaption(shown, language_);
 }
 
@@ -381,7 +478,7 @@ void PracticeWindow::ResetHistory() {
 
 std::vector<DegreeBar> PracticeWindow::SessionBars() const {
     const PracticeSession* session = recorder_.Session();
-    return session != nullptr ? tonvara::SessionBars(*session, notation_.Get())
+    return session != nullptr ? tonvara::SessionBars(*session, notation_.Get(), viewProfile_)
                               : std::vector<DegreeBar>{};
 }
 

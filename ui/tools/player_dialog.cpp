@@ -165,9 +165,14 @@ PlayerDialog::PlayerDialog(FilePlayControl& playback, ListeningChoice& listening
         marks_.SetPauseMs(practice_->PauseMs());
         ApplyLoop();
     });
+    // What to listen to is the player's choice of the last run too; it matters only while a
+    // file plays, which only this window does.
+    listening_.SetListenTo(context_.settings.ListenWhilePlaying());
     practice_->ShowListenTo(listening_.Listening());
-    connect(practice_, &PlayerPracticeControls::listenToChosen, this,
-            [this](ListenTo listenTo) { listening_.SetListenTo(listenTo); });
+    connect(practice_, &PlayerPracticeControls::listenToChosen, this, [this](ListenTo listenTo) {
+        listening_.SetListenTo(listenTo);
+        context_.settings.SetListenWhilePlaying(listenTo);
+    });
     connect(markers_, &LoopMarkers::moved, this,
             [this](LoopEnd end, int value) { Mark(end, static_cast<std::uint64_t>(value)); });
 

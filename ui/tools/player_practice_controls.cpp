@@ -5,11 +5,13 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <cmath>
+#include <initializer_list>
 
 #include "ui/ui_text.h"
 
@@ -27,6 +29,25 @@ class SemitoneBox final : public QSpinBox {
   protected:
     QString textFromValue(int value) const override {
         return value > 0 ? QStringLiteral("+%1").arg(value) : QString::number(value);
+    }
+};
+
+// A number box takes no letters, so a plain letter typed in one goes to the window's keys (A, B,
+// L): the player who has just set the tempo marks A without first leaving the box.
+class LettersToWindowKeys final : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            if (key->modifiers() == Qt::NoModifier && key->key() >= Qt::Key_A &&
+                key->key() <= Qt::Key_Z) {
+                return true;  // left unaccepted: the window's shortcut takes the key
+            }
+        }
+        return QObject::eventFilter(watched, event);
     }
 };
 
@@ -126,6 +147,11 @@ PlayerPracticeControls::PlayerPracticeControls(UiLanguage language, QWidget* par
     rows->addLayout(loopRow, 1, 0);
     rows->addLayout(listenRow, 2, 0);
 
+    auto* letters = new LettersToWindowKeys(this);
+    for (QAbstractSpinBox* box :
+         std::initializer_list<QAbstractSpinBox*>{tempo_, transpose_, repeats_, pause_}) {
+        box->installEventFilter(letters);
+    }
     for (QSpinBox* box : {tempo_, transpose_}) {
         box->setKeyboardTracking(false);
         connect(box, &QSpinBox::valueChanged, this, [this] { emit tempoChanged(Tempo()); });

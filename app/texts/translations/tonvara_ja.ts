@@ -1079,5 +1079,10 @@ Please set a shorter record time.</source>
         <comment>MicVolumeInputLevel</comment>
         <translation>入力レベル</translation>
     </message>
+    <message>
+        <source>All keys</source>
+        <comment>PracticeAllKeys</comment>
+        <translation>すべてのキー</translation>
+    </message>
 </context>
 </TS>

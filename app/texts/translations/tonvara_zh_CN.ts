@@ -1079,5 +1079,10 @@ Please set a shorter record time.</source>
         <comment>MicVolumeInputLevel</comment>
         <translation>输入电平</translation>
     </message>
+    <message>
+        <source>All keys</source>
+        <comment>PracticeAllKeys</comment>
+        <translation>所有调</translation>
+    </message>
 </context>
 </TS>

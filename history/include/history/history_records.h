@@ -35,7 +35,7 @@ struct StoredDegree {
     int count = 0;
     double seconds = 0.0;
     std::int64_t readings = 0;
-    double meanCents = 0.0;
+    double equalMeanCents = 0.0;  // from the degree's equal-tempered pitch
     double sdCents = 0.0;
     double trendCentsPerMinute = 0.0;
     std::array<std::uint32_t, kHistogramBins> histogram{};

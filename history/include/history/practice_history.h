@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ struct HistoryWaits {
     std::chrono::milliseconds atExit{3000};        // for what is still queued when it closes
 };
 
+// The intonation profile a session's record names (history/profile_record.h), with the offsets
+// the program knows for it now (a custom table's, a Scala file's); none when it knows none. Used
+// once, to bring a file from before figures were kept from equal temperament forward.
+using HistoryProfiles = std::function<std::optional<IntonationProfile>(const std::string& record)>;
+
 struct HistoryNotice {
     HistoryNoticeKind kind;
     std::string path;
@@ -59,8 +65,10 @@ class PracticeHistory {
   public:
     using NoticeListener = std::function<void(const HistoryNotice&)>;
 
-    // Opens (or creates, with its folder) the history at path.
-    PracticeHistory(std::filesystem::path path, NoticeListener notice, HistoryWaits waits = {});
+    // Opens (or creates, with its folder) the history at path; an older file is brought
+    // forward, its figures from equal temperament with `profiles`' offsets.
+    PracticeHistory(std::filesystem::path path, NoticeListener notice, HistoryWaits waits = {},
+                    HistoryProfiles profiles = {});
     // Writes what is still queued, waiting up to waits.atExit for a busy file.
     ~PracticeHistory();
     PracticeHistory(const PracticeHistory&) = delete;
@@ -129,6 +137,7 @@ class PracticeHistory {
     std::filesystem::path path_;
     NoticeListener notice_;
     HistoryWaits waits_;
+    HistoryProfiles profiles_;
     std::string connection_;
     bool connected_ = false;
     State state_ = State::Opening;

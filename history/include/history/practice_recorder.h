@@ -53,6 +53,8 @@ class PracticeRecorder {
     const PracticeSession* Session() const { return session_.get(); }
     std::int64_t SessionStartedMs() const { return startedMs_; }
     PracticeHistory& History() { return history_; }
+    // The setup sessions are begun under.
+    const PlayerSetup& Setup() const { return setup_; }
 
   private:
     void Begin(PracticeSource source, const std::string& playedAlong, std::optional<MusicKey> key);

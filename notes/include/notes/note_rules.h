@@ -2,7 +2,9 @@
 // What makes a note, and what makes it a steady one the practice counts.
 //
 // A new note starts:
-//  - where sound begins after silence, noise or a pause in the readings of kMaxGapSeconds;
+//  - where sound begins after silence, noise or a pause in the readings of kMaxGapSeconds (a
+//    moment of up to kUnreadHoldSeconds in which no pitch is read while the level holds, as in a
+//    fast slide, is no pause);
 //  - where the pitch changes: a reading more than kSteadyToleranceCents from the mean of the
 //    note's readings so far (a vibrato judged by its centre: the lean of a window's mean toward
 //    the part of a cycle it holds is allowed for); the readings that lead on to the new pitch
@@ -26,6 +28,7 @@ inline constexpr double kSteadyToleranceCents = 20.0;
 inline constexpr double kMaxDriftCentsPerSecond = 30.0;
 inline constexpr double kEdgeGuardSeconds = 0.1;
 inline constexpr double kMaxGapSeconds = 0.5;
+inline constexpr double kUnreadHoldSeconds = 0.3;
 
 inline constexpr double kDipDb = 10.0;
 inline constexpr double kDipRiseDb = 8.0;

@@ -1,7 +1,9 @@
 #pragma once
 // One practice session: the steady notes heard under one degree reference (A4, key and
 // intonation profile), one tuning and from one source, each attributed to its degree and octave
-// with its deviation, and the figures of every degree. Fed with the precision analysis's passes
+// with its deviation from the degree's equal-tempered pitch (practice/profile_view.h shows it in
+// any profile), and the figures of every degree, also from equal temperament. Its times count
+// from the first reading it heard. Fed with the precision analysis's passes
 // (other readings only end a note), whose notes the note model finds (notes/note_tracker.h):
 // every note of kind Note counts, once, so a note played twice counts twice. A change of any of
 // them starts a new session.
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,8 +35,8 @@ std::string_view SourceName(PracticeSource source);
 // What a session is heard under, the one description of it the recorder, the history and the
 // exports share.
 struct SessionSetup {
-    // A4, "1 =" and the profile: where each degree is meant to sound, which deviations are
-    // measured from.
+    // A4, "1 =" and the profile: where each degree was meant to sound as it was played; the
+    // figures are kept from equal temperament under its A4 and key.
     DegreeReference reference{};
     int tuning = 0;  // the open strings' offset, as music/open_strings.h counts it
     PracticeSource source = PracticeSource::Microphone;
@@ -47,9 +50,9 @@ struct SessionSetup {
 struct NoteEvent {
     DegreeSlot slot;
     int note = 0;               // note index, as in music/note_table.h
-    double startSeconds = 0.0;  // its onset
+    double startSeconds = 0.0;  // its onset, from the session's start
     double seconds = 0.0;       // how long it was held
-    double meanCents = 0.0;
+    double equalCents = 0.0;    // its centre's deviation from its equal-tempered pitch
     double vibratoWidthCents = 0.0;
     PracticeSource source = PracticeSource::Microphone;
 };
@@ -94,6 +97,8 @@ class PracticeSession {
     std::vector<NoteEvent> notes_;
     std::vector<double> cents_;
     NoteListener listener_;
+    // The sound's time of the session's first reading, where its times count from.
+    std::optional<double> startedAt_;
 };
 
 }  // namespace tonvara

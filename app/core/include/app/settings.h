@@ -11,6 +11,7 @@
 #include <string>
 
 #include "analysis/analysis_mode.h"
+#include "app/listen_to_setting.h"
 #include "app/meter_face.h"
 #include "app/practice_settings.h"
 #include "app/profile_store.h"
@@ -149,6 +150,10 @@ class Settings {
     MeterFace GetMeterFace() const { return meterFace_; }
     void SetMeterFace(MeterFace face);
 
+    // What the tuner listens to while a file plays, as the player window last chose it.
+    ListenTo ListenWhilePlaying() const { return listenTo_; }
+    void SetListenWhilePlaying(ListenTo listenTo);
+
   private:
     ProfileStore& store_;
     StoredSetup setup_;
@@ -163,6 +168,7 @@ class Settings {
     int masterPaneWidth_;
     int trainingNoteSeconds_;
     MeterFace meterFace_;
+    ListenTo listenTo_;
     SetupSubscription followed_;
 };
 

@@ -134,6 +134,7 @@ enum class TextId {
     PracticeExportNotes,
     PracticeExportPicture,
     PracticeReset,
+    PracticeAllKeys,  // the history of every key together
     PracticeResetQuestion,
     PracticeResetAnswer,   // the question's button that forgets
     PracticeKeepAnswer,    // the question's button that keeps everything

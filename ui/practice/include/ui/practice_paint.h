@@ -29,14 +29,15 @@ struct DegreeBar {
     double sdCents = 0.0;
 };
 
-// The session's bars, from the tonic up.
-std::vector<DegreeBar> SessionBars(const PracticeSession& session, Notation notation);
+// The session's bars, from the tonic up, their deviations from the references of `shownIn`.
+std::vector<DegreeBar> SessionBars(const PracticeSession& session, Notation notation,
+                                   const IntonationProfile& shownIn);
 
 // A bar per degree heard (mean, and mean +- standard deviation as a whisker, the count under
-// it), and below them each steady note as a line at its deviation along the session's time.
-// Without notes, what to do to have some: play.
+// it), and below them each steady note as a line at its deviation along the session's time, all
+// from the references of `shownIn`. Without notes, what to do to have some: play.
 void PaintSession(QPainter& painter, const QRectF& area, const PracticeSession* session,
-                  Notation notation, UiLanguage language);
+                  Notation notation, UiLanguage language, const IntonationProfile& shownIn);
 
 // Days firstDay..lastDay (Julian day numbers): a line per degree of the scale, the mean
 // absolute deviation as a thick line and the scale-training averages as diamonds.

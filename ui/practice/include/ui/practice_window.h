@@ -4,19 +4,25 @@
 // with the scale-training averages; export of the history as CSV and of the picture as PNG, and
 // a reset of the history after a question. Both views follow the recorder as notes end,
 // training runs are kept and the history is reset, and write the degrees in the notation the
-// graph shows. UI thread.
+// graph shows. Every figure the views and the exports show is from the references of the
+// intonation chosen for the view (the setup's until another is chosen), whichever the notes were
+// played under; the history shows the sessions of one key (the setup's until another is chosen)
+// or of all keys. UI thread.
 
 #include <QDialog>
 #include <QPointer>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "app/notation_choice.h"
 #include "app/ui_language.h"
 #include "history/history_days.h"
 #include "history/practice_recorder.h"
 #include "music/degree.h"
+#include "music/key.h"
 #include "ui/practice_caption.h"
 #include "ui/practice_paint.h"
 
@@ -47,6 +53,9 @@ struct PracticeWindowHooks {
     // Asks which recording to review, with a file-name filter; a file dialog unless a test says
     // otherwise. Empty: the player cancelled.
     std::function<QString(QWidget* parent, const QString& filter)> openTake = {};
+    // The intonations a view may be read in; by default equal, Pythagorean and just temperament
+    // and the setup's own when it is another.
+    std::function<std::vector<IntonationProfile>()> viewProfiles = {};
 };
 
 class PracticeWindow : public QDialog {
@@ -78,6 +87,13 @@ class PracticeWindow : public QDialog {
     // Asks, then forgets the history.
     void ResetHistory();
 
+    // The intonation the views and the exports are read in, and the key the history shows
+    // (none: all keys); the boxes that choose them.
+    const IntonationProfile& ViewProfile() const { return viewProfile_; }
+    std::optional<MusicKey> ViewKey() const { return viewKey_; }
+    QComboBox* ProfileBox() const { return profileBox_; }
+    QComboBox* KeyBox() const { return keyBox_; }
+
     // What the views show: the session's bars (none before its first note) and the history's
     // days.
     std::vector<DegreeBar> SessionBars() const;
@@ -87,6 +103,8 @@ class PracticeWindow : public QDialog {
 
   private:
     void BuildControls();
+    // Fills the boxes with the choices there are now, the view's shown.
+    void ShowViewChoices();
     QImage ExportedPicture() const;
     bool WriteFile(const QString& path, std::span<const std::uint8_t> bytes);
     // Asks where, then writes; a name typed without a suffix gets `suffix`.
@@ -110,6 +128,14 @@ class PracticeWindow : public QDialog {
     QWidget* piecesTab_ = nullptr;
     QComboBox* pieceBox_ = nullptr;
     PracticeCanvas* pieces_ = nullptr;
+    QComboBox* profileBox_ = nullptr;
+    QComboBox* keyBox_ = nullptr;
+    std::vector<IntonationProfile> profileChoices_;
+    IntonationProfile viewProfile_;
+    std::optional<MusicKey> viewKey_;
+    // The keys the history's sessions were played in, as the last refresh read them.
+    std::vector<MusicKey> keysPlayed_;
+    SetupSubscription setupFollowed_;
 };
 
 // Opens the window in `slot`, or brings forward the one open there.

@@ -61,7 +61,8 @@ class PlayerDialog : public ToolDialog {
     Q_OBJECT
   public:
     // Starts `playback` with nothing loaded. listening: what the tuner listens to while the file
-    // plays, which the window chooses and tells the loaded file's name. context: where a file
+    // plays, which the window chooses (starting from the choice kept in the settings, where it
+    // keeps each new one) and tells the loaded file's name. context: the settings, where a file
     // that cannot be played is said, and the language. Each must outlive the window. owner: the
     // main window, above which the tool window stays and on which it is centred; may be null.
     PlayerDialog(FilePlayControl& playback, ListeningChoice& listening, AppContext& context,

@@ -5,7 +5,8 @@
 // "Loop" switches it on and off (key L), the count of passes (∞: without end) and the pause
 // between them; on the last what the tuner listens to while the file plays: the recording (as it
 // always did), the player ("me") or both. Every control has a screen reader's name in the
-// window's language and is reached with Tab; the boxes also take the arrow and Page keys.
+// window's language and is reached with Tab; the boxes also take the arrow and Page keys, and
+// leave letters to the window's keys.
 // UI thread only.
 
 #include <QWidget>
