@@ -18,6 +18,8 @@ constexpr int kFineSteps = 8;            // either side of the coarse peak
 constexpr double kFineStep = 0.5;        // cents
 constexpr double kLeastPower = 1e-30;    // keeps the logarithm of an empty bin finite
 constexpr double kFaintestFrame = 0.02;  // of the strongest frame's harmonic sum
+constexpr double kSoundingFrame = 0.5;   // of the same: the sound is there
+constexpr int kFewestSounding = 3;       // frames: a sound in fewer lasts a click's ring
 constexpr double kStrayCents = 50.0;     // from the frames' median: another note, or none
 constexpr double kLeastShare = 0.5;      // of the largest of the frames: mostly another note
 constexpr int kGuardFrames = 2;          // left out after the last that heard another note
@@ -176,6 +178,11 @@ BlockPitch FrameTrack::Follow(std::span<const double, kBlockSamples> samples, do
         heard_[m] = heard_[m] && strengths_[m] >= kFaintestFrame * strongest;
 
     BlockPitch pitch;
+    // How many frames the sound is heard in: a metronome's click rings in a few.
+    int sounding = 0;
+    for (int m = 0; m < kTrackFrames; ++m)
+        sounding += strengths_[m] >= kSoundingFrame * strongest;
+    pitch.lasting = sounding >= kFewestSounding;
     const int kept = KeptInOrder();
     kept_ = kept;
     if (kept == 0)

@@ -48,6 +48,14 @@ double PrecisionEstimator::EstimateFundamental(const NoteTable& notes, const Pas
     }
     const double noteHz = *led;
     const BlockPitch pitch = track_.Follow(pass.samples, noteHz);
+    // A metronome's click rings for a few tens of milliseconds at a pitch of its own, and no
+    // note that lasts so little is played to be tuned: a sound that comes out of silence is
+    // read once it has lasted a little (one pass later for a note beginning at the window's
+    // end). The end of a note that was being read is read as ever.
+    if (!pitch.lasting && previousHz_ <= 0.0) {
+        Forget(reading);
+        return 0.0;
+    }
     const double hz = noteHz * std::exp2(pitch.meanCents / 1200.0);
     KeepFrames(noteHz, reading);
     const int note = ClampNoteIndex(notes.FrequencyToNoteIndex(hz));

@@ -61,6 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(settings.VerticalRatioKey() >= 0 && settings.VerticalRatioKey() <= 6);
         Check(settings.HarmonicsKind() == 0 || settings.HarmonicsKind() == 1);
         Check(settings.TrainingNoteSeconds() >= 1 && settings.TrainingNoteSeconds() <= 3);
+        const ListenTo listenTo = settings.ListenWhilePlaying();
+        Check(listenTo == ListenTo::Recording || listenTo == ListenTo::Me ||
+              listenTo == ListenTo::Both);
         settings.RememberedMicLevel("alsa_input.usb");
         settings.Placement();
         settings.MasterPaneWidth();

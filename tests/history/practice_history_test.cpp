@@ -29,6 +29,7 @@
 #include "history/piece_figures.h"
 #include "history/profile_record.h"
 #include "music/note_table.h"
+#include "tests/support/older_history.h"
 #include "tests/support/skip_aware_run.h"
 
 namespace tonvara {
@@ -384,89 +385,19 @@ TEST_F(PracticeHistoryTest, AFileOfTheSecondVersionKeepsItsHistoryAndGainsPieces
     EXPECT_EQ(raw.Value("PRAGMA user_version").toInt(), 5);
 }
 
-// The release before figures were kept from equal temperament, as it left a file: its tables,
-// in WAL mode as it ran them, its cents from the references of each session's profile and its
-// note times from the program's start.
-void MakeFourthVersionFile(const fs::path& path) {
-    RawFile raw(path);
-    raw.Value("PRAGMA journal_mode = WAL");
-    for (const char* statement : {
-             "CREATE TABLE sessions (id INTEGER PRIMARY KEY, started INTEGER NOT NULL, "
-             "ended INTEGER NOT NULL, key INTEGER NOT NULL, a4 REAL NOT NULL, profile TEXT "
-             "NOT NULL, tuning INTEGER NOT NULL, source TEXT NOT NULL, played_along TEXT NOT "
-             "NULL DEFAULT '')",
-             "CREATE TABLE degrees (session INTEGER NOT NULL REFERENCES sessions(id) ON "
-             "DELETE CASCADE, step INTEGER NOT NULL, tonic_octave INTEGER NOT NULL, count "
-             "INTEGER NOT NULL, seconds REAL NOT NULL, readings INTEGER NOT NULL, mean_cents "
-             "REAL NOT NULL, sd_cents REAL NOT NULL, trend_cents_per_minute REAL NOT NULL, "
-             "histogram BLOB, PRIMARY KEY (session, step, tonic_octave))",
-             "CREATE TABLE training_runs (id INTEGER PRIMARY KEY, started INTEGER NOT NULL, "
-             "key INTEGER NOT NULL, scale TEXT NOT NULL, average_cents REAL)",
-             "CREATE TABLE training_notes (run INTEGER NOT NULL REFERENCES "
-             "training_runs(id) ON DELETE CASCADE, position INTEGER NOT NULL, note INTEGER "
-             "NOT NULL, cents INTEGER, PRIMARY KEY (run, position))",
-             "CREATE TABLE notes (session INTEGER NOT NULL REFERENCES sessions(id) ON DELETE "
-             "CASCADE, start_seconds REAL NOT NULL, seconds REAL NOT NULL, note INTEGER NOT "
-             "NULL, step INTEGER NOT NULL, tonic_octave INTEGER NOT NULL, mean_cents REAL "
-             "NOT NULL, vibrato_cents REAL NOT NULL)",
-             "CREATE INDEX notes_by_session ON notes (session)",
-             "CREATE INDEX sessions_by_start ON sessions (started)",
-             "CREATE TABLE pieces (id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, "
-             "title TEXT NOT NULL)",
-             "CREATE TABLE piece_runs (id INTEGER PRIMARY KEY, piece INTEGER NOT NULL "
-             "REFERENCES pieces(id) ON DELETE CASCADE, started INTEGER NOT NULL, tempo_percent "
-             "INTEGER NOT NULL, mode TEXT NOT NULL, key INTEGER NOT NULL, a4 REAL NOT NULL, "
-             "profile TEXT NOT NULL, first_bar INTEGER NOT NULL, last_bar INTEGER NOT NULL, "
-             "extra_notes INTEGER NOT NULL)",
-             "CREATE TABLE piece_notes (run INTEGER NOT NULL REFERENCES piece_runs(id) ON "
-             "DELETE CASCADE, position INTEGER NOT NULL, bar INTEGER NOT NULL, note INTEGER "
-             "NOT NULL, verdict TEXT NOT NULL, cents REAL, onset_seconds REAL, lag_seconds "
-             "REAL, PRIMARY KEY (run, position))",
-             "CREATE INDEX piece_runs_by_piece ON piece_runs (piece, started)",
-         }) {
-        raw.Exec(statement);
-    }
-    // Six sessions, each with F#4/B4 (the 3 of its key, step 4) played at -12 cents from its
-    // reference, twice, at 100.5 and 102 s of the program, and the degree's three readings in
-    // the histogram's bin of -12 cents.
-    const char* profiles[] = {
-        "equal", "just", "pythagorean", "custom", "/gone/meantone.scl", "/known/erhu.scl"};
-    QString histogram;
-    for (int bin = 0; bin < kHistogramBins; ++bin)
-        histogram += bin == DegreeStatistics::BinOf(-12.0) ? "03000000" : "00000000";
-    for (int id = 1; id <= 6; ++id) {
-        const int key = id == 3 ? 7 : 2;
-        raw.Exec(QString("INSERT INTO sessions VALUES (%1, %2, %3, %4, 440, '%5', 0, "
-                         "'microphone', '')")
-                     .arg(id)
-                     .arg(kStart + id * 60'000)
-                     .arg(kStart + id * 60'000 + 5000)
-                     .arg(key)
-                     .arg(profiles[id - 1]));
-        const int note = 41 + key + 4;
-        for (const double start : {100.5, 102.0})
-            raw.Exec(QString("INSERT INTO notes VALUES (%1, %2, 0.8, %3, 4, 4, -12.0, 6.0)")
-                         .arg(id)
-                         .arg(start)
-                         .arg(note));
-        raw.Exec(QString("INSERT INTO degrees VALUES (%1, 4, 4, 2, 1.6, 3, -12.0, 1.5, 0.25, "
-                         "X'%2')")
-                     .arg(id)
-                     .arg(histogram));
-    }
-    raw.Exec(QString("INSERT INTO training_runs VALUES (3, %1, 2, 'seven', -4.0)").arg(kStart));
-    raw.Exec("INSERT INTO training_notes VALUES (3, 0, 41, -4)");
-    raw.Exec(QString("PRAGMA application_id = %1").arg(0x546F6E76));
-    raw.Exec("PRAGMA user_version = 4");
-}
-
 std::string Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
 TEST_F(PracticeHistoryTest, AnOlderFilesFiguresAreBroughtToEqualTemperamentAndNothingIsLost) {
-    MakeFourthVersionFile(File());
+    const std::vector<test::OlderSession> older = {{1, kKeyD, "equal"},
+                                                   {2, kKeyD, "just"},
+                                                   {3, MusicKey(7), "pythagorean"},
+                                                   {4, kKeyD, "custom"},
+                                                   {5, kKeyD, "/gone/meantone.scl"},
+                                                   {6, kKeyD, "/known/erhu.scl"}};
+    ASSERT_TRUE(test::WriteFourthVersionHistory(File(), older, kStart));
     StepOffsets custom{};
     custom[4] = 7.0;
     StepOffsets erhu{};

@@ -155,6 +155,16 @@ class PieceWindowTest : public QObject {
         QVERIFY(!window.Running());
         QVERIFY2(window.Status()->text().contains("1 missed, 1 extra"),
                  qPrintable(window.Status()->text()));
+        // The extra note is marked after the note it followed, the second of bar 5.
+        const ScoreMarks after = window.View()->Marks();
+        int extras = 0;
+        for (const auto& bar : after.notes) {
+            for (const NoteMark& mark : bar) {
+                extras += mark.extrasAfter;
+            }
+        }
+        QCOMPARE(extras, 1);
+        QCOMPARE(after.notes[4][1].extrasAfter, 1);
 
         const auto runs = fixture.History().PieceRuns(
             window.PieceBox()->currentData().toString().toStdString(), 0, kNowMs + 1);
@@ -200,10 +210,17 @@ class PieceWindowTest : public QObject {
             note.onset += bar + 0.04;  // every note 40 ms late
             note.end += bar + 0.04;
         }
+        // The count-in's clicks through loudspeakers, heard as notes, are none of the piece's.
+        const double beat = run.Performed().notes[0].beatSeconds;
+        for (int click = 0; click < 3; ++click) {
+            window.Hear({click * beat, click * beat + 0.05, 700.0});
+        }
         for (const HeardNote& note : played) {
             window.Hear(note);
         }
         QVERIFY(!window.Running());
+        QVERIFY2(window.Status()->text().contains("0 missed, 0 extra"),
+                 qPrintable(window.Status()->text()));
         window.resize(960, 620);
         Save(window.grab().toImage(), "pieces_in_time_after");
         const std::string path = window.PieceBox()->currentData().toString().toStdString();

@@ -8,6 +8,8 @@
 //    the run's key.
 //  - A reference tone (the open string's) and a note clicked on the graph are not the player's;
 //    the note played after them is.
+//  - A history of the release before figures were kept from equal temperament is brought
+//    forward with the offsets this run knows: the settings' custom table, a Scala file read.
 #include <QComboBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/practice_settings.h"
 #include "app/ui_loop.h"
 #include "audio/audio_engine.h"
 #include "audio/recording_player.h"
@@ -25,6 +28,7 @@
 #include "platform/virtual_audio_device.h"
 #include "tests/support/engine_doors.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/older_history.h"
 #include "tests/support/test_context.h"
 #include "tests/support/test_signals.h"
 #include "ui/practice_run.h"
@@ -159,6 +163,43 @@ class PracticeRunTest : public QObject {
             QVERIFY2(std::abs(notes[i].event.equalCents - answers[i]) < 1.5,
                      qPrintable(QString::number(notes[i].event.equalCents)));
         }
+    }
+
+    void anOlderHistoryIsBroughtForwardWithTheOffsetsThisRunKnows() {
+        QTemporaryDir dir;
+        const QString scale = dir.filePath("pure.scl");
+        QFile file(scale);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("pure\n7\n9/8\n5/4\n4/3\n3/2\n5/3\n15/8\n2/1\n");
+        file.close();
+        const std::filesystem::path path = dir.filePath("practice.sqlite").toStdString();
+        QVERIFY(
+            test::WriteFourthVersionHistory(path,
+                                            {{1, kKeyD, "custom"},
+                                             {2, kKeyD, scale.toStdString()},
+                                             {3, kKeyD, dir.filePath("gone.scl").toStdString()}},
+                                            1'800'000'000'000));
+        // The custom table is kept while equal temperament is chosen.
+        test::TestContext context(UiLanguage::English, [](ProfileStore& store) {
+            store.WriteString(profile_keys::kSetting, profile_keys::kProfileCustom,
+                              "0,0,0,0,7.5,0,0,0,0,0,0,0");
+        });
+        VirtualAudioDevices devices;
+        AudioEngine engine(devices, context.messages, PostToUiLoop, context.Setup());
+        PracticeRun run(test::PracticeAudioOf(engine), *context, path);
+        QVERIFY(run.History().Available());
+        const std::vector<StoredSession> sessions = run.History().Sessions(0, INT64_MAX);
+        QCOMPARE(sessions.size(), std::size_t{3});
+        // F#4 played 12 cents below its reference under each, from equal temperament now.
+        const double fromEqual[] = {-12.0 + 7.5, -12.0 + RatioCents(5.0 / 4.0) - 400.0, -12.0};
+        for (std::size_t i = 0; i < sessions.size(); ++i) {
+            const std::vector<StoredNote> notes = run.History().Notes(sessions[i].id);
+            QCOMPARE(notes.size(), std::size_t{2});
+            QVERIFY2(std::abs(notes[0].event.equalCents - fromEqual[i]) < 1e-6,
+                     qPrintable(QString::number(notes[0].event.equalCents)));
+        }
+        QVERIFY(context.messages.errors.empty());
+        QVERIFY(context.messages.warnings.empty());
     }
 
     void theProgramsOwnTonesAreNotThePlayers() {

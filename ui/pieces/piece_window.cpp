@@ -408,6 +408,14 @@ void PieceWindow::Hear(const HeardNote& note) {
     if (!run_) {
         return;
     }
+    // The count-in's clicks through loudspeakers reach the note model as short notes: what ended
+    // half a beat before the first note is due is none of the piece's. (A loop's later passes
+    // begin where the player is, however fast.)
+    const Performance& performance = run_->Performed();
+    if (loopPasses_ == 0 && !performance.notes.empty() &&
+        note.end < run_->FirstOnset() - 0.5 * performance.notes.front().beatSeconds) {
+        return;
+    }
     run_->Hear(note);
     // In time, a loop's next pass waits for its beat; a run of the whole piece, or a free one,
     // ends with its last note.
@@ -452,9 +460,10 @@ void PieceWindow::ShowMarks() {
                 const WrittenResult& result = results[b][n];
                 NoteMark& mark = marks.notes[b][n];
                 if (result.verdict == NoteVerdict::Missed) {
-                    mark = {NoteMark::State::Missed, 0.0, NAN, false};
+                    mark = {NoteMark::State::Missed, 0.0, NAN, false, result.extrasAfter};
                 } else if (result.verdict != NoteVerdict::Pending) {
-                    mark = {NoteMark::State::Played, result.cents, result.lagSeconds, false};
+                    mark = {NoteMark::State::Played, result.cents, result.lagSeconds, false,
+                            result.extrasAfter};
                 }
             }
         }

@@ -50,6 +50,8 @@ struct BlockPitch {
     // The turning points found in the block, in time order.
     std::array<VibratoTurn, kTrackFrames> turns{};
     int turnCount = 0;
+    // False when the sound is heard in no more than two frames, as a click's ring is.
+    bool lasting = true;
 };
 
 class FrameTrack {
