@@ -54,6 +54,11 @@ class Fixture {
                    .nowMs = [] { return kNowMs; }}) {}
 
     PieceWindow& Window() { return window_; }
+    // Another Pieces window on the same settings, as the program's next start makes one.
+    std::unique_ptr<PieceWindow> NextWindow() {
+        return std::make_unique<PieceWindow>(test::PiecesAudioOf(engine_), *context_, history_,
+                                             kPieces, nullptr, PieceWindowHooks{});
+    }
     PlayerSetup& Setup() { return context_.Setup(); }
     MetronomeEngine& Metronome() { return engine_.Metronome(); }
     VirtualAudioDevices& Devices() { return devices_; }
@@ -124,6 +129,16 @@ class PieceWindowTest : public QObject {
                  qPrintable(window.Status()->text()));
         QVERIFY(!window.OpenScore("/dev/zero"));
         QVERIFY(window.Status()->text().contains("Not a regular file"));
+    }
+
+    void theScoreLastOpenedComesBack() {
+        Fixture fixture;
+        const QString jasmine = kPieces + "/jasmine-flower.jianpu";
+        QVERIFY(fixture.Window().OpenScore(jasmine));
+        QVERIFY(!fixture.Window().OpenScore(fixture.Temp("gone.jianpu")));
+        const std::unique_ptr<PieceWindow> next = fixture.NextWindow();
+        QCOMPARE(next->PieceBox()->currentData().toString(), jasmine);
+        QCOMPARE(QString::fromStdString(next->Shown()->title), QString("Jasmine Flower (茉莉花)"));
     }
 
     void aRunIsShownNoteByNoteAndKept() {

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/settings.h"
 #include "audio/capture_clock.h"
 #include "format/audio_format.h"
 #include "history/practice_history.h"
@@ -267,7 +268,9 @@ void PieceWindow::ListBundledPieces() {
             pieceBox_->addItem(QString::fromStdString(read.score->title), file.absoluteFilePath());
         }
     }
-    if (pieceBox_->count() > 0) {
+    // The piece last played along with comes back, else the first of the list.
+    const QString last = QString::fromStdString(context_.settings.LastPiece());
+    if ((last.isEmpty() || !OpenScore(last)) && pieceBox_->count() > 0) {
         ChoosePiece(0);
     }
 }
@@ -291,6 +294,7 @@ bool PieceWindow::OpenScore(const QString& path) {
     view_->SetScore(nullptr);
     score_ = std::move(read.score);
     path_ = path;
+    context_.settings.SetLastPiece(path.toStdString());
     loopFirst_ = loopLast_ = -1;
     view_->SetScore(&*score_);
     // The list holds every score opened, the one on show chosen.
