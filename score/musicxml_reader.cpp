@@ -108,6 +108,7 @@ enum class Skipped {
     Unpitched,
     Transposition,
     MicroTones,
+    Jumps,
 };
 
 const char* SkippedSentence(Skipped kind) {
@@ -128,6 +129,9 @@ const char* SkippedSentence(Skipped kind) {
             return "a transposing part is read as written, not as it sounds";
         case Skipped::MicroTones:
             return "quarter-tone sharps and flats are read as the nearest semitone";
+        case Skipped::Jumps:
+            return "jumps (D.C., D.S., To Coda) are not taken: the piece is played through as "
+                   "written";
     }
     return "";
 }
@@ -143,7 +147,8 @@ class MusicXmlReader {
     bool ReadPart();
     bool ReadMeasure();
     bool ReadAttributes(Bar& bar);
-    void ReadTempo(Bar& bar);
+    // A <sound>: its tempo, and whether it asks for a jump.
+    void ReadSound(Bar& bar);
     void ReadBarline(Bar& bar);
     bool ReadNote(Bar& bar, int& position);
     bool ReadMove(Bar& bar, int& position, bool forward);
@@ -299,7 +304,7 @@ bool MusicXmlReader::ReadMeasure() {
         } else if (name == u"direction") {
             while (xml_.readNextStartElement()) {
                 if (xml_.name() == u"sound") {
-                    ReadTempo(bar);
+                    ReadSound(bar);
                 } else if (xml_.name() == u"direction-type") {
                     while (xml_.readNextStartElement()) {
                         xml_.skipCurrentElement();
@@ -309,7 +314,7 @@ bool MusicXmlReader::ReadMeasure() {
                 }
             }
         } else if (name == u"sound") {
-            ReadTempo(bar);
+            ReadSound(bar);
         } else if (name == u"barline") {
             ReadBarline(bar);
         } else {
@@ -386,8 +391,14 @@ bool MusicXmlReader::ReadAttributes(Bar& bar) {
     return true;
 }
 
-void MusicXmlReader::ReadTempo(Bar& bar) {
-    const QStringView tempo = xml_.attributes().value(QLatin1String("tempo"));
+void MusicXmlReader::ReadSound(Bar& bar) {
+    const QXmlStreamAttributes attributes = xml_.attributes();
+    if (attributes.hasAttribute(QLatin1String("dacapo")) ||
+        attributes.hasAttribute(QLatin1String("dalsegno")) ||
+        attributes.hasAttribute(QLatin1String("tocoda"))) {
+        Skip(Skipped::Jumps);
+    }
+    const QStringView tempo = attributes.value(QLatin1String("tempo"));
     bool ok = false;
     const double bpm = tempo.toDouble(&ok);
     if (ok && bpm >= kLowestScoreBpm && bpm <= kHighestScoreBpm) {

@@ -45,6 +45,12 @@ std::vector<std::vector<WrittenResult>> PlayAlong::WrittenResults() const {
         results[b].resize(score_.bars[b].notes.size());
     }
     const std::vector<ScoredNote>& scored = follower_.Notes();
+    std::vector<int> extrasAfter(performance_.notes.size());
+    for (const ExtraNote& extra : follower_.Extras()) {
+        if (extra.after >= 0) {
+            ++extrasAfter[static_cast<std::size_t>(extra.after)];
+        }
+    }
     for (std::size_t k = 0; k < performance_.notes.size(); ++k) {
         if (scored[k].verdict == NoteVerdict::Pending) {
             continue;
@@ -54,7 +60,9 @@ std::vector<std::vector<WrittenResult>> PlayAlong::WrittenResults() const {
         std::size_t written = static_cast<std::size_t>(performed.written);
         for (int w = 0; w < performed.writtenCount && bar < results.size(); ++w) {
             if (written < results[bar].size()) {
-                results[bar][written] = {scored[k].verdict, scored[k].cents, scored[k].lagSeconds};
+                const bool last = w + 1 == performed.writtenCount;
+                results[bar][written] = {scored[k].verdict, scored[k].cents, scored[k].lagSeconds,
+                                         last ? extrasAfter[k] : 0};
             }
             if (++written >= results[bar].size()) {
                 ++bar;

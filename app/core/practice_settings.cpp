@@ -128,4 +128,12 @@ void WriteTrainingNoteSeconds(int seconds, ProfileStore& store) {
     store.WriteInt(keys::kSetting, keys::kTrainingNoteSeconds, seconds);
 }
 
+std::string ReadLastPiece(const ProfileStore& store) {
+    return store.ReadString(keys::kSetting, keys::kLastPiece, "");
+}
+
+void WriteLastPiece(const std::string& path, ProfileStore& store) {
+    store.WriteString(keys::kSetting, keys::kLastPiece, path);
+}
+
 }  // namespace tonvara

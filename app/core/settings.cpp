@@ -114,6 +114,7 @@ Settings::Settings(ProfileStore& store)
       placement_(ReadWindowPlacement(store)),
       masterPaneWidth_(ReadMasterPaneWidth(store)),
       trainingNoteSeconds_(ReadTrainingNoteSeconds(store)),
+      lastPiece_(ReadLastPiece(store)),
       meterFace_(ReadMeterFace(store)),
       listenTo_(ReadListenTo(store)) {}
 
@@ -192,6 +193,13 @@ void Settings::RememberMicLevel(const std::string& sourceName, std::uint32_t lev
 void Settings::SetTrainingNoteSeconds(int seconds) {
     trainingNoteSeconds_ = seconds;
     WriteTrainingNoteSeconds(seconds, store_);
+}
+
+void Settings::SetLastPiece(const std::string& path) {
+    if (path != lastPiece_) {
+        lastPiece_ = path;
+        WriteLastPiece(path, store_);
+    }
 }
 
 void Settings::SetMeterFace(MeterFace face) {

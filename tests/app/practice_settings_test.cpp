@@ -69,6 +69,7 @@ TEST_F(PracticeSettingsTest, EveryChoiceIsWrittenThroughAndReadBack) {
             setup.SetProfile(c.profile);
             setup.SetDrone({DroneSource::OuterString, 2, 35});
             settings.SetTrainingNoteSeconds(3);
+            settings.SetLastPiece("/home/player/茉莉花.jianpu");
             EXPECT_EQ(store.ReadString(keys::kSetting, keys::kProfile, ""),
                       c.stored != nullptr ? std::string(c.stored) : scl);
         }
@@ -83,6 +84,7 @@ TEST_F(PracticeSettingsTest, EveryChoiceIsWrittenThroughAndReadBack) {
         EXPECT_NEAR(settings.CustomOffsets()[4], customChosen ? -13.69 : 0.0, 1e-9);
         EXPECT_EQ(settings.SetupAtStart().drone, (DroneChoice{DroneSource::OuterString, 2, 35}));
         EXPECT_EQ(settings.TrainingNoteSeconds(), 3);
+        EXPECT_EQ(settings.LastPiece(), "/home/player/茉莉花.jianpu");
     }
 }
 

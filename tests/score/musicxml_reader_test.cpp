@@ -234,6 +234,21 @@ TEST(MusicXml, TupletsAreGroupedAsTheyAreDrawn) {
     }
 }
 
+TEST(MusicXml, AJumpIsSaidAndThePieceReadAsWritten) {
+    // A D.C. al Fine as MuseScore writes it: the Fine and the jump each a <sound> of a direction.
+    std::string xml = OneBar({{"whole", "48", "", ""}});
+    const std::string jump =
+        "<direction><direction-type><words>D.C. al Fine</words></direction-type>"
+        "<sound dacapo=\"yes\"/></direction></measure>";
+    xml.replace(xml.find("</measure>"), std::string("</measure>").size(), jump);
+    const ScoreReadResult result = ParseScoreBytes(xml);
+    ASSERT_TRUE(result.score) << result.fault.Text();
+    EXPECT_EQ(result.score->bars.at(0).notes.size(), 1u);
+    EXPECT_EQ(result.notes, std::vector<std::string>{"jumps (D.C., D.S., To Coda) are not taken: "
+                                                     "the piece is played through as written"});
+    EXPECT_TRUE(ParseScoreBytes(OneBar({{"whole", "48", "", ""}})).notes.empty());
+}
+
 TEST(MusicXml, DamagedAndForeignFilesAreRefusedWithOneMessage) {
     const std::string good = Bytes(kFixtures + "/ode-to-joy.musicxml");
     const std::string mxl = Bytes(kFixtures + "/ode-to-joy.mxl");

@@ -54,6 +54,11 @@ class Fixture {
                    .nowMs = [] { return kNowMs; }}) {}
 
     PieceWindow& Window() { return window_; }
+    // Another Pieces window on the same settings, as the program's next start makes one.
+    std::unique_ptr<PieceWindow> NextWindow() {
+        return std::make_unique<PieceWindow>(test::PiecesAudioOf(engine_), *context_, history_,
+                                             kPieces, nullptr, PieceWindowHooks{});
+    }
     PlayerSetup& Setup() { return context_.Setup(); }
     MetronomeEngine& Metronome() { return engine_.Metronome(); }
     VirtualAudioDevices& Devices() { return devices_; }
@@ -126,6 +131,16 @@ class PieceWindowTest : public QObject {
         QVERIFY(window.Status()->text().contains("Not a regular file"));
     }
 
+    void theScoreLastOpenedComesBack() {
+        Fixture fixture;
+        const QString jasmine = kPieces + "/jasmine-flower.jianpu";
+        QVERIFY(fixture.Window().OpenScore(jasmine));
+        QVERIFY(!fixture.Window().OpenScore(fixture.Temp("gone.jianpu")));
+        const std::unique_ptr<PieceWindow> next = fixture.NextWindow();
+        QCOMPARE(next->PieceBox()->currentData().toString(), jasmine);
+        QCOMPARE(QString::fromStdString(next->Shown()->title), QString("Jasmine Flower (茉莉花)"));
+    }
+
     void aRunIsShownNoteByNoteAndKept() {
         Fixture fixture;
         PieceWindow& window = fixture.Window();
@@ -155,6 +170,16 @@ class PieceWindowTest : public QObject {
         QVERIFY(!window.Running());
         QVERIFY2(window.Status()->text().contains("1 missed, 1 extra"),
                  qPrintable(window.Status()->text()));
+        // The extra note is marked after the note it followed, the second of bar 5.
+        const ScoreMarks after = window.View()->Marks();
+        int extras = 0;
+        for (const auto& bar : after.notes) {
+            for (const NoteMark& mark : bar) {
+                extras += mark.extrasAfter;
+            }
+        }
+        QCOMPARE(extras, 1);
+        QCOMPARE(after.notes[4][1].extrasAfter, 1);
 
         const auto runs = fixture.History().PieceRuns(
             window.PieceBox()->currentData().toString().toStdString(), 0, kNowMs + 1);
@@ -200,10 +225,17 @@ class PieceWindowTest : public QObject {
             note.onset += bar + 0.04;  // every note 40 ms late
             note.end += bar + 0.04;
         }
+        // The count-in's clicks through loudspeakers, heard as notes, are none of the piece's.
+        const double beat = run.Performed().notes[0].beatSeconds;
+        for (int click = 0; click < 3; ++click) {
+            window.Hear({click * beat, click * beat + 0.05, 700.0});
+        }
         for (const HeardNote& note : played) {
             window.Hear(note);
         }
         QVERIFY(!window.Running());
+        QVERIFY2(window.Status()->text().contains("0 missed, 0 extra"),
+                 qPrintable(window.Status()->text()));
         window.resize(960, 620);
         Save(window.grab().toImage(), "pieces_in_time_after");
         const std::string path = window.PieceBox()->currentData().toString().toStdString();

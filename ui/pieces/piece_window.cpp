@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/settings.h"
 #include "audio/capture_clock.h"
 #include "format/audio_format.h"
 #include "history/practice_history.h"
@@ -267,7 +268,9 @@ void PieceWindow::ListBundledPieces() {
             pieceBox_->addItem(QString::fromStdString(read.score->title), file.absoluteFilePath());
         }
     }
-    if (pieceBox_->count() > 0) {
+    // The piece last played along with comes back, else the first of the list.
+    const QString last = QString::fromStdString(context_.settings.LastPiece());
+    if ((last.isEmpty() || !OpenScore(last)) && pieceBox_->count() > 0) {
         ChoosePiece(0);
     }
 }
@@ -291,6 +294,7 @@ bool PieceWindow::OpenScore(const QString& path) {
     view_->SetScore(nullptr);
     score_ = std::move(read.score);
     path_ = path;
+    context_.settings.SetLastPiece(path.toStdString());
     loopFirst_ = loopLast_ = -1;
     view_->SetScore(&*score_);
     // The list holds every score opened, the one on show chosen.
@@ -408,6 +412,14 @@ void PieceWindow::Hear(const HeardNote& note) {
     if (!run_) {
         return;
     }
+    // The count-in's clicks through loudspeakers reach the note model as short notes: what ended
+    // half a beat before the first note is due is none of the piece's. (A loop's later passes
+    // begin where the player is, however fast.)
+    const Performance& performance = run_->Performed();
+    if (loopPasses_ == 0 && !performance.notes.empty() &&
+        note.end < run_->FirstOnset() - 0.5 * performance.notes.front().beatSeconds) {
+        return;
+    }
     run_->Hear(note);
     // In time, a loop's next pass waits for its beat; a run of the whole piece, or a free one,
     // ends with its last note.
@@ -452,9 +464,10 @@ void PieceWindow::ShowMarks() {
                 const WrittenResult& result = results[b][n];
                 NoteMark& mark = marks.notes[b][n];
                 if (result.verdict == NoteVerdict::Missed) {
-                    mark = {NoteMark::State::Missed, 0.0, NAN, false};
+                    mark = {NoteMark::State::Missed, 0.0, NAN, false, result.extrasAfter};
                 } else if (result.verdict != NoteVerdict::Pending) {
-                    mark = {NoteMark::State::Played, result.cents, result.lagSeconds, false};
+                    mark = {NoteMark::State::Played, result.cents, result.lagSeconds, false,
+                            result.extrasAfter};
                 }
             }
         }

@@ -230,6 +230,16 @@ void PaintNote(QPainter& p, const ScoreLayout& layout, const ScoreNote& note, co
         p.drawLine(c + QPointF(-0.18 * u, -0.18 * u), c + QPointF(0.18 * u, 0.18 * u));
         p.drawLine(c + QPointF(-0.18 * u, 0.18 * u), c + QPointF(0.18 * u, -0.18 * u));
     }
+    if (mark.extrasAfter > 0) {
+        // Raised after the note and its dashes, where the notes the score lacks came: "+", "+2".
+        const double after = cell.dashes.empty() ? digit.right() : cell.dashes.back().right();
+        p.setPen(kCross);
+        p.setFont(ScoreFont(u * 0.8, true));
+        p.drawText(QRectF(after - 0.02 * u, digit.top() - 0.5 * u, 1.2 * u, 0.8 * u),
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   mark.extrasAfter > 1 ? QStringLiteral("+%1").arg(mark.extrasAfter)
+                                        : QStringLiteral("+"));
+    }
 }
 
 // The passes of the ending bar `b` starts ("1.", "1.2."), empty unless it starts one.

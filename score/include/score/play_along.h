@@ -26,6 +26,7 @@ struct WrittenResult {
     NoteVerdict verdict = NoteVerdict::Pending;
     double cents = 0.0;
     double lagSeconds = NAN;  // "in time": after (positive) or before its beat
+    int extrasAfter = 0;      // notes the score does not have, played after it
 };
 
 // A written bar's figures in the run, its latest performance's: the mean deviation of its
@@ -67,7 +68,7 @@ class PlayAlong {
     double FirstOnset() const { return follower_.FirstOnset(); }
 
     // Every written note's result ([bar][note], indices), its latest performance's; a note of
-    // a tie has its first note's.
+    // a tie has its first note's, and the extra notes after the tie are its last note's.
     std::vector<std::vector<WrittenResult>> WrittenResults() const;
     // Every written bar's figures, [bar] as Score::bars.
     std::vector<WrittenBarFigures> WrittenBars() const;

@@ -2,8 +2,9 @@
 // The practice values that outlive a run, in the store's "Setting" section: the intonation
 // profile (`Profile`: "Equal", "Pythagorean", "Just", "Custom" or a Scala file's path), the
 // custom profile's table (`ProfileCustom`: twelve cents, comma-separated, from "1" up), the
-// drone (`DroneSource` 0..3, `DroneOctave` 2..5, `DroneVolume` 0..100) and the training's note
-// length (`TrainingNoteSeconds` 1..3). Read with clamps, never failing.
+// drone (`DroneSource` 0..3, `DroneOctave` 2..5, `DroneVolume` 0..100), the training's note
+// length (`TrainingNoteSeconds` 1..3) and the score last opened to play along with (`LastPiece`,
+// its file's path). Read with clamps, never failing.
 
 #include <string>
 
@@ -20,6 +21,7 @@ inline constexpr char kDroneSource[] = "DroneSource";
 inline constexpr char kDroneOctave[] = "DroneOctave";
 inline constexpr char kDroneVolume[] = "DroneVolume";
 inline constexpr char kTrainingNoteSeconds[] = "TrainingNoteSeconds";
+inline constexpr char kLastPiece[] = "LastPiece";
 }  // namespace profile_keys
 
 struct StoredProfile {
@@ -48,5 +50,8 @@ void WriteDroneChoice(const DroneChoice& choice, ProfileStore& store);
 
 int ReadTrainingNoteSeconds(const ProfileStore& store);
 void WriteTrainingNoteSeconds(int seconds, ProfileStore& store);
+
+std::string ReadLastPiece(const ProfileStore& store);
+void WriteLastPiece(const std::string& path, ProfileStore& store);
 
 }  // namespace tonvara

@@ -146,6 +146,10 @@ class Settings {
     int TrainingNoteSeconds() const { return trainingNoteSeconds_; }
     void SetTrainingNoteSeconds(int seconds);
 
+    // The score last opened in the Pieces window (its file's path), empty before the first.
+    const std::string& LastPiece() const { return lastPiece_; }
+    void SetLastPiece(const std::string& path);
+
     // The needle or the strobe on the control panel (and over the full-screen graph).
     MeterFace GetMeterFace() const { return meterFace_; }
     void SetMeterFace(MeterFace face);
@@ -167,6 +171,7 @@ class Settings {
     WindowPlacement placement_;
     int masterPaneWidth_;
     int trainingNoteSeconds_;
+    std::string lastPiece_;
     MeterFace meterFace_;
     ListenTo listenTo_;
     SetupSubscription followed_;

@@ -5,6 +5,7 @@
 // the title and the key, time, tempo and string mode at the top (and where they change). Over it,
 // what a run has said: the note being played marked, each played note coloured by its deviation
 // with its cents under it (and, played in time, how early or late it came), missed notes crossed,
+// a "+" after a note where notes the score does not have were played,
 // each bar's mean deviation under it with its worst note ringed, and the bars chosen to loop.
 
 #include <QPainter>
@@ -21,6 +22,7 @@ struct NoteMark {
     double cents = 0.0;       // when played
     double lagSeconds = NAN;  // played in time: after (positive) or before its beat
     bool worstOfBar = false;  // the bar's note furthest off
+    int extrasAfter = 0;      // notes the score does not have, played after it
 };
 
 // A bar's mean deviation, written under it once something of it was played.
