@@ -131,7 +131,7 @@ TEST(SteadyNotes, HeldNotesCountGlidesAndShortNotesDoNot) {
 }
 
 // The rules a player is told, at their edges: a note counts when its pitch is held within 20
-// cents for at least 0.3 s and slides no faster than 30 cents a second. Readings every 10 ms,
+// cents for at least 0.3 s and slides no faster than 50 cents a second. Readings every 10 ms,
 // so that a note's length is exactly its count of readings.
 TEST(SteadyNotes, TheStatedLimitsHoldAtTheirEdges) {
     struct Edge {
@@ -148,10 +148,10 @@ TEST(SteadyNotes, TheStatedLimitsHoldAtTheirEdges) {
         {"one reading 20.5 cents sharp: two notes", 1.0, 20.5, 0.0, 2},
         {"one reading 19.5 cents flat", 1.0, -19.5, 0.0, 1},
         {"one reading 20.5 cents flat: two notes", 1.0, -20.5, 0.0, 2},
-        {"sliding up 28 cents a second", 1.0, 0.0, 28.0, 1},
-        {"sliding up 32 cents a second", 1.0, 0.0, 32.0, 0},
-        {"sliding down 28 cents a second", 1.0, 0.0, -28.0, 1},
-        {"sliding down 32 cents a second", 1.0, 0.0, -32.0, 0},
+        {"sliding up 48 cents a second for 0.7 s", 0.7, 0.0, 48.0, 1},
+        {"sliding up 52 cents a second for 0.7 s", 0.7, 0.0, 52.0, 0},
+        {"sliding down 48 cents a second for 0.7 s", 0.7, 0.0, -48.0, 1},
+        {"sliding down 52 cents a second for 0.7 s", 0.7, 0.0, -52.0, 0},
     };
     constexpr double kHop = 0.01;
     for (const Edge& e : edges) {

@@ -25,7 +25,7 @@ namespace tonvara {
 
 inline constexpr double kMinHeldSeconds = 0.3;
 inline constexpr double kSteadyToleranceCents = 20.0;
-inline constexpr double kMaxDriftCentsPerSecond = 30.0;
+inline constexpr double kMaxDriftCentsPerSecond = 50.0;
 inline constexpr double kEdgeGuardSeconds = 0.1;
 inline constexpr double kMaxGapSeconds = 0.5;
 inline constexpr double kUnreadHoldSeconds = 0.3;
