@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -83,8 +84,14 @@ int main(int argc, char** argv) {
     }
     std::sort(pieces.begin(), pieces.end());
     pieces.resize(std::min(pieces.size(), most));
-    const std::string work = std::filesystem::temp_directory_path() / "tonvara-score-evaluation";
-    std::filesystem::create_directories(work);
+    // A folder of this run's own: two runs at once would otherwise render over each other's
+    // takes and measure the mixture.
+    std::string work =
+        (std::filesystem::temp_directory_path() / "tonvara-score-evaluation-XXXXXX").string();
+    if (!mkdtemp(work.data())) {
+        std::perror("score_evaluation: a folder for the renders");
+        return 1;
+    }
     const NoteTable table;
     Figures all[3];
     int faultsNamed = 0, faultsTried = 0;
@@ -175,5 +182,6 @@ int main(int argc, char** argv) {
         all[2].Print("violin");
     }
     std::printf("  missed and extra named right in %d of %d pieces\n", faultsNamed, faultsTried);
+    std::filesystem::remove_all(work);
     return 0;
 }
