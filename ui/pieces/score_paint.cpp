@@ -337,9 +337,15 @@ void PaintScore(QPainter& p, const ScoreLayout& layout, const Score& score,
             p.fillRect(QRectF(box.left(), box.top() + 0.5 * u, box.width(), 3.9 * u), kLoop);
         }
     }
+    // A long piece is repainted as every note ends: only the bars that show are drawn (what a
+    // bar draws stays within a few units of its box).
+    const QRectF shown = p.hasClipping() ? p.clipBoundingRect() : QRectF();
     for (int b = 0; b < barCount; ++b) {
         const Bar& bar = score.bars[b];
         const BarCell& cell = layout.bars[b];
+        if (!shown.isNull() && !shown.intersects(cell.box.adjusted(-3 * u, -3 * u, 3 * u, 3 * u))) {
+            continue;
+        }
         if (b > 0) {
             const QString change = ChangeText(bar, score.bars[b - 1]);
             if (!change.isEmpty()) {

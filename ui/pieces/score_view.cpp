@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -80,11 +81,13 @@ void ScoreView::resizeEvent(QResizeEvent* event) {
     LayOut();
 }
 
-void ScoreView::paintEvent(QPaintEvent*) {
+void ScoreView::paintEvent(QPaintEvent* event) {
     if (!score_) {
         return;
     }
     QPainter painter(this);
+    // What is exposed (in the scroll area, the part that shows) is all that is drawn.
+    painter.setClipRect(event->rect());
     ScoreMarks shown = marks_;
     if (!hasFocus()) {
         shown.cursorBar = -1;
