@@ -465,7 +465,7 @@ std::optional<NoteTracker::Move> NoteTracker::ContourMove(double nearSeconds, do
     double start = leftSeconds - bandBefore / pace;
     double length = span / pace;
     // It began no earlier than the contour last stood at the pitch it left (or beyond it, in a
-    // vibrato's swing away from the move).
+    // vibrato's swing away from the move), and ended no later than it first reached the other.
     for (std::int64_t i = *left; i >= 0; --i) {
         if (const auto c = centsAt(i); c && (*c - fromCents) * direction <= 0.0) {
             const double at = PitchContour::SecondsOf(base + i);
@@ -473,6 +473,12 @@ std::optional<NoteTracker::Move> NoteTracker::ContourMove(double nearSeconds, do
                 length -= at - start;
                 start = at;
             }
+            break;
+        }
+    }
+    for (std::int64_t i = *right; i < count; ++i) {
+        if (const auto c = centsAt(i); c && (toCents - *c) * direction <= 0.0) {
+            length = std::min(length, PitchContour::SecondsOf(base + i) - start);
             break;
         }
     }
