@@ -432,7 +432,18 @@ std::optional<NoteTracker::Move> NoteTracker::ContourMove(double nearSeconds, do
     }
     // Bands that leave little between them hide how long the move took.
     const bool narrow = gap < kNarrowGapShare * span;
-    if (crossing <= kStepCrossingSeconds) {
+    // A move slower at its steepest than a step spread over one frame is a slide, however
+    // little of it lay between the bands (a vibrato's wide band hides most of a short slide).
+    double steepest = 0.0;
+    std::optional<double> previous;
+    for (std::int64_t i = *left; i <= *right; ++i) {
+        const std::optional<double> c = centsAt(i);
+        if (c && previous)
+            steepest = std::max(steepest, (*c - *previous) * direction);
+        previous = c;
+    }
+    const bool stepped = steepest >= span * kContourStepSeconds / kFrameSeconds;
+    if (crossing <= kStepCrossingSeconds && stepped) {
         // A note a whole number of times the other's pitch shares its partials, so the bands
         // tell nothing of the move; the contour's step is where it happened, to within a step of
         // the contour, where the sound's own step may place it closer. Looking further for the
@@ -451,8 +462,20 @@ std::optional<NoteTracker::Move> NoteTracker::ContourMove(double nearSeconds, do
     // A slide: it crossed the gap between the bands at its pace, and began and ended that far
     // inside them.
     const double pace = gap / crossing;
-    const double start = leftSeconds - bandBefore / pace;
-    const double length = span / pace;
+    double start = leftSeconds - bandBefore / pace;
+    double length = span / pace;
+    // It began no earlier than the contour last stood at the pitch it left (or beyond it, in a
+    // vibrato's swing away from the move).
+    for (std::int64_t i = *left; i >= 0; --i) {
+        if (const auto c = centsAt(i); c && (*c - fromCents) * direction <= 0.0) {
+            const double at = PitchContour::SecondsOf(base + i);
+            if (at > start) {
+                length -= at - start;
+                start = at;
+            }
+            break;
+        }
+    }
     if (length < kShortestSlideSeconds)
         return Move{0.5 * (leftSeconds + rightSeconds), 0.0};
     return Move{start, length};

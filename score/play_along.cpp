@@ -1,10 +1,14 @@
 #include "score/play_along.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tonvara {
 
 namespace {
+
+constexpr double kLeftOffSeconds = 3.0;
+constexpr double kLeftOffBeats = 2.0;
 
 Performance PerformSetup(const Score& score, const PlayAlongSetup& setup) {
     if (setup.firstBar >= 0) {
@@ -25,6 +29,7 @@ PlayAlong::PlayAlong(const Score& score, const DegreeReference& reference,
 
 void PlayAlong::Hear(const HeardNote& note) {
     follower_.Play(note);
+    lastHeardEnd_ = std::max(lastHeardEnd_, note.end);
 }
 
 void PlayAlong::SetFirstOnset(double firstOnset) {
@@ -37,6 +42,17 @@ void PlayAlong::Finish() {
 
 bool PlayAlong::Done() const {
     return follower_.Position() >= static_cast<int>(performance_.notes.size());
+}
+
+bool PlayAlong::LeftOff(double now, bool sounding) const {
+    const int count = static_cast<int>(performance_.notes.size());
+    if (setup_.mode != FollowMode::Free || sounding || lastHeardEnd_ < 0.0 || count == 0 ||
+        follower_.Position() != count - 1) {
+        return false;
+    }
+    const double quiet =
+        std::max(kLeftOffSeconds, kLeftOffBeats * performance_.notes.back().beatSeconds);
+    return now - lastHeardEnd_ > quiet;
 }
 
 std::vector<std::vector<WrittenResult>> PlayAlong::WrittenResults() const {

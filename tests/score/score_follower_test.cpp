@@ -11,6 +11,7 @@
 #include "score/jianpu_text.h"
 #include "score/performance.h"
 #include "score/performed_beats.h"
+#include "score/play_along.h"
 #include "score/score_follower.h"
 
 namespace tonvara {
@@ -300,6 +301,28 @@ TEST_F(ScoreFollowerTest, ANoteCutFromItsFirstReadingBeginsThere) {
         Followed(ScoreFollower(performance_, reference_, FollowMode::InTime), played);
     EXPECT_NEAR(follower.Notes()[4].lagSeconds, 0.0, 1e-9);
     EXPECT_TRUE(follower.Extras().empty());
+}
+
+TEST_F(ScoreFollowerTest, AFreeRunLeftOffBeforeItsLastNoteIsOverAfterAQuietWhile) {
+    // The last 1' not heard (the player stopped, or it merged with a note before it): after
+    // 3 seconds of nothing (at ♩=60 more than two beats) the run is over; not while a note
+    // sounds, nor with more than the last note to come, nor in time (its own end is its beat's).
+    std::vector<HeardNote> played = AsWritten([](int) { return 0.0; }, [](double t) { return t; });
+    played.pop_back();
+    const double quiet = played.back().end;
+    for (const FollowMode mode : {FollowMode::Free, FollowMode::InTime}) {
+        PlayAlong run(score_, reference_, {.mode = mode}, 0.0);
+        EXPECT_FALSE(run.LeftOff(100.0, false));  // nothing heard yet
+        for (std::size_t k = 0; k + 1 < played.size(); ++k) {
+            run.Hear(played[k]);
+        }
+        EXPECT_FALSE(run.LeftOff(quiet + 10.0, false));  // two notes to come
+        run.Hear(played.back());
+        const bool free = mode == FollowMode::Free;
+        EXPECT_FALSE(run.LeftOff(quiet + 2.9, false));
+        EXPECT_EQ(run.LeftOff(quiet + 3.1, false), free);
+        EXPECT_FALSE(run.LeftOff(quiet + 3.1, true));
+    }
 }
 
 TEST_F(ScoreFollowerTest, InTimeModeMeasuresEachOnsetAgainstItsBeat) {

@@ -8,12 +8,18 @@ namespace tonvara {
 PieceRun::PieceRun(PiecesAudio audio, AppContext& context, PracticeHistory& history)
     : context_(context), window_(std::make_shared<QPointer<PieceWindow>>()), notes_(NoteSetup{}) {
     // Only the notes' times and centres are read: the tracker's key and A4 do not matter.
-    notes_.SetListeners({}, [this](const PlayedNote& note, std::span<const double>) {
-        PieceWindow* window = *window_;
-        if (window != nullptr && window->Running()) {
-            window->Hear({note.onsetSeconds, note.endSeconds, note.centreHz});
-        }
-    });
+    notes_.SetListeners(
+        [this](const PlayedNote&) {
+            if (PieceWindow* window = *window_; window != nullptr && window->Running()) {
+                window->HearStart();
+            }
+        },
+        [this](const PlayedNote& note, std::span<const double>) {
+            PieceWindow* window = *window_;
+            if (window != nullptr && window->Running()) {
+                window->Hear({note.onsetSeconds, note.endSeconds, note.centreHz});
+            }
+        });
     passes_ = audio.passes.Subscribe([this](const AnalysisPass& pass) {
         if (*window_ != nullptr && (*window_)->Running()) {
             notes_.Hear(pass);

@@ -322,6 +322,7 @@ void PieceWindow::Start() {
     // While a piece is played along with, "1 =" is the piece's: the graph, the meter, the drone
     // and the practice count in it. The run measures from the setup as it stands at its start.
     context_.setup.SetKey(score_->Key());
+    sounding_ = false;
     reference_ = std::make_unique<DegreeReference>(context_.setup.Degrees());
     runStartedMs_ = hooks_.nowMs();
     ScoreMarks cleared = view_->Marks();
@@ -408,7 +409,12 @@ void PieceWindow::StopSounds() {
     guideOff_.stop();
 }
 
+void PieceWindow::HearStart() {
+    sounding_ = true;
+}
+
 void PieceWindow::Hear(const HeardNote& note) {
+    sounding_ = false;
     if (!run_) {
         return;
     }
@@ -438,6 +444,10 @@ void PieceWindow::Tick() {
     }
     RefineClock();
     const double now = Now();
+    if (run_->LeftOff(now, sounding_)) {
+        EndRun(true);
+        return;
+    }
     const Performance& performance = run_->Performed();
     if (run_->Setup().mode == FollowMode::InTime && !performance.notes.empty()) {
         const double over =

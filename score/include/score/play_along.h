@@ -60,6 +60,10 @@ class PlayAlong {
     // The performance's time 0 lies at `firstOnset` in the take after all (ScoreFollower).
     void SetFirstOnset(double firstOnset);
     bool Done() const;  // every note reached, or finished
+    // Free: the player has left off with only the last note unplayed (a repeated last note
+    // heard as one with the note before it, or left out), nothing sounding and nothing heard
+    // for 3 seconds (at least two of the last note's beats) up to `now`: the run is over.
+    bool LeftOff(double now, bool sounding) const;
 
     const Score& Played() const { return score_; }
     const PlayAlongSetup& Setup() const { return setup_; }
@@ -81,6 +85,7 @@ class PlayAlong {
     PlayAlongSetup setup_;
     Performance performance_;
     ScoreFollower follower_;
+    double lastHeardEnd_ = -1.0;  // the end of the latest note heard, -1 before the first
 };
 
 }  // namespace tonvara

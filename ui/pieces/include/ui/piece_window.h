@@ -65,6 +65,8 @@ class PieceWindow : public ToolDialog {
     bool OpenScore(const QString& path);
     // A note the player played has ended.
     void Hear(const HeardNote& note);
+    // The note model has heard a note begin (it is told by Hear once it has ended).
+    void HearStart();
     void Start();
     // Ends the run going: what was played is kept.
     void Stop();
@@ -119,7 +121,8 @@ class PieceWindow : public ToolDialog {
     std::unique_ptr<PlayAlong> run_;
     std::int64_t runStartedMs_ = 0;
     int loopFirst_ = -1, loopLast_ = -1;
-    int guided_ = -1;  // the performed note the guide tone last sounded
+    int guided_ = -1;        // the performed note the guide tone last sounded
+    bool sounding_ = false;  // a note has begun and not yet ended
     // The run's clock: where in the sound captured the metronome's track (or, without one, the
     // run) begins, how many readings placed it, and the count-in after it.
     double trackStart_ = 0.0;
