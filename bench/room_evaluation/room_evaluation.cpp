@@ -99,6 +99,27 @@ void PrintTally(const char* who, const Tally& t) {
     std::printf("\n");
 }
 
+// A room's items against the truth tracker's reading of the room's file (see room_set.h): how
+// much of what strays from the clean note's truth the room moved in the sound itself.
+void PrintAgainstRoomTruth(const Condition& condition, const std::vector<Tracks>& tracks) {
+    std::printf("    against the truth tracker read on the room's file:\n");
+    Tally tallies[kAnalyses + 1];
+    for (std::size_t i = 0; i < condition.items.size(); ++i) {
+        const Item& item = condition.items[i];
+        for (std::size_t b = 0; b < item.heardBlockHz.size(); ++b) {
+            if (item.blockHz[b] <= 0.0 || item.heardBlockHz[b] <= 0.0)
+                continue;
+            for (int w = 0; w < kAnalyses; ++w)
+                tallies[w].Add(item.heardBlockHz[b],
+                               b < tracks[i].with[w].size() ? tracks[i].with[w][b] : 0.0);
+            tallies[kAnalyses].Add(item.blockHz[b], item.heardBlockHz[b]);
+        }
+    }
+    for (int w = 0; w < kAnalyses; ++w)
+        PrintTally(kAnalysisNames[w], tallies[w]);
+    PrintTally("tracker", tallies[kAnalyses]);  // the room file's truth against the clean one
+}
+
 // The accompaniment alone: what each block with the accompaniment settled reads.
 struct AloneTally {
     int blocks = 0, silent = 0, highest = 0, otherVoice = 0, notSounding = 0;
@@ -370,6 +391,8 @@ int main(int argc, char** argv) {
         }
         for (int w = 0; w < kAnalyses; ++w)
             PrintTally(kAnalysisNames[w], tallies[w]);
+        if (!condition.items.empty() && !condition.items.front().heardBlockHz.empty())
+            PrintAgainstRoomTruth(condition, tracks);
         if (std::getenv("ROOM_FILES"))
             PrintFiles(c, condition, tracks);
         if (condition.name.starts_with("drone"))

@@ -42,6 +42,7 @@ struct Player {
     int key;  // the note asked for, 69 = A4
     std::vector<double> samples;
     std::vector<double> blockHz;
+    bool rendered = false;  // by fluidsynth, its truth read by the tracker; else exact
 };
 
 double PlayedRms(const Player& player) {
@@ -87,7 +88,7 @@ std::vector<Player> BowedPlayers(const std::string& soundFont, const std::string
         return players;
     for (std::size_t i = 0; i < notes.size(); ++i)
         players.push_back({names[i], notes[i].midiNote, test::ToDoubles((*renders)[i].samples),
-                           (*renders)[i].blockHz});
+                           (*renders)[i].blockHz, true});
     return players;
 }
 
@@ -341,6 +342,32 @@ void AddDrones(const std::vector<Player>& bowed, std::vector<Condition>& conditi
     conditions.push_back(std::move(clock));
 }
 
+// Per block where the clean note has a truth, the tracker's time-weighted mean of the room's
+// file, found near that truth; what blockHz holds elsewhere.
+std::vector<double> HeardInRoom(const std::vector<double>& wet,
+                                const std::vector<double>& blockHz) {
+    constexpr int kFrame = 2048, kHop = 128;
+    test::FundamentalTracker tracker;
+    std::vector<double> heard = blockHz;
+    for (std::size_t b = 0; b < blockHz.size(); ++b) {
+        if (blockHz[b] <= 0.0)
+            continue;
+        double sum = 0.0;
+        int frames = 0;
+        const std::size_t start = b * kBlockSamples;
+        for (std::size_t centre = start + kHop / 2;
+             centre < start + kBlockSamples && centre + kFrame / 2 <= wet.size(); centre += kHop) {
+            const double hz = tracker.Fundamental(wet, centre - kFrame / 2, blockHz[b]);
+            if (hz > 0.0) {
+                sum += hz;
+                ++frames;
+            }
+        }
+        heard[b] = frames ? sum / frames : -1.0;
+    }
+    return heard;
+}
+
 void AddRooms(const std::vector<Player>& players, std::vector<Condition>& conditions) {
     for (const double rt60 : {0.3, 0.8}) {
         char name[48];
@@ -350,8 +377,12 @@ void AddRooms(const std::vector<Player>& players, std::vector<Condition>& condit
         for (const Player& player : players) {
             const std::vector<double> wet =
                 test::Convolve(player.samples, test::RoomImpulse(rt60, 0.0, seed++));
-            condition.items.push_back(
-                {.name = player.name, .samples = Finished(wet), .blockHz = player.blockHz});
+            condition.items.push_back({.name = player.name,
+                                       .samples = Finished(wet),
+                                       .blockHz = player.blockHz,
+                                       .heardBlockHz = player.rendered
+                                                           ? HeardInRoom(wet, player.blockHz)
+                                                           : player.blockHz});
         }
         conditions.push_back(std::move(condition));
     }

@@ -13,7 +13,12 @@
 //     once from 8 s before the note on a sound card whose clock runs 100 ppm off the
 //     microphone's;
 //   - a room: the note convolved with a decaying noise response (0.3 and 0.8 s, the tail as
-//     strong as the direct sound, the direct path at sample 0);
+//     strong as the direct sound, the direct path at sample 0). A rendered note's partials are
+//     not quite harmonic and its sample swings slowly on its own; a room lifts some partials,
+//     sinks others and smears the swing, so the pitch of the sound itself moves: the truth
+//     tracker, read on the room's file, lies up to 14 cents from its reading of the clean
+//     render (the viola's G3, in both rooms). Each room item therefore also carries the
+//     tracker's reading of the room's file, for an analysis to be measured against both;
 //   - the metronome's clicks, as loud as the note, and the clicks alone;
 //   - a laptop's microphone: the note in its band (250 Hz to 5 kHz) under its noise at 10 dB SNR;
 //   - notes below the analysis's floor: cello and double-bass G2, F2 and E2.
@@ -36,6 +41,9 @@ struct Item {
     // Per whole block: the player's pitch in Hz; 0 where nothing is played, -1 where the block
     // holds the note's edge and may read either.
     std::vector<double> blockHz{};
+    // Rooms: the truth tracker's reading of the room's file where blockHz has a pitch (a
+    // generated note's truth is exact, so it is blockHz); empty elsewhere.
+    std::vector<double> heardBlockHz{};
     double droneHz = 0.0;  // the drone the analysis is told of, 0 for none
     // The accompaniment alone: what sounds in each block (empty where it is in its edges).
     std::vector<Voices> voices{};
