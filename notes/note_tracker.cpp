@@ -152,8 +152,14 @@ void NoteTracker::Hear(double windowStartSeconds, const PitchReading& reading) {
             again->endSeconds < stretchOnset_ + kLeastBeforeRearticulation ||
             heard_.front().seconds > again->endSeconds)
             continue;
-        std::vector<Heard> after = TakeBackAfter(again->endSeconds);
-        CloseStretch(again->endSeconds);
+        // A note the readings began after the level fell (the sound before dying away into a
+        // new pitch, or the next note heard early) sounded in the dip: it ends where it was last
+        // heard before the rise, not where the fall began, before its own onset.
+        double cut = again->endSeconds;
+        if (current_ && notes_[*current_].onsetSeconds >= cut)
+            cut = std::min(notes_[*current_].endSeconds, again->onsetSeconds);
+        std::vector<Heard> after = TakeBackAfter(cut);
+        CloseStretch(cut);
         OpenStretch(again->onsetSeconds, NoteStart::Rearticulation);
         for (const Heard& h : after) {
             if (h.seconds >= again->onsetSeconds)
@@ -539,7 +545,6 @@ void NoteTracker::StartNote(std::size_t coreRegion) {
     const Region& core = regions_[coreRegion];
     const double toCents = core.Mean();
     PlayedNote note;
-    note.number = notes_.size();
     if (current_) {
         // From the note sounding: the readings between lead from its pitch to this one, unless
         // they strayed beyond both, a note of their own.
@@ -575,7 +580,7 @@ void NoteTracker::StartNote(std::size_t coreRegion) {
                 note.slideIn = {ShiftByCents(table_.FreqOfA4(), fromCents),
                                 ShiftByCents(table_.FreqOfA4(), toCents), move.seconds};
             // An attack the analysis heard an octave or a twelfth off for a moment: the note
-            // began with it (the short note stays what it was, a note of no figures).
+            // began with it, and takes its place, as one string sounds one note at a time.
             const PlayedNote& ended = notes_[endingNote];
             const double octaves = std::abs(toCents - fromCents) / 1200.0;
             const double ratio = std::exp2(octaves);
@@ -583,6 +588,7 @@ void NoteTracker::StartNote(std::size_t coreRegion) {
                 std::abs(ratio - std::round(ratio)) < kHarmonicRatioSlack * std::round(ratio)) {
                 note.onsetSeconds = ended.onsetSeconds;
                 note.start = ended.start;
+                notes_.erase(notes_.begin() + static_cast<std::ptrdiff_t>(endingNote));
             }
         }
     } else {
@@ -608,6 +614,7 @@ void NoteTracker::StartNote(std::size_t coreRegion) {
             Stray(0, b - 1);
     }
     note.endSeconds = heard_[core.last].seconds;
+    note.number = notes_.size();
     current_ = notes_.size();
     coreFirst_ = coreLast_ = coreRegion;
     notes_.push_back(note);

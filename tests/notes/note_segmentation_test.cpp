@@ -107,6 +107,19 @@ const PlayedNote* Found(const std::vector<PlayedNote>& found, const KnownNote& k
     return nullptr;
 }
 
+// One string sounds one note at a time: every note lasts, and none begins before the one before
+// has ended.
+void ExpectOneAtATime(const std::vector<PlayedNote>& notes) {
+    for (std::size_t k = 0; k < notes.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_GT(notes[k].endSeconds, notes[k].onsetSeconds);
+        EXPECT_EQ(notes[k].number, k);
+        if (k > 0) {
+            EXPECT_GE(notes[k].onsetSeconds, notes[k - 1].endSeconds);
+        }
+    }
+}
+
 TEST(NoteSegmentation, FindsEveryKnownNoteAndNoOther) {
     for (const SegmentationCase& c : Cases()) {
         SCOPED_TRACE(c.name);
@@ -138,6 +151,7 @@ TEST(NoteSegmentation, FindsEveryKnownNoteAndNoOther) {
                 EXPECT_GT(n->vibrato.regularity, 0.8);
             }
         }
+        ExpectOneAtATime(found.notes);
         int counted = 0;
         for (const PlayedNote& n : found.notes)
             counted += n.kind == NoteKind::Note ? 1 : 0;
@@ -200,6 +214,54 @@ TEST(NoteTracker, TellsANoteOnceItHasSettledAndAgainWhenItEnds) {
     }
     EXPECT_EQ(ended[1].note.start, NoteStart::PitchChange);
     EXPECT_EQ(ended[2].note.start, NoteStart::Rearticulation);
+}
+
+struct Misreading {
+    const char* name;
+    std::vector<MelodyNote> melody;
+    // The windows whose middle lies in [from, to) (seconds after the second note's onset) are
+    // read at `ratio` times the pitch they heard.
+    double from, to, ratio;
+};
+
+TEST(NoteTracker, NotesMisreadForAMomentStayOneAtATime) {
+    const std::vector<Misreading> cases = {
+        // The attack of a note read in the right octave, the octave below, and the right again.
+        {"a wrong-octave flicker at a note change",
+         {{.hz = Hz(kFs4), .seconds = 0.8}, {.hz = Hz(kA4), .seconds = 0.8}},
+         0.2,
+         0.4,
+         0.5},
+        // The sound dying away in a bow change read as the next note early, before its rise.
+        {"the next note heard in a bow change's dip",
+         {{.hz = Hz(kFs4), .seconds = 0.8},
+          {.hz = Hz(kA4), .seconds = 0.8, .gapSeconds = 0.4, .dipDb = 15}},
+         -0.3,
+         0.0,
+         std::exp2(3.0 / 12.0)},
+    };
+    for (const Misreading& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::MelodyTake take = test::PlayMelody(c.melody, {1.0, 0.5, 0.3}, 8000.0);
+        std::vector<PitchReading> readings = AnalyseTake(take.samples, 440.0);
+        const double change = take.notes[1].onsetSeconds;
+        for (std::size_t i = 0; i < readings.size(); ++i) {
+            const double middle =
+                static_cast<double>(i * kTakeHop) / kSampleRate + kBlockSeconds / 2.0 - change;
+            if (middle >= c.from && middle < c.to && readings[i].hasPitch)
+                readings[i].history.back() *= c.ratio;
+        }
+        NoteTracker tracker({.reference = {440.0, kKeyD}});
+        for (std::size_t i = 0; i < readings.size(); ++i)
+            tracker.Hear(static_cast<double>(i * kTakeHop) / kSampleRate, readings[i]);
+        tracker.Finish();
+        ExpectOneAtATime(tracker.Notes());
+        for (const KnownNote& known : take.notes) {
+            const PlayedNote* n = Found(tracker.Notes(), known);
+            ASSERT_NE(n, nullptr);
+            EXPECT_EQ(n->kind, NoteKind::Note);
+        }
+    }
 }
 
 TEST(NoteTracker, DegreeAndCentsUnderTheKeysProfile) {
