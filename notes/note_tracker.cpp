@@ -152,14 +152,17 @@ void NoteTracker::Hear(double windowStartSeconds, const PitchReading& reading) {
             again->endSeconds < stretchOnset_ + kLeastBeforeRearticulation ||
             heard_.front().seconds > again->endSeconds)
             continue;
-        // A note the readings began after the level fell (the sound before dying away into a
-        // new pitch, or the next note heard early) sounded in the dip: it ends where it was last
-        // heard before the rise, not where the fall began, before its own onset.
-        double cut = again->endSeconds;
-        if (current_ && notes_[*current_].onsetSeconds >= cut)
-            cut = std::min(notes_[*current_].endSeconds, again->onsetSeconds);
-        std::vector<Heard> after = TakeBackAfter(cut);
-        CloseStretch(cut);
+        std::vector<Heard> after = TakeBackAfter(again->endSeconds);
+        if (current_ && notes_[*current_].onsetSeconds >= again->endSeconds) {
+            // A pitch the readings found after the level fell (the sound before dying away, or
+            // the next note heard early) is no note of its own: the note rising out of the dip
+            // takes its place, and the one before has already ended where the pitch changed.
+            notes_.erase(notes_.begin() + static_cast<std::ptrdiff_t>(*current_));
+            current_.reset();
+            inStretch_ = false;
+        } else {
+            CloseStretch(again->endSeconds);
+        }
         OpenStretch(again->onsetSeconds, NoteStart::Rearticulation);
         for (const Heard& h : after) {
             if (h.seconds >= again->onsetSeconds)
