@@ -13,7 +13,7 @@
 #include "analysis/analysis_sizes.h"
 #include "analysis/pitch_reading.h"
 #include "music/note_table.h"
-#include "ui/graph_canvas.h"
+#include "ui/graph/graph_canvas.h"
 
 namespace {
 

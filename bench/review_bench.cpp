@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/notation_choice.h"
+#include "app/core/notation_choice.h"
 #include "audio/take_player.h"
 #include "music/note_table.h"
 #include "notes/take_notes.h"
@@ -22,8 +22,8 @@
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_signals.h"
-#include "ui/review_paint.h"
-#include "ui/review_window.h"
+#include "ui/review/review_paint.h"
+#include "ui/review/review_window.h"
 
 namespace {
 

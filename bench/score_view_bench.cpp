@@ -10,9 +10,9 @@
 #include <string>
 
 #include "score/jianpu_text.h"
-#include "ui/score_layout.h"
-#include "ui/score_paint.h"
-#include "ui/score_view.h"
+#include "ui/pieces/score_layout.h"
+#include "ui/pieces/score_paint.h"
+#include "ui/pieces/score_view.h"
 
 namespace {
 

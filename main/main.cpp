@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "analysis/fftw_wisdom.h"
-#include "app/command_line.h"
-#include "app/profile_store.h"
-#include "app/settings.h"
+#include "app/core/command_line.h"
+#include "app/core/profile_store.h"
+#include "app/core/settings.h"
 #include "headless/analyze_mode.h"
 #include "headless/listen_mode.h"
 #include "headless/notes_mode.h"

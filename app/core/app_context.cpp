@@ -1,4 +1,4 @@
-#include "app/app_context.h"
+#include "app/core/app_context.h"
 
 #include <utility>
 

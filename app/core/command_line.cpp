@@ -1,10 +1,10 @@
-#include "app/command_line.h"
+#include "app/core/command_line.h"
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
 
-#include "app/ui_language.h"
+#include "app/texts/ui_language.h"
 #include "music/drone_note.h"
 #include "music/key.h"
 #include "music/pitch_class.h"

@@ -1,6 +1,6 @@
-#include "app/listen_to_setting.h"
+#include "app/core/listen_to_setting.h"
 
-#include "app/settings.h"
+#include "app/core/settings.h"
 
 namespace tonvara {
 

@@ -1,6 +1,6 @@
-#include "app/meter_face.h"
+#include "app/core/meter_face.h"
 
-#include "app/settings.h"
+#include "app/core/settings.h"
 
 namespace tonvara {
 

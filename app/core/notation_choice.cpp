@@ -1,4 +1,4 @@
-#include "app/notation_choice.h"
+#include "app/core/notation_choice.h"
 
 namespace tonvara {
 

@@ -1,4 +1,4 @@
-#include "app/practice_settings.h"
+#include "app/core/practice_settings.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/settings.h"
+#include "app/core/settings.h"
 #include "music/scala_scale.h"
 #include "platform/terminal_text.h"
 #include "training/scale_exercise.h"

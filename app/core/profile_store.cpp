@@ -1,4 +1,4 @@
-#include "app/profile_store.h"
+#include "app/core/profile_store.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "app/remembered_level.h"
+#include "app/core/remembered_level.h"
 
 #include <memory>
 #include <optional>

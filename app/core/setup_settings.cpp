@@ -1,7 +1,7 @@
-#include "app/setup_settings.h"
+#include "app/core/setup_settings.h"
 
-#include "app/practice_settings.h"
-#include "app/settings.h"
+#include "app/core/practice_settings.h"
+#include "app/core/settings.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "app/ui_loop.h"
+#include "app/core/ui_loop.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

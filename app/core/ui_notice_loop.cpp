@@ -1,9 +1,9 @@
-#include "app/ui_notice_loop.h"
+#include "app/core/ui_notice_loop.h"
 
 #include <QSocketNotifier>
 #include <utility>
 
-#include "app/ui_loop.h"
+#include "app/core/ui_loop.h"
 
 namespace tonvara {
 

@@ -1,4 +1,4 @@
-#include "app/ui_language.h"
+#include "app/texts/ui_language.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -1,12 +1,12 @@
-#include "app/about_dialog.h"
+#include "app/window/about_dialog.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 
-#include "app/app_context.h"
-#include "app/texts.h"
+#include "app/core/app_context.h"
+#include "app/texts/texts.h"
 #include "res/sharp_picture.h"
 
 namespace tonvara {

@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/about_dialog.h"
-#include "app/app_context.h"
-#include "app/settings.h"
-#include "app/texts.h"
+#include "app/core/app_context.h"
+#include "app/core/settings.h"
+#include "app/texts/texts.h"
+#include "app/window/about_dialog.h"
 
 namespace tonvara {
 namespace {

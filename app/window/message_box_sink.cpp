@@ -1,4 +1,4 @@
-#include "app/message_box_sink.h"
+#include "app/window/message_box_sink.h"
 
 #include <QApplication>
 #include <QMessageBox>

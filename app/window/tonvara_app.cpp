@@ -1,8 +1,8 @@
-#include "app/tonvara_app.h"
+#include "app/window/tonvara_app.h"
 
 #include <QCoreApplication>
 
-#include "app/single_instance.h"
+#include "app/window/single_instance.h"
 
 namespace tonvara {
 

@@ -1,4 +1,4 @@
-#include "app/user_guide.h"
+#include "app/window/user_guide.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <string>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 
 namespace tonvara {
 

@@ -6,8 +6,8 @@
 #include <QtTest>
 #include <optional>
 
-#include "app/profile_store.h"
-#include "app/settings.h"
+#include "app/core/profile_store.h"
+#include "app/core/settings.h"
 
 namespace tonvara {
 

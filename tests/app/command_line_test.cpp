@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "app/core/command_line.h"
 #include "music/key.h"
 
 #include <gtest/gtest.h>

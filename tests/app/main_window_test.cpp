@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -8,10 +8,10 @@
 #include <QtTest>
 #include <limits>
 
-#include "app/about_dialog.h"
-#include "app/profile_store.h"
-#include "app/settings.h"
-#include "app/ui_language.h"
+#include "app/core/profile_store.h"
+#include "app/core/settings.h"
+#include "app/texts/ui_language.h"
+#include "app/window/about_dialog.h"
 #include "tests/support/test_context.h"
 
 namespace tonvara {

@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QtTest>
 
-#include "app/message_box_sink.h"
+#include "app/window/message_box_sink.h"
 
 using namespace tonvara;
 

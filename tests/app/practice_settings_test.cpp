@@ -1,7 +1,7 @@
 // The practice settings in a store of their own: defaults (equal temperament, the classic
 // behaviour), round trips through the file, clamps on read, and a stored Scala file that has
 // gone bad since, which falls back to equal temperament and says why.
-#include "app/practice_settings.h"
+#include "app/core/practice_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/settings.h"
+#include "app/core/settings.h"
 #include "music/scala_scale.h"
 
 namespace tonvara {

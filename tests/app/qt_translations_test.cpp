@@ -12,7 +12,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/qt_translations.h"
+#include "app/window/qt_translations.h"
 
 using namespace tonvara;
 

@@ -1,12 +1,12 @@
 // A level set in the program's dialog comes back on its own device only, when that device is
 // used for capture; every other level is left as the user set it.
-#include "app/remembered_level.h"
+#include "app/core/remembered_level.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
-#include "app/profile_store.h"
+#include "app/core/profile_store.h"
 #include "platform/virtual_audio_device.h"
 
 namespace tonvara {

@@ -1,4 +1,4 @@
-#include "app/tonvara_app.h"
+#include "app/window/tonvara_app.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -6,12 +6,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/about_dialog.h"
-#include "app/profile_store.h"
-#include "app/settings.h"
-#include "app/single_instance.h"
-#include "app/ui_language.h"
-#include "app/user_guide.h"
+#include "app/core/profile_store.h"
+#include "app/core/settings.h"
+#include "app/texts/ui_language.h"
+#include "app/window/about_dialog.h"
+#include "app/window/single_instance.h"
+#include "app/window/user_guide.h"
 #include "tests/support/modal_answer.h"
 #include "tests/support/test_context.h"
 

@@ -1,8 +1,8 @@
-#include "app/ui_language.h"
+#include "app/texts/ui_language.h"
 
 #include <gtest/gtest.h>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 
 namespace tonvara {
 namespace {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/ui_notice_loop.h"
+#include "app/core/ui_notice_loop.h"
 #include "tests/support/allocation_counter.h"
 
 namespace tonvara {

@@ -10,18 +10,18 @@
 #include <cmath>
 #include <vector>
 
-#include "app/practice_settings.h"
-#include "app/settings.h"
-#include "app/ui_notice_loop.h"
+#include "app/core/practice_settings.h"
+#include "app/core/settings.h"
+#include "app/core/ui_notice_loop.h"
 #include "audio/audio_engine.h"
 #include "music/note_table.h"
 #include "platform/pulse_audio_device.h"
 #include "tests/e2e/sample_in_sink.h"
 #include "tests/support/engine_doors.h"
 #include "tests/support/test_context.h"
-#include "ui/control_bar.h"
-#include "ui/control_panel.h"
-#include "ui/graph_view.h"
+#include "ui/graph/control_bar.h"
+#include "ui/graph/graph_view.h"
+#include "ui/panel/control_panel.h"
 
 using namespace tonvara;
 

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ui_notice_loop.h"
+#include "app/core/ui_notice_loop.h"
 #include "audio/audio_engine.h"
 #include "audio/capture_recorder.h"
 #include "history/practice_history.h"
@@ -27,10 +27,10 @@
 #include "tests/score/generated_take.h"
 #include "tests/support/engine_doors.h"
 #include "tests/support/test_context.h"
-#include "ui/control_panel.h"
-#include "ui/piece_run.h"
-#include "ui/piece_window.h"
-#include "ui/score_view.h"
+#include "ui/panel/control_panel.h"
+#include "ui/pieces/piece_run.h"
+#include "ui/pieces/piece_window.h"
+#include "ui/pieces/score_view.h"
 
 using namespace tonvara;
 

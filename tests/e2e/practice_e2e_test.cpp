@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/profile_store.h"
-#include "app/settings.h"
+#include "app/core/profile_store.h"
+#include "app/core/settings.h"
 #include "history/practice_history.h"
 #include "music/note_table.h"
 #include "tests/e2e/sample_in_sink.h"

@@ -12,21 +12,21 @@
 #include <cmath>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/settings.h"
-#include "app/ui_language.h"
-#include "app/ui_notice_loop.h"
+#include "app/core/command_line.h"
+#include "app/core/settings.h"
+#include "app/core/ui_notice_loop.h"
+#include "app/texts/ui_language.h"
 #include "audio/audio_engine.h"
 #include "music/degree_slot.h"
 #include "platform/pulse_audio_device.h"
 #include "tests/e2e/sample_in_sink.h"
 #include "tests/support/engine_doors.h"
 #include "tests/support/test_context.h"
-#include "ui/control_bar.h"
-#include "ui/control_panel.h"
-#include "ui/graph_view.h"
-#include "ui/practice_run.h"
-#include "ui/practice_window.h"
+#include "ui/graph/control_bar.h"
+#include "ui/graph/graph_view.h"
+#include "ui/panel/control_panel.h"
+#include "ui/practice/practice_run.h"
+#include "ui/practice/practice_window.h"
 
 using namespace tonvara;
 

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/settings.h"
-#include "app/ui_notice_loop.h"
+#include "app/core/settings.h"
+#include "app/core/ui_notice_loop.h"
 #include "audio/audio_engine.h"
 #include "music/degree_slot.h"
 #include "music/note_table.h"
@@ -18,10 +18,10 @@
 #include "tests/support/engine_doors.h"
 #include "tests/support/test_context.h"
 #include "tests/support/test_signals.h"
-#include "ui/control_panel.h"
-#include "ui/practice_run.h"
-#include "ui/review_run.h"
-#include "ui/review_window.h"
+#include "ui/panel/control_panel.h"
+#include "ui/practice/practice_run.h"
+#include "ui/review/review_run.h"
+#include "ui/review/review_window.h"
 
 using namespace tonvara;
 

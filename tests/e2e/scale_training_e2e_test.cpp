@@ -13,15 +13,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/ui_language.h"
-#include "app/ui_loop.h"
+#include "app/core/ui_loop.h"
+#include "app/texts/ui_language.h"
 #include "audio/audio_engine.h"
 #include "platform/pulse_audio_device.h"
 #include "tests/e2e/answering_player.h"
 #include "tests/support/recorded_messages.h"
 #include "training/scale_model.h"
-#include "ui/note_list_box.h"
-#include "ui/scale_training_dialog.h"
+#include "ui/tools/note_list_box.h"
+#include "ui/tools/scale_training_dialog.h"
 
 using namespace tonvara;
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui_language.h"
-#include "app/ui_notice_loop.h"
+#include "app/core/ui_notice_loop.h"
+#include "app/texts/ui_language.h"
 #include "audio/audio_engine.h"
 #include "platform/message_sink.h"
 #include "platform/pulse_audio_device.h"
@@ -24,8 +24,8 @@
 #include "tests/support/test_context.h"
 #include "tests/support/test_signals.h"
 #include "tests/support/wav_bytes.h"
-#include "ui/button_image.h"
-#include "ui/control_panel.h"
+#include "ui/common/button_image.h"
+#include "ui/panel/control_panel.h"
 
 using namespace tonvara;
 

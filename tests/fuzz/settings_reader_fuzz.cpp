@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/settings.h"
+#include "app/core/settings.h"
 
 namespace {
 

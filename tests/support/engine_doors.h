@@ -2,13 +2,13 @@
 // The parts of a test's engine each window gets, wired as the program's entry point wires them.
 
 #include "audio/audio_engine.h"
-#include "ui/control_panel.h"
-#include "ui/engine_parameter_hooks.h"
-#include "ui/graph_view.h"
-#include "ui/pieces_audio.h"
-#include "ui/practice_run.h"
-#include "ui/review_run.h"
-#include "ui/status_panes.h"
+#include "ui/graph/graph_view.h"
+#include "ui/panel/control_panel.h"
+#include "ui/panel/status_panes.h"
+#include "ui/pieces/pieces_audio.h"
+#include "ui/practice/practice_run.h"
+#include "ui/review/review_run.h"
+#include "ui/tools/engine_parameter_hooks.h"
 
 namespace tonvara::test {
 

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "app/app_context.h"
-#include "app/profile_store.h"
+#include "app/core/app_context.h"
+#include "app/core/profile_store.h"
 #include "tests/support/recorded_messages.h"
 
 namespace tonvara::test {

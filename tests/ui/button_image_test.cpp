@@ -4,8 +4,8 @@
 #include <QtTest>
 
 #include "music/note_table.h"
-#include "ui/button_image.h"
-#include "ui/panel_resources.h"
+#include "ui/common/button_image.h"
+#include "ui/common/panel_resources.h"
 
 using namespace tonvara;
 

@@ -16,16 +16,16 @@
 #include <memory>
 #include <vector>
 
-#include "app/profile_store.h"
-#include "app/settings.h"
-#include "app/ui_language.h"
+#include "app/core/profile_store.h"
+#include "app/core/settings.h"
+#include "app/texts/ui_language.h"
 #include "fake_graph_view.h"
 #include "music/note_table.h"
 #include "tests/support/modal_answer.h"
 #include "tests/support/test_context.h"
-#include "ui/control_bar.h"
-#include "ui/full_screen_dialog.h"
-#include "ui/practice_row.h"
+#include "ui/graph/control_bar.h"
+#include "ui/graph/full_screen_dialog.h"
+#include "ui/graph/practice_row.h"
 
 using namespace tonvara;
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "analysis/analysis_mode.h"
-#include "app/ui_language.h"
-#include "app/ui_loop.h"
+#include "app/core/ui_loop.h"
+#include "app/texts/ui_language.h"
 #include "audio/audio_engine.h"
 #include "platform/message_sink.h"
 #include "platform/virtual_audio_device.h"
@@ -19,9 +19,9 @@
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "tests/support/test_signals.h"
-#include "ui/button_image.h"
-#include "ui/control_panel.h"
-#include "ui/tuning_meter.h"
+#include "ui/common/button_image.h"
+#include "ui/panel/control_panel.h"
+#include "ui/panel/tuning_meter.h"
 
 using namespace tonvara;
 

@@ -6,17 +6,17 @@
 #include <cmath>
 #include <vector>
 
-#include "app/ui_language.h"
-#include "app/ui_notice_loop.h"
+#include "app/core/ui_notice_loop.h"
+#include "app/texts/ui_language.h"
 #include "audio/audio_engine.h"
 #include "platform/message_sink.h"
 #include "platform/pulse_audio_device.h"
 #include "tests/support/engine_doors.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
-#include "ui/button_image.h"
-#include "ui/control_panel.h"
-#include "ui/tuning_meter.h"
+#include "ui/common/button_image.h"
+#include "ui/panel/control_panel.h"
+#include "ui/panel/tuning_meter.h"
 
 using namespace tonvara;
 

@@ -4,16 +4,16 @@
 #include <QtTest>
 #include <vector>
 
-#include "app/ui_language.h"
-#include "app/ui_loop.h"
+#include "app/core/ui_loop.h"
+#include "app/texts/ui_language.h"
 #include "audio/audio_engine.h"
 #include "platform/message_sink.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/engine_doors.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
-#include "ui/button_image.h"
-#include "ui/control_panel.h"
+#include "ui/common/button_image.h"
+#include "ui/panel/control_panel.h"
 
 using namespace tonvara;
 

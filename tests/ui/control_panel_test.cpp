@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "analysis/pitch_reading.h"
-#include "app/main_window.h"
-#include "app/profile_store.h"
-#include "app/settings.h"
-#include "app/ui_language.h"
+#include "app/core/profile_store.h"
+#include "app/core/settings.h"
+#include "app/texts/ui_language.h"
+#include "app/window/main_window.h"
 #include "audio/audio_engine.h"
 #include "metronome/metronome_options.h"
 #include "music/note_table.h"
@@ -27,10 +27,10 @@
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "tests/support/test_signals.h"
-#include "ui/button_image.h"
-#include "ui/control_panel.h"
-#include "ui/strobe_view.h"
-#include "ui/tuning_meter.h"
+#include "ui/common/button_image.h"
+#include "ui/panel/control_panel.h"
+#include "ui/panel/strobe_view.h"
+#include "ui/panel/tuning_meter.h"
 
 using namespace tonvara;
 

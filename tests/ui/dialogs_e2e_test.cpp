@@ -12,16 +12,16 @@
 #include <optional>
 #include <vector>
 
-#include "app/ui_language.h"
-#include "app/ui_loop.h"
+#include "app/core/ui_loop.h"
+#include "app/texts/ui_language.h"
 #include "audio/audio_options.h"
 #include "audio/microphone_capture.h"
 #include "platform/pulse_audio_device.h"
 #include "tests/e2e/tone_in_sink.h"
 #include "tests/support/recorded_messages.h"
-#include "ui/level_slider.h"
-#include "ui/mic_volume_dialog.h"
-#include "ui/parameter_dialog.h"
+#include "ui/common/level_slider.h"
+#include "ui/tools/mic_volume_dialog.h"
+#include "ui/tools/parameter_dialog.h"
 
 using namespace tonvara;
 

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "ui/graph_view_control.h"
+#include "ui/graph/graph_view_control.h"
 
 namespace tonvara {
 

@@ -4,7 +4,7 @@
 
 #include "music/open_strings.h"
 #include "training/fingerboard.h"
-#include "ui/fingerboard_view.h"
+#include "ui/tools/fingerboard_view.h"
 
 using namespace tonvara;
 

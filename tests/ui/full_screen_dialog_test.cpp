@@ -9,8 +9,8 @@
 
 #include "music/key.h"
 #include "tests/support/modal_answer.h"
-#include "ui/full_screen_dialog.h"
-#include "ui/strobe_view.h"
+#include "ui/graph/full_screen_dialog.h"
+#include "ui/panel/strobe_view.h"
 
 using namespace tonvara;
 

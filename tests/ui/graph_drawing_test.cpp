@@ -7,11 +7,11 @@
 #include "music/note_table.h"
 #include "music/open_strings.h"
 #include "res/sharp_picture.h"
-#include "ui/graph_canvas.h"
-#include "ui/graph_geometry.h"
-#include "ui/hover_box.h"
-#include "ui/live_layer.h"
-#include "ui/scale_layer.h"
+#include "ui/graph/graph_canvas.h"
+#include "ui/graph/graph_geometry.h"
+#include "ui/graph/hover_box.h"
+#include "ui/graph/live_layer.h"
+#include "ui/graph/scale_layer.h"
 
 using namespace tonvara;
 

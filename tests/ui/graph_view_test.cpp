@@ -9,8 +9,8 @@
 #include <memory>
 #include <thread>
 
-#include "app/profile_store.h"
-#include "app/settings.h"
+#include "app/core/profile_store.h"
+#include "app/core/settings.h"
 #include "audio/audio_engine.h"
 #include "music/note_table.h"
 #include "music/open_strings.h"
@@ -19,11 +19,11 @@
 #include "tests/support/engine_doors.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
-#include "ui/control_bar.h"
-#include "ui/graph_canvas.h"
-#include "ui/graph_geometry.h"
-#include "ui/graph_view.h"
-#include "ui/harmonics_dialog.h"
+#include "ui/graph/control_bar.h"
+#include "ui/graph/graph_canvas.h"
+#include "ui/graph/graph_geometry.h"
+#include "ui/graph/graph_view.h"
+#include "ui/graph/harmonics_dialog.h"
 
 using namespace tonvara;
 

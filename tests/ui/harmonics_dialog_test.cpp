@@ -12,9 +12,9 @@
 
 #include <memory>
 
-#include "app/ui_language.h"
+#include "app/texts/ui_language.h"
 #include "fake_graph_view.h"
-#include "ui/harmonics_dialog.h"
+#include "ui/graph/harmonics_dialog.h"
 
 using namespace tonvara;
 

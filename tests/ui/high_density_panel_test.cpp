@@ -5,14 +5,14 @@
 #include <QtTest>
 #include <optional>
 
-#include "app/profile_store.h"
+#include "app/core/profile_store.h"
 #include "audio/audio_engine.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/engine_doors.h"
 #include "tests/support/test_context.h"
-#include "ui/control_panel.h"
-#include "ui/panel_resources.h"
-#include "ui/tuning_meter.h"
+#include "ui/common/panel_resources.h"
+#include "ui/panel/control_panel.h"
+#include "ui/panel/tuning_meter.h"
 
 using namespace tonvara;
 

@@ -22,13 +22,13 @@
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
-#include "ui/control_bar.h"
-#include "ui/custom_profile_dialog.h"
-#include "ui/fingerboard_view.h"
-#include "ui/profile_text.h"
-#include "ui/reading_display.h"
-#include "ui/scale_training_dialog.h"
-#include "ui/tuning_meter.h"
+#include "ui/common/profile_text.h"
+#include "ui/graph/control_bar.h"
+#include "ui/graph/custom_profile_dialog.h"
+#include "ui/panel/reading_display.h"
+#include "ui/panel/tuning_meter.h"
+#include "ui/tools/fingerboard_view.h"
+#include "ui/tools/scale_training_dialog.h"
 
 using namespace tonvara;
 

@@ -17,11 +17,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/message_box_sink.h"
-#include "app/profile_store.h"
-#include "app/settings.h"
-#include "app/ui_language.h"
-#include "app/ui_loop.h"
+#include "app/core/profile_store.h"
+#include "app/core/settings.h"
+#include "app/core/ui_loop.h"
+#include "app/texts/ui_language.h"
+#include "app/window/message_box_sink.h"
 #include "audio/audio_engine.h"
 #include "metronome/click_sound.h"
 #include "metronome/metronome_engine.h"
@@ -30,9 +30,9 @@
 #include "tests/support/engine_doors.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
-#include "ui/button_image.h"
-#include "ui/control_panel.h"
-#include "ui/metronome_dialog.h"
+#include "ui/common/button_image.h"
+#include "ui/panel/control_panel.h"
+#include "ui/tools/metronome_dialog.h"
 
 using namespace tonvara;
 

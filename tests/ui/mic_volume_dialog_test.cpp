@@ -8,10 +8,10 @@
 #include <QProgressBar>
 #include <QtTest>
 
-#include "app/ui_language.h"
+#include "app/texts/ui_language.h"
 #include "platform/virtual_audio_device.h"
-#include "ui/level_slider.h"
-#include "ui/mic_volume_dialog.h"
+#include "ui/common/level_slider.h"
+#include "ui/tools/mic_volume_dialog.h"
 
 using namespace tonvara;
 

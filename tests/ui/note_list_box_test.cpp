@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "training/scale_model.h"
-#include "ui/note_list_box.h"
+#include "ui/tools/note_list_box.h"
 
 using namespace tonvara;
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
-#include "app/ui_language.h"
+#include "app/core/settings.h"
+#include "app/texts/ui_language.h"
 #include "audio/audio_engine.h"
 #include "audio/audio_options.h"
 #include "audio/record_time.h"
@@ -24,11 +24,11 @@
 #include "tests/support/engine_doors.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
-#include "ui/a4_spinner.h"
-#include "ui/button_image.h"
-#include "ui/control_panel.h"
-#include "ui/engine_parameter_hooks.h"
-#include "ui/parameter_dialog.h"
+#include "ui/common/a4_spinner.h"
+#include "ui/common/button_image.h"
+#include "ui/panel/control_panel.h"
+#include "ui/tools/engine_parameter_hooks.h"
+#include "ui/tools/parameter_dialog.h"
 
 using namespace tonvara;
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/settings.h"
+#include "app/core/settings.h"
 #include "audio/audio_engine.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
@@ -17,8 +17,8 @@
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "tests/support/test_signals.h"
-#include "ui/control_panel.h"
-#include "ui/graph_view.h"
+#include "ui/graph/graph_view.h"
+#include "ui/panel/control_panel.h"
 
 using namespace tonvara;
 

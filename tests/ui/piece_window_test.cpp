@@ -25,9 +25,9 @@
 #include "score/score_file.h"
 #include "tests/support/engine_doors.h"
 #include "tests/support/test_context.h"
-#include "ui/piece_window.h"
-#include "ui/score_layout.h"
-#include "ui/score_view.h"
+#include "ui/pieces/piece_window.h"
+#include "ui/pieces/score_layout.h"
+#include "ui/pieces/score_view.h"
 
 using namespace tonvara;
 

@@ -21,7 +21,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/ui_language.h"
+#include "app/texts/ui_language.h"
 #include "platform/virtual_audio_device.h"
 #include "player/file_play_thread.h"
 #include "player/mp3_decoder.h"
@@ -29,10 +29,10 @@
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_context.h"
 #include "tests/support/wav_bytes.h"
-#include "ui/dialog_units.h"
-#include "ui/loop_markers.h"
-#include "ui/player_button.h"
-#include "ui/player_dialog.h"
+#include "ui/common/dialog_units.h"
+#include "ui/tools/loop_markers.h"
+#include "ui/tools/player_button.h"
+#include "ui/tools/player_dialog.h"
 
 using namespace tonvara;
 

@@ -12,8 +12,8 @@
 #include <span>
 #include <vector>
 
-#include "app/ui_language.h"
-#include "app/ui_loop.h"
+#include "app/core/ui_loop.h"
+#include "app/texts/ui_language.h"
 #include "audio/audio_engine.h"
 #include "platform/pulse_audio_device.h"
 #include "player/file_play_thread.h"
@@ -26,8 +26,8 @@
 #include "tests/support/test_context.h"
 #include "tests/support/test_signals.h"
 #include "tests/support/tone_measure.h"
-#include "ui/control_panel.h"
-#include "ui/player_dialog.h"
+#include "ui/panel/control_panel.h"
+#include "ui/tools/player_dialog.h"
 
 using namespace tonvara;
 

@@ -19,8 +19,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/practice_settings.h"
-#include "app/ui_loop.h"
+#include "app/core/practice_settings.h"
+#include "app/core/ui_loop.h"
 #include "audio/audio_engine.h"
 #include "audio/recording_player.h"
 #include "history/practice_history.h"
@@ -31,8 +31,8 @@
 #include "tests/support/older_history.h"
 #include "tests/support/test_context.h"
 #include "tests/support/test_signals.h"
-#include "ui/practice_run.h"
-#include "ui/scale_training_dialog.h"
+#include "ui/practice/practice_run.h"
+#include "ui/tools/scale_training_dialog.h"
 
 namespace tonvara {
 namespace {

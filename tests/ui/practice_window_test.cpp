@@ -19,9 +19,9 @@
 #include "music/note_table.h"
 #include "tests/support/hostile_files.h"
 #include "tests/support/modal_answer.h"
-#include "ui/practice_caption.h"
-#include "ui/practice_paint.h"
-#include "ui/practice_window.h"
+#include "ui/practice/practice_caption.h"
+#include "ui/practice/practice_paint.h"
+#include "ui/practice/practice_window.h"
 
 #include <QComboBox>
 

@@ -1,6 +1,6 @@
 // What the panel shows of a held precision note, reading after reading.
 
-#include "ui/reading_display.h"
+#include "ui/panel/reading_display.h"
 
 #include <QtTest>
 

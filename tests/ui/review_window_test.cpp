@@ -11,14 +11,14 @@
 #include <cmath>
 #include <sstream>
 
-#include "app/notation_choice.h"
+#include "app/core/notation_choice.h"
 #include "audio/take_player.h"
 #include "music/note_table.h"
 #include "platform/notice_queue.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_signals.h"
-#include "ui/review_window.h"
+#include "ui/review/review_window.h"
 
 using namespace tonvara;
 

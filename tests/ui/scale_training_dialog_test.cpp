@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "analysis/analysis_sizes.h"
-#include "app/ui_language.h"
+#include "app/texts/ui_language.h"
 #include "audio/audio_engine.h"
 #include "music/note_table.h"
 #include "platform/notice_queue.h"
@@ -22,9 +22,9 @@
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_signals.h"
 #include "training/scale_model.h"
-#include "ui/fingerboard_view.h"
-#include "ui/note_list_box.h"
-#include "ui/scale_training_dialog.h"
+#include "ui/tools/fingerboard_view.h"
+#include "ui/tools/note_list_box.h"
+#include "ui/tools/scale_training_dialog.h"
 
 using namespace tonvara;
 

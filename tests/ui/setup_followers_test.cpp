@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "app/core/settings.h"
 #include "audio/audio_engine.h"
 #include "music/note_table.h"
 #include "platform/notice_queue.h"
@@ -25,15 +25,15 @@
 #include "tests/support/manual_clock.h"
 #include "tests/support/test_context.h"
 #include "training/scale_model.h"
-#include "ui/control_panel.h"
-#include "ui/fingerboard_view.h"
-#include "ui/graph_geometry.h"
-#include "ui/graph_view.h"
-#include "ui/note_list_box.h"
-#include "ui/practice_row.h"
-#include "ui/practice_run.h"
-#include "ui/scale_layer.h"
-#include "ui/scale_training_dialog.h"
+#include "ui/graph/graph_geometry.h"
+#include "ui/graph/graph_view.h"
+#include "ui/graph/practice_row.h"
+#include "ui/graph/scale_layer.h"
+#include "ui/panel/control_panel.h"
+#include "ui/practice/practice_run.h"
+#include "ui/tools/fingerboard_view.h"
+#include "ui/tools/note_list_box.h"
+#include "ui/tools/scale_training_dialog.h"
 
 using namespace tonvara;
 

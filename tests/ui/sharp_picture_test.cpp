@@ -6,9 +6,9 @@
 #include <QtTest>
 
 #include "res/sharp_picture.h"
-#include "ui/panel_resources.h"
-#include "ui/player_button.h"
-#include "ui/scale_layer.h"
+#include "ui/common/panel_resources.h"
+#include "ui/graph/scale_layer.h"
+#include "ui/tools/player_button.h"
 
 using namespace tonvara;
 

@@ -6,12 +6,12 @@
 #include <array>
 
 #include "analysis/analysis_sizes.h"
-#include "app/ui_loop.h"
+#include "app/core/ui_loop.h"
 #include "audio/audio_engine.h"
 #include "platform/virtual_audio_device.h"
 #include "tests/support/engine_doors.h"
 #include "tests/support/test_context.h"
-#include "ui/status_panes.h"
+#include "ui/panel/status_panes.h"
 
 namespace tonvara {
 

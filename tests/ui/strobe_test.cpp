@@ -4,8 +4,8 @@
 #include <QtTest>
 #include <cmath>
 
-#include "ui/strobe_motion.h"
-#include "ui/strobe_view.h"
+#include "ui/panel/strobe_motion.h"
+#include "ui/panel/strobe_view.h"
 
 using namespace tonvara;
 

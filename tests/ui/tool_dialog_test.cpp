@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "ui/tool_dialog.h"
+#include "ui/common/tool_dialog.h"
 
 using namespace tonvara;
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <numbers>
 
-#include "ui/panel_resources.h"
-#include "ui/tuning_meter.h"
+#include "ui/common/panel_resources.h"
+#include "ui/panel/tuning_meter.h"
 
 using namespace tonvara;
 

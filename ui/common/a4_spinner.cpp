@@ -1,4 +1,4 @@
-#include "ui/a4_spinner.h"
+#include "ui/common/a4_spinner.h"
 
 #include <QLineEdit>
 #include <algorithm>

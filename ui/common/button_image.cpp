@@ -1,4 +1,4 @@
-#include "ui/button_image.h"
+#include "ui/common/button_image.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -6,9 +6,9 @@
 
 #include "music/note_table.h"
 #include "music/open_strings.h"
-#include "ui/focus_frame.h"
-#include "ui/panel_resources.h"
-#include "ui/ui_text.h"
+#include "ui/common/focus_frame.h"
+#include "ui/common/panel_resources.h"
+#include "ui/common/ui_text.h"
 
 namespace tonvara {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/dialog_units.h"
+#include "ui/common/dialog_units.h"
 
 #include <QComboBox>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ui/focus_frame.h"
+#include "ui/common/focus_frame.h"
 
 #include <QPainter>
 #include <QPen>

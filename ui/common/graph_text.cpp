@@ -1,4 +1,4 @@
-#include "ui/graph_text.h"
+#include "ui/common/graph_text.h"
 
 #include <QPainter>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/level_slider.h"
+#include "ui/common/level_slider.h"
 
 #include <QPainter>
 #include <QStyle>

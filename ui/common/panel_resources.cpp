@@ -1,4 +1,4 @@
-#include "ui/panel_resources.h"
+#include "ui/common/panel_resources.h"
 
 #include <QPixmap>
 #include <cmath>

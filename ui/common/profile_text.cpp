@@ -1,9 +1,9 @@
-#include "ui/profile_text.h"
+#include "ui/common/profile_text.h"
 
 #include <QFileInfo>
 
 #include "music/key.h"
-#include "ui/ui_text.h"
+#include "ui/common/ui_text.h"
 
 namespace tonvara {
 

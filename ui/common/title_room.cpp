@@ -1,4 +1,4 @@
-#include "ui/title_room.h"
+#include "ui/common/title_room.h"
 
 #include <QFontMetrics>
 #include <QWidget>

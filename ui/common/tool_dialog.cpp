@@ -1,4 +1,4 @@
-#include "ui/tool_dialog.h"
+#include "ui/common/tool_dialog.h"
 
 #include <QKeyEvent>
 

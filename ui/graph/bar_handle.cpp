@@ -1,10 +1,10 @@
-#include "ui/bar_handle.h"
+#include "ui/graph/bar_handle.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ui/focus_frame.h"
+#include "ui/common/focus_frame.h"
 
 namespace tonvara {
 namespace {

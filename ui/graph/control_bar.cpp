@@ -1,4 +1,4 @@
-#include "ui/control_bar.h"
+#include "ui/graph/control_bar.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,16 +14,16 @@
 #include <array>
 #include <string_view>
 
-#include "app/app_context.h"
-#include "app/meter_face.h"
+#include "app/core/app_context.h"
+#include "app/core/meter_face.h"
 #include "music/key.h"
 #include "setup/player_setup.h"
-#include "ui/dialog_units.h"
-#include "ui/flow_layout.h"
-#include "ui/full_screen_dialog.h"
-#include "ui/graph_view_control.h"
-#include "ui/profile_text.h"
-#include "ui/ui_text.h"
+#include "ui/common/dialog_units.h"
+#include "ui/common/flow_layout.h"
+#include "ui/common/profile_text.h"
+#include "ui/common/ui_text.h"
+#include "ui/graph/full_screen_dialog.h"
+#include "ui/graph/graph_view_control.h"
 
 namespace tonvara {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/custom_profile_dialog.h"
+#include "ui/graph/custom_profile_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "ui/title_room.h"
-#include "ui/ui_text.h"
+#include "ui/common/title_room.h"
+#include "ui/common/ui_text.h"
 
 namespace tonvara {
 

@@ -1,4 +1,4 @@
-#include "ui/full_screen_dialog.h"
+#include "ui/graph/full_screen_dialog.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "ui/strobe_view.h"
+#include "ui/panel/strobe_view.h"
 
 namespace tonvara {
 

@@ -1,11 +1,11 @@
-#include "ui/graph_canvas.h"
+#include "ui/graph/graph_canvas.h"
 
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
 
-#include "ui/graph_geometry.h"
-#include "ui/hover_box.h"
+#include "ui/graph/graph_geometry.h"
+#include "ui/graph/hover_box.h"
 
 namespace tonvara {
 

@@ -1,4 +1,4 @@
-#include "ui/graph_geometry.h"
+#include "ui/graph/graph_geometry.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/graph_view.h"
+#include "ui/graph/graph_view.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -9,16 +9,16 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/app_context.h"
-#include "app/texts.h"
+#include "app/core/app_context.h"
+#include "app/texts/texts.h"
 #include "music/degree.h"
-#include "ui/bar_handle.h"
-#include "ui/control_bar.h"
-#include "ui/focus_frame.h"
-#include "ui/graph_canvas.h"
-#include "ui/graph_geometry.h"
-#include "ui/harmonics_dialog.h"
-#include "ui/ui_text.h"
+#include "ui/common/focus_frame.h"
+#include "ui/common/ui_text.h"
+#include "ui/graph/bar_handle.h"
+#include "ui/graph/control_bar.h"
+#include "ui/graph/graph_canvas.h"
+#include "ui/graph/graph_geometry.h"
+#include "ui/graph/harmonics_dialog.h"
 
 namespace tonvara {
 namespace {

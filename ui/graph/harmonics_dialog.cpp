@@ -1,4 +1,4 @@
-#include "ui/harmonics_dialog.h"
+#include "ui/graph/harmonics_dialog.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -8,15 +8,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 #include "music/note_table.h"
 #include "music/open_strings.h"
 #include "res/sharp_picture.h"
-#include "ui/graph_geometry.h"
-#include "ui/graph_view_control.h"
-#include "ui/scale_layer.h"
-#include "ui/tool_window.h"
-#include "ui/ui_text.h"
+#include "ui/common/tool_window.h"
+#include "ui/common/ui_text.h"
+#include "ui/graph/graph_geometry.h"
+#include "ui/graph/graph_view_control.h"
+#include "ui/graph/scale_layer.h"
 
 namespace tonvara {
 namespace {

@@ -1,10 +1,10 @@
-#include "ui/hover_box.h"
+#include "ui/graph/hover_box.h"
 
 #include <QPainter>
 
 #include "music/note_table.h"
-#include "ui/graph_geometry.h"
-#include "ui/graph_text.h"
+#include "ui/common/graph_text.h"
+#include "ui/graph/graph_geometry.h"
 
 namespace tonvara {
 

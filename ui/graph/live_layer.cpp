@@ -1,12 +1,12 @@
-#include "ui/live_layer.h"
+#include "ui/graph/live_layer.h"
 
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
-#include "app/settings.h"
+#include "app/core/settings.h"
 #include "music/note_table.h"
-#include "ui/graph_geometry.h"
+#include "ui/graph/graph_geometry.h"
 
 namespace tonvara {
 namespace {

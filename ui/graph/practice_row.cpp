@@ -1,4 +1,4 @@
-#include "ui/practice_row.h"
+#include "ui/graph/practice_row.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -9,14 +9,14 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/app_context.h"
+#include "app/core/app_context.h"
 #include "music/drone_note.h"
 #include "music/scala_scale.h"
 #include "music/string_mode.h"
-#include "ui/custom_profile_dialog.h"
-#include "ui/flow_layout.h"
-#include "ui/profile_text.h"
-#include "ui/ui_text.h"
+#include "ui/common/flow_layout.h"
+#include "ui/common/profile_text.h"
+#include "ui/common/ui_text.h"
+#include "ui/graph/custom_profile_dialog.h"
 
 namespace tonvara {
 namespace {

@@ -1,15 +1,15 @@
-#include "ui/scale_layer.h"
+#include "ui/graph/scale_layer.h"
 
 #include <QHash>
 #include <QPainter>
 #include <QPen>
 #include <cmath>
 
-#include "app/settings.h"
+#include "app/core/settings.h"
 #include "music/note_table.h"
 #include "music/open_strings.h"
 #include "res/sharp_picture.h"
-#include "ui/graph_text.h"
+#include "ui/common/graph_text.h"
 
 // Keeps the resource initialiser at global scope, where Q_INIT_RESOURCE needs it.
 static void InitGraphQrc() {

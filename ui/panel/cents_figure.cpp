@@ -1,4 +1,4 @@
-#include "ui/cents_figure.h"
+#include "ui/panel/cents_figure.h"
 
 #include <cmath>
 

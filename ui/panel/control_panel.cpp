@@ -1,4 +1,4 @@
-#include "ui/control_panel.h"
+#include "ui/panel/control_panel.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -12,16 +12,16 @@
 
 #include "analysis/pitch_reading.h"
 #include "analysis/play_along_gap.h"
-#include "app/app_context.h"
-#include "app/settings.h"
-#include "app/texts.h"
+#include "app/core/app_context.h"
+#include "app/core/settings.h"
+#include "app/texts/texts.h"
 #include "music/note_table.h"
-#include "ui/button_image.h"
-#include "ui/panel_resources.h"
-#include "ui/profile_text.h"
-#include "ui/strobe_view.h"
-#include "ui/tuning_meter.h"
-#include "ui/ui_text.h"
+#include "ui/common/button_image.h"
+#include "ui/common/panel_resources.h"
+#include "ui/common/profile_text.h"
+#include "ui/common/ui_text.h"
+#include "ui/panel/strobe_view.h"
+#include "ui/panel/tuning_meter.h"
 
 namespace tonvara {
 namespace {

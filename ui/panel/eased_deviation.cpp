@@ -1,4 +1,4 @@
-#include "ui/eased_deviation.h"
+#include "ui/panel/eased_deviation.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
-#include "ui/reading_display.h"
+#include "ui/panel/reading_display.h"
 
 #include <cmath>
 
 #include "music/note_table.h"
-#include "ui/cents_figure.h"
-#include "ui/ui_text.h"
+#include "ui/common/ui_text.h"
+#include "ui/panel/cents_figure.h"
 
 namespace tonvara {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/status_panes.h"
+#include "ui/panel/status_panes.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -6,8 +6,8 @@
 #include <QLabel>
 
 #include "music/key.h"
-#include "ui/profile_text.h"
-#include "ui/ui_text.h"
+#include "ui/common/profile_text.h"
+#include "ui/common/ui_text.h"
 
 namespace tonvara {
 namespace {

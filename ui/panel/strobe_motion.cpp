@@ -1,4 +1,4 @@
-#include "ui/strobe_motion.h"
+#include "ui/panel/strobe_motion.h"
 
 #include <cmath>
 

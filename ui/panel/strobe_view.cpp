@@ -1,12 +1,12 @@
-#include "ui/strobe_view.h"
+#include "ui/panel/strobe_view.h"
 
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
-#include "ui/cents_figure.h"
-#include "ui/focus_frame.h"
-#include "ui/panel_resources.h"
+#include "ui/common/focus_frame.h"
+#include "ui/common/panel_resources.h"
+#include "ui/panel/cents_figure.h"
 
 namespace tonvara {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/tuning_meter.h"
+#include "ui/panel/tuning_meter.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -6,9 +6,9 @@
 #include <limits>
 #include <numbers>
 
-#include "ui/cents_figure.h"
-#include "ui/focus_frame.h"
-#include "ui/panel_resources.h"
+#include "ui/common/focus_frame.h"
+#include "ui/common/panel_resources.h"
+#include "ui/panel/cents_figure.h"
 
 namespace tonvara {
 namespace {

@@ -1,7 +1,7 @@
-#include "ui/piece_run.h"
+#include "ui/pieces/piece_run.h"
 
-#include "ui/piece_window.h"
-#include "ui/tool_window.h"
+#include "ui/common/tool_window.h"
+#include "ui/pieces/piece_window.h"
 
 namespace tonvara {
 

@@ -1,4 +1,4 @@
-#include "ui/piece_window.h"
+#include "ui/pieces/piece_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/settings.h"
+#include "app/core/settings.h"
 #include "audio/capture_clock.h"
 #include "format/audio_format.h"
 #include "history/practice_history.h"
@@ -31,8 +31,8 @@
 #include "music/drone_note.h"
 #include "score/performed_beats.h"
 #include "score/score_file.h"
-#include "ui/score_view.h"
-#include "ui/ui_text.h"
+#include "ui/common/ui_text.h"
+#include "ui/pieces/score_view.h"
 
 namespace tonvara {
 

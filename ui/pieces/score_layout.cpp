@@ -1,4 +1,4 @@
-#include "ui/score_layout.h"
+#include "ui/pieces/score_layout.h"
 
 #include <algorithm>
 

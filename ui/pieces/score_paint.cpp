@@ -1,4 +1,4 @@
-#include "ui/score_paint.h"
+#include "ui/pieces/score_paint.h"
 
 #include <QFontMetricsF>
 #include <QPainterPath>
@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "music/key.h"
-#include "ui/practice_paint.h"
+#include "ui/practice/practice_paint.h"
 
 namespace tonvara {
 

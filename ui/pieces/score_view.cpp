@@ -1,4 +1,4 @@
-#include "ui/score_view.h"
+#include "ui/pieces/score_view.h"
 
 #include <QImage>
 #include <QKeyEvent>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/ui_text.h"
+#include "ui/common/ui_text.h"
 
 namespace tonvara {
 

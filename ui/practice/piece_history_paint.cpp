@@ -1,12 +1,12 @@
-#include "ui/piece_history_paint.h"
+#include "ui/practice/piece_history_paint.h"
 
 #include <QDate>
 #include <algorithm>
 #include <cmath>
 
 #include "history/piece_figures.h"
-#include "ui/practice_paint.h"
-#include "ui/ui_text.h"
+#include "ui/common/ui_text.h"
+#include "ui/practice/practice_paint.h"
 
 namespace tonvara {
 

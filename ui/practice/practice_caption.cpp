@@ -1,11 +1,11 @@
-#include "ui/practice_caption.h"
+#include "ui/practice/practice_caption.h"
 
 #include <QStringList>
 #include <algorithm>
 
 #include "music/key.h"
-#include "ui/profile_text.h"
-#include "ui/ui_text.h"
+#include "ui/common/profile_text.h"
+#include "ui/common/ui_text.h"
 
 namespace tonvara {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/practice_paint.h"
+#include "ui/practice/practice_paint.h"
 
 #include <QDate>
 #include <QFont>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 #include "music/degree_slot.h"
 #include "practice/profile_view.h"
 

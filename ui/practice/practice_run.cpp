@@ -1,14 +1,14 @@
-#include "ui/practice_run.h"
+#include "ui/practice/practice_run.h"
 
 #include <QDateTime>
 #include <QWidget>
 #include <string>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 #include "history/profile_record.h"
 #include "music/scala_scale.h"
-#include "ui/practice_window.h"
-#include "ui/scale_training_dialog.h"
+#include "ui/practice/practice_window.h"
+#include "ui/tools/scale_training_dialog.h"
 
 namespace tonvara {
 namespace {

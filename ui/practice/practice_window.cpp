@@ -1,4 +1,4 @@
-#include "ui/practice_window.h"
+#include "ui/practice/practice_window.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -18,15 +18,15 @@
 #include <QVBoxLayout>
 #include <sstream>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 #include "history/history_csv.h"
 #include "music/key.h"
 #include "platform/file_replace.h"
 #include "practice_canvas.h"
-#include "ui/piece_history_paint.h"
-#include "ui/practice_paint.h"
-#include "ui/profile_text.h"
-#include "ui/ui_text.h"
+#include "ui/common/profile_text.h"
+#include "ui/common/ui_text.h"
+#include "ui/practice/piece_history_paint.h"
+#include "ui/practice/practice_paint.h"
 
 namespace tonvara {
 namespace {

@@ -1,8 +1,8 @@
 #include "note_table_model.h"
 
 #include "music/pitch_class.h"
-#include "ui/practice_paint.h"
-#include "ui/ui_text.h"
+#include "ui/common/ui_text.h"
+#include "ui/practice/practice_paint.h"
 
 namespace tonvara {
 namespace {

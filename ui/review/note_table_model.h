@@ -7,7 +7,7 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-#include "app/ui_language.h"
+#include "app/texts/ui_language.h"
 #include "music/degree.h"
 #include "notes/played_note.h"
 

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-#include "ui/focus_frame.h"
+#include "ui/common/focus_frame.h"
 
 namespace tonvara {
 

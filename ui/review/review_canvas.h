@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "ui/review_paint.h"
+#include "ui/review/review_paint.h"
 
 namespace tonvara {
 

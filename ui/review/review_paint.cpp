@@ -1,4 +1,4 @@
-#include "ui/review_paint.h"
+#include "ui/review/review_paint.h"
 
 #include <QPainterPath>
 #include <QPolygonF>
@@ -10,9 +10,9 @@
 #include "format/audio_format.h"
 #include "music/degree_slot.h"
 #include "music/note_table.h"
-#include "ui/graph_text.h"
-#include "ui/practice_paint.h"
-#include "ui/ui_text.h"
+#include "ui/common/graph_text.h"
+#include "ui/common/ui_text.h"
+#include "ui/practice/practice_paint.h"
 
 namespace tonvara {
 namespace {

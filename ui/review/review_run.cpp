@@ -1,10 +1,10 @@
-#include "ui/review_run.h"
+#include "ui/review/review_run.h"
 
 #include <QFileInfo>
 #include <QWidget>
 
-#include "ui/review_window.h"
-#include "ui/ui_text.h"
+#include "ui/common/ui_text.h"
+#include "ui/review/review_window.h"
 
 namespace tonvara {
 

@@ -1,4 +1,4 @@
-#include "ui/review_window.h"
+#include "ui/review/review_window.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -26,9 +26,9 @@
 #include "notes/note_place.h"
 #include "notes/note_table_csv.h"
 #include "review_canvas.h"
-#include "ui/practice_paint.h"
-#include "ui/profile_text.h"
-#include "ui/ui_text.h"
+#include "ui/common/profile_text.h"
+#include "ui/common/ui_text.h"
+#include "ui/practice/practice_paint.h"
 
 namespace tonvara {
 namespace {

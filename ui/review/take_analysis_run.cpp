@@ -1,4 +1,4 @@
-#include "ui/take_analysis_run.h"
+#include "ui/review/take_analysis_run.h"
 
 #include "notes/take_notes.h"
 #include "player/analysis_sample_stream.h"

@@ -1,9 +1,9 @@
-#include "ui/engine_parameter_hooks.h"
+#include "ui/tools/engine_parameter_hooks.h"
 
 #include <string>
 
-#include "app/settings.h"
-#include "app/texts.h"
+#include "app/core/settings.h"
+#include "app/texts/texts.h"
 
 namespace tonvara {
 

@@ -1,4 +1,4 @@
-#include "ui/fingerboard_view.h"
+#include "ui/tools/fingerboard_view.h"
 
 #include <QPainter>
 #include <optional>
@@ -6,7 +6,7 @@
 #include "music/open_strings.h"
 #include "music/string_mode.h"
 #include "training/fingerboard.h"
-#include "ui/graph_text.h"
+#include "ui/common/graph_text.h"
 
 namespace tonvara {
 namespace {

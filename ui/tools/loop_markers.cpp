@@ -1,4 +1,4 @@
-#include "ui/loop_markers.h"
+#include "ui/tools/loop_markers.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,7 +9,7 @@
 #include <QStyleOptionSlider>
 #include <algorithm>
 
-#include "ui/ui_text.h"
+#include "ui/common/ui_text.h"
 
 namespace tonvara {
 namespace {

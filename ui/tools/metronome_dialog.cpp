@@ -1,4 +1,4 @@
-#include "ui/metronome_dialog.h"
+#include "ui/tools/metronome_dialog.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -9,14 +9,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/app_context.h"
+#include "app/core/app_context.h"
 #include "metronome/loop_shape.h"
 #include "metronome/meter_table.h"
 #include "metronome/metronome_engine.h"
-#include "ui/dialog_units.h"
-#include "ui/panel_resources.h"
-#include "ui/tool_window.h"
-#include "ui/ui_text.h"
+#include "ui/common/dialog_units.h"
+#include "ui/common/panel_resources.h"
+#include "ui/common/tool_window.h"
+#include "ui/common/ui_text.h"
 
 namespace tonvara {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/mic_volume_dialog.h"
+#include "ui/tools/mic_volume_dialog.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -8,9 +8,9 @@
 #include <cmath>
 #include <utility>
 
-#include "ui/dialog_units.h"
-#include "ui/level_slider.h"
-#include "ui/ui_text.h"
+#include "ui/common/dialog_units.h"
+#include "ui/common/level_slider.h"
+#include "ui/common/ui_text.h"
 
 namespace tonvara {
 

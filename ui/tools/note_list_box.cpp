@@ -1,4 +1,4 @@
-#include "ui/note_list_box.h"
+#include "ui/tools/note_list_box.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/parameter_dialog.h"
+#include "ui/tools/parameter_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,10 +12,10 @@
 #include "music/note_table.h"
 #include "music/open_strings.h"
 #include "platform/audio_device.h"
-#include "ui/a4_spinner.h"
-#include "ui/dialog_units.h"
-#include "ui/mic_volume_dialog.h"
-#include "ui/ui_text.h"
+#include "ui/common/a4_spinner.h"
+#include "ui/common/dialog_units.h"
+#include "ui/common/ui_text.h"
+#include "ui/tools/mic_volume_dialog.h"
 
 namespace tonvara {
 namespace {

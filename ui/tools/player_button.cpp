@@ -1,10 +1,10 @@
-#include "ui/player_button.h"
+#include "ui/tools/player_button.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include "ui/focus_frame.h"
+#include "ui/common/focus_frame.h"
 
 static void InitPlayerQrc() {
     Q_INIT_RESOURCE(player);

@@ -1,4 +1,4 @@
-#include "ui/player_dialog.h"
+#include "ui/tools/player_dialog.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,14 +17,14 @@
 #include <initializer_list>
 #include <utility>
 
-#include "app/app_context.h"
+#include "app/core/app_context.h"
 #include "player/play_time_text.h"
-#include "ui/dialog_units.h"
-#include "ui/loop_markers.h"
-#include "ui/player_button.h"
-#include "ui/player_practice_controls.h"
-#include "ui/tool_window.h"
-#include "ui/ui_text.h"
+#include "ui/common/dialog_units.h"
+#include "ui/common/tool_window.h"
+#include "ui/common/ui_text.h"
+#include "ui/tools/loop_markers.h"
+#include "ui/tools/player_button.h"
+#include "ui/tools/player_practice_controls.h"
 
 namespace tonvara {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/player_practice_controls.h"
+#include "ui/tools/player_practice_controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +13,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "ui/ui_text.h"
+#include "ui/common/ui_text.h"
 
 namespace tonvara {
 namespace {

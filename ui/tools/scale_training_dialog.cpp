@@ -1,4 +1,4 @@
-#include "ui/scale_training_dialog.h"
+#include "ui/tools/scale_training_dialog.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -6,15 +6,15 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "app/settings.h"
-#include "app/texts.h"
+#include "app/core/settings.h"
+#include "app/texts/texts.h"
 #include "audio/tone_player.h"
-#include "ui/dialog_units.h"
-#include "ui/fingerboard_view.h"
-#include "ui/note_list_box.h"
-#include "ui/timer_tick_clock.h"
-#include "ui/tool_window.h"
-#include "ui/ui_text.h"
+#include "ui/common/dialog_units.h"
+#include "ui/common/tool_window.h"
+#include "ui/common/ui_text.h"
+#include "ui/tools/fingerboard_view.h"
+#include "ui/tools/note_list_box.h"
+#include "ui/tools/timer_tick_clock.h"
 
 namespace tonvara {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/timer_tick_clock.h"
+#include "ui/tools/timer_tick_clock.h"
 
 namespace tonvara {
 

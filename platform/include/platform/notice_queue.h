@@ -1,7 +1,7 @@
 #pragma once
 // A plain event loop for device notices: devices post into it from their own threads (the
 // libpulse server thread among them), and the owning thread runs the tasks when it chooses.
-// Serves the UI loop (app/ui_notice_loop.h), tests (run by hand, deterministic), the terminal
+// Serves the UI loop (app/core/ui_notice_loop.h), tests (run by hand, deterministic), the terminal
 // tuner's main loop and worker threads that have no other loop.
 //
 // Posting takes no lock and allocates nothing: a task goes into a ring of slots made once (a
