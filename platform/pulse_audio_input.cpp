@@ -22,23 +22,23 @@ PulseAudioInput::~PulseAudioInput() {
 
 AudioStatus PulseAudioInput::Open(const DeviceFormat& format, NoticeExecutor post,
                                   BufferNotice onFilled) {
-    return OpenStream(
-        format, std::move(post), std::move(onFilled),
-        [this](pa_stream* stream, const pa_sample_spec& spec) {
-            pa_stream_set_read_callback(stream, &PulseAudioInput::OnReadable, this);
-            pa_buffer_attr attr{};
-            attr.maxlength = static_cast<std::uint32_t>(-1);
-            attr.tlength = attr.prebuf = attr.minreq = static_cast<std::uint32_t>(-1);
-            attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentUsec, &spec));
-            // The timing updates give BytesCaptured the server's latency as it goes.
-            const auto flags = static_cast<pa_stream_flags_t>(
-                PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING |
-                PA_STREAM_AUTO_TIMING_UPDATE);
-            const char* source = sourceName_.empty() ? nullptr : sourceName_.c_str();
-            started_ = false;
-            bytesTaken_ = 0;
-            return pa_stream_connect_record(stream, source, &attr, flags);
-        });
+    return OpenStream(format, std::move(post), std::move(onFilled),
+                      [this](pa_stream* stream, const pa_sample_spec& spec) {
+                          pa_stream_set_read_callback(stream, &PulseAudioInput::OnReadable, this);
+                          pa_buffer_attr attr{};
+                          attr.maxlength = static_cast<std::uint32_t>(-1);
+                          attr.tlength = attr.prebuf = attr.minreq = static_cast<std::uint32_t>(-1);
+                          attr.fragsize =
+                              static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentUsec, &spec));
+                          // The timing updates give BytesCaptured the server's latency as it goes.
+                          const auto flags = static_cast<pa_stream_flags_t>(
+                              PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED |
+                              PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+                          const char* source = sourceName_.empty() ? nullptr : sourceName_.c_str();
+                          started_ = false;
+                          bytesTaken_ = 0;
+                          return pa_stream_connect_record(stream, source, &attr, flags);
+                      });
 }
 
 AudioStatus PulseAudioInput::AddBuffer(AudioBuffer& buffer) {

@@ -138,8 +138,9 @@ class PiecesE2eTest : public QObject {
         window->Start();
         QVERIFY(window->Running());
         QVERIFY(take.Play());
-        QTRY_VERIFY_WITH_TIMEOUT(window->Run() != nullptr && window->Run()->Follower().Position() >= 4,
-                                 take.Seconds() * 1000 + 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window->Run() != nullptr && window->Run()->Follower().Position() >= 4,
+            take.Seconds() * 1000 + 5000);
         Keep(window->grab().toImage(), "pieces_e2e_during");
         // The loop's pass ends with its last note and goes round again; Stop ends it.
         QTRY_VERIFY_WITH_TIMEOUT(!history.PieceRuns(path.toStdString(), 0, INT64_MAX).empty(),
@@ -155,8 +156,9 @@ class PiecesE2eTest : public QObject {
                 const NoteMark& mark = marks.notes.at(bar).at(n);
                 QCOMPARE(mark.state, NoteMark::State::Played);
                 const double expected = changes.detuneCents[bar * 4 + n];
-                QVERIFY2(std::abs(mark.cents - expected) < 1.5,
-                         qPrintable(QString("note %1: %2 cents").arg(bar * 4 + n + 1).arg(mark.cents)));
+                QVERIFY2(
+                    std::abs(mark.cents - expected) < 1.5,
+                    qPrintable(QString("note %1: %2 cents").arg(bar * 4 + n + 1).arg(mark.cents)));
                 off += std::abs(mark.cents) > kScoreCentsTolerance;
             }
         }

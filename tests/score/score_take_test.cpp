@@ -33,8 +33,7 @@ class ScoreTakeTest : public testing::Test {
         Followed followed{Perform(score_, tempoScale), {}, {}};
         const test::MelodyTake take = test::GeneratedTake(followed.performance, reference, changes);
         ScoreFollower follower(followed.performance, reference, FollowMode::Free);
-        for (const HeardNote& note :
-             HeardNotesOfTake(take.samples, reference)) {
+        for (const HeardNote& note : HeardNotesOfTake(take.samples, reference)) {
             follower.Play(note);
         }
         follower.Finish();

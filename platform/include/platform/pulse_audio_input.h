@@ -32,7 +32,7 @@ class PulseAudioInput final : public AudioInput, private PulseStream {
     static void OnReadable(pa_stream* stream, size_t bytes, void* self);
 
     const std::string sourceName_;
-    bool started_ = false;  // guarded by the server thread's lock
+    bool started_ = false;          // guarded by the server thread's lock
     std::uint64_t bytesTaken_ = 0;  // into the buffers since the open; guarded by the lock
 };
 
