@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <span>
 #include <sstream>
 
 #include "format/audio_format.h"
@@ -25,6 +27,7 @@
 #include "note_table_model.h"
 #include "notes/note_place.h"
 #include "notes/note_table_csv.h"
+#include "platform/file_replace.h"
 #include "review_canvas.h"
 #include "ui/common/profile_text.h"
 #include "ui/common/ui_text.h"
@@ -394,18 +397,22 @@ QImage ReviewWindow::Render(QSize size, qreal pixelRatio) const {
 }
 
 bool ReviewWindow::WriteFile(const QString& path, const QByteArray& bytes) {
-    // Only a file is replaced: a folder or a device named by mistake is left alone.
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile()) {
-        hooks_.warn(this, UiText(TextId::ReviewNotAFile, language_, {path}));
-        return false;
+    // Only a file is replaced, whole or not at all: a folder or a device named by mistake is left
+    // alone, and a full disk leaves the file that was there as it was.
+    const auto data = std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                static_cast<std::size_t>(bytes.size()));
+    switch (ReplaceFileWith(QFile::encodeName(path).toStdString(), {data})) {
+        case FileReplaceResult::Written:
+            return true;
+        case FileReplaceResult::NotRegular:
+            hooks_.warn(this, UiText(TextId::ReviewNotAFile, language_, {path}));
+            return false;
+        case FileReplaceResult::CannotCreate:
+        case FileReplaceResult::WriteFailed:
+            break;
     }
-    QSaveFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!written)
-        hooks_.warn(this, UiText(TextId::PracticeExportFailed, language_, {path}));
-    return written;
+    hooks_.warn(this, UiText(TextId::PracticeExportFailed, language_, {path}));
+    return false;
 }
 
 bool ReviewWindow::ExportTable(const QString& path) {
