@@ -24,6 +24,7 @@
 #include "platform/file_replace.h"
 #include "practice_canvas.h"
 #include "ui/common/profile_text.h"
+#include "ui/common/save_path_dialog.h"
 #include "ui/common/ui_text.h"
 #include "ui/practice/piece_history_paint.h"
 #include "ui/practice/practice_paint.h"
@@ -60,15 +61,7 @@ PracticeWindow::Hooks WithDefaults(PracticeWindow::Hooks hooks, UiLanguage langu
         };
     }
     if (!hooks.saveAs) {
-        hooks.saveAs = [](QWidget* parent, const QString& filter, const QString& proposed) {
-            // Not every home has a documents folder; the dialog would open where the program
-            // was started.
-            const QString documents =
-                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-            const QDir folder(QDir(documents).exists() ? documents : QDir::homePath());
-            return QFileDialog::getSaveFileName(parent, parent->windowTitle(),
-                                                folder.filePath(proposed), filter);
-        };
+        hooks.saveAs = AskSavePath;
     }
     if (!hooks.warn) {
         hooks.warn = [](QWidget* parent, const QString& text) {

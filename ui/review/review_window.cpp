@@ -1,9 +1,7 @@
 #include "ui/review/review_window.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,7 +10,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -30,6 +27,7 @@
 #include "platform/file_replace.h"
 #include "review_canvas.h"
 #include "ui/common/profile_text.h"
+#include "ui/common/save_path_dialog.h"
 #include "ui/common/ui_text.h"
 #include "ui/practice/practice_paint.h"
 
@@ -44,13 +42,7 @@ constexpr double kPlayLeadSeconds = 0.05;  // heard before the note, so its atta
 
 ReviewWindow::Hooks WithDefaults(ReviewWindow::Hooks hooks) {
     if (!hooks.saveAs) {
-        hooks.saveAs = [](QWidget* parent, const QString& filter, const QString& proposed) {
-            const QString documents =
-                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-            const QDir folder(QDir(documents).exists() ? documents : QDir::homePath());
-            return QFileDialog::getSaveFileName(parent, parent->windowTitle(),
-                                                folder.filePath(proposed), filter);
-        };
+        hooks.saveAs = AskSavePath;
     }
     if (!hooks.warn) {
         hooks.warn = [](QWidget* parent, const QString& text) {
